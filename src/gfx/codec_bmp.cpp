@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace orv::gfx::detail {
 namespace {
@@ -114,70 +115,78 @@ bool DecodeRle(const uint8_t* p, size_t n, bool rle4, const RleWriter& w, const 
     return true;
 }
 
-} // namespace
-
-bool DecodeDib(const uint8_t* data, size_t size, size_t pixelOffset, DibKind kind,
-               const DecodeTarget& t) {
-    const char* what = kind == DibKind::Icon ? "Icon" : "BMP";
-    auto fail = [&](const char* reason) { return t.Fail(std::string(what) + ": " + reason); };
-    if (size < 4)
-        return fail("header is cut off");
-    const uint32_t headerSize = Le32(data);
+// What the DIB header says, in the terms the decoder needs.
+struct DibHeader {
+    uint32_t headerSize = 0;
     int64_t width = 0;
-    int64_t height = 0;
+    int64_t height = 0; // rows of the colour image (an icon's mask rows left out)
+    bool topDown = false;
     uint32_t bpp = 0;
     uint32_t compression = kBiRgb;
     uint32_t colorsUsed = 0;
     size_t paletteEntrySize = 4;
     uint32_t masks[4] = {0, 0, 0, 0};
-    size_t maskBytes = 0;
-    if (headerSize == 12) {
+    size_t maskBytes = 0; // colour masks stored after a plain 40-byte header
+
+    bool Rle() const { return compression == kBiRle8 || compression == kBiRle4; }
+    bool Bitfields() const {
+        return compression == kBiBitfields || compression == kBiAlphaBitfields;
+    }
+};
+
+// Reads the core (12-byte) or info (40 bytes and more) header with its
+// colour masks. Returns the reason when the header is damaged.
+const char* ReadDibHeader(const uint8_t* data, size_t size, DibKind kind, DibHeader& h) {
+    if (size < 4)
+        return "header is cut off";
+    h.headerSize = Le32(data);
+    if (h.headerSize == 12) {
         if (size < 12)
-            return fail("header is cut off");
-        width = Le16(data + 4);
-        height = Le16(data + 6);
-        bpp = Le16(data + 10);
-        paletteEntrySize = 3;
-    } else if (headerSize >= 40 && headerSize <= size) {
-        width = Le32s(data + 4);
-        height = Le32s(data + 8);
-        bpp = Le16(data + 14);
-        compression = Le32(data + 16);
-        colorsUsed = Le32(data + 32);
-        if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
-            if (headerSize >= 52) {
-                masks[0] = Le32(data + 40);
-                masks[1] = Le32(data + 44);
-                masks[2] = Le32(data + 48);
-                if (headerSize >= 56)
-                    masks[3] = Le32(data + 52);
+            return "header is cut off";
+        h.width = Le16(data + 4);
+        h.height = Le16(data + 6);
+        h.bpp = Le16(data + 10);
+        h.paletteEntrySize = 3;
+    } else if (h.headerSize >= 40 && h.headerSize <= size) {
+        h.width = Le32s(data + 4);
+        h.height = Le32s(data + 8);
+        h.bpp = Le16(data + 14);
+        h.compression = Le32(data + 16);
+        h.colorsUsed = Le32(data + 32);
+        if (h.Bitfields()) {
+            if (h.headerSize >= 52) {
+                h.masks[0] = Le32(data + 40);
+                h.masks[1] = Le32(data + 44);
+                h.masks[2] = Le32(data + 48);
+                if (h.headerSize >= 56)
+                    h.masks[3] = Le32(data + 52);
             } else {
                 // The plain 40-byte header keeps its masks right after it.
-                maskBytes = compression == kBiAlphaBitfields ? 16 : 12;
-                if (size < headerSize + maskBytes)
-                    return fail("colour masks are cut off");
-                for (size_t i = 0; i < maskBytes / 4; ++i)
-                    masks[i] = Le32(data + headerSize + 4 * i);
+                h.maskBytes = h.compression == kBiAlphaBitfields ? 16 : 12;
+                if (size < h.headerSize + h.maskBytes)
+                    return "colour masks are cut off";
+                for (size_t i = 0; i < h.maskBytes / 4; ++i)
+                    h.masks[i] = Le32(data + h.headerSize + 4 * i);
             }
         }
     } else {
-        return fail("unknown header");
+        return "unknown header";
     }
-
-    bool topDown = false;
-    if (height < 0) {
-        topDown = true;
-        height = -height; // from int32, so no overflow in 64 bits
+    if (h.height < 0) {
+        h.topDown = true;
+        h.height = -h.height; // from int32, so no overflow in 64 bits
     }
     if (kind == DibKind::Icon) {
-        if (topDown)
-            return fail("icon image stored top-down");
-        height /= 2; // colour rows and mask rows
+        if (h.topDown)
+            return "icon image stored top-down";
+        h.height /= 2; // colour rows and mask rows
     }
-    if (!t.CheckSize(width, height, what))
-        return false;
+    return nullptr;
+}
 
-    switch (bpp) {
+// The bit depths and compressions this decoder reads; the reason otherwise.
+const char* CheckDibFormat(const DibHeader& h, DibKind kind) {
+    switch (h.bpp) {
     case 1:
     case 4:
     case 8:
@@ -186,98 +195,66 @@ bool DecodeDib(const uint8_t* data, size_t size, size_t pixelOffset, DibKind kin
     case 32:
         break;
     default:
-        return fail("unsupported number of bits per pixel");
+        return "unsupported number of bits per pixel";
     }
-    const bool rle = compression == kBiRle8 || compression == kBiRle4;
-    const bool bitfields = compression == kBiBitfields || compression == kBiAlphaBitfields;
-    if ((compression == kBiRle8 && bpp != 8) || (compression == kBiRle4 && bpp != 4) ||
-        (bitfields && bpp != 16 && bpp != 32) || (compression != kBiRgb && !rle && !bitfields))
-        return fail("unsupported compression");
+    const bool rle = h.Rle();
+    const bool bitfields = h.Bitfields();
+    if ((h.compression == kBiRle8 && h.bpp != 8) || (h.compression == kBiRle4 && h.bpp != 4) ||
+        (bitfields && h.bpp != 16 && h.bpp != 32) ||
+        (h.compression != kBiRgb && !rle && !bitfields))
+        return "unsupported compression";
     if (rle && kind == DibKind::Icon)
-        return fail("unsupported compression");
-    if (bitfields && masks[0] == 0 && masks[1] == 0 && masks[2] == 0)
-        return fail("colour masks are missing");
+        return "unsupported compression";
+    if (bitfields && h.masks[0] == 0 && h.masks[1] == 0 && h.masks[2] == 0)
+        return "colour masks are missing";
+    return nullptr;
+}
 
-    // Palette: up to 256 entries are read; indexes beyond the stored ones
-    // show black.
-    std::array<uint32_t, 256> palette;
+// Reads up to 256 palette entries into `palette` (indexes beyond the stored
+// ones stay black) and returns the number of bytes the palette takes, or
+// SIZE_MAX when it is cut off.
+size_t ReadPalette(const uint8_t* data, size_t size, size_t pixelOffset, DibKind kind,
+                   const DibHeader& h, std::array<uint32_t, 256>& palette) {
     palette.fill(kOpaqueBlack);
-    const size_t paletteStart = headerSize + maskBytes;
+    const size_t paletteStart = h.headerSize + h.maskBytes;
     size_t paletteCount = 0;
-    if (bpp <= 8) {
-        const uint32_t full = 1u << bpp;
-        paletteCount = colorsUsed == 0 ? full : std::min<uint32_t>(colorsUsed, 256);
-    } else if (colorsUsed > 0 && colorsUsed <= 256 && kind == DibKind::Icon) {
+    if (h.bpp <= 8) {
+        const uint32_t full = 1u << h.bpp;
+        paletteCount = h.colorsUsed == 0 ? full : std::min<uint32_t>(h.colorsUsed, 256);
+    } else if (h.colorsUsed > 0 && h.colorsUsed <= 256 && kind == DibKind::Icon) {
         // High-colour icons may still carry an unused palette before the pixels.
-        paletteCount = colorsUsed;
+        paletteCount = h.colorsUsed;
     }
-    if (bpp <= 8 && kind == DibKind::File && pixelOffset >= paletteStart) {
+    if (h.bpp <= 8 && kind == DibKind::File && pixelOffset >= paletteStart) {
         // Writers that leave the colour count at zero often store fewer
         // entries than the bit depth allows: the pixel offset tells.
-        paletteCount = std::min(paletteCount, (pixelOffset - paletteStart) / paletteEntrySize);
+        paletteCount = std::min(paletteCount, (pixelOffset - paletteStart) / h.paletteEntrySize);
     }
-    const size_t paletteBytes = paletteCount * paletteEntrySize;
+    const size_t paletteBytes = paletteCount * h.paletteEntrySize;
     if (paletteStart > size || size - paletteStart < paletteBytes)
-        return fail("palette is cut off");
-    if (bpp <= 8) {
+        return SIZE_MAX;
+    if (h.bpp <= 8) {
         for (size_t i = 0; i < paletteCount; ++i) {
-            const uint8_t* e = data + paletteStart + i * paletteEntrySize;
+            const uint8_t* e = data + paletteStart + i * h.paletteEntrySize;
             palette[i] = Argb(255, e[2], e[1], e[0]);
         }
     }
+    return paletteBytes;
+}
 
-    if (kind == DibKind::Icon || pixelOffset == 0)
-        pixelOffset = paletteStart + paletteBytes;
-    if (pixelOffset < paletteStart || pixelOffset > size)
-        return fail("pixel data offset is wrong");
-    const uint8_t* pixels = data + pixelOffset;
-    const size_t available = size - pixelOffset;
-
-    if (!t.Allocate(width, height, palette[0], what))
-        return false;
-    Image* image = t.image;
-
-    if (rle) {
-        const RleWriter writer{image, &palette, width, height, topDown};
-        return DecodeRle(pixels, available, compression == kBiRle4, writer, t);
-    }
-
-    const uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
-    const uint64_t needed = stride * static_cast<uint64_t>(height);
-    if (needed > available)
-        return fail("pixel data is cut off");
-
-    // Colour masks of the high-colour formats.
-    if (!bitfields) {
-        if (bpp == 16) {
-            masks[0] = 0x7C00;
-            masks[1] = 0x03E0;
-            masks[2] = 0x001F;
-        } else if (bpp == 32) {
-            masks[0] = 0x00FF0000;
-            masks[1] = 0x0000FF00;
-            masks[2] = 0x000000FF;
-            // Plain 32-bit bitmaps ignore the top byte; icons use it as
-            // alpha when any pixel has a non-zero value there.
-            masks[3] = kind == DibKind::Icon ? 0xFF000000u : 0;
-        }
-    }
-    const Channel red(masks[0]), green(masks[1]), blue(masks[2]), alpha(masks[3]);
-
-    if (!image) {
-        // Validation only: the sizes are all that can be wrong in
-        // uncompressed pixel data.
-        return true;
-    }
-
+// Uncompressed rows of every bit depth into the image; returns whether any
+// pixel carried a non-zero alpha value.
+bool DecodeRows(const uint8_t* pixels, uint64_t stride, const DibHeader& h,
+                const std::array<uint32_t, 256>& palette, const Channel (&ch)[4], Image& image) {
+    const Channel& alpha = ch[3];
     bool anyAlpha = false;
-    for (int64_t row = 0; row < height; ++row) {
+    for (int64_t row = 0; row < h.height; ++row) {
         const uint8_t* src = pixels + static_cast<size_t>(stride) * static_cast<size_t>(row);
-        const int y = static_cast<int>(topDown ? row : height - 1 - row);
-        uint32_t* dst = &image->At(0, y);
-        for (int64_t x = 0; x < width; ++x) {
+        const int y = static_cast<int>(h.topDown ? row : h.height - 1 - row);
+        uint32_t* dst = &image.At(0, y);
+        for (int64_t x = 0; x < h.width; ++x) {
             uint32_t color;
-            switch (bpp) {
+            switch (h.bpp) {
             case 1:
                 color = palette[(src[x >> 3] >> (7 - (x & 7))) & 1];
                 break;
@@ -293,44 +270,111 @@ bool DecodeDib(const uint8_t* data, size_t size, size_t pixelOffset, DibKind kin
                 break;
             }
             default: {
-                const uint32_t v = bpp == 16 ? Le16(src + 2 * x) : Le32(src + 4 * x);
+                const uint32_t v = h.bpp == 16 ? Le16(src + 2 * x) : Le32(src + 4 * x);
                 const uint32_t a = alpha.max ? alpha.Get(v) : 255;
                 if (alpha.max && a != 0)
                     anyAlpha = true;
-                color = Argb(a, red.Get(v), green.Get(v), blue.Get(v));
+                color = Argb(a, ch[0].Get(v), ch[1].Get(v), ch[2].Get(v));
                 break;
             }
             }
             dst[x] = color;
         }
     }
+    return anyAlpha;
+}
 
-    if (alpha.max && !anyAlpha && kind == DibKind::File) {
+// An icon without alpha: the AND mask after the colour rows decides, set
+// bits are transparent. Icons whose mask is missing are shown opaque.
+void ApplyIconMask(const uint8_t* mask, size_t available, const DibHeader& h, Image& image) {
+    const uint64_t maskStride = ((static_cast<uint64_t>(h.width) + 31) / 32) * 4;
+    const bool haveMask = available >= maskStride * static_cast<uint64_t>(h.height);
+    for (int64_t row = 0; row < h.height; ++row) {
+        const uint8_t* m = mask + static_cast<size_t>(maskStride) * static_cast<size_t>(row);
+        uint32_t* dst = &image.At(0, static_cast<int>(h.height - 1 - row));
+        for (int64_t x = 0; x < h.width; ++x) {
+            if (haveMask && ((m[x >> 3] >> (7 - (x & 7))) & 1))
+                dst[x] = 0;
+            else
+                dst[x] |= 0xFF000000u;
+        }
+    }
+}
+
+} // namespace
+
+bool DecodeDib(const uint8_t* data, size_t size, size_t pixelOffset, DibKind kind,
+               const DecodeTarget& t) {
+    const char* what = kind == DibKind::Icon ? "Icon" : "BMP";
+    auto fail = [&](const char* reason) { return t.Fail(std::string(what) + ": " + reason); };
+    DibHeader h;
+    if (const char* damage = ReadDibHeader(data, size, kind, h))
+        return fail(damage);
+    if (!t.CheckSize(h.width, h.height, what))
+        return false;
+    if (const char* unsupported = CheckDibFormat(h, kind))
+        return fail(unsupported);
+
+    std::array<uint32_t, 256> palette;
+    const size_t paletteBytes = ReadPalette(data, size, pixelOffset, kind, h, palette);
+    if (paletteBytes == SIZE_MAX)
+        return fail("palette is cut off");
+    const size_t paletteStart = h.headerSize + h.maskBytes;
+    if (kind == DibKind::Icon || pixelOffset == 0)
+        pixelOffset = paletteStart + paletteBytes;
+    if (pixelOffset < paletteStart || pixelOffset > size)
+        return fail("pixel data offset is wrong");
+    const uint8_t* pixels = data + pixelOffset;
+    const size_t available = size - pixelOffset;
+
+    if (!t.Allocate(h.width, h.height, palette[0], what))
+        return false;
+    Image* image = t.image;
+
+    if (h.Rle()) {
+        const RleWriter writer{image, &palette, h.width, h.height, h.topDown};
+        return DecodeRle(pixels, available, h.compression == kBiRle4, writer, t);
+    }
+
+    const uint64_t stride = ((static_cast<uint64_t>(h.width) * h.bpp + 31) / 32) * 4;
+    const uint64_t needed = stride * static_cast<uint64_t>(h.height);
+    if (needed > available)
+        return fail("pixel data is cut off");
+    if (!image) {
+        // Validation only: the sizes are all that can be wrong in
+        // uncompressed pixel data.
+        return true;
+    }
+
+    // Colour masks of the high-colour formats.
+    uint32_t masks[4] = {h.masks[0], h.masks[1], h.masks[2], h.masks[3]};
+    if (!h.Bitfields()) {
+        if (h.bpp == 16) {
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
+        } else if (h.bpp == 32) {
+            masks[0] = 0x00FF0000;
+            masks[1] = 0x0000FF00;
+            masks[2] = 0x000000FF;
+            // Plain 32-bit bitmaps ignore the top byte; icons use it as
+            // alpha when any pixel has a non-zero value there.
+            masks[3] = kind == DibKind::Icon ? 0xFF000000u : 0;
+        }
+    }
+    const Channel channels[4] = {Channel(masks[0]), Channel(masks[1]), Channel(masks[2]),
+                                 Channel(masks[3])};
+    const bool hasAlpha = channels[3].max != 0;
+    const bool anyAlpha = DecodeRows(pixels, stride, h, palette, channels, *image);
+
+    if (hasAlpha && !anyAlpha && kind == DibKind::File) {
         // An alpha mask whose values are all zero is a writer that filled
         // the byte with nothing: the picture is meant to be opaque.
         for (uint32_t& p : image->pixels)
             p |= 0xFF000000u;
     }
-    if (kind == DibKind::Icon) {
-        if (alpha.max && anyAlpha)
-            return true; // the alpha channel wins over the mask
-        // Without alpha the AND mask decides: set bits are transparent.
-        // Icons whose mask is missing are shown opaque.
-        const uint64_t maskStride = ((static_cast<uint64_t>(width) + 31) / 32) * 4;
-        const uint64_t maskBytesNeeded = maskStride * static_cast<uint64_t>(height);
-        const bool haveMask = available - needed >= maskBytesNeeded;
-        for (int64_t row = 0; row < height; ++row) {
-            const uint8_t* m = pixels + static_cast<size_t>(needed) +
-                               static_cast<size_t>(maskStride) * static_cast<size_t>(row);
-            uint32_t* dst = &image->At(0, static_cast<int>(height - 1 - row));
-            for (int64_t x = 0; x < width; ++x) {
-                if (haveMask && ((m[x >> 3] >> (7 - (x & 7))) & 1))
-                    dst[x] = 0;
-                else
-                    dst[x] |= 0xFF000000u;
-            }
-        }
-    }
+    if (kind == DibKind::Icon && !(hasAlpha && anyAlpha)) // alpha wins over the mask
+        ApplyIconMask(pixels + needed, available - static_cast<size_t>(needed), h, *image);
     return true;
 }
 
