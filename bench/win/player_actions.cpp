@@ -6,7 +6,7 @@
 #include "objects/aucontrol.h"
 #include "player/actions.h"
 #include "player/autorunform.h"
-#include "startup/startup.h"
+#include "player/context.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +16,9 @@ using namespace orv;
 using model::TAuObjectKind;
 
 struct Window {
-    player::TAutoRunForm form;
+    player::PlayerContext ctx;
+    player::TAutoRunForm form{ctx};
     Window() {
-        Startup().editorMode = false;
         auto page = model::MakeBlankPage("Bench");
         page->Fade = false;
         auto box = std::make_unique<model::TAuObject>(TAuObjectKind::GroupBox);

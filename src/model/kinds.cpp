@@ -14,18 +14,6 @@ using detail::Reader;
 using detail::Writer;
 namespace minsize = detail::minsize;
 
-const char* KindName(int code) {
-    static const char* const kNames[kKindCount] = {
-        "Panel",        "TabNotebook", "TabSheet",     "GroupBox",      "ScrollBox",     "Splitter",
-        "Button",       "ImageButton", "Image",        "SimpleText",    "ScrollText",    "Link",
-        "Label",        "Text",        "Shape",        "Balloon",       "Note",          "ListBox",
-        "DropDownList", "ListView",    "TreeView",     "ShellListView", "ShellTreeView", "TextBox",
-        "RichText",     "Browser",     "MediaPlayer",  "FlashPlayer",   "SlideShow",     "Edit",
-        "CheckBox",     "RadioButton", "UserPassword", "Bevel",         "FadeButton",
-    };
-    return IsValidKind(code) ? kNames[code] : "Unknow";
-}
-
 TFxEffect KindTextEffect(const TFont& font) {
     TFxEffect e;
     e.Shadow.Enabled = true;
@@ -52,13 +40,6 @@ template <size_t... I> TKindProps MakeProps(size_t k, std::index_sequence<I...>)
     return out;
 }
 
-// Write codes in kind order; each read code is the write code + 1.
-constexpr int kWriteCodes[kKindCount] = {
-    5477, 5473, 5471, 5469, 5417, 5467, 5465, 5463, 5461, 5459, 5421, 5419,
-    5415, 5413, 5411, 5409, 5407, 5439, 5441, 5447, 5451, 5403, 5405, 5435,
-    5433, 5431, 5429, 5427, 5425, 5457, 5455, 5453, 5401, 5479, 5481,
-};
-
 } // namespace
 
 TKindProps MakeKindProps(TAuObjectKind kind) {
@@ -66,10 +47,10 @@ TKindProps MakeKindProps(TAuObjectKind kind) {
 }
 
 int KindWriteCode(TAuObjectKind kind) {
-    return kWriteCodes[static_cast<size_t>(kind)];
+    return FactsOf(kind).writeCode;
 }
 int KindReadCode(TAuObjectKind kind) {
-    return kWriteCodes[static_cast<size_t>(kind)] + 1;
+    return FactsOf(kind).writeCode + 1;
 }
 
 namespace detail {

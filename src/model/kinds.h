@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -53,13 +54,111 @@ enum class TAuObjectKind : uint8_t {
 };
 inline constexpr int kKindCount = 35;
 
-// The kind's name ("Panel" .. "FadeButton"); "Unknow" for any other code.
-const char* KindName(int code);
-inline const char* KindName(TAuObjectKind k) {
-    return KindName(static_cast<int>(k));
-}
 inline bool IsValidKind(int code) {
     return code >= 0 && code < kKindCount;
+}
+
+// What the action engine may do to an object of a kind (KindFacts::serves).
+namespace serve {
+inline constexpr uint16_t kCaption = 1 << 0;   // ObjectShowText sets its caption
+inline constexpr uint16_t kLines = 1 << 1;     // ObjectShowText sets its lines
+inline constexpr uint16_t kImage = 1 << 2;     // ObjectShowImage
+inline constexpr uint16_t kFile = 1 << 3;      // ObjectLoadFile
+inline constexpr uint16_t kFont = 1 << 4;      // SetObjectFont
+inline constexpr uint16_t kBackColor = 1 << 5; // SetObjectBackColor
+inline constexpr uint16_t kSelect = 1 << 6;    // Select/UnselectObjectOrItem, the If on a selection
+inline constexpr uint16_t kSelectLists = 1 << 7; // DoSelectActions
+inline constexpr uint16_t kMedia = 1 << 8; // Play, Pause, Stop, Prev, Next, BackFirst, StepLast
+inline constexpr uint16_t kLogin = 1 << 9; // SubmitLogin checks the fields inside it
+} // namespace serve
+
+// The facts of one kind that code outside its own files needs. One row per
+// kind, in code order.
+struct KindFacts {
+    TAuObjectKind kind;
+    const char* name; // "Panel" .. "FadeButton"
+    int writeCode;    // of its property block; the read code is one more
+    // Drawn by its parent, with no window of its own. Windowless objects
+    // always lie below windowed ones, so a page keeps them first among
+    // their siblings.
+    bool windowless;
+    // Takes part in the fade protocol: a text, picture or file change made
+    // by an action while the object is faded in fades it out, changes it
+    // and fades it back in; SetObjectAlpha fades it.
+    bool fadeProtocol;
+    uint16_t serves; // serve::k...
+};
+
+namespace kinds {
+using enum TAuObjectKind;
+using namespace serve;
+// clang-format off
+inline constexpr KindFacts kTable[kKindCount] = {
+//   kind            name              write  windowless fadeProtocol serves
+    {Panel,          "Panel",         5477, false, false, kCaption | kFont | kBackColor | kLogin},
+    {TabNotebook,    "TabNotebook",   5473, false, false, kFont},
+    {TabSheet,       "TabSheet",      5471, false, false, kCaption | kLogin},
+    {GroupBox,       "GroupBox",      5469, false, false, kCaption | kFont | kBackColor | kLogin},
+    {ScrollBox,      "ScrollBox",     5417, false, false, kFont | kBackColor | kLogin},
+    {Splitter,       "Splitter",      5467, true,  false, kBackColor},
+    {Button,         "Button",        5465, false, false, kCaption | kFont},
+    {ImageButton,    "ImageButton",   5463, true,  false, kCaption | kSelectLists},
+    {Image,          "Image",         5461, true,  false, kImage | kFile},
+    {SimpleText,     "SimpleText",    5459, true,  false, kCaption | kFont | kBackColor},
+    {ScrollText,     "ScrollText",    5421, true,  false, kLines | kBackColor},
+    {Link,           "Link",          5419, true,  false, kCaption | kFont | kBackColor},
+    {Label,          "Label",         5415, true,  true,  kCaption | kFont},
+    {Text,           "Text",          5413, true,  true,  kLines | kFont},
+    {Shape,          "Shape",         5411, true,  true,  kCaption | kImage | kFile | kFont},
+    {Balloon,        "Balloon",       5409, true,  true,  kCaption | kFont | kBackColor},
+    {Note,           "Note",          5407, true,  true,  kLines | kFont | kBackColor},
+    {ListBox,        "ListBox",       5439, false, false, kFont | kBackColor | kSelect | kSelectLists},
+    {DropDownList,   "DropDownList",  5441, false, false, kFont | kBackColor | kSelect | kSelectLists},
+    {ListView,       "ListView",      5447, false, false, kFont | kBackColor | kSelect | kSelectLists},
+    {TreeView,       "TreeView",      5451, false, false, kFont | kBackColor | kSelectLists},
+    {ShellListView,  "ShellListView", 5403, false, false, kFont | kBackColor},
+    {ShellTreeView,  "ShellTreeView", 5405, false, false, kFont | kBackColor},
+    {TextBox,        "TextBox",       5435, false, false, kLines | kFile | kFont | kBackColor},
+    {RichText,       "RichText",      5433, false, false, kFile | kFont | kBackColor},
+    {Browser,        "Browser",       5431, false, false, kFile},
+    {MediaPlayer,    "MediaPlayer",   5429, false, false, kFile | kMedia},
+    {FlashPlayer,    "FlashPlayer",   5427, false, false, kFile},
+    {SlideShow,      "SlideShow",     5425, false, false, kFile | kBackColor | kMedia},
+    {Edit,           "Edit",          5457, false, false, kCaption | kFont | kBackColor},
+    {CheckBox,       "CheckBox",      5455, false, false, kCaption | kFont | kBackColor | kSelect | kSelectLists},
+    {RadioButton,    "RadioButton",   5453, false, false, kCaption | kFont | kBackColor | kSelect | kSelectLists},
+    {UserPassword,   "UserPassword",  5401, false, false, kFont | kBackColor},
+    {Bevel,          "Bevel",         5479, true,  false, 0},
+    {FadeButton,     "FadeButton",    5481, true,  false, 0},
+};
+// clang-format on
+} // namespace kinds
+inline constexpr const auto& kKindTable = kinds::kTable;
+
+namespace detail {
+constexpr bool KindTableInOrder() {
+    for (int i = 0; i < kKindCount; ++i)
+        if (static_cast<int>(kKindTable[i].kind) != i)
+            return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::KindTableInOrder(), "kKindTable must list the kinds in code order");
+
+// The facts of a kind; kind must be a valid kind.
+inline const KindFacts& FactsOf(TAuObjectKind kind) {
+    return kKindTable[static_cast<int>(kind)];
+}
+inline bool KindServes(TAuObjectKind kind, uint16_t what) {
+    return (FactsOf(kind).serves & what) != 0;
+}
+
+// The kind's name ("Panel" .. "FadeButton"); "Unknow" for any other code.
+inline const char* KindName(int code) {
+    return IsValidKind(code) ? kKindTable[code].name : "Unknow";
+}
+inline const char* KindName(TAuObjectKind k) {
+    return KindName(static_cast<int>(k));
 }
 
 // ---------------------------------------------------------------- items
@@ -138,6 +237,7 @@ struct TSlideShowSettings {
 // Field order is the stored order.
 
 struct PanelProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Panel;
     TPanelBack Back;
     int32_t BackColor = color::kBtnFace;
     uint8_t Border = 0; // 1 = the platform's border (Standard)
@@ -146,6 +246,7 @@ struct PanelProps {
 };
 
 struct TabNotebookProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::TabNotebook;
     TFont Font;
     int32_t BackColor = color::kBtnFace;
     int32_t IconWidth = 16;
@@ -156,12 +257,14 @@ struct TabNotebookProps {
 };
 
 struct TabSheetProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::TabSheet;
     std::string Caption;
     TPicture Icon;
     bool operator==(const TabSheetProps&) const = default;
 };
 
 struct GroupBoxProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::GroupBox;
     std::string Caption;
     TFont Font;
     int32_t BackColor = color::kBtnFace;
@@ -169,6 +272,7 @@ struct GroupBoxProps {
 };
 
 struct ScrollBoxProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ScrollBox;
     int32_t BackColor = color::kBtnFace;
     uint8_t Border = 1;
     TFont Font;
@@ -176,6 +280,7 @@ struct ScrollBoxProps {
 };
 
 struct SplitterProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Splitter;
     bool AutoSnap = true;
     bool Beveled = false;
     int32_t Color = color::kBtnFace;
@@ -185,6 +290,7 @@ struct SplitterProps {
 };
 
 struct ButtonProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Button;
     std::string Caption;
     TFont Font;
     bool Cancel = false;
@@ -195,6 +301,7 @@ struct ButtonProps {
 };
 
 struct ImageButtonProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ImageButton;
     std::string Caption = "New ImageButton";
     TFont MouseDownFont = BlackFont();
     TFont NormalFont = BlackFont();
@@ -223,6 +330,7 @@ private:
 };
 
 struct ImageProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Image;
     TPicture Image;
     bool AutoSize = false;
     bool Center = false;
@@ -232,6 +340,7 @@ struct ImageProps {
 };
 
 struct SimpleTextProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::SimpleText;
     std::string Text;
     TFont Font;
     uint8_t Alignment = 0;
@@ -246,6 +355,7 @@ struct SimpleTextProps {
 TFxEffect KindTextEffect(const TFont& font);
 
 struct ScrollTextProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ScrollText;
     bool Active = true; // the control's scrolling state when written; ignored on reading
     uint8_t Alignment = 2;
     int32_t BackColor = color::kWhite;
@@ -285,6 +395,7 @@ struct THotLink {
 };
 
 struct LinkProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Link;
     bool AutoSize = false;
     int32_t Margin = 0;
     uint8_t Alignment = 2;
@@ -302,6 +413,7 @@ struct LinkProps {
 };
 
 struct LabelProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Label;
     uint8_t Alignment = 0;
     bool AutoSize = false;
     uint8_t Layout = 1;
@@ -315,6 +427,7 @@ struct LabelProps {
 };
 
 struct TextProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Text;
     std::string Text = "New Text"; // lines joined by CR LF
     uint8_t Alignment = 0;
     bool AutoSize = false;
@@ -330,6 +443,7 @@ struct TextProps {
 };
 
 struct ShapeProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Shape;
     int32_t BrushColor = color::Rgb(255, 255, 0);
     int32_t BrushStyle = 0; // 0 Solid, 1001 Clear, 1..8 gradients
     int32_t GradientColor = color::kBlack;
@@ -348,6 +462,7 @@ struct ShapeProps {
 };
 
 struct BalloonProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Balloon;
     TFont Font = ArialFont(10, fontstyle::kBold);
     std::string Text = "New Balloon";
     uint8_t Alignment = 2;
@@ -361,6 +476,7 @@ struct BalloonProps {
 };
 
 struct NoteProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Note;
     TFont Font = ArialFont(10, fontstyle::kBold, color::kWhite);
     std::string Text = "New Note"; // lines joined by CR LF
     uint8_t Alignment = 0;
@@ -377,6 +493,7 @@ struct NoteProps {
 };
 
 struct ListBoxProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ListBox;
     TFont Font;
     int32_t ItemHeight = 16;
     int32_t IconWidth = 16;
@@ -391,6 +508,7 @@ struct ListBoxProps {
 };
 
 struct DropDownListProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::DropDownList;
     TFont Font;
     int32_t ItemHeight = 16;
     int32_t IconWidth = 16;
@@ -409,6 +527,7 @@ inline constexpr uint8_t kHandPoint = 1, kUnderlineCold = 2, kUnderlineHot = 4;
 }
 
 struct ListViewProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ListView;
     TFont Font;
     uint8_t Border = 1;
     int32_t BackColor = color::kWindow;
@@ -430,6 +549,7 @@ struct ListViewProps {
 };
 
 struct TreeViewProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::TreeView;
     TFont Font;
     uint8_t Border = 1;
     int32_t BackColor = color::kWindow;
@@ -447,6 +567,7 @@ struct TreeViewProps {
 };
 
 struct ShellListViewProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ShellListView;
     TFont Font;
     uint8_t Border = 1;
     int32_t BackColor = color::kWindow;
@@ -459,6 +580,7 @@ struct ShellListViewProps {
 };
 
 struct ShellTreeViewProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::ShellTreeView;
     TFont Font;
     uint8_t Border = 1;
     int32_t BackColor = color::kWindow;
@@ -470,6 +592,7 @@ struct ShellTreeViewProps {
 };
 
 struct TextBoxProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::TextBox;
     std::string Text; // lines joined by CR LF
     TFont Font;
     uint8_t Alignment = 0;
@@ -482,6 +605,7 @@ struct TextBoxProps {
 };
 
 struct RichTextProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::RichText;
     std::string RichText; // the document's bytes (Rich Text Format)
     TFont Font;
     uint8_t Alignment = 0;
@@ -495,6 +619,7 @@ struct RichTextProps {
 };
 
 struct BrowserProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Browser;
     uint8_t Border = 0;
     uint8_t BrowserType = 1; // Folder, Website, File
     std::string Location;
@@ -502,6 +627,7 @@ struct BrowserProps {
 };
 
 struct MediaPlayerProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::MediaPlayer;
     bool Play = true;
     bool ControlBar = true;
     bool Border = true;
@@ -511,6 +637,7 @@ struct MediaPlayerProps {
 };
 
 struct FlashPlayerProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::FlashPlayer;
     int32_t BackgroundColor = color::kWhite;
     uint8_t Border = 0;
     bool Loop = true;
@@ -520,6 +647,7 @@ struct FlashPlayerProps {
 };
 
 struct SlideShowProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::SlideShow;
     bool Play = true;
     bool Loop = true;
     bool ControlBar = true;
@@ -530,6 +658,7 @@ struct SlideShowProps {
 };
 
 struct EditProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Edit;
     std::string Text;
     TFont Font;
     bool AutoHeight = true;
@@ -549,6 +678,7 @@ struct EditProps {
 };
 
 struct CheckBoxProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::CheckBox;
     std::string Caption;
     TFont Font;
     uint8_t Alignment = 1; // caption side: 0 left, 1 right
@@ -565,11 +695,13 @@ struct CheckBoxProps {
 
 // Same layout as CheckBox.
 struct RadioButtonProps : CheckBoxProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::RadioButton;
     RadioButtonProps() { NeedCheckMessage = "Please select the radio button."; }
     bool operator==(const RadioButtonProps&) const = default;
 };
 
 struct UserPasswordProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::UserPassword;
     TFont Font;
     int32_t BackColor = color::kBtnFace;
     int32_t EditorColor = color::kWindow;
@@ -584,6 +716,7 @@ struct UserPasswordProps {
 };
 
 struct BevelProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::Bevel;
     uint8_t Style = 0; // Lowered, Raised
     uint8_t Shape = 0; // Box, Frame, TopLine, BottomLine, LeftLine, RightLine, Spacer
     int32_t Highlight = color::kBtnHighlight;
@@ -594,6 +727,7 @@ struct BevelProps {
 TFadeSettings FadeButtonFade();
 
 struct FadeButtonProps {
+    static constexpr TAuObjectKind kKind = TAuObjectKind::FadeButton;
     std::string Caption;
     TFont Font;
     TPicture Image;
@@ -606,7 +740,8 @@ struct FadeButtonProps {
     bool operator==(const FadeButtonProps&) const = default;
 };
 
-// One block per kind; the alternative's index is the kind code.
+// One block per kind; the alternative's index is the kind code, and each
+// block names its kind (kKind).
 using TKindProps =
     std::variant<PanelProps, TabNotebookProps, TabSheetProps, GroupBoxProps, ScrollBoxProps,
                  SplitterProps, ButtonProps, ImageButtonProps, ImageProps, SimpleTextProps,
@@ -616,6 +751,14 @@ using TKindProps =
                  MediaPlayerProps, FlashPlayerProps, SlideShowProps, EditProps, CheckBoxProps,
                  RadioButtonProps, UserPasswordProps, BevelProps, FadeButtonProps>;
 static_assert(std::variant_size_v<TKindProps> == kKindCount);
+namespace detail {
+template <size_t... I> constexpr bool PropsInKindOrder(std::index_sequence<I...>) {
+    return ((std::variant_alternative_t<I, TKindProps>::kKind == static_cast<TAuObjectKind>(I)) &&
+            ...);
+}
+} // namespace detail
+static_assert(detail::PropsInKindOrder(std::make_index_sequence<kKindCount>{}),
+              "TKindProps must list the blocks in kind order");
 
 // The defaults of a kind's block.
 TKindProps MakeKindProps(TAuObjectKind kind);

@@ -8,88 +8,28 @@ namespace {
 
 using K = TAuObjectKind;
 
-// windowed, container, eventsBound, fading, designOutline
-constexpr KindInfo kKinds[model::kKindCount] = {
-    {K::Panel, "Panel", "TAuPanel", true, true, true, false, false},
-    {K::TabNotebook, "TabNotebook", "TAuTabNotebook", true, true, true, false, false},
-    {K::TabSheet, "TabSheet", "TAuTabSheet", true, true, true, false, false},
-    {K::GroupBox, "GroupBox", "TAuGroupBox", true, true, true, false, false},
-    {K::ScrollBox, "ScrollBox", "TAuScrollBox", true, true, true, false, false},
-    {K::Splitter, "Splitter", "TAuSplitter", false, false, true, false, true},
-    {K::Button, "Button", "TAuStandardButton", true, false, true, false, false},
-    {K::ImageButton, "ImageButton", "TAuImageButton", false, false, true, false, true},
-    {K::Image, "Image", "TAuImage", false, false, true, false, true},
-    {K::SimpleText, "SimpleText", "TAuSimpleText", false, false, true, false, true},
-    {K::ScrollText, "ScrollText", "TAuScrollText", false, false, true, false, true},
-    {K::Link, "Link", "TAuLink", false, false, true, false, true},
-    {K::Label, "Label", "TAuLabel", false, false, true, true, true},
-    {K::Text, "Text", "TAuText", false, false, true, true, true},
-    {K::Shape, "Shape", "TAuShape", false, false, true, true, true},
-    {K::Balloon, "Balloon", "TAuBalloon", false, false, true, true, true},
-    {K::Note, "Note", "TAuNote", false, false, true, true, true},
-    {K::ListBox, "ListBox", "TAuListBox", true, false, true, false, false},
-    {K::DropDownList, "DropDownList", "TAuDropDownList", true, false, true, false, false},
-    {K::ListView, "ListView", "TAuListView", true, false, true, false, false},
-    {K::TreeView, "TreeView", "TAuTreeView", true, false, true, false, false},
-    {K::ShellListView, "ShellListView", "TAuShellListView", true, false, true, false, false},
-    {K::ShellTreeView, "ShellTreeView", "TAuShellTreeView", true, false, true, false, false},
-    {K::TextBox, "TextBox", "TAuTextBox", true, false, true, false, false},
-    {K::RichText, "RichText", "TAuRichText", true, false, true, false, false},
-    {K::Browser, "Browser", "TAuBrowser", true, false, false, false, false},
-    {K::MediaPlayer, "MediaPlayer", "TAuMediaPlayer", true, false, true, false, false},
-    {K::FlashPlayer, "FlashPlayer", "TAuFlashPlayer", true, false, false, false, false},
-    {K::SlideShow, "SlideShow", "TAuSlideShow", true, false, true, false, false},
-    {K::Edit, "Edit", "TAuEdit", true, false, true, false, false},
-    {K::CheckBox, "CheckBox", "TAuCheckBox", true, false, true, false, false},
-    {K::RadioButton, "RadioButton", "TAuRadioButton", true, false, true, false, false},
-    {K::UserPassword, "UserPassword", "TAuUserPassword", true, false, true, false, false},
-    // A Bevel outlines itself in the design view only with its Spacer shape.
-    {K::Bevel, "Bevel", "TAuBevel", false, false, true, false, false},
-    {K::FadeButton, "FadeButton", "TAuFadeButton", false, false, true, true, true},
-};
-
-KindMakerTable& Makers() {
-    static KindMakerTable makers = [] {
-        KindMakerTable m{};
-        m[static_cast<int>(K::Panel)] = &MakeKind<TAuPanel>;
-        m[static_cast<int>(K::TabNotebook)] = &MakeKind<TAuTabNotebook>;
-        m[static_cast<int>(K::TabSheet)] = &MakeKind<TAuTabSheet>;
-        m[static_cast<int>(K::GroupBox)] = &MakeKind<TAuGroupBox>;
-        m[static_cast<int>(K::ScrollBox)] = &MakeKind<TAuScrollBox>;
-        m[static_cast<int>(K::Splitter)] = &MakeKind<TAuSplitter>;
-        AddButtonKinds(m);
-        AddInputKinds(m);
-        AddListKinds(m);
-        AddMediaKinds(m);
-        return m;
+const KindRows& Rows() {
+    static const KindRows rows = [] {
+        KindRows r{};
+        AddContainerKinds(r);
+        AddButtonKinds(r);
+        AddInputKinds(r);
+        AddListKinds(r);
+        AddMediaKinds(r);
+        return r;
     }();
-    return makers;
+    return rows;
 }
 
 } // namespace
 
-namespace {
-std::string& ProjectFolderSlot() {
-    static std::string folder;
-    return folder;
-}
-} // namespace
-
-const std::string& ProjectFolder() {
-    return ProjectFolderSlot();
+const KindRow& KindRowOf(TAuObjectKind kind) {
+    return Rows()[static_cast<size_t>(kind)];
 }
 
-void SetProjectFolder(const std::string& folder) {
-    ProjectFolderSlot() = folder;
-}
-
-const KindInfo* FindKindInfo(int code) {
-    return model::IsValidKind(code) ? &kKinds[code] : nullptr;
-}
-
-const KindInfo& KindInfoOf(TAuObjectKind kind) {
-    const KindInfo* k = FindKindInfo(static_cast<int>(kind));
-    return k ? *k : kKinds[0];
+const std::string& TAuPageHost::ProjectFolder() const {
+    static const std::string none;
+    return none;
 }
 
 // ---------------------------------------------------------------- contract
@@ -109,20 +49,19 @@ TAuControl* ControlOf(const TAuObject& record) {
     return static_cast<TAuControl*>(record.Control);
 }
 
-// ----------------------------------------------------------------- factory
-
-void RegisterKindControl(TAuObjectKind kind, KindMaker maker) {
-    const int code = static_cast<int>(kind);
-    if (model::IsValidKind(code))
-        Makers()[static_cast<size_t>(code)] = maker;
+const std::string& TAuControl::ProjectFolder() const {
+    static const std::string none;
+    return host_ ? host_->ProjectFolder() : none;
 }
+
+// ----------------------------------------------------------------- factory
 
 bool KindControlAvailable(TAuObjectKind kind) {
     const int code = static_cast<int>(kind);
-    return model::IsValidKind(code) && Makers()[static_cast<size_t>(code)] != nullptr;
+    return model::IsValidKind(code) && Rows()[static_cast<size_t>(code)].make != nullptr;
 }
 
-TAuControl* CreateKindControl(TAuObject& record, win::WinControl& parent) {
+TAuControl* CreateKindControl(TAuObject& record, win::WinControl& parent, TAuPageHost& host) {
     const int code = static_cast<int>(record.Kind());
     if (!KindControlAvailable(record.Kind()))
         return nullptr;
@@ -139,13 +78,33 @@ TAuControl* CreateKindControl(TAuObject& record, win::WinControl& parent) {
     if (!into)
         return nullptr;
     DestroyKindControl(record);
-    std::unique_ptr<win::Control> made = Makers()[static_cast<size_t>(code)](record);
+    std::unique_ptr<win::Control> made = Rows()[static_cast<size_t>(code)].make(record);
     TAuControl* tc = made ? TAuControl::From(made.get()) : nullptr;
     if (!tc)
         return nullptr;
     record.Control = tc;
+    // Before the window exists: a control may ask its host for the project
+    // folder as soon as its handle is created.
+    tc->host_ = &host;
     into->AddChild(std::move(made));
     return tc;
+}
+
+TAuControl* BuildControls(TAuObject& record, win::WinControl& parent, TAuPageHost& host) {
+    TAuControl* c = CreateKindControl(record, parent, host);
+    if (!c)
+        return nullptr; // a kind this build has no control for yet: skipped with its children
+    ApplySharedProperties(*c, true);
+    if (!parent.DesignView())
+        BindEvents(*c, host);
+    if (win::WinControl* box = c->ChildParent()) {
+        box->DisableAlign();
+        for (size_t i = 0; i < record.ChildCount(); ++i)
+            BuildControls(record.Child(i), *box, host);
+        box->EnableAlign();
+        c->ChildrenLoaded();
+    }
+    return c;
 }
 
 void DestroyKindControl(TAuObject& record) {
@@ -191,17 +150,17 @@ void StoreBounds(TAuControl& control) {
 
 // ------------------------------------------------------------------ events
 
-void BindEvents(TAuControl& control, TAuEventSink& sink) {
+void BindEvents(TAuControl& control, TAuPageHost& host) {
     win::Control& c = control.Ctl();
     TAuControl* tc = &control;
-    TAuEventSink* s = &sink;
-    control.sink_ = &sink;
+    TAuPageHost* s = &host;
+    control.sink_ = &host;
     if (control.Record() && !control.Record()->PopupMenu.empty())
         c.OnContextMenu = [tc, s](win::Control&, POINT screen) {
             if (tc->Record())
                 s->ObjectPopupMenu(*tc, screen);
         };
-    if (!KindInfoOf(control.Kind()).eventsBound)
+    if (!KindRowOf(control.Kind()).eventsBound)
         return;
     // Every handler first checks that the control still has its record.
     c.OnClick = [tc, s](win::Control&) {
@@ -248,7 +207,7 @@ void StartPass(TAuObject& record, bool media) {
         StartPass(record.Child(i), media);
 }
 
-TAuEventSink* SinkOf(TAuControl& control) {
+TAuPageHost* SinkOf(TAuControl& control) {
     return control.Record() ? control.sink_ : nullptr;
 }
 

@@ -1,23 +1,18 @@
 // What every page-object control has in common: the kind table, the link
-// between a control and its record, the factory entry, the shared
-// properties kept in the record, and the seven events.
+// between a control and its record, the factory, the shared properties
+// kept in the record, the page host and the seven events.
 //
 // A control is built from its TAuObject (whose kind block the model has
 // already read), draws from the record's property block and writes user
 // changes back into it. Controls belong to their parent control; the
 // record only links to its control (TAuObject::Control holds the
-// TAuControl*) and must outlive it.
+// TAuControl*) and must outlive it. Every control knows the page host of
+// the window it was built for (the player window, the editor's page host,
+// a test's page), which answers what the control asks of its page and,
+// outside the design view, gets its events.
 //
-// The player's factory loop, per record, parent first:
-//     TAuControl* c = CreateKindControl(record, parentWindow);
-//     ApplySharedProperties(*c, loadedFromStream);
-//     BindEvents(*c, sink);
-//     if (auto* box = c->ChildParent()) {
-//         box->DisableAlign();
-//         ... the same for each child record, with *box as parentWindow ...
-//         box->EnableAlign();
-//         c->ChildrenLoaded();
-//     }
+// A page's controls are built by BuildControls, the one factory loop of
+// the program.
 #pragma once
 
 #include "model/object.h"
@@ -29,29 +24,37 @@
 
 namespace orv::objects {
 
-class TAuEventSink;
+class TAuPageHost;
 using model::TAuObject;
 using model::TAuObjectKind;
 
-// The project folder that objects join their relative paths with (a
-// shell view's Root); start-up sets it once the folder is known.
-const std::string& ProjectFolder();
-void SetProjectFolder(const std::string& folder);
-
 // ---- the kind table
-struct KindInfo {
-    TAuObjectKind kind;
-    const char* name;      // "Panel" .. "FadeButton"
-    const char* className; // "TAuPanel" .. "TAuFadeButton"
-    bool windowed;         // has a window of its own
-    bool container;        // holds child objects and raises their enter and leave
-    bool eventsBound;      // the player binds the seven events
-    bool fading;           // keeps a hover flag and fades with the mouse
-    bool designOutline;    // draws the dotted outline in the design view
+// How this layer builds a kind: one row per kind, filled in by the kind's
+// family (AddXxxKinds). The facts the model and the player share (name,
+// block codes, windowless, fade protocol) are in model::kKindTable.
+using KindMaker = std::unique_ptr<win::Control> (*)(TAuObject& record);
+struct KindRow {
+    KindMaker make = nullptr; // null: this build has no control for the kind yet
+    bool eventsBound = true;  // the page host gets the seven events
+    bool hoverFade = false;   // keeps a hover flag and fades to its mouse-over look
 };
-// Null when code is not a kind.
-const KindInfo* FindKindInfo(int code);
-const KindInfo& KindInfoOf(TAuObjectKind kind);
+using KindRows = std::array<KindRow, model::kKindCount>;
+template <class T> std::unique_ptr<win::Control> MakeKind(TAuObject& record) {
+    return std::make_unique<T>(record);
+}
+// The row of a kind; kind must be a valid kind.
+const KindRow& KindRowOf(TAuObjectKind kind);
+// The families, each filling in the rows of its kinds:
+// containers: Panel, TabNotebook, TabSheet, GroupBox, ScrollBox, Splitter;
+// buttons: Button, ImageButton, Image, SimpleText, Bevel;
+// inputs: TextBox, RichText, Edit, CheckBox, RadioButton, UserPassword;
+// lists: ListBox, DropDownList, ListView, TreeView, the shell views;
+// media: Browser, MediaPlayer, FlashPlayer, SlideShow.
+void AddContainerKinds(KindRows& rows);
+void AddButtonKinds(KindRows& rows);
+void AddInputKinds(KindRows& rows);
+void AddListKinds(KindRows& rows);
+void AddMediaKinds(KindRows& rows);
 
 // ---- the control contract
 class TAuControl {
@@ -88,9 +91,16 @@ public:
     virtual void PageBuilt() {}
     virtual void StartPass(bool /*media*/) {}
 
-    // The fading kinds' hover flag (set and cleared by the player).
+    // The hover flag of the kinds with a hover fade (set and cleared by
+    // the player).
     bool Hovered() const { return hovered_; }
     void SetHovered(bool on) { hovered_ = on; }
+
+    // The page host the control was built for, or null.
+    TAuPageHost* PageHost() const { return host_; }
+    // The folder the control's relative file names are joined with (a
+    // shell view's Root, a media file): the page host's project folder.
+    const std::string& ProjectFolder() const;
 
     // The TAuControl a framework control is, or null.
     static TAuControl* From(win::Control* control);
@@ -99,12 +109,13 @@ protected:
     explicit TAuControl(TAuObject& record);
 
 private:
-    friend void DetachRecord(TAuControl&);
-    friend void BindEvents(TAuControl&, class TAuEventSink&);
+    friend TAuControl* CreateKindControl(TAuObject&, win::WinControl&, TAuPageHost&);
+    friend void BindEvents(TAuControl&, TAuPageHost&);
     friend void UnbindEvents(TAuControl&);
-    friend TAuEventSink* SinkOf(TAuControl&);
+    friend TAuPageHost* SinkOf(TAuControl&);
     TAuObject* record_;
-    TAuEventSink* sink_ = nullptr;
+    TAuPageHost* host_ = nullptr; // set by the factory
+    TAuPageHost* sink_ = nullptr; // while the events are bound
     TAuObjectKind kind_;
     bool hovered_ = false;
 };
@@ -121,34 +132,27 @@ public:
 };
 
 // ---- the factory
-// Creates the control of record's kind, puts it into parent (a TabSheet
-// into its notebook's page control when parent is the notebook itself),
-// and links record and control. The control takes the kind's defaults
-// from the record's block. Returns null, creating nothing, for codes that
-// are not kinds and for kinds this build has no control for yet.
-TAuControl* CreateKindControl(TAuObject& record, win::WinControl& parent);
+// Builds the controls of record and of every record below it into parent,
+// a record before its children (a container's alignment held until its
+// children are in, then ChildrenLoaded), each with its shared properties
+// as read from a stream, and links them to host. Outside the design view
+// (parent.DesignView()) their events are bound to host. A record whose
+// kind has no control yet is skipped with its children. Returns the
+// record's control, or null. The player window, the editor's page host
+// and the tests build pages with it.
+TAuControl* BuildControls(TAuObject& record, win::WinControl& parent, TAuPageHost& host);
+
+// Creates the control of record's kind alone, puts it into parent (a
+// TabSheet into its notebook's page control when parent is the notebook
+// itself), and links record, control and host. The control takes the
+// kind's defaults from the record's block. Returns null, creating nothing,
+// for codes that are not kinds and for kinds this build has no control for
+// yet.
+TAuControl* CreateKindControl(TAuObject& record, win::WinControl& parent, TAuPageHost& host);
 // Whether CreateKindControl can build a kind.
 bool KindControlAvailable(TAuObjectKind kind);
 // Destroys the record's control, with its children, if it has one.
 void DestroyKindControl(TAuObject& record);
-
-// Kinds built in other files register their constructor here before the
-// first page loads (the built-in families are entered by AddXxxKinds).
-using KindMaker = std::unique_ptr<win::Control> (*)(TAuObject& record);
-void RegisterKindControl(TAuObjectKind kind, KindMaker maker);
-template <class T> std::unique_ptr<win::Control> MakeKind(TAuObject& record) {
-    return std::make_unique<T>(record);
-}
-using KindMakerTable = std::array<KindMaker, model::kKindCount>;
-// The families, each filling in the makers of its kinds:
-// buttons: Button, ImageButton, Image, SimpleText, Bevel;
-// inputs: TextBox, RichText, Edit, CheckBox, RadioButton, UserPassword;
-// lists: ListBox, DropDownList, ListView, TreeView, the shell views;
-// media: Browser, MediaPlayer, FlashPlayer, SlideShow.
-void AddButtonKinds(KindMakerTable& makers);
-void AddInputKinds(KindMakerTable& makers);
-void AddListKinds(KindMakerTable& makers);
-void AddMediaKinds(KindMakerTable& makers);
 
 // Applies the shared properties of the record: Hint, Cursor, Enabled,
 // Visible, and for every kind except TabSheet also Align, Left and Top,
@@ -162,12 +166,14 @@ void ApplySharedProperties(TAuControl& control, bool withSize);
 // Copies the live bounds of the control into its record (before writing).
 void StoreBounds(TAuControl& control);
 
-// ---- events
-// The player's handlers. Each gets the control that raised the event; the
-// control's record is control.Record() (never null while bound).
-class TAuEventSink {
+// ---- the page host
+// The window a page's controls are built for, as they see it: it gets
+// their events (each handler gets the control that raised the event; the
+// control's record is control.Record(), never null while bound) and
+// answers what they ask of their page.
+class TAuPageHost {
 public:
-    virtual ~TAuEventSink() = default;
+    virtual ~TAuPageHost() = default;
     virtual void ObjectClick(TAuControl& control) = 0;
     virtual void ObjectDblClick(TAuControl& control) = 0;
     virtual void ObjectMouseEnter(TAuControl& control) = 0;
@@ -190,6 +196,9 @@ public:
     // Whether the window has been shown once (a TreeView's OnSelect runs
     // only from then on).
     virtual bool WindowShown() const { return true; }
+    // The folder the page's relative file names are joined with; empty
+    // when the page belongs to no project folder.
+    virtual const std::string& ProjectFolder() const;
 };
 
 // Calls PageBuilt or StartPass on the control of record and of every
@@ -197,15 +206,15 @@ public:
 void PageBuiltPass(TAuObject& record);
 void StartPass(TAuObject& record, bool media);
 
-// The sink bound to a control, or null (kinds with extra events use it
-// to hand over their OnSelect lists).
-TAuEventSink* SinkOf(TAuControl& control);
-// Binds the seven events of the control to the sink, for the kinds whose
+// The page host the control's events are bound to, or null (kinds with
+// extra events use it to hand over their OnSelect lists).
+TAuPageHost* SinkOf(TAuControl& control);
+// Binds the seven events of the control to the host, for the kinds whose
 // events are bound (all but Browser and FlashPlayer), and the context menu
 // of every record with a popup menu (a control without one passes the
-// right click on to its container). The sink must outlive the binding
+// right click on to its container). The host must outlive the binding
 // (unbind with UnbindEvents or destroy the control).
-void BindEvents(TAuControl& control, TAuEventSink& sink);
+void BindEvents(TAuControl& control, TAuPageHost& host);
 void UnbindEvents(TAuControl& control);
 
 } // namespace orv::objects

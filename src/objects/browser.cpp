@@ -68,10 +68,10 @@ bool TAuBrowser::HasBrowser() const {
     return site_ != nullptr;
 }
 
-std::string TAuBrowser::TargetFor(const std::string& location) {
+std::string TAuBrowser::TargetFor(const std::string& projectFolder, const std::string& location) {
     if (location.empty())
-        return ProjectFolder();
-    const std::string joined = MakeProjectPath(ProjectFolder(), location);
+        return projectFolder;
+    const std::string joined = MakeProjectPath(projectFolder, location);
     if (!joined.empty() && (fsys::FileExists(joined) || fsys::DirectoryExists(joined)))
         return joined;
     // Not in the project folder: a web address.
@@ -82,7 +82,7 @@ void TAuBrowser::SetLocation(const std::string& location) {
     Props().Location = location;
     if (DesignView())
         return;
-    Navigate(TargetFor(location));
+    Navigate(TargetFor(ProjectFolder(), location));
 }
 
 void TAuBrowser::LoadFile(const std::string& target) {

@@ -195,7 +195,7 @@ void TAuImageButton::DoClick() {
     if (dragging_)
         FinishPress(true);
     if (Record() && Props().Group != 0 && down_) {
-        if (TAuEventSink* sink = SinkOf(*this)) {
+        if (TAuPageHost* sink = SinkOf(*this)) {
             std::weak_ptr<char> life = LifeToken();
             sink->ObjectSelectActions(*this, Props().Actions.OnSelect);
             if (life.expired())

@@ -4,13 +4,13 @@
 
 namespace orv::objects {
 
-void AddButtonKinds(KindMakerTable& makers) {
+void AddButtonKinds(KindRows& rows) {
     using K = model::TAuObjectKind;
-    makers[static_cast<int>(K::Button)] = &MakeKind<TAuStandardButton>;
-    makers[static_cast<int>(K::ImageButton)] = &MakeKind<TAuImageButton>;
-    makers[static_cast<int>(K::Image)] = &MakeKind<TAuImage>;
-    makers[static_cast<int>(K::SimpleText)] = &MakeKind<TAuSimpleText>;
-    makers[static_cast<int>(K::Bevel)] = &MakeKind<TAuBevel>;
+    rows[static_cast<int>(K::Button)] = {&MakeKind<TAuStandardButton>};
+    rows[static_cast<int>(K::ImageButton)] = {&MakeKind<TAuImageButton>};
+    rows[static_cast<int>(K::Image)] = {&MakeKind<TAuImage>};
+    rows[static_cast<int>(K::SimpleText)] = {&MakeKind<TAuSimpleText>};
+    rows[static_cast<int>(K::Bevel)] = {&MakeKind<TAuBevel>};
 }
 
 // -------------------------------------------------------------- KindPicture

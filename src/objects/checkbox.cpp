@@ -98,7 +98,7 @@ bool TAuCheckBox::HandleReflected(UINT msg, WPARAM wp, LPARAM, LRESULT& result) 
 void TAuCheckBox::DoClick() {
     std::weak_ptr<char> life = LifeToken();
     if (Checked())
-        if (TAuEventSink* sink = SinkOf(*this))
+        if (TAuPageHost* sink = SinkOf(*this))
             sink->ObjectSelectActions(*this, Props().Actions.OnSelect);
     // The OnSelect actions may have removed the page and this control.
     if (!life.expired())

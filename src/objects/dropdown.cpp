@@ -146,7 +146,7 @@ void TAuDropDownList::SelectionChanged() {
     const int i = ItemIndex();
     Props().SelectedIndex = i;
     if (i >= 0 && static_cast<size_t>(i) < Props().Items.size())
-        if (TAuEventSink* sink = SinkOf(*this)) {
+        if (TAuPageHost* sink = SinkOf(*this)) {
             sink->ObjectSelectActions(*this,
                                       Props().Items[static_cast<size_t>(i)].Actions.OnSelect);
             if (life.expired())

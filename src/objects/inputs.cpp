@@ -10,14 +10,14 @@
 
 namespace orv::objects {
 
-void AddInputKinds(KindMakerTable& m) {
+void AddInputKinds(KindRows& rows) {
     using K = TAuObjectKind;
-    m[static_cast<int>(K::TextBox)] = &MakeKind<TAuTextBox>;
-    m[static_cast<int>(K::RichText)] = &MakeKind<TAuRichText>;
-    m[static_cast<int>(K::Edit)] = &MakeKind<TAuEdit>;
-    m[static_cast<int>(K::CheckBox)] = &MakeKind<TAuCheckBox>;
-    m[static_cast<int>(K::RadioButton)] = &MakeKind<TAuRadioButton>;
-    m[static_cast<int>(K::UserPassword)] = &MakeKind<TAuUserPassword>;
+    rows[static_cast<int>(K::TextBox)] = {&MakeKind<TAuTextBox>};
+    rows[static_cast<int>(K::RichText)] = {&MakeKind<TAuRichText>};
+    rows[static_cast<int>(K::Edit)] = {&MakeKind<TAuEdit>};
+    rows[static_cast<int>(K::CheckBox)] = {&MakeKind<TAuCheckBox>};
+    rows[static_cast<int>(K::RadioButton)] = {&MakeKind<TAuRadioButton>};
+    rows[static_cast<int>(K::UserPassword)] = {&MakeKind<TAuUserPassword>};
 }
 
 namespace input {

@@ -154,7 +154,7 @@ void TAuListBox::DoClick() {
     if (n > 0 && current >= 0 && current != remembered_ &&
         static_cast<size_t>(current) < Props().Items.size()) {
         remembered_ = current;
-        if (TAuEventSink* sink = SinkOf(*this))
+        if (TAuPageHost* sink = SinkOf(*this))
             sink->ObjectSelectActions(*this,
                                       Props().Items[static_cast<size_t>(current)].Actions.OnSelect);
         if (life.expired())

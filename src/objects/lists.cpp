@@ -10,13 +10,14 @@
 
 namespace orv::objects {
 
-void AddListKinds(KindMakerTable& m) {
-    m[static_cast<int>(TAuObjectKind::ListBox)] = &MakeKind<TAuListBox>;
-    m[static_cast<int>(TAuObjectKind::DropDownList)] = &MakeKind<TAuDropDownList>;
-    m[static_cast<int>(TAuObjectKind::ListView)] = &MakeKind<TAuListView>;
-    m[static_cast<int>(TAuObjectKind::TreeView)] = &MakeKind<TAuTreeView>;
-    m[static_cast<int>(TAuObjectKind::ShellListView)] = &MakeKind<TAuShellListView>;
-    m[static_cast<int>(TAuObjectKind::ShellTreeView)] = &MakeKind<TAuShellTreeView>;
+void AddListKinds(KindRows& rows) {
+    using K = TAuObjectKind;
+    rows[static_cast<int>(K::ListBox)] = {&MakeKind<TAuListBox>};
+    rows[static_cast<int>(K::DropDownList)] = {&MakeKind<TAuDropDownList>};
+    rows[static_cast<int>(K::ListView)] = {&MakeKind<TAuListView>};
+    rows[static_cast<int>(K::TreeView)] = {&MakeKind<TAuTreeView>};
+    rows[static_cast<int>(K::ShellListView)] = {&MakeKind<TAuShellListView>};
+    rows[static_cast<int>(K::ShellTreeView)] = {&MakeKind<TAuShellTreeView>};
 }
 
 // ---------------------------------------------------------------- icons
@@ -85,8 +86,7 @@ void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxI
 
 // ------------------------------------------------------------ shell roots
 
-std::wstring ShellRootFolder(const std::string& root) {
-    const std::string& project = ProjectFolder();
+std::wstring ShellRootFolder(const std::string& project, const std::string& root) {
     std::string folder = root.empty() ? project : MakeProjectPath(project, root);
     if (folder.empty())
         return {};

@@ -343,9 +343,9 @@ private:
     bool attached_ = true;
 };
 
-// The root a shell view's Root names: the project folder joined with it
-// (the project folder itself when empty); empty when that is no folder.
-std::wstring ShellRootFolder(const std::string& root);
+// The root a shell view's Root names: projectFolder joined with it
+// (projectFolder itself when empty); empty when that is no folder.
+std::wstring ShellRootFolder(const std::string& projectFolder, const std::string& root);
 // The text of a ShellTreeView's top node for a Root: Root without one
 // leading and one trailing backslash, or "CDROM" when nothing is left.
 std::string ShellRootCaption(const std::string& root);

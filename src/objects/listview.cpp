@@ -274,7 +274,7 @@ void TAuListView::ItemChanged(const NMLISTVIEW& nm) {
     // item's state: run it once the control is done.
     const model::TAuActions list = items_[static_cast<size_t>(nm.iItem)].Actions.OnSelect;
     Defer([this, list] {
-        if (TAuEventSink* sink = SinkOf(*this))
+        if (TAuPageHost* sink = SinkOf(*this))
             sink->ObjectSelectActions(*this, list);
     });
 }

@@ -228,11 +228,14 @@ TAuMediaPlayer& CreateFullMediaPlayer(win::WinControl& parent, const std::string
 
 // ------------------------------------------------------------ kind table
 
-void AddMediaKinds(KindMakerTable& makers) {
-    makers[static_cast<int>(TAuObjectKind::Browser)] = &MakeKind<TAuBrowser>;
-    makers[static_cast<int>(TAuObjectKind::MediaPlayer)] = &MakeKind<TAuMediaPlayer>;
-    makers[static_cast<int>(TAuObjectKind::FlashPlayer)] = &MakeKind<TAuFlashPlayer>;
-    makers[static_cast<int>(TAuObjectKind::SlideShow)] = &MakeKind<TAuSlideShow>;
+void AddMediaKinds(KindRows& rows) {
+    using K = TAuObjectKind;
+    // The browser and Flash panes handle the mouse themselves: their
+    // events are not bound.
+    rows[static_cast<int>(K::Browser)] = {&MakeKind<TAuBrowser>, false};
+    rows[static_cast<int>(K::MediaPlayer)] = {&MakeKind<TAuMediaPlayer>};
+    rows[static_cast<int>(K::FlashPlayer)] = {&MakeKind<TAuFlashPlayer>, false};
+    rows[static_cast<int>(K::SlideShow)] = {&MakeKind<TAuSlideShow>};
 }
 
 } // namespace orv::objects

@@ -383,8 +383,9 @@ public:
     // it (false while it waits for a browser control).
     const std::string& Target() const { return target_; }
     bool TargetDelivered() const { return delivered_; }
-    // The target the rule picks for a stored location.
-    static std::string TargetFor(const std::string& location);
+    // The target the rule picks for a stored location, with relative
+    // names joined with projectFolder.
+    static std::string TargetFor(const std::string& projectFolder, const std::string& location);
 
 protected:
     void FillCreateArgs(win::CreateArgs& args) override;
@@ -416,8 +417,5 @@ TAuSlideShow& CreateFullSlideShow(win::WinControl& parent, const SlideShowSetup&
 // calls onClick.
 TAuMediaPlayer& CreateFullMediaPlayer(win::WinControl& parent, const std::string& fullPath,
                                       std::function<void()> onClick);
-
-// Kind registration.
-void AddMediaKinds(KindMakerTable& makers);
 
 } // namespace orv::objects

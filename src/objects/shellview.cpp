@@ -157,7 +157,7 @@ void TAuShellListView::PropertiesChanged() {
     ApplyFont(p.Font);
     ApplyViewColors(h, false, p.Font, p.BackColor);
     // The Root folder when it exists; otherwise the current root stays.
-    const std::wstring folder = ShellRootFolder(p.Root);
+    const std::wstring folder = ShellRootFolder(ProjectFolder(), p.Root);
     if (!folder.empty())
         root_ = folder;
     if (!SetFolder(root_))
@@ -322,7 +322,7 @@ void TAuShellTreeView::StartPass(bool media) {
 // The Root folder, when it exists, becomes the tree's root and its top
 // node is named after Root; otherwise the current root stays.
 void TAuShellTreeView::ApplyRoot() {
-    const std::wstring folder = ShellRootFolder(Props().Root);
+    const std::wstring folder = ShellRootFolder(ProjectFolder(), Props().Root);
     if (folder.empty() || !SetRootFolder(folder))
         return;
     if (HTREEITEM top = TreeView_GetRoot(Handle())) {
@@ -430,7 +430,7 @@ void TAuShellTreeView::Link(TAuShellListView* list) {
 // A ShellListView named by the ShellListView path shows the folder chosen
 // here; any other object is ignored.
 void TAuShellTreeView::PageBuilt() {
-    TAuEventSink* sink = SinkOf(*this);
+    TAuPageHost* sink = SinkOf(*this);
     if (!sink || Props().ShellListView.empty())
         return;
     TAuObject* target = sink->FindPageObject(Props().ShellListView);

@@ -145,7 +145,7 @@ void TAuTreeView::SelectQuietly(HTREEITEM node) {
 void TAuTreeView::SelectionChanged(HTREEITEM node) {
     if (DesignView())
         return;
-    TAuEventSink* sink = SinkOf(*this);
+    TAuPageHost* sink = SinkOf(*this);
     const model::TTreeNode* rec = NodeRecord(node);
     const std::string& path = Props().AssociatedListView;
     if (sink && !path.empty()) {
@@ -165,7 +165,7 @@ void TAuTreeView::SelectionChanged(HTREEITEM node) {
         return;
     const model::TAuActions list = rec->Data.Actions.OnSelect;
     Defer([this, list] {
-        if (TAuEventSink* s = SinkOf(*this))
+        if (TAuPageHost* s = SinkOf(*this))
             s->ObjectSelectActions(*this, list);
     });
 }

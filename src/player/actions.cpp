@@ -3,8 +3,6 @@
 #include "base/path.h"
 #include "base/specialfolders.h"
 #include "player/action_params.h"
-#include "player/project_instance.h"
-#include "startup/startup.h"
 
 #include <algorithm>
 #include <exception>
@@ -20,10 +18,6 @@ using O = TAuObjectKind;
 namespace {
 
 ActionPlatform* g_platform = nullptr;
-
-bool In(O kind, std::initializer_list<O> kinds) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
 
 bool IsWindowKind(uint8_t code) {
     switch (static_cast<K>(code)) {
@@ -59,14 +53,6 @@ bool IsWindowKind(uint8_t code) {
     default:
         return false;
     }
-}
-
-std::string Joined(const std::string& name) {
-    return MakeProjectPath(Startup().projectFolder, name);
-}
-
-bool EditorMode() {
-    return Startup().editorMode;
 }
 
 // ---- the window's run bookkeeping
@@ -135,7 +121,7 @@ template <class F> void Guarded(F&& body) {
 
 void RunListIn(ActionHost& host, const TAuActions& list);
 bool RunActionIn(ActionHost& host, const TAuAction& a);
-bool RunWindowlessIn(const TAuAction& a, ActionHost* host);
+bool RunWindowlessIn(PlayerContext& ctx, const TAuAction& a, ActionHost* host);
 
 // Lists that run lists (Then and Else, message answers, login results,
 // selection lists that select again) may call each other without end.
@@ -154,14 +140,14 @@ public:
     NestingGuard& operator=(const NestingGuard&) = delete;
 };
 
-void RunNested(const TAuActions& list, ActionHost* host) {
+void RunNested(PlayerContext& ctx, const TAuActions& list, ActionHost* host) {
     NestingGuard guard;
     const TAuActions copy = list;
     for (const TAuAction& a : copy) {
         if (host)
             RunActionIn(*host, a);
         else
-            RunWindowlessIn(a, nullptr);
+            RunWindowlessIn(ctx, a, nullptr);
     }
 }
 
@@ -259,8 +245,13 @@ int ValidateChildren(ActionHost& host, TAuObject& record, int depth) {
 
 // ---- object actions
 
-bool IsFadingKind(O k) {
-    return In(k, {O::Label, O::Text, O::Shape, O::Balloon, O::Note});
+// Whether a kind serves one of the object actions (model::serve).
+template <uint16_t What> bool Serves(O k) {
+    return model::KindServes(k, What);
+}
+
+bool UsesFadeProtocol(O k) {
+    return model::FactsOf(k).fadeProtocol;
 }
 
 void ShowText(ActionHost& host, const TAuAction& a) {
@@ -281,13 +272,11 @@ void ShowText(ActionHost& host, const TAuAction& a) {
     if (!t)
         return;
     O k = obj->Kind();
-    bool lines = In(k, {O::ScrollText, O::Text, O::TextBox, O::Note});
-    bool caption =
-        In(k, {O::Panel, O::TabSheet, O::GroupBox, O::Button, O::ImageButton, O::SimpleText,
-               O::Link, O::Edit, O::CheckBox, O::RadioButton, O::Label, O::Shape, O::Balloon});
+    bool lines = model::KindServes(k, model::serve::kLines);
+    bool caption = model::KindServes(k, model::serve::kCaption);
     if (!lines && !caption)
         return;
-    if (IsFadingKind(k) && t->FadeActive()) {
+    if (UsesFadeProtocol(k) && t->FadeActive()) {
         if (lines)
             t->pending.lines = SplitLines(a.Param1);
         else
@@ -303,7 +292,7 @@ void ShowText(ActionHost& host, const TAuAction& a) {
 
 void ShowImage(ActionHost& host, const TAuAction& a) {
     TAuObject* obj = host.FindObject(a.Param2);
-    if (!obj || !In(obj->Kind(), {O::Image, O::Shape}))
+    if (!obj || !model::KindServes(obj->Kind(), model::serve::kImage))
         return;
     ActionTarget* t = host.TargetOf(*obj);
     if (!t)
@@ -324,13 +313,12 @@ void LoadFile(ActionHost& host, const TAuAction& a) {
     if (!obj)
         return;
     O k = obj->Kind();
-    if (!In(k, {O::Image, O::Shape, O::TextBox, O::RichText, O::Browser, O::MediaPlayer,
-                O::FlashPlayer, O::SlideShow}))
+    if (!model::KindServes(k, model::serve::kFile))
         return;
     ActionTarget* t = host.TargetOf(*obj);
     if (!t)
         return;
-    std::string joined = Joined(a.Param1);
+    std::string joined = host.Context().Joined(a.Param1);
     std::string value = joined;
     if (k == O::Browser) {
         auto& p = Platform();
@@ -345,26 +333,6 @@ void LoadFile(ActionHost& host, const TAuAction& a) {
         return;
     }
     t->LoadFile(value);
-}
-
-bool FontKind(O k) {
-    return In(k, {O::Panel,      O::TabNotebook,   O::GroupBox,      O::ScrollBox,    O::Button,
-                  O::SimpleText, O::Link,          O::Label,         O::Text,         O::Shape,
-                  O::Balloon,    O::Note,          O::ListBox,       O::DropDownList, O::ListView,
-                  O::TreeView,   O::ShellListView, O::ShellTreeView, O::TextBox,      O::RichText,
-                  O::Edit,       O::CheckBox,      O::RadioButton,   O::UserPassword});
-}
-
-bool BackColorKind(O k) {
-    return In(k, {O::Panel,        O::GroupBox,    O::ScrollBox, O::Splitter,      O::SimpleText,
-                  O::ScrollText,   O::Link,        O::Balloon,   O::Note,          O::ListBox,
-                  O::DropDownList, O::ListView,    O::TreeView,  O::ShellListView, O::ShellTreeView,
-                  O::TextBox,      O::RichText,    O::SlideShow, O::Edit,          O::CheckBox,
-                  O::RadioButton,  O::UserPassword});
-}
-
-bool SelectKind(O k) {
-    return In(k, {O::ListBox, O::DropDownList, O::ListView, O::CheckBox, O::RadioButton});
 }
 
 // The target of an object action: the object at path, of an accepted kind,
@@ -382,7 +350,7 @@ ActionTarget* TargetAt(ActionHost& host, const std::string& path, Pred accepts,
 
 void Select(ActionHost& host, const TAuAction& a, bool select) {
     TAuObject* obj = nullptr;
-    ActionTarget* t = TargetAt(host, a.Param2, SelectKind, &obj);
+    ActionTarget* t = TargetAt(host, a.Param2, Serves<model::serve::kSelect>, &obj);
     if (!t)
         return;
     switch (obj->Kind()) {
@@ -410,9 +378,9 @@ void GoToIndex(ActionHost& host, int index) {
 }
 
 void Navigate(ActionHost& host, K kind) {
-    if (EditorMode())
+    if (host.Context().editorMode)
         return;
-    int count = static_cast<int>(Project().Pages.size());
+    int count = static_cast<int>(host.Context().project.Pages.size());
     int cur = host.CurrentPage();
     switch (kind) {
     case K::NextPage:
@@ -441,9 +409,9 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
         host.runState.pendingClose = true;
         return true;
     case K::GoToPage: {
-        if (EditorMode())
+        if (host.Context().editorMode)
             return false;
-        int index = Project().FindPage(a.Param1);
+        int index = host.Context().project.FindPage(a.Param1);
         if (index < 0)
             return false;
         GoToIndex(host, index);
@@ -465,11 +433,11 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
         LoadFile(host, a);
         return true;
     case K::SetObjectFont:
-        if (auto* t = TargetAt(host, a.Param2, FontKind))
+        if (auto* t = TargetAt(host, a.Param2, Serves<model::serve::kFont>))
             t->SetFont(a.Font);
         return true;
     case K::SetObjectBackColor:
-        if (auto* t = TargetAt(host, a.Param2, BackColorKind))
+        if (auto* t = TargetAt(host, a.Param2, Serves<model::serve::kBackColor>))
             t->SetBackColor(a.Number);
         return true;
     case K::SetObjectEnable:
@@ -484,7 +452,7 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
         return true;
     }
     case K::SetObjectAlpha:
-        if (auto* t = TargetAt(host, a.Param2, IsFadingKind))
+        if (auto* t = TargetAt(host, a.Param2, UsesFadeProtocol))
             t->FadeTo(std::clamp(a.Number, 0, 100));
         return true;
     case K::Play:
@@ -494,17 +462,12 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
     case K::Next:
     case K::BackFirst:
     case K::StepLast: {
-        auto media = [](O k) { return k == O::MediaPlayer || k == O::SlideShow; };
-        if (auto* t = TargetAt(host, a.Param1, media))
+        if (auto* t = TargetAt(host, a.Param1, Serves<model::serve::kMedia>))
             t->Media(static_cast<MediaCommand>(a.Kind - static_cast<uint8_t>(K::Play)));
         return true;
     }
     case K::DoSelectActions: {
-        auto selectable = [](O k) {
-            return In(k, {O::ImageButton, O::ListBox, O::DropDownList, O::ListView, O::TreeView,
-                          O::CheckBox, O::RadioButton});
-        };
-        if (auto* t = TargetAt(host, a.Param1, selectable))
+        if (auto* t = TargetAt(host, a.Param1, Serves<model::serve::kSelectLists>))
             for (const TAuActions& list : t->SelectedActionLists())
                 RunListIn(host, list);
         return true;
@@ -522,13 +485,13 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
     }
     case K::SubmitLogin: {
         TAuObject* obj = host.FindObject(a.Param1);
-        if (!obj || !In(obj->Kind(), {O::Panel, O::TabSheet, O::GroupBox, O::ScrollBox}))
+        if (!obj || !model::KindServes(obj->Kind(), model::serve::kLogin))
             return false;
         int r = ValidateLogin(host, *obj);
         if (r == 0)
-            RunNested(a.ThenActions, &host);
+            RunNested(host.Context(), a.ThenActions, &host);
         else if (r == 2)
-            RunNested(a.ElseActions, &host);
+            RunNested(host.Context(), a.ElseActions, &host);
         return true;
     }
     case K::SetWindowState:
@@ -542,7 +505,7 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
             return false;
         // The object may be the one whose list is running, and its control
         // the one whose event started it: load once the list has ended.
-        host.runState.pendingLoads.push_back({a.Param2, Joined(a.Param1)});
+        host.runState.pendingLoads.push_back({a.Param2, host.Context().Joined(a.Param1)});
         return true;
     }
     case K::SelectObjectOrItem:
@@ -557,8 +520,8 @@ bool WindowAction(ActionHost& host, const TAuAction& a) {
 bool RunActionIn(ActionHost& host, const TAuAction& a) {
     if (IsWindowKind(a.Kind))
         return WindowAction(host, a);
-    bool result = RunWindowlessIn(a, &host);
-    if (Startup().exitRequested) {
+    bool result = RunWindowlessIn(host.Context(), a, &host);
+    if (host.Context().exitRequested) {
         if (host.IsPreview() || host.ModalKind() == 1 || host.ModalKind() == 3)
             host.runState.pendingClose = true;
         else
@@ -593,7 +556,7 @@ int SubPageMode(K kind) {
     return kind == K::ShowSubPage ? 0 : kind == K::ShowSubPageModal ? 1 : 2;
 }
 
-bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
+bool RunWindowlessIn(PlayerContext& ctx, const TAuAction& a, ActionHost* host) {
     if (a.Kind >= model::kActionKindCount || IsWindowKind(a.Kind))
         return false;
     const K kind = static_cast<K>(a.Kind);
@@ -602,8 +565,8 @@ bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
     case K::OpenRunFile:
         if (a.Param1.empty())
             return false;
-        return Shell("open", Joined(a.Param1), a.Param2, a.Flag, a.Number,
-                     a.Param3.empty() ? std::string() : Joined(a.Param3));
+        return Shell("open", ctx.Joined(a.Param1), a.Param2, a.Flag, a.Number,
+                     a.Param3.empty() ? std::string() : ctx.Joined(a.Param3));
     case K::VisitWebsite:
         if (a.Param1.empty())
             return false;
@@ -615,17 +578,17 @@ bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
     case K::PrintDocument:
         if (a.Param1.empty())
             return false;
-        return Shell("print", Joined(a.Param1), "", a.Flag, a.Number, "");
+        return Shell("print", ctx.Joined(a.Param1), "", a.Flag, a.Number, "");
     case K::Browse:
-        return Shell("explore", a.Param1.empty() ? Startup().projectFolder : Joined(a.Param1), "",
+        return Shell("explore", a.Param1.empty() ? ctx.projectFolder : ctx.Joined(a.Param1), "",
                      a.Flag, a.Number, "");
     case K::Exit:
-        Startup().exitRequested = true;
+        ctx.exitRequested = true;
         return true;
     case K::PlaySound:
         if (a.Param1.empty())
             return false;
-        p.PlaySound(PlayChannelOfToken(a.Param2), Joined(a.Param1), a.Flag);
+        p.PlaySound(PlayChannelOfToken(a.Param2), ctx.Joined(a.Param1), a.Flag);
         return true;
     case K::StopSound: {
         int ch = StopChannelOfToken(a.Param2);
@@ -638,19 +601,19 @@ bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
     case K::ShowSubPageModal:
     case K::ShowFullScreenBackground:
     case K::ShowLoginPage: {
-        if (EditorMode())
+        if (ctx.editorMode)
             return false;
-        int index = Project().FindPage(a.Param1);
+        int index = ctx.project.FindPage(a.Param1);
         if (index < 0)
             return false;
         // Without a window (the start list) the page opens on its own.
         auto show = [&](int mode, bool closeOnInput, int32_t closeAfter) {
             return host ? host->ShowSubPage(index, mode, closeOnInput, closeAfter)
-                        : p.ShowSubPage(index, mode, closeOnInput, closeAfter);
+                        : p.ShowSubPage(ctx, index, mode, closeOnInput, closeAfter);
         };
         if (kind == K::ShowLoginPage) {
             bool passed = show(3, false, 0);
-            RunNested(passed ? a.ThenActions : a.ElseActions, host);
+            RunNested(ctx, passed ? a.ThenActions : a.ElseActions, host);
             return passed;
         }
         show(SubPageMode(kind), a.Flag, a.Number);
@@ -667,7 +630,7 @@ bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
     case K::LaunchSlideShow:
     case K::CopyFile:
         CheckFileParam(a);
-        return p.RunFileAction(a.Param1, a.Kind);
+        return p.RunFileAction(a.Param1, a.Kind, ctx.projectFolder);
     case K::ShowMessage: {
         uint32_t flags = mb::kOk;
         switch (a.Number) {
@@ -692,9 +655,9 @@ bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
         int answer = p.UI().Show(a.Param1, a.Param2, flags);
         if (a.Number == 3 || a.Number == 4) {
             if (answer == answer::kYes)
-                RunNested(a.ThenActions, host);
+                RunNested(ctx, a.ThenActions, host);
             else if (answer == answer::kNo)
-                RunNested(a.ElseActions, host);
+                RunNested(ctx, a.ElseActions, host);
         }
         return true;
     }
@@ -702,7 +665,7 @@ bool RunWindowlessIn(const TAuAction& a, ActionHost* host) {
         bool result = false;
         if (!EvaluateCondition(a, host, result))
             return false;
-        RunNested(result ? a.ThenActions : a.ElseActions, host);
+        RunNested(ctx, result ? a.ThenActions : a.ElseActions, host);
         return true;
     }
     default:
@@ -735,7 +698,7 @@ bool SelectedCondition(const TAuAction& a, ActionHost* host, bool& result) {
     if (!host)
         return false;
     TAuObject* obj = nullptr;
-    ActionTarget* t = TargetAt(*host, a.Param1, SelectKind, &obj);
+    ActionTarget* t = TargetAt(*host, a.Param1, Serves<model::serve::kSelect>, &obj);
     if (!t)
         return false;
     switch (obj->Kind()) {
@@ -781,13 +744,13 @@ bool RunAction(ActionHost& host, const TAuAction& action) {
     return result;
 }
 
-bool RunWindowlessAction(const TAuAction& action, ActionHost* host) {
+bool RunWindowlessAction(PlayerContext& context, const TAuAction& action, ActionHost* host) {
     bool result = false;
     if (host) {
         RunScope scope(*host);
-        Guarded([&] { result = RunWindowlessIn(action, host); });
+        Guarded([&] { result = RunWindowlessIn(context, action, host); });
     } else {
-        Guarded([&] { result = RunWindowlessIn(action, nullptr); });
+        Guarded([&] { result = RunWindowlessIn(context, action, nullptr); });
     }
     return result;
 }
@@ -799,27 +762,27 @@ void RunMenuItem(ActionHost& host, const model::TMenuItem& item) {
     RunActionList(host, list);
 }
 
-void RunStartActions() {
-    const TAuActions copy = Project().OnStart;
+void RunStartActions(PlayerContext& context) {
+    const TAuActions copy = context.project.OnStart;
     Guarded([&] {
         for (const TAuAction& a : copy) {
-            RunWindowlessIn(a, nullptr);
-            if (Startup().exitRequested)
+            RunWindowlessIn(context, a, nullptr);
+            if (context.exitRequested)
                 break;
         }
     });
 }
 
-void RunWindowlessList(const TAuActions& list) {
+void RunWindowlessList(PlayerContext& context, const TAuActions& list) {
     const TAuActions copy = list;
     Guarded([&] {
         for (const TAuAction& a : copy)
-            RunWindowlessIn(a, nullptr);
+            RunWindowlessIn(context, a, nullptr);
     });
 }
 
-void RunExitActions() {
-    RunWindowlessList(Project().OnExit);
+void RunExitActions(PlayerContext& context) {
+    RunWindowlessList(context, context.project.OnExit);
 }
 
 bool EvaluateCondition(const TAuAction& a, ActionHost* host, bool& result) {

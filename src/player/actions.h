@@ -18,6 +18,7 @@
 #include "model/action_target.h"
 #include "model/actions.h"
 #include "model/object.h"
+#include "player/context.h"
 
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,9 @@ struct ActionRunState {
 class ActionHost {
 public:
     virtual ~ActionHost() = default;
+
+    // The run the window belongs to: its project, folder and mode.
+    virtual PlayerContext& Context() = 0;
 
     // Objects of the page shown, by path (FindObject below the page root),
     // and the page root itself.
@@ -138,11 +142,14 @@ public:
     virtual void MinimizeApplication() = 0;
     virtual void RestoreApplication() = 0;
     // A sub page opened with no window running the list (the start list):
-    // as ActionHost::ShowSubPage.
-    virtual bool ShowSubPage(int index, int mode, bool closeOnInput, int32_t closeAfter) = 0;
+    // as ActionHost::ShowSubPage, in a window of the context.
+    virtual bool ShowSubPage(PlayerContext& context, int index, int mode, bool closeOnInput,
+                             int32_t closeAfter) = 0;
     // ShowImage, LaunchMedia, LaunchSlideShow and CopyFile (kind 39, 40,
-    // 41 or 43) with their Param1; the result is the action's result.
-    virtual bool RunFileAction(const std::string& param1, uint8_t kind) = 0;
+    // 41 or 43) with their Param1, whose file names are relative to
+    // projectFolder; the result is the action's result.
+    virtual bool RunFileAction(const std::string& param1, uint8_t kind,
+                               const std::string& projectFolder) = 0;
 };
 
 // The platform the engine uses: the one installed with SetActionPlatform,
@@ -162,16 +169,16 @@ void RunActionList(ActionHost& host, const TAuActions& list);
 // RunWindowlessAction; closes as Exit asks afterwards.
 bool RunAction(ActionHost& host, const TAuAction& action);
 // The "any" kinds, with a window or none; "window" kinds give false.
-bool RunWindowlessAction(const TAuAction& action, ActionHost* host);
+bool RunWindowlessAction(PlayerContext& context, const TAuAction& action, ActionHost* host);
 // A menu item's hint text parsed into a list and run.
 void RunMenuItem(ActionHost& host, const model::TMenuItem& item);
 // Runs a copy of a list with the window-less runner (to its end).
-void RunWindowlessList(const TAuActions& list);
+void RunWindowlessList(PlayerContext& context, const TAuActions& list);
 // The project's OnStart list with no window, ending at the first action
 // after which exit is requested; OnExit likewise when the main window
 // closes (runs to its end).
-void RunStartActions();
-void RunExitActions();
+void RunStartActions(PlayerContext& context);
+void RunExitActions(PlayerContext& context);
 
 // If conditions. Returns false when the condition cannot be evaluated;
 // otherwise result holds the outcome.

@@ -19,8 +19,8 @@ public:
     void StopSound(int) override {}
     void MinimizeApplication() override {}
     void RestoreApplication() override {}
-    bool ShowSubPage(int, int, bool, int32_t) override { return false; }
-    bool RunFileAction(const std::string&, uint8_t) override { return false; }
+    bool ShowSubPage(PlayerContext&, int, int, bool, int32_t) override { return false; }
+    bool RunFileAction(const std::string&, uint8_t, const std::string&) override { return false; }
 
 private:
     StderrReporter reporter_;

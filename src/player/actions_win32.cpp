@@ -8,7 +8,6 @@
 #include "player/file_actions.h"
 #include "player/launchform.h"
 #include "player/shell.h"
-#include "startup/startup.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -106,11 +105,12 @@ public:
     void RestoreApplication() override {
         EnumThreadWindows(GetCurrentThreadId(), ShowThreadWindow, SW_RESTORE);
     }
-    bool ShowSubPage(int index, int mode, bool closeOnInput, int32_t closeAfter) override {
-        return TAutoRunForm::OpenSubPage(index, mode, closeOnInput, closeAfter);
+    bool ShowSubPage(PlayerContext& context, int index, int mode, bool closeOnInput,
+                     int32_t closeAfter) override {
+        return TAutoRunForm::OpenSubPage(context, index, mode, closeOnInput, closeAfter);
     }
-    bool RunFileAction(const std::string& param1, uint8_t kind) override {
-        const std::string& folder = Startup().projectFolder;
+    bool RunFileAction(const std::string& param1, uint8_t kind,
+                       const std::string& folder) override {
         switch (static_cast<model::TAuActionKind>(kind)) {
         case model::TAuActionKind::CopyFile:
             return RunCopyFile(param1, folder);

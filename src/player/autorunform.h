@@ -2,7 +2,8 @@
 // pages and the full-screen background. It owns the page's record and the
 // controls built from it, applies the page's window settings, hands the
 // objects' events to the action engine, switches pages in place and closes
-// itself on request.
+// itself on request. Every window belongs to a PlayerContext, which it
+// shares with the windows it opens.
 #pragma once
 
 #include "model/page.h"
@@ -22,9 +23,9 @@ class TAutoRunForm;
 // Modal kinds of a window.
 inline constexpr uint8_t kModalNone = 0, kModalSubPage = 1, kModalLogin = 3;
 
-class TAutoRunForm : public win::WinControl, public objects::TAuEventSink, public ActionHost {
+class TAutoRunForm : public win::WinControl, public objects::TAuPageHost, public ActionHost {
 public:
-    TAutoRunForm();
+    explicit TAutoRunForm(PlayerContext& context);
     ~TAutoRunForm() override;
 
     // ---- pages
@@ -38,9 +39,11 @@ public:
     bool WritePage(Stream& s);
     // Positions and sizes the window from the page's placement settings.
     void ApplyPlacement();
-    // Opens page index as a sub page: mode 0 sub page, 1 modal, 2
-    // full-screen background, 3 login page (result: login passed).
-    static bool OpenSubPage(int index, int mode, bool closeOnInput, int closeAfter);
+    // Opens page index of the context's project as a sub page: mode 0 sub
+    // page, 1 modal, 2 full-screen background, 3 login page (result: login
+    // passed).
+    static bool OpenSubPage(PlayerContext& context, int index, int mode, bool closeOnInput,
+                            int closeAfter);
 
     // ---- showing, switching and closing
     // Shows the window and starts the page (OnShow, fade in, start pass).
@@ -51,9 +54,12 @@ public:
     model::TPageRecord& Page() { return *page_; }
     void SetCurrentPage(int index) { currentPage_ = index; }
     bool LoginPassed() const { return loginPassed_; }
-    void SetMainWindow(bool on) { isMain_ = on; }
+    // Makes this the context's main player window: closing it ends the
+    // message loop (after the project's OnExit list, in the player).
+    void MakeMainWindow();
 
     // ---- what the action engine asks of the window
+    PlayerContext& Context() override { return ctx_; }
     TAuObject* FindObject(const std::string& path) override;
     TAuObject* PageRoot() override { return page_->Root.get(); }
     ActionTarget* TargetOf(TAuObject& record) override;
@@ -62,7 +68,7 @@ public:
     int CurrentPage() const override { return currentPage_; }
     void SwitchToPage(int index) override { GoToPage(index); }
     bool ShowSubPage(int index, int mode, bool closeOnInput, int32_t closeAfter) override {
-        return OpenSubPage(index, mode, closeOnInput, closeAfter);
+        return OpenSubPage(ctx_, index, mode, closeOnInput, closeAfter);
     }
     // Closes through the close timer.
     void RequestClose() override;
@@ -77,10 +83,9 @@ public:
     void LoadObjectFromFile(const std::string& objectPath, const std::string& file) override;
     win::WinControl& PageArea() { return *pageArea_; }
 
-    // The main player window, if one exists.
-    static TAutoRunForm* MainWindow();
-    // Checks the project file's time on activation (player only).
-    static void CheckProjectFile();
+    // Ends the run when the context asks for the check and the project
+    // file has changed since it was loaded (on activation, player only).
+    void CheckProjectFile();
     // Key preview of the message loops: a key released in a window that
     // closes on input closes it. Returns false (the message is still
     // dispatched).
@@ -100,6 +105,7 @@ public:
     void ObjectSelectActions(objects::TAuControl& control, const TAuActions& list) override;
     TAuObject* FindPageObject(const std::string& path) override { return FindObject(path); }
     bool WindowShown() const override { return shown_; }
+    const std::string& ProjectFolder() const override { return ctx_.projectFolder; }
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -108,7 +114,6 @@ protected:
 private:
     class StatusBar;
     void BuildControls();
-    void BuildControl(model::TAuObject& record, win::WinControl& parent);
     void DestroyControls();
     void ApplyFrame();
     void ApplyAlpha();
@@ -123,6 +128,7 @@ private:
     void FadeTo(int from, int to, int stepPercent);
     void WriteSnapshot();
 
+    PlayerContext& ctx_;
     std::unique_ptr<model::TPageRecord> page_;
     win::WinControl* pageArea_ = nullptr;
     StatusBar* statusBar_ = nullptr;
@@ -146,8 +152,8 @@ private:
     bool inModalLoop_ = false;
 };
 
-// Start-up's part: the main window and the activation check.
-void SetMainForm(TAutoRunForm* form);
-void InstallProjectFileCheck();
+// Plays the context's project: shows page 0 in the main player window and
+// runs the message loop until the window closes.
+void PlayProject(PlayerContext& context);
 
 } // namespace orv::player

@@ -4,8 +4,6 @@
 #include "base/path.h"
 #include "gfx/codecs.h"
 #include "player/placement.h"
-#include "player/project_instance.h"
-#include "startup/startup.h"
 #include "win/controls/drawing.h"
 #include "win/interact.h"
 
@@ -28,14 +26,8 @@ constexpr unsigned kTimerMs = 10;
 constexpr UINT kFirstMenuCommand = 0x1000;
 constexpr UINT kDeleteForm = WM_APP + 1;
 
-TAutoRunForm* g_main = nullptr;
-TAutoRunForm* g_background = nullptr;
-bool g_checkProjectFile = false;
+// Snapshots of all windows are numbered in the order they were taken.
 int g_snapshotSequence = 0;
-
-bool IsDesignView() {
-    return Startup().editorMode && !Startup().previewFlag;
-}
 
 // A message-only window that frees sub pages once their close has fully
 // returned, so a window is never freed inside its own message handler.
@@ -150,7 +142,8 @@ protected:
 
 // --------------------------------------------------------------- window
 
-TAutoRunForm::TAutoRunForm() : page_(model::MakeBlankPage("")) {
+TAutoRunForm::TAutoRunForm(PlayerContext& context)
+    : ctx_(context), page_(model::MakeBlankPage("")) {
     CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, L"");
     auto bar = std::make_unique<StatusBar>();
     bar->SetAlign(win::Align::Bottom);
@@ -160,15 +153,15 @@ TAutoRunForm::TAutoRunForm() : page_(model::MakeBlankPage("")) {
     auto area = std::make_unique<win::WinControl>();
     area->SetAlign(win::Align::Client);
     pageArea_ = &Add(std::move(area));
-    SetDesignView(IsDesignView());
+    SetDesignView(ctx_.DesignView());
     ResetPage("");
 }
 
 TAutoRunForm::~TAutoRunForm() {
-    if (g_main == this)
-        g_main = nullptr;
-    if (g_background == this)
-        g_background = nullptr;
+    if (ctx_.mainForm == this)
+        ctx_.mainForm = nullptr;
+    if (ctx_.backgroundForm == this)
+        ctx_.backgroundForm = nullptr;
     DestroyControls();
     if (Handle())
         DestroyHandle();
@@ -176,8 +169,9 @@ TAutoRunForm::~TAutoRunForm() {
         DestroyMenu(menu_);
 }
 
-TAutoRunForm* TAutoRunForm::MainWindow() {
-    return g_main;
+void TAutoRunForm::MakeMainWindow() {
+    ctx_.mainForm = this;
+    isMain_ = true;
 }
 
 void TAutoRunForm::ResetPage(const std::string& caption) {
@@ -189,7 +183,7 @@ void TAutoRunForm::ResetPage(const std::string& caption) {
     BuildMenu();
     UpdateStatusBar();
     BuildControls();
-    if (!IsDesignView() && page_->Root)
+    if (!ctx_.DesignView() && page_->Root)
         objects::PageBuiltPass(*page_->Root);
     SetWindowTextW(Handle(), win::Widen(caption).c_str());
 }
@@ -201,28 +195,12 @@ void TAutoRunForm::DestroyControls() {
         pageArea_->DestroyChildren();
 }
 
-void TAutoRunForm::BuildControl(TAuObject& record, win::WinControl& parent) {
-    TAuControl* c = objects::CreateKindControl(record, parent);
-    if (!c)
-        return; // a kind this build has no control for yet: skipped with its children
-    objects::ApplySharedProperties(*c, true);
-    if (!IsDesignView())
-        objects::BindEvents(*c, *this);
-    if (win::WinControl* box = c->ChildParent()) {
-        box->DisableAlign();
-        for (size_t i = 0; i < record.ChildCount(); ++i)
-            BuildControl(record.Child(i), *box);
-        box->EnableAlign();
-        c->ChildrenLoaded();
-    }
-}
-
 void TAutoRunForm::BuildControls() {
     if (!page_->Root)
         return;
     page_->Root->Align = static_cast<uint8_t>(win::Align::Client);
     pageArea_->DisableAlign();
-    BuildControl(*page_->Root, *pageArea_);
+    objects::BuildControls(*page_->Root, *pageArea_, *this);
     pageArea_->EnableAlign();
 }
 
@@ -275,7 +253,7 @@ void TAutoRunForm::ApplyFrame() {
 
 void TAutoRunForm::ApplyAlpha() {
     const model::TPageRecord& p = *page_;
-    bool blend = (p.Fade || p.Alpha != 100) && !IsDesignView();
+    bool blend = (p.Fade || p.Alpha != 100) && !ctx_.DesignView();
     alpha_ = p.Fade ? 0 : AlphaFromPercent(p.Alpha);
     LONG ex = GetWindowLongW(Handle(), GWL_EXSTYLE);
     if (!blend && !p.Transparent) {
@@ -330,7 +308,7 @@ void TAutoRunForm::BuildMenu() {
 
 void TAutoRunForm::ObjectPopupMenu(TAuControl& control, POINT screen) {
     TAuObject* record = control.Record();
-    if (!record || record->PopupMenu.empty() || IsDesignView())
+    if (!record || record->PopupMenu.empty() || ctx_.DesignView())
         return;
     std::map<UINT, const model::TMenuItem*> commands;
     UINT next = 1;
@@ -381,7 +359,7 @@ bool TAutoRunForm::LoadPage(Stream& s, int mode) {
     SetWindowTextW(Handle(), win::Widen(page_->Caption).c_str());
     UpdateStatusBar();
     BuildControls();
-    if (!IsDesignView() && page_->Root)
+    if (!ctx_.DesignView() && page_->Root)
         objects::PageBuiltPass(*page_->Root);
     if (mode == 0) {
         ApplyAlpha();
@@ -401,12 +379,11 @@ bool TAutoRunForm::LoadPage(Stream& s, int mode) {
 }
 
 bool TAutoRunForm::LoadPageByIndex(int index, int mode) {
-    const model::TAuProject& project = Project();
+    const model::TAuProject& project = ctx_.project;
     if (index < 0 || index >= static_cast<int>(project.Pages.size()))
         return false;
     std::vector<uint8_t> bytes;
-    std::string file = MakeProjectPath(Startup().projectFolder, kProjectFileName);
-    if (!model::LoadPageBytes(project, index, file, bytes, win::UI()))
+    if (!model::LoadPageBytes(project, index, ctx_.ProjectFile(), bytes, win::UI()))
         return false;
     MemoryStream s(std::move(bytes));
     return LoadPage(s, mode);
@@ -458,7 +435,7 @@ void TAutoRunForm::ShowPage() {
         cmd = SW_SHOWMAXIMIZED;
     ShowWindow(Handle(), cmd);
     UpdateWindow(Handle());
-    if (IsDesignView())
+    if (ctx_.DesignView())
         return;
     shown_ = true;
     // The page as shown, before its OnShow list may switch it away.
@@ -472,7 +449,7 @@ void TAutoRunForm::ShowPage() {
 }
 
 void TAutoRunForm::RunStartPass(bool media) {
-    if (page_->Root && !IsDesignView())
+    if (page_->Root && !ctx_.DesignView())
         objects::StartPass(*page_->Root, media);
 }
 
@@ -521,7 +498,7 @@ void TAutoRunForm::GoToPage(int index) {
 
 void TAutoRunForm::SwitchPage() {
     int index = pendingPage_;
-    if (index < 0 || index >= static_cast<int>(Project().Pages.size()))
+    if (index < 0 || index >= static_cast<int>(ctx_.project.Pages.size()))
         return;
     if (page_->Root)
         if (TAuControl* c = objects::ControlOf(*page_->Root))
@@ -551,17 +528,17 @@ void TAutoRunForm::CloseNow() {
     if (closing_)
         return;
     closing_ = true;
-    if (!IsDesignView()) {
+    if (!ctx_.DesignView()) {
         if (page_->Fade && IsWindowVisible(Handle()))
             FadeTo(alpha_, 0, page_->FadeOutStep);
         RunList(page_->OnClose);
-        if (isMain_ && !Startup().editorMode)
-            RunExitActions();
+        if (isMain_ && !ctx_.editorMode)
+            RunExitActions(ctx_);
     }
     ShowWindow(Handle(), SW_HIDE);
     DestroyControls();
-    if (g_background == this)
-        g_background = nullptr;
+    if (ctx_.backgroundForm == this)
+        ctx_.backgroundForm = nullptr;
     if (isMain_)
         PostQuitMessage(0);
     if (freeOnClose_)
@@ -595,7 +572,7 @@ void TAutoRunForm::WriteSnapshot() {
     std::vector<uint8_t> png;
     if (img.Empty() || !gfx::EncodePng(img, png))
         return;
-    const auto& pages = Project().Pages;
+    const auto& pages = ctx_.project.Pages;
     std::string name = currentPage_ >= 0 && currentPage_ < static_cast<int>(pages.size())
                            ? pages[static_cast<size_t>(currentPage_)]->Name
                            : page_->Caption;
@@ -607,10 +584,11 @@ void TAutoRunForm::WriteSnapshot() {
         f.WriteExact(png.data(), png.size());
 }
 
-bool TAutoRunForm::OpenSubPage(int index, int mode, bool closeOnInput, int closeAfter) {
-    if (index < 0 || index >= static_cast<int>(Project().Pages.size()))
+bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool closeOnInput,
+                               int closeAfter) {
+    if (index < 0 || index >= static_cast<int>(ctx.project.Pages.size()))
         return false;
-    auto form = std::make_unique<TAutoRunForm>();
+    auto form = std::make_unique<TAutoRunForm>(ctx);
     if (mode == 2)
         form->background_ = true;
     if (!form->LoadPageByIndex(index, 0))
@@ -621,9 +599,9 @@ bool TAutoRunForm::OpenSubPage(int index, int mode, bool closeOnInput, int close
     if (mode == 2) {
         form->ApplyFrame();
         EnableWindow(form->Handle(), FALSE);
-        if (g_background)
-            PostMessageW(g_background->Handle(), WM_CLOSE, 0, 0);
-        g_background = form.get();
+        if (ctx.backgroundForm)
+            PostMessageW(ctx.backgroundForm->Handle(), WM_CLOSE, 0, 0);
+        ctx.backgroundForm = form.get();
     }
     form->modalKind_ = (mode == 1 || mode == 3) ? static_cast<uint8_t>(mode) : kModalNone;
     form->closeAfter_ = closeAfter;
@@ -635,7 +613,7 @@ bool TAutoRunForm::OpenSubPage(int index, int mode, bool closeOnInput, int close
             form->closeAfter_ = 0;
             form->closeOnInput_ = false;
         }
-        HWND owner = g_main ? g_main->Handle() : nullptr;
+        HWND owner = ctx.mainForm ? ctx.mainForm->Handle() : nullptr;
         if (owner)
             EnableWindow(owner, FALSE);
         form->inModalLoop_ = true;
@@ -659,8 +637,8 @@ bool TAutoRunForm::OpenSubPage(int index, int mode, bool closeOnInput, int close
     }
     TAutoRunForm* f = form.release(); // frees itself when closed
     f->ShowPage();
-    if (mode == 2 && g_main)
-        SetForegroundWindow(g_main->Handle());
+    if (mode == 2 && ctx.mainForm)
+        SetForegroundWindow(ctx.mainForm->Handle());
     return false;
 }
 
@@ -668,7 +646,7 @@ bool TAutoRunForm::PreTranslate(const MSG& m) {
     if (m.message != WM_KEYUP || !m.hwnd)
         return false;
     auto* form = dynamic_cast<TAutoRunForm*>(win::Window::FromHandle(GetAncestor(m.hwnd, GA_ROOT)));
-    if (form && (form->closeOnInput_ || (Startup().editorMode && Startup().previewFlag)))
+    if (form && (form->closeOnInput_ || form->ctx_.Preview()))
         form->RequestClose();
     return false;
 }
@@ -684,12 +662,11 @@ int TAutoRunForm::RunMessageLoop() {
 }
 
 void TAutoRunForm::CheckProjectFile() {
-    if (!g_checkProjectFile)
+    if (!ctx_.checkProjectFile)
         return;
-    std::string file = MakeProjectPath(Startup().projectFolder, kProjectFileName);
-    if (fsys::FileAge(file) == Startup().projectFileTime)
+    if (fsys::FileAge(ctx_.ProjectFile()) == ctx_.projectFileTime)
         return;
-    g_checkProjectFile = false;
+    ctx_.checkProjectFile = false;
     win::UI().Show("Project file changed, terminate!", "Terminate", mb::kIconInformation | mb::kOk);
     PostQuitMessage(0);
 }
@@ -710,7 +687,7 @@ LRESULT TAutoRunForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case WM_ACTIVATEAPP:
-        if (wp && isMain_ && !Startup().editorMode)
+        if (wp && isMain_ && !ctx_.editorMode)
             CheckProjectFile();
         break;
     case WM_GETMINMAXINFO:
@@ -737,7 +714,7 @@ void TAutoRunForm::ObjectClick(TAuControl& control) {
 }
 
 void TAutoRunForm::ObjectSelectActions(TAuControl&, const TAuActions& list) {
-    if (!IsDesignView())
+    if (!ctx_.DesignView())
         RunList(list);
 }
 
@@ -748,7 +725,7 @@ void TAutoRunForm::ObjectDblClick(TAuControl& control) {
 void TAutoRunForm::ObjectMouseEnter(TAuControl& control) {
     if (!control.Ctl().Enabled())
         return;
-    if (objects::KindInfoOf(control.Kind()).fading)
+    if (objects::KindRowOf(control.Kind()).hoverFade)
         control.SetHovered(true);
     RunList(control.Record()->OnMouseEnter);
 }
@@ -798,12 +775,12 @@ void TAutoRunForm::SetObjectEnabled(TAuObject& record, bool enabled) {
 void TAutoRunForm::SetObjectVisible(TAuObject& record, bool visible) {
     record.Visible = visible;
     if (TAuControl* c = objects::ControlOf(record))
-        c->Ctl().SetVisible(visible || IsDesignView());
+        c->Ctl().SetVisible(visible || ctx_.DesignView());
 }
 
 void TAutoRunForm::RequestCloseMain() {
-    if (g_main)
-        g_main->RequestClose();
+    if (ctx_.mainForm)
+        ctx_.mainForm->RequestClose();
 }
 
 void TAutoRunForm::SetWindowState(int state) {
@@ -811,7 +788,7 @@ void TAutoRunForm::SetWindowState(int state) {
 }
 
 bool TAutoRunForm::IsPreview() const {
-    return Startup().editorMode && Startup().previewFlag;
+    return ctx_.Preview();
 }
 
 int TAutoRunForm::StatusPanelCount() const {
@@ -835,19 +812,20 @@ void TAutoRunForm::LoadObjectFromFile(const std::string& objectPath, const std::
     model::LoadObjectFile(*record, file, win::UI());
     if (box) {
         box->DisableAlign();
-        BuildControl(*record, *box);
+        objects::BuildControls(*record, *box, *this);
         box->EnableAlign();
     }
 }
 
-// Installed by start-up for the main player window.
-void InstallProjectFileCheck() {
-    g_checkProjectFile = true;
-}
-void SetMainForm(TAutoRunForm* form) {
-    g_main = form;
-    if (form)
-        form->SetMainWindow(true);
+void PlayProject(PlayerContext& context) {
+    TAutoRunForm form(context);
+    if (!form.LoadPageByIndex(0, 0))
+        return;
+    form.ApplyPlacement();
+    form.SetCurrentPage(0);
+    form.MakeMainWindow();
+    form.ShowPage();
+    TAutoRunForm::RunMessageLoop();
 }
 
 } // namespace orv::player

@@ -105,28 +105,6 @@ std::vector<int> FadeOutSteps(int stepPercent, int start) {
     return v;
 }
 
-bool IsWindowlessKind(model::TAuObjectKind kind) {
-    using K = model::TAuObjectKind;
-    switch (kind) {
-    case K::Splitter:
-    case K::ImageButton:
-    case K::Image:
-    case K::SimpleText:
-    case K::ScrollText:
-    case K::Link:
-    case K::Label:
-    case K::Text:
-    case K::Shape:
-    case K::Balloon:
-    case K::Note:
-    case K::Bevel:
-    case K::FadeButton:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void ReorderChild(model::TAuObject& parent, int from, int to) {
     int n = static_cast<int>(parent.ChildCount());
     if (from < 0 || to < 0 || from >= n || to >= n || from == to)
@@ -135,7 +113,8 @@ void ReorderChild(model::TAuObject& parent, int from, int to) {
     // Stable partition by repeated moves: windowless kinds first.
     std::vector<int> windowless, windowed;
     for (int i = 0; i < n; ++i)
-        (IsWindowlessKind(parent.Child(static_cast<size_t>(i)).Kind()) ? windowless : windowed)
+        (model::FactsOf(parent.Child(static_cast<size_t>(i)).Kind()).windowless ? windowless
+                                                                                : windowed)
             .push_back(i);
     std::vector<int> order = windowless;
     order.insert(order.end(), windowed.begin(), windowed.end());

@@ -35,9 +35,6 @@ int AlphaFromPercent(int percent);
 std::vector<int> FadeInSteps(int stepPercent, int targetAlpha);
 std::vector<int> FadeOutSteps(int stepPercent, int startAlpha);
 
-// True for the kinds drawn by their parent (no window of their own).
-bool IsWindowlessKind(model::TAuObjectKind kind);
-
 // Moves a child from one index to another, then stably puts the windowless
 // kinds before the windowed ones. Invalid or equal indexes change nothing.
 void ReorderChild(model::TAuObject& parent, int from, int to);

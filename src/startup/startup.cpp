@@ -18,11 +18,6 @@ RunMode DecideRunMode(const std::string& recordedName, const std::string& fileNa
     return RunMode::Editor;
 }
 
-TStartupState& Startup() {
-    static TStartupState state;
-    return state;
-}
-
 std::string EditorProjectFolder(const std::string& settingsDefaultPath,
                                 const std::vector<std::string>& args,
                                 const std::string& personalFolder) {

@@ -1,6 +1,6 @@
 // Start-up: the run mode, the project folder of each mode, single-file
 // unpacking and the editor settings file. The decisions here are portable;
-// the Windows entry (startup_win32.cpp) wires them to the platform.
+// the Windows entry (app_win32.cpp) wires them to the platform.
 #pragma once
 
 #include "base/profile.h"
@@ -13,7 +13,6 @@
 namespace orv {
 
 inline constexpr const char* kProgramFileName = "Orvexa.exe";
-inline constexpr const char* kProjectFileName = "autorun.aru";
 inline constexpr const char* kSettingsFileName = "Orvexa.ini";
 inline constexpr const char* kSingleFileFolderBase = "Orvexa";
 
@@ -24,26 +23,6 @@ enum class RunMode { Editor, Player, SingleFile };
 // "Orvexa.exe" plays (single-file when it is empty); the right recorded name
 // under another file name (ignoring case) plays the folder it is in.
 RunMode DecideRunMode(const std::string& recordedName, const std::string& fileName);
-
-// Process-wide start-up state, read by the rest of the program.
-struct TStartupState {
-    std::string programFolder;
-    std::string projectFolder;
-    std::string projectFileName = kProjectFileName;
-    bool editorMode = false;
-    bool singleFileMode = false;
-    bool folderChosenByDialog = false;
-    bool previewFlag = false;
-    bool exitRequested = false;
-    int64_t projectFileTime = -1;
-    bool projectLoaded = false;
-    std::string personalFolder;
-    std::string ownFileVersion;
-    // The temporary folder a single-file run created (deleted at the end,
-    // also when unpacking failed); empty otherwise.
-    std::string singleFileFolder;
-};
-TStartupState& Startup();
 
 // The editor's project folder from the settings file, the command line and
 // the documents folder; empty when none of them names an existing folder

@@ -1,16 +1,12 @@
 // Action lists as a project file stores them, run by the engine against a
 // window of a few objects. Whatever the list holds (nesting, unknown kinds,
 // odd numbers, missing objects and pages), the engine must neither crash
-// nor let an error escape. The engine and the state it reads are compiled
-// in from their files (the fuzz programs link only the layers below the
-// player).
-#include "../../src/player/action_params.cpp"
-#include "../../src/player/actions.cpp"
-#include "../../src/player/actions_posix.cpp"
-#include "../../src/player/project_instance.cpp"
-#include "../../src/startup/startup.cpp"
-
+// nor let an error escape.
 #include "base/stream.h"
+#include "fuzz/check.h"
+#include "player/actions.h"
+#include "player/context.h"
+#include "support/action_fakes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +35,11 @@ public:
     bool fading = true;
 };
 
-class Host : public ActionHost {
+class Host : public orv::test::NullActionHost {
 public:
-    Host() : root(std::make_unique<TAuObject>(model::TAuObjectKind::Panel)) {
+    explicit Host(PlayerContext& context)
+        : NullActionHost(context), root(std::make_unique<TAuObject>(model::TAuObjectKind::Panel)) {
+        SetRoot(root.get());
         const model::TAuObjectKind kinds[] = {
             model::TAuObjectKind::ListBox, model::TAuObjectKind::Label, model::TAuObjectKind::Edit,
             model::TAuObjectKind::Shape, model::TAuObjectKind::CheckBox};
@@ -53,29 +51,15 @@ public:
             targets.push_back({&r, std::make_unique<Target>()});
         }
     }
-    TAuObject* FindObject(const std::string& p) override { return model::FindObject(*root, p); }
-    TAuObject* PageRoot() override { return root.get(); }
     ActionTarget* TargetOf(TAuObject& r) override {
         for (auto& t : targets)
             if (t.first == &r)
                 return t.second.get();
         return nullptr;
     }
-    void SetObjectEnabled(TAuObject&, bool) override {}
-    void SetObjectVisible(TAuObject&, bool) override {}
     int CurrentPage() const override { return 1; }
-    void SwitchToPage(int) override {}
     bool ShowSubPage(int, int, bool, int32_t) override { return true; }
-    void RequestClose() override {}
-    void RequestCloseMain() override {}
-    void SetWindowState(int) override {}
-    void SetLoginPassed(bool) override {}
-    int ModalKind() const override { return 0; }
-    bool IsMainWindow() const override { return true; }
-    bool IsPreview() const override { return false; }
     int StatusPanelCount() const override { return 2; }
-    void SetStatusPanelText(int, const std::string&) override {}
-    void LoadObjectFromFile(const std::string&, const std::string&) override {}
 
     std::unique_ptr<TAuObject> root;
     std::vector<std::pair<TAuObject*, std::unique_ptr<Target>>> targets;
@@ -96,23 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TAuActions list;
     if (!model::ReadActionList(s, list, silent))
         return 0;
-    static bool pages = [] {
-        for (const char* name : {"Page0", "Page1", "Page2"}) {
-            Project().Pages.push_back(std::make_unique<model::TFormData>());
-            Project().Pages.back()->Name = name;
-        }
-        return true;
-    }();
-    (void)pages;
-    Startup().exitRequested = false;
-    Host host;
+    PlayerContext ctx;
+    for (const char* name : {"Page0", "Page1", "Page2"}) {
+        ctx.project.Pages.push_back(std::make_unique<model::TFormData>());
+        ctx.project.Pages.back()->Name = name;
+    }
+    Host host(ctx);
     RunActionList(host, list);
     for (auto& t : host.targets)
         ApplyPendingChanges(*t.second);
-    Project().OnStart = list;
-    RunStartActions();
-    Project().OnStart.clear();
-    if (host.ListsRunning())
-        __builtin_trap();
+    ctx.project.OnStart = list;
+    RunStartActions(ctx);
+    fuzz::Check(!host.ListsRunning(), "no list is left running");
     return 0;
 }

@@ -1,8 +1,8 @@
 // The parameter texts of actions as stored in a project: numbers, the
 // slide-show and copy settings, channel tokens, viewer file types, line
-// splitting and URLs for the shell. The parsers are compiled in from their
-// own file (the fuzz programs link only the layers below the player).
-#include "../../src/player/action_params.cpp"
+// splitting and URLs for the shell.
+#include "fuzz/check.h"
+#include "player/action_params.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ParseDecimal(text, n)) {
         std::string back = std::to_string(n);
         int32_t again = 0;
-        if (!ParseDecimal(back, again) || again != n)
-            __builtin_trap();
+        orv::fuzz::Check(ParseDecimal(back, again) && again == n, "a number reads back");
     }
     SlideShowSettings show;
     try {
@@ -28,16 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PlayChannelOfToken(text);
     StopChannelOfToken(text);
     std::string ext = ViewerExtension(text);
-    if (ext.size() > text.size())
-        __builtin_trap();
+    orv::fuzz::Check(ext.size() <= text.size(), "an extension is part of the text");
     ConditionPath(text.substr(0, size / 2), text.substr(size / 2));
     size_t total = 0;
     for (const std::string& line : SplitLines(text))
         total += line.size();
-    if (total > size)
-        __builtin_trap();
+    orv::fuzz::Check(total <= size, "lines are parts of the text");
     std::string url = EscapeShellUrl(text);
-    if (url.find('"') != std::string::npos)
-        __builtin_trap();
+    orv::fuzz::Check(url.find('"') == std::string::npos, "no double quote reaches the shell");
     return 0;
 }

@@ -13,7 +13,7 @@ TEST_F(EngineTest, ExitBetweenTwoProgramsStartsBothThenClosesTheMainWindow) {
     RunActionList(host, list);
     EXPECT_THAT(log, ElementsAre("shell=open|C:\\Menu\\a.exe|||nowait|1",
                                  "shell=open|C:\\Menu\\b.exe|||nowait|1", "closemain"));
-    EXPECT_TRUE(Startup().exitRequested);
+    EXPECT_TRUE(ctx.exitRequested);
 }
 
 TEST_F(EngineTest, ExitClosesTheModalPageOrThePreviewItself) {
@@ -25,7 +25,7 @@ TEST_F(EngineTest, ExitClosesTheModalPageOrThePreviewItself) {
         {1, false, "close"}, {3, false, "close"}, {0, true, "close"}, {0, false, "closemain"}};
     for (const auto& c : cases) {
         log.clear();
-        Startup().exitRequested = false;
+        ctx.exitRequested = false;
         host.modalKind = c.modal;
         host.preview = c.preview;
         RunActionList(host, {Act(K::Exit)});
@@ -70,7 +70,7 @@ TEST_F(EngineTest, GoToPageByExactNameAndNotInTheEditor) {
     RunActionList(host, {Act(K::GoToPage, "page1"), Act(K::GoToPage, "Page1")});
     EXPECT_THAT(log, ElementsAre("switch=1"));
     log.clear();
-    Startup().editorMode = true;
+    ctx.editorMode = true;
     RunActionList(host,
                   {Act(K::GoToPage, "Page1"), Act(K::ShowSubPage, "Page1"), Act(K::NextPage)});
     EXPECT_TRUE(log.empty());
@@ -143,7 +143,7 @@ TEST_F(EngineTest, MalformedSlideShowNumberEndsTheWholeListWithAMessage) {
               "The slide show setting \"Style\" is not a number: \"abc\".");
     EXPECT_EQ(platform.ui.entries[0].caption, "Error");
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(Startup().exitRequested);
+    EXPECT_FALSE(ctx.exitRequested);
 }
 
 TEST_F(EngineTest, FileActionsPassTheirTextOnWhenWellFormed) {
@@ -157,20 +157,20 @@ TEST_F(EngineTest, FileActionsPassTheirTextOnWhenWellFormed) {
     RunActionList(host, {Act(K::ShowImage, "\\a.png"), Act(K::LaunchSlideShow, show),
                          Act(K::LaunchSlideShow, "unconfigured"), Act(K::CopyFile, "")});
     EXPECT_EQ(log.size(), 4u);
-    EXPECT_EQ(log[0], "file39=\\a.png");
+    EXPECT_EQ(log[0], "file39=\\a.png|C:\\Menu");
     EXPECT_TRUE(platform.ui.entries.empty());
 }
 
 TEST_F(EngineTest, StartListStopsAtExitAndExitListRunsThrough) {
-    Project().OnStart = {Act(K::ShowMessage, "one", "", 1), Act(K::Exit),
-                         Act(K::ShowMessage, "two", "", 1)};
-    RunStartActions();
+    ctx.project.OnStart = {Act(K::ShowMessage, "one", "", 1), Act(K::Exit),
+                           Act(K::ShowMessage, "two", "", 1)};
+    RunStartActions(ctx);
     ASSERT_EQ(platform.ui.entries.size(), 1u);
     EXPECT_EQ(platform.ui.entries[0].text, "one");
 
-    Project().OnExit = {Act(K::ShowMessage, "a", "", 1), Act(K::GoToPage, "Page1"),
-                        Act(K::ShowMessage, "b", "", 1)};
-    RunExitActions();
+    ctx.project.OnExit = {Act(K::ShowMessage, "a", "", 1), Act(K::GoToPage, "Page1"),
+                          Act(K::ShowMessage, "b", "", 1)};
+    RunExitActions(ctx);
     EXPECT_EQ(platform.ui.entries.size(), 3u);
     EXPECT_TRUE(log.empty()); // window kinds do nothing without a window
 }
@@ -270,11 +270,11 @@ TEST_F(EngineTest, MenuItemRunsItsHintList) {
 TEST_F(EngineTest, WindowKindsDoNothingWithoutAWindowAndUnknownCodesNothingAnywhere) {
     TAuAction unknown = Act(K::Exit);
     unknown.Kind = 48;
-    EXPECT_FALSE(RunWindowlessAction(Act(K::ClosePage), nullptr));
-    EXPECT_FALSE(RunWindowlessAction(unknown, nullptr));
+    EXPECT_FALSE(RunWindowlessAction(ctx, Act(K::ClosePage), nullptr));
+    EXPECT_FALSE(RunWindowlessAction(ctx, unknown, nullptr));
     EXPECT_FALSE(RunAction(host, unknown));
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(Startup().exitRequested);
+    EXPECT_FALSE(ctx.exitRequested);
 }
 
 } // namespace
@@ -309,16 +309,16 @@ TEST_F(EngineTest, StartListOpensALoginPageWithoutAWindow) {
     TAuAction login = Act(K::ShowLoginPage, "Page2");
     login.ElseActions = {Act(K::Exit)};
     login.ThenActions = {Act(K::ShowMessage, "welcome", "", 1)};
-    Project().OnStart = {login, Act(K::ShowMessage, "menu", "", 1)};
-    RunStartActions();
+    ctx.project.OnStart = {login, Act(K::ShowMessage, "menu", "", 1)};
+    RunStartActions(ctx);
     EXPECT_THAT(log, testing::ElementsAre("platform subpage=2/3"));
-    EXPECT_TRUE(Startup().exitRequested);
+    EXPECT_TRUE(ctx.exitRequested);
     EXPECT_TRUE(platform.ui.entries.empty());
 
     log.clear();
-    Startup().exitRequested = false;
+    ctx.exitRequested = false;
     platform.subPageResult = true;
-    RunStartActions();
+    RunStartActions(ctx);
     ASSERT_EQ(platform.ui.entries.size(), 2u);
     EXPECT_EQ(platform.ui.entries[0].text, "welcome");
     EXPECT_EQ(platform.ui.entries[1].text, "menu");

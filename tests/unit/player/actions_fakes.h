@@ -3,8 +3,8 @@
 #pragma once
 
 #include "player/actions.h"
-#include "player/project_instance.h"
-#include "startup/startup.h"
+#include "player/context.h"
+#include "support/action_fakes.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -75,10 +75,13 @@ private:
     std::string name_;
 };
 
-class FakeHost : public ActionHost {
+class FakeHost : public orv::test::NullActionHost {
 public:
-    explicit FakeHost(Log& log)
-        : root(std::make_unique<TAuObject>(TAuObjectKind::Panel)), log_(log) {}
+    FakeHost(PlayerContext& context, Log& log)
+        : NullActionHost(context), root(std::make_unique<TAuObject>(TAuObjectKind::Panel)),
+          log_(log) {
+        SetRoot(root.get());
+    }
 
     // Adds an object (below parent, or the root) with a control.
     TAuObject& Add(const std::string& name, TAuObjectKind kind, TAuObject* parent = nullptr,
@@ -92,10 +95,6 @@ public:
     }
     FakeTarget& T(TAuObject& r) { return *targets.at(&r); }
 
-    TAuObject* FindObject(const std::string& path) override {
-        return model::FindObject(*root, path);
-    }
-    TAuObject* PageRoot() override { return root.get(); }
     ActionTarget* TargetOf(TAuObject& r) override {
         auto it = targets.find(&r);
         return it == targets.end() ? nullptr : it->second.get();
@@ -167,13 +166,13 @@ public:
     void StopSound(int ch) override { log_.push_back("stop" + std::to_string(ch)); }
     void MinimizeApplication() override { log_.push_back("minimize"); }
     void RestoreApplication() override { log_.push_back("restore"); }
-    bool ShowSubPage(int index, int mode, bool, int32_t) override {
+    bool ShowSubPage(PlayerContext&, int index, int mode, bool, int32_t) override {
         log_.push_back("platform subpage=" + std::to_string(index) + "/" + std::to_string(mode));
         return subPageResult;
     }
     bool subPageResult = false;
-    bool RunFileAction(const std::string& p, uint8_t kind) override {
-        log_.push_back("file" + std::to_string(kind) + "=" + p);
+    bool RunFileAction(const std::string& p, uint8_t kind, const std::string& folder) override {
+        log_.push_back("file" + std::to_string(kind) + "=" + p + "|" + folder);
         return true;
     }
 
@@ -198,28 +197,21 @@ private:
     Log& log_;
 };
 
-// Installs the fakes, a project of pages named Page0..PageN-1 and the
-// player's start-up state; undoes it afterwards.
+// Installs the fake platform and gives the window a player context with a
+// project of pages named Page0..PageN-1 in C:\Menu.
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetActionPlatform(&platform);
-        Startup() = TStartupState{};
-        Startup().projectFolder = "C:\\Menu";
+        ctx.projectFolder = "C:\\Menu";
         SetPages(3);
     }
-    void TearDown() override {
-        SetActionPlatform(nullptr);
-        Project().Pages.clear();
-        Project().OnStart.clear();
-        Project().OnExit.clear();
-        Startup() = TStartupState{};
-    }
+    void TearDown() override { SetActionPlatform(nullptr); }
     void SetPages(int n) {
-        Project().Pages.clear();
+        ctx.project.Pages.clear();
         for (int i = 0; i < n; ++i) {
-            Project().Pages.push_back(std::make_unique<model::TFormData>());
-            Project().Pages.back()->Name = "Page" + std::to_string(i);
+            ctx.project.Pages.push_back(std::make_unique<model::TFormData>());
+            ctx.project.Pages.back()->Name = "Page" + std::to_string(i);
         }
     }
     static TAuAction Act(model::TAuActionKind kind, std::string p1 = "", std::string p2 = "",
@@ -234,8 +226,9 @@ protected:
     }
 
     Log log;
+    PlayerContext ctx;
     FakePlatform platform{log};
-    FakeHost host{log};
+    FakeHost host{ctx, log};
 };
 
 } // namespace orv::player::test

@@ -7,7 +7,7 @@
 #include "../startup/scenario.h"
 #include "base/fsys.h"
 #include "base/messagelog.h"
-#include "startup/startup.h"
+#include "support/action_fakes.h"
 #include "support/tempdir.h"
 
 #include <windows.h>
@@ -22,40 +22,11 @@ namespace {
 
 constexpr char kChildMarker[] = "ORVEXA_ACTIONS_CHILD_MARKER";
 
-// The platform of the program with the messages recorded.
-class RecordingPlatform : public ActionPlatform {
-public:
-    Reporter& UI() override { return ui; }
-    uint32_t ShellStart(const ShellRequest& r) override { return Real().ShellStart(r); }
-    bool FileExists(const std::string& p) override { return Real().FileExists(p); }
-    bool DirectoryExists(const std::string& p) override { return Real().DirectoryExists(p); }
-    std::string FolderOfToken(const std::string& t) override { return Real().FolderOfToken(t); }
-    std::string ClassesRootDefault(const std::string& k) override {
-        return Real().ClassesRootDefault(k);
-    }
-    void PlatformVersion(int& a, int& b) override { Real().PlatformVersion(a, b); }
-    void PlaySound(int c, const std::string& f, bool l) override { Real().PlaySound(c, f, l); }
-    void StopSound(int c) override { Real().StopSound(c); }
-    void MinimizeApplication() override {}
-    void RestoreApplication() override {}
-    bool ShowSubPage(int i, int m, bool c, int32_t a) override {
-        return Real().ShowSubPage(i, m, c, a);
-    }
-    bool RunFileAction(const std::string& p, uint8_t k) override {
-        return Real().RunFileAction(p, k);
-    }
-    static ActionPlatform& Real() { return DefaultActionPlatform(); }
-    RecordingReporter ui;
-};
-
 class PlatformTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetActionPlatform(&platform);
-        Startup().projectFolder = fsys::TempFolder();
-    }
+    void SetUp() override { SetActionPlatform(&platform); }
     void TearDown() override { SetActionPlatform(nullptr); }
-    RecordingPlatform platform;
+    test::RecordingPlatform platform;
 };
 
 // Started by the waiting test below as a child process: sleeps, then
@@ -247,7 +218,8 @@ TEST(ProgramPlatform, MessagesAndTheirAnswersThroughTheInteractionModule) {
     model::TAuAction ask = message("Install now?", 4);
     ask.ThenActions = {message("then", 1)};
     ask.ElseActions = {message("else", 0)};
-    RunWindowlessList({ask, ask, ask});
+    PlayerContext ctx;
+    RunWindowlessList(ctx, {ask, ask, ask});
     auto lines = test::ReadLog(logPath);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0].text, "Install now?");

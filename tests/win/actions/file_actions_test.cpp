@@ -8,7 +8,6 @@
 #include "gfx/codecs.h"
 #include "gfx/raster.h"
 #include "player/action_params.h"
-#include "startup/startup.h"
 #include "support/tempdir.h"
 #include "win/controls/control.h"
 
@@ -30,8 +29,9 @@ model::TAuAction FileAction(model::TAuActionKind kind, const std::string& param1
 
 class FileActionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Startup().projectFolder = project.path(); }
+    void SetUp() override { ctx.projectFolder = project.path(); }
     test::TempDir project, target;
+    PlayerContext ctx;
 };
 
 // What the full-screen window showed, captured from inside its own loop.
@@ -56,8 +56,8 @@ TEST_F(FileActionsTest, ShowImageShrinksThePictureOntoBlackAndAKeyClosesIt) {
 
     g_shot = {};
     SetTimer(nullptr, 0, 50, CaptureAndClose);
-    EXPECT_TRUE(RunWindowlessAction(FileAction(model::TAuActionKind::ShowImage, "media\\wide.png"),
-                                    nullptr));
+    EXPECT_TRUE(RunWindowlessAction(
+        ctx, FileAction(model::TAuActionKind::ShowImage, "media\\wide.png"), nullptr));
     EXPECT_EQ(FullScreenWindowHandle(), nullptr);
 
     const int cw = GetSystemMetrics(SM_CXSCREEN), ch = GetSystemMetrics(SM_CYSCREEN);
@@ -74,10 +74,11 @@ TEST_F(FileActionsTest, ShowImageShrinksThePictureOntoBlackAndAKeyClosesIt) {
 TEST_F(FileActionsTest, ShowImageOfAMissingOrDamagedFileShowsNothing) {
     ASSERT_TRUE(test::WriteFile(project / "notapicture.png", "plain text"));
     EXPECT_FALSE(
-        RunWindowlessAction(FileAction(model::TAuActionKind::ShowImage, "none.png"), nullptr));
+        RunWindowlessAction(ctx, FileAction(model::TAuActionKind::ShowImage, "none.png"), nullptr));
     EXPECT_FALSE(RunWindowlessAction(
-        FileAction(model::TAuActionKind::ShowImage, "\\notapicture.png"), nullptr));
-    EXPECT_FALSE(RunWindowlessAction(FileAction(model::TAuActionKind::ShowImage, ""), nullptr));
+        ctx, FileAction(model::TAuActionKind::ShowImage, "\\notapicture.png"), nullptr));
+    EXPECT_FALSE(
+        RunWindowlessAction(ctx, FileAction(model::TAuActionKind::ShowImage, ""), nullptr));
 }
 
 TEST_F(FileActionsTest, SlideShowFillsTheScreenWithTheFolderAndAKeyClosesIt) {
@@ -99,7 +100,7 @@ TEST_F(FileActionsTest, SlideShowFillsTheScreenWithTheFolderAndAKeyClosesIt) {
     g_shot = {};
     SetTimer(nullptr, 0, 1600, CaptureAndClose); // after the first picture's transition
     EXPECT_TRUE(RunWindowlessAction(
-        FileAction(model::TAuActionKind::LaunchSlideShow, settings("slides", "1")), nullptr));
+        ctx, FileAction(model::TAuActionKind::LaunchSlideShow, settings("slides", "1")), nullptr));
     EXPECT_EQ(FullScreenWindowHandle(), nullptr);
     const int cw = GetSystemMetrics(SM_CXSCREEN), ch = GetSystemMetrics(SM_CYSCREEN);
     ASSERT_EQ(g_shot.width, cw);
@@ -111,11 +112,11 @@ TEST_F(FileActionsTest, SlideShowFillsTheScreenWithTheFolderAndAKeyClosesIt) {
     // A missing folder, an incomplete text and a missing media file show
     // nothing.
     EXPECT_FALSE(RunWindowlessAction(
-        FileAction(model::TAuActionKind::LaunchSlideShow, settings("none", "1")), nullptr));
+        ctx, FileAction(model::TAuActionKind::LaunchSlideShow, settings("none", "1")), nullptr));
     EXPECT_FALSE(RunWindowlessAction(
-        FileAction(model::TAuActionKind::LaunchSlideShow, "slides\x01N\x01"), nullptr));
-    EXPECT_FALSE(
-        RunWindowlessAction(FileAction(model::TAuActionKind::LaunchMedia, "missing.avi"), nullptr));
+        ctx, FileAction(model::TAuActionKind::LaunchSlideShow, "slides\x01N\x01"), nullptr));
+    EXPECT_FALSE(RunWindowlessAction(
+        ctx, FileAction(model::TAuActionKind::LaunchMedia, "missing.avi"), nullptr));
 }
 
 TEST_F(FileActionsTest, CopyFileReplacesAReadOnlyFileWhenOverwriting) {
@@ -128,7 +129,8 @@ TEST_F(FileActionsTest, CopyFileReplacesAReadOnlyFileWhenOverwriting) {
                                  std::string("N"), std::string(), std::string(), std::string("0"),
                                  std::string(), std::string(), std::string()})
         settings += f + kFieldSeparator;
-    EXPECT_TRUE(RunWindowlessAction(FileAction(model::TAuActionKind::CopyFile, settings), nullptr));
+    EXPECT_TRUE(
+        RunWindowlessAction(ctx, FileAction(model::TAuActionKind::CopyFile, settings), nullptr));
     EXPECT_EQ(test::ReadFile(dest), "new");
 }
 

@@ -7,7 +7,6 @@
 #include "model/page.h"
 #include "objects/aucontrol.h"
 #include "objects/containers.h"
-#include "startup/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -30,8 +29,8 @@ std::unique_ptr<model::TPageRecord> PageWithGroupBox() {
 }
 
 TEST(PlayerWindow, TenThousandVisibilityChangesReachTheControl) {
-    Startup().editorMode = false;
-    TAutoRunForm form;
+    PlayerContext ctx;
+    TAutoRunForm form(ctx);
     MemoryStream s;
     RecordingReporter r;
     ASSERT_TRUE(model::WritePageRecord(s, *PageWithGroupBox(), r));
@@ -59,7 +58,7 @@ TEST(PlayerWindow, TenThousandVisibilityChangesReachTheControl) {
 // The containers take the text, font and colour actions into their blocks
 // and onto the screen; a sheet's caption reaches its tab.
 TEST(PlayerWindow, ContainersTakeTextFontAndColourActions) {
-    Startup().editorMode = false;
+    PlayerContext ctx;
     auto page = PageWithGroupBox();
     auto book = std::make_unique<model::TAuObject>(TAuObjectKind::TabNotebook);
     book->Name = "Book";
@@ -77,7 +76,7 @@ TEST(PlayerWindow, ContainersTakeTextFontAndColourActions) {
     tile->Width = tile->Height = 40;
     page->Root->AddChild(std::move(tile));
 
-    TAutoRunForm form;
+    TAutoRunForm form(ctx);
     MemoryStream s;
     RecordingReporter r;
     ASSERT_TRUE(model::WritePageRecord(s, *page, r));

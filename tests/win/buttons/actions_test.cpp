@@ -7,7 +7,6 @@
 #include "objects/buttons.h"
 #include "player/actions.h"
 #include "player/autorunform.h"
-#include "startup/startup.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -48,8 +47,7 @@ TAuObject& Put(model::TPageRecord& page, TAuObjectKind kind, const std::string& 
 class ButtonActions : public testing::Test {
 protected:
     void SetUp() override {
-        Startup().editorMode = false;
-        Startup().projectFolder = folder.path();
+        ctx.projectFolder = folder.path();
         auto page = model::MakeBlankPage("Buttons");
         page->Fade = false;
         Put(*page, TAuObjectKind::Button, "Button", 10, 10, 90, 25);
@@ -68,7 +66,6 @@ protected:
         s.Seek(0);
         ASSERT_TRUE(form.LoadPage(s, 0));
     }
-    void TearDown() override { Startup().projectFolder.clear(); }
 
     template <class T> T& Ctl(const std::string& path) {
         TAuObject* rec = form.FindObject(path);
@@ -80,7 +77,8 @@ protected:
     }
 
     test::TempDir folder;
-    TAutoRunForm form;
+    PlayerContext ctx;
+    TAutoRunForm form{ctx};
 };
 
 TEST_F(ButtonActions, CaptionsFontsAndTheBackColour) {

@@ -98,7 +98,7 @@ TEST(ButtonKinds, TheFactoryBuildsThemWithTheirDefaults) {
         // A new object, as the editor makes one: no stream, its own size.
         TAuObject& rec = page.Add(*page.root, c.kind, model::KindName(c.kind), 5, 6, 100, 100);
         ASSERT_TRUE(KindControlAvailable(c.kind));
-        TAuControl* tc = CreateKindControl(rec, root);
+        TAuControl* tc = CreateKindControl(rec, root, page.sink);
         ASSERT_NE(tc, nullptr);
         ApplySharedProperties(*tc, false);
         EXPECT_EQ(tc->Ctl().Width(), c.width);
@@ -107,7 +107,7 @@ TEST(ButtonKinds, TheFactoryBuildsThemWithTheirDefaults) {
         EXPECT_EQ(rec.Height, c.height);
         EXPECT_EQ(tc->Ctl().Left(), 5);
         EXPECT_EQ(tc->Ctl().IsWindowed(), c.windowed);
-        EXPECT_EQ(tc->Ctl().IsWindowed(), KindInfoOf(c.kind).windowed);
+        EXPECT_EQ(tc->Ctl().IsWindowed(), !model::FactsOf(c.kind).windowless);
         EXPECT_EQ(dynamic_cast<model::ActionTarget*>(tc) != nullptr, c.target);
     }
     HWND button =

@@ -179,25 +179,24 @@ TEST(Factory, BuildsEveryKindItHasAControlFor) {
     for (int code = 0; code < model::kKindCount; ++code) {
         const auto kind = static_cast<K>(code);
         EXPECT_EQ(KindControlAvailable(kind), later.count(code) == 0) << code;
-        EXPECT_STREQ(KindInfoOf(kind).name, model::KindName(code));
     }
-    EXPECT_EQ(FindKindInfo(35), nullptr);
-    EXPECT_FALSE(KindInfoOf(K::Browser).eventsBound);
-    EXPECT_TRUE(KindInfoOf(K::Splitter).designOutline);
-    EXPECT_FALSE(KindInfoOf(K::Image).windowed);
+    EXPECT_FALSE(KindControlAvailable(static_cast<K>(35)));
+    EXPECT_FALSE(KindRowOf(K::Browser).eventsBound);
+    EXPECT_TRUE(KindRowOf(K::ListBox).eventsBound);
 
     TAuObject label(K::Label);
-    EXPECT_EQ(CreateKindControl(label, root), nullptr);
+    EXPECT_EQ(CreateKindControl(label, root, page.sink), nullptr);
     EXPECT_EQ(label.Control, nullptr);
     // A sheet only goes into a notebook.
     TAuObject sheet(K::TabSheet);
-    EXPECT_EQ(CreateKindControl(sheet, root), nullptr);
+    EXPECT_EQ(CreateKindControl(sheet, root, page.sink), nullptr);
     EXPECT_EQ(root.ChildCount(), 0);
 
     // The record links to its control until the control goes.
     TAuObject& box = page.Add(*page.root, K::GroupBox, "Box", 5, 5, 50, 50);
-    TAuControl* c = CreateKindControl(box, root);
+    TAuControl* c = CreateKindControl(box, root, page.sink);
     ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->PageHost(), &page.sink);
     EXPECT_EQ(ControlOf(box), c);
     EXPECT_EQ(c->Record(), &box);
     EXPECT_EQ(root.ChildCount(), 1);
@@ -234,7 +233,7 @@ TEST(Factory, SharedPropertiesAndNewObjectDefaults) {
     TestPage page;
     page.Build();
     TAuObject& sp = page.Add(*page.root, K::Splitter, "Split", 50, 0, 100, 100);
-    TAuControl* c = CreateKindControl(sp, page.Ctl<TAuPanel>(*page.root));
+    TAuControl* c = CreateKindControl(sp, page.Ctl<TAuPanel>(*page.root), page.sink);
     ASSERT_NE(c, nullptr);
     ApplySharedProperties(*c, false);
     EXPECT_EQ(sp.Align, 3); // Left

@@ -1,10 +1,12 @@
-// Shared pieces of the control tests: a visible top-level host window, the
-// message pump, moving the real pointer, and pictures made in code.
+// Shared pieces of the control tests: a visible top-level host window,
+// moving the real pointer, and pictures made in code (the message pump is
+// in support/pump.h).
 #pragma once
 
 #include "gfx/codecs.h"
 #include "gfx/raster.h"
 #include "model/values.h"
+#include "support/pump.h"
 #include "win/controls/control.h"
 
 #include <windows.h>
@@ -16,20 +18,6 @@
 #include <vector>
 
 namespace orv::test {
-
-// Processes messages for ms milliseconds (at least one pass).
-inline void Pump(int ms = 0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (ms > 0)
-            Sleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
 
 // A top-level window on screen whose client area hosts the controls under
 // test, at a fixed place.
@@ -64,21 +52,6 @@ inline model::TPicture PngPicture(const gfx::Image& image) {
     p.Class = model::PictureClass::Png;
     gfx::EncodePng(image, p.Bytes);
     return p;
-}
-
-// Writes an image as PNG into the folder named by ORVEXA_TEST_SHOTS, if set.
-inline void KeepShot(const gfx::Image& image, const std::string& name) {
-    const char* dir = std::getenv("ORVEXA_TEST_SHOTS");
-    if (!dir || !*dir || image.Empty())
-        return;
-    std::vector<uint8_t> png;
-    if (!gfx::EncodePng(image, png))
-        return;
-    std::string path = std::string(dir) + "\\" + name + ".png";
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(png.data(), 1, png.size(), f);
-        std::fclose(f);
-    }
 }
 
 inline uint32_t Rgb(const gfx::Image& img, int x, int y) {

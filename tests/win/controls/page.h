@@ -1,6 +1,6 @@
 // A page built the way the player builds one: records under a root Panel,
 // their controls made by the factory in a host window, events bound to a
-// sink that logs them.
+// page host that logs them.
 #pragma once
 
 #include "helpers.h"
@@ -14,9 +14,12 @@ namespace orv::test {
 using model::TAuObject;
 using model::TAuObjectKind;
 
-class LogSink : public objects::TAuEventSink {
+class LogSink : public objects::TAuPageHost {
 public:
     std::vector<std::string> lines;
+    // What the controls get as the project folder.
+    std::string projectFolder;
+    const std::string& ProjectFolder() const override { return projectFolder; }
     std::string Joined() const {
         std::string s;
         for (auto& l : lines)
@@ -48,8 +51,11 @@ inline void PlainPanel(TAuObject& rec, int32_t color) {
 
 class TestPage {
 public:
-    explicit TestPage(int width = 400, int height = 300, bool designView = false)
+    // projectFolder: what the controls get as the project folder.
+    explicit TestPage(int width = 400, int height = 300, bool designView = false,
+                      const std::string& projectFolder = {})
         : host(width, height, designView), root(std::make_unique<TAuObject>(TAuObjectKind::Panel)) {
+        sink.projectFolder = projectFolder;
         root->Name = "Page";
         root->Align = 5;
         root->Width = width;
@@ -72,9 +78,11 @@ public:
         return parent.AddChild(std::move(rec));
     }
 
-    // Builds every control, parents first, as the player's factory loop.
-    void Build() {
-        Make(*root, host);
+    // Builds every control with the program's factory loop, the events
+    // going to sink or to the page host given.
+    void Build() { Build(sink); }
+    void Build(objects::TAuPageHost& pageHost) {
+        ASSERT_NE(objects::BuildControls(*root, host, pageHost), nullptr);
         Pump(30);
     }
 
@@ -85,21 +93,6 @@ public:
     TopHost host;
     std::unique_ptr<TAuObject> root;
     LogSink sink;
-
-private:
-    void Make(TAuObject& rec, win::WinControl& parent) {
-        objects::TAuControl* c = objects::CreateKindControl(rec, parent);
-        ASSERT_NE(c, nullptr) << rec.Name;
-        objects::ApplySharedProperties(*c, true);
-        objects::BindEvents(*c, sink);
-        if (win::WinControl* box = c->ChildParent()) {
-            box->DisableAlign();
-            for (size_t i = 0; i < rec.ChildCount(); ++i)
-                Make(rec.Child(i), *box);
-            box->EnableAlign();
-            c->ChildrenLoaded();
-        }
-    }
 };
 
 } // namespace orv::test

@@ -6,10 +6,10 @@
 
 #include "base/fsys.h"
 #include "player/actions.h"
-#include "startup/startup.h"
+#include "support/action_fakes.h"
 #include "support/tempdir.h"
 #include "win/controls/drawing.h"
-#include "win/controls/helpers.h"
+#include "win/controls/page.h"
 
 #include <windows.h>
 
@@ -25,7 +25,7 @@ using test::Pump;
 
 // Logs the seven events, the popup menu and the OnSelect hand-over, which
 // names the first action's text of the list it got.
-class Sink : public TAuEventSink {
+class Sink : public TAuPageHost {
 public:
     std::vector<std::string> lines;
     void ObjectClick(TAuControl& c) override { Add(c, "click"); }
@@ -53,131 +53,44 @@ private:
     }
 };
 
-// Records under a root Panel, built by the factory as the player builds a
-// page, with the events bound to the logging sink.
-class Page {
+// A test page of 420 x 320 whose events go to the logging sink above.
+class Page : public test::TestPage {
 public:
     explicit Page(int width = 420, int height = 320, bool designView = false)
-        : host(width, height, designView), root(std::make_unique<TAuObject>(K::Panel)) {
-        root->Name = "Page";
-        root->Align = 5;
-        root->Width = width;
-        root->Height = height;
-        auto& p = root->As<model::PanelProps>();
-        p.BackColor = 0x00FFFFFF;
-        p.Back.Caption.clear();
-        p.Back.Border = 0;
-    }
+        : TestPage(width, height, designView) {}
+    // The controls go before the sink their events are bound to.
     ~Page() { DestroyKindControl(*root); }
 
-    TAuObject& Add(TAuObject& parent, K kind, const std::string& name, int left, int top, int width,
-                   int height) {
-        auto rec = std::make_unique<TAuObject>(kind);
-        rec->Name = name;
-        rec->Left = left;
-        rec->Top = top;
-        rec->Width = width;
-        rec->Height = height;
-        return parent.AddChild(std::move(rec));
-    }
+    using TestPage::Add;
     TAuObject& Add(K kind, const std::string& name, int left, int top, int width, int height) {
         return Add(*root, kind, name, left, top, width, height);
     }
-
-    void Build() {
-        Make(*root, host);
-        Pump(30);
-    }
-
-    template <class T> T& Ctl(const TAuObject& rec) {
-        return dynamic_cast<T&>(ControlOf(rec)->Ctl());
-    }
+    void Build() { TestPage::Build(events); }
     HWND Hwnd(const TAuObject& rec) {
         return static_cast<win::WinControl&>(ControlOf(rec)->Ctl()).Handle();
     }
 
-    test::TopHost host;
-    std::unique_ptr<TAuObject> root;
-    Sink sink;
-
-private:
-    void Make(TAuObject& rec, win::WinControl& parent) {
-        TAuControl* c = CreateKindControl(rec, parent);
-        ASSERT_NE(c, nullptr) << rec.Name;
-        ApplySharedProperties(*c, true);
-        BindEvents(*c, sink);
-        if (win::WinControl* box = c->ChildParent()) {
-            box->DisableAlign();
-            for (size_t i = 0; i < rec.ChildCount(); ++i)
-                Make(rec.Child(i), *box);
-            box->EnableAlign();
-            c->ChildrenLoaded();
-        }
-    }
+    Sink events;
 };
 
 // The engine's window for a page: objects by path, controls as targets.
-class PageHost : public player::ActionHost {
+class PageHost : public test::NullActionHost {
 public:
-    explicit PageHost(TAuObject& root) : root_(root) {}
-    TAuObject* FindObject(const std::string& path) override {
-        return model::FindObject(root_, path);
-    }
-    TAuObject* PageRoot() override { return &root_; }
+    PageHost(player::PlayerContext& context, TAuObject& root) : NullActionHost(context, &root) {}
     player::ActionTarget* TargetOf(TAuObject& record) override {
         return dynamic_cast<player::ActionTarget*>(ControlOf(record));
     }
-    void SetObjectEnabled(TAuObject&, bool) override {}
-    void SetObjectVisible(TAuObject&, bool) override {}
-    int CurrentPage() const override { return 0; }
-    void SwitchToPage(int) override {}
-    bool ShowSubPage(int, int, bool, int32_t) override { return false; }
-    void RequestClose() override {}
-    void RequestCloseMain() override {}
-    void SetWindowState(int) override {}
-    void SetLoginPassed(bool) override {}
-    int ModalKind() const override { return 0; }
-    bool IsMainWindow() const override { return true; }
-    bool IsPreview() const override { return false; }
-    int StatusPanelCount() const override { return 0; }
-    void SetStatusPanelText(int, const std::string&) override {}
-    void LoadObjectFromFile(const std::string&, const std::string&) override {}
-
-private:
-    TAuObject& root_;
-};
-
-// The program's platform with the message boxes recorded.
-class RecordingPlatform : public player::ActionPlatform {
-public:
-    Reporter& UI() override { return ui; }
-    uint32_t ShellStart(const player::ShellRequest& r) override { return Real().ShellStart(r); }
-    bool FileExists(const std::string& p) override { return Real().FileExists(p); }
-    bool DirectoryExists(const std::string& p) override { return Real().DirectoryExists(p); }
-    std::string FolderOfToken(const std::string& t) override { return Real().FolderOfToken(t); }
-    std::string ClassesRootDefault(const std::string& k) override {
-        return Real().ClassesRootDefault(k);
-    }
-    void PlatformVersion(int& a, int& b) override { Real().PlatformVersion(a, b); }
-    void PlaySound(int, const std::string&, bool) override {}
-    void StopSound(int) override {}
-    void MinimizeApplication() override {}
-    void RestoreApplication() override {}
-    bool ShowSubPage(int, int, bool, int32_t) override { return false; }
-    bool RunFileAction(const std::string&, uint8_t) override { return false; }
-    static player::ActionPlatform& Real() { return player::DefaultActionPlatform(); }
-    RecordingReporter ui;
 };
 
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         player::SetActionPlatform(&platform);
-        Startup().projectFolder = dir.path();
+        ctx.projectFolder = dir.path();
     }
     void TearDown() override { player::SetActionPlatform(nullptr); }
     void Run(const std::vector<TAuAction>& list) {
-        PageHost host(*page.root);
+        PageHost host(ctx, *page.root);
         player::RunActionList(host, list);
         Pump(10);
     }
@@ -188,7 +101,8 @@ protected:
         platform.ui.entries.clear();
         return out;
     }
-    RecordingPlatform platform;
+    test::RecordingPlatform platform;
+    player::PlayerContext ctx;
     test::TempDir dir;
     Page page;
 };
@@ -309,7 +223,7 @@ TEST_F(EngineTest, SelectUnselectConditionsAndSelectActionsOfBoxes) {
     EXPECT_FALSE(checked(agree));
     EXPECT_EQ(outEdit.EnteredText(), "else");
     // No events are raised by actions.
-    EXPECT_EQ(page.sink.Take(), "");
+    EXPECT_EQ(page.events.Take(), "");
 }
 
 // ------------------------------------------------------------ login check
@@ -323,7 +237,7 @@ TEST_F(EngineTest, LoginCheckReadsWhatTheUserEntered) {
     login.As<model::UserPasswordProps>().UserList = "anna,secret\r\nbob,pw";
     page.Build();
     auto& up = page.Ctl<TAuUserPassword>(login);
-    PageHost host(*page.root);
+    PageHost host(ctx, *page.root);
 
     // Exact and case-sensitive; an empty text never passes blank lines.
     EXPECT_EQ(player::ValidateLogin(host, *page.root), 1);
@@ -373,11 +287,11 @@ TEST(InputClicks, CheckBoxRunsOnSelectBeforeOnClickOnlyWhenLeftChecked) {
     auto& box = page.Ctl<TAuCheckBox>(agree);
 
     ClickAt(page.Hwnd(agree), 5, 8);
-    EXPECT_EQ(page.sink.Take(), "Agree down, Agree select agree on, Agree click, Agree up");
+    EXPECT_EQ(page.events.Take(), "Agree down, Agree select agree on, Agree click, Agree up");
     EXPECT_TRUE(box.Checked());
     EXPECT_TRUE(agree.As<model::CheckBoxProps>().Checked);
     ClickAt(page.Hwnd(agree), 5, 8);
-    EXPECT_EQ(page.sink.Take(), "Agree down, Agree click, Agree up");
+    EXPECT_EQ(page.events.Take(), "Agree down, Agree click, Agree up");
     EXPECT_FALSE(box.Checked());
     EXPECT_EQ(SendMessageW(page.Hwnd(agree), BM_GETCHECK, 0, 0), BST_UNCHECKED);
 
@@ -386,16 +300,16 @@ TEST(InputClicks, CheckBoxRunsOnSelectBeforeOnClickOnlyWhenLeftChecked) {
     SendMessageW(page.Hwnd(agree), WM_KEYDOWN, VK_SPACE, 0);
     SendMessageW(page.Hwnd(agree), WM_KEYUP, VK_SPACE, 0xC0000001);
     Pump(10);
-    EXPECT_EQ(page.sink.Take(), "Agree select agree on, Agree click");
+    EXPECT_EQ(page.events.Take(), "Agree select agree on, Agree click");
 
     // A radio button's click checks it and unchecks its siblings; clicking
     // it again keeps it checked and runs its OnSelect again.
     ClickAt(page.Hwnd(r2), 5, 8);
-    EXPECT_EQ(page.sink.Take(), "R2 down, R2 select r2 on, R2 click, R2 up");
+    EXPECT_EQ(page.events.Take(), "R2 down, R2 select r2 on, R2 click, R2 up");
     EXPECT_EQ(SendMessageW(page.Hwnd(r1), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(SendMessageW(page.Hwnd(r2), BM_GETCHECK, 0, 0), BST_CHECKED);
     ClickAt(page.Hwnd(r2), 5, 8);
-    EXPECT_EQ(page.sink.Take(), "R2 down, R2 select r2 on, R2 click, R2 up");
+    EXPECT_EQ(page.events.Take(), "R2 down, R2 select r2 on, R2 click, R2 up");
     EXPECT_TRUE(page.Ctl<TAuCheckBox>(r2).Checked());
     // SelectActions of a checked box: a copy of its own list.
     r2.As<model::RadioButtonProps>().Actions.SelectActions = {Act(TAuActionKind::Exit, "x")};
@@ -418,12 +332,12 @@ TEST(InputClicks, EditsAndUserPasswordRaiseTheObjectsEvents) {
     auto& up = page.Ctl<TAuUserPassword>(login);
 
     ClickAt(page.Hwnd(name), 5, 5);
-    EXPECT_EQ(page.sink.Take(), "Name down, Name click, Name up");
+    EXPECT_EQ(page.events.Take(), "Name down, Name click, Name up");
     ClickAt(page.Hwnd(doc), 5, 5);
-    EXPECT_EQ(page.sink.Take(), "Doc down, Doc click, Doc up");
+    EXPECT_EQ(page.events.Take(), "Doc down, Doc click, Doc up");
     ClickAt(up.UserEdit().Handle(), 5, 5);
     ClickAt(up.PasswordEdit().Handle(), 5, 5);
-    EXPECT_EQ(page.sink.Take(),
+    EXPECT_EQ(page.events.Take(),
               "Login down, Login click, Login up, Login down, Login click, Login up");
     // Hint, cursor and popup menu of the record are both edits'.
     for (win::WinControl* e : {&up.UserEdit(), &up.PasswordEdit()}) {
@@ -433,7 +347,7 @@ TEST(InputClicks, EditsAndUserPasswordRaiseTheObjectsEvents) {
         SendMessageW(e->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e->Handle()),
                      MAKELPARAM(p.x, p.y));
     }
-    EXPECT_EQ(page.sink.Take(), "Login menu, Login menu");
+    EXPECT_EQ(page.events.Take(), "Login menu, Login menu");
 }
 
 TEST(InputClicks, PointerEnteringAndLeavingThePlatformControls) {
@@ -447,14 +361,14 @@ TEST(InputClicks, PointerEnteringAndLeavingThePlatformControls) {
     // The page's own enter and leave (it is a container) are not of interest.
     auto objectEvents = [&] {
         std::string s;
-        for (const std::string& l : page.sink.lines)
+        for (const std::string& l : page.events.lines)
             if (l.rfind("Page ", 0) != 0)
                 s += (s.empty() ? "" : ", ") + l;
-        page.sink.lines.clear();
+        page.events.lines.clear();
         return s;
     };
     test::MovePointer(root, 300, 200);
-    page.sink.Take();
+    page.events.Take();
     test::MovePointer(root, 20, 20);
     test::MovePointer(root, 20, 55);
     test::MovePointer(root, 300, 200);
@@ -493,7 +407,7 @@ TEST(InputClicks, PropertiesChangedRemakesAnEditsFixedStylesInPlace) {
     EXPECT_EQ(ControlOf(doc), static_cast<TAuControl*>(&tb));
     // Events stay bound to the same control.
     ClickAt(tb.Handle(), 5, 5);
-    EXPECT_EQ(page.sink.Take(), "Doc down, Doc click, Doc up");
+    EXPECT_EQ(page.events.Take(), "Doc down, Doc click, Doc up");
 }
 
 // --------------------------------------------------------- typing an Edit
@@ -621,7 +535,7 @@ TEST(Documents, DesignViewKeepsTheRichTextAndNewObjectsTakeTheArrowCursor) {
     // own cursor (the arrow) and size.
     for (K kind : {K::TextBox, K::RichText}) {
         TAuObject& rec = page.Add(kind, "New", 0, 0, 0, 0);
-        TAuControl* c = CreateKindControl(rec, page.Ctl<win::WinControl>(*page.root));
+        TAuControl* c = CreateKindControl(rec, page.Ctl<win::WinControl>(*page.root), page.events);
         ASSERT_NE(c, nullptr);
         ApplySharedProperties(*c, false);
         EXPECT_EQ(rec.Cursor, -2);

@@ -53,26 +53,11 @@ public:
     // Builds the controls with the logging sink of this fixture and runs
     // the page-built pass as the player does.
     void BuildPage() {
-        Make(*root, host);
+        Build(sink2);
         objects::PageBuiltPass(*root);
         Pump(30);
     }
     ListSink sink2;
-
-private:
-    void Make(TAuObject& rec, win::WinControl& parent) {
-        objects::TAuControl* c = objects::CreateKindControl(rec, parent);
-        ASSERT_NE(c, nullptr) << rec.Name;
-        objects::ApplySharedProperties(*c, true);
-        objects::BindEvents(*c, sink2);
-        if (win::WinControl* box = c->ChildParent()) {
-            box->DisableAlign();
-            for (size_t i = 0; i < rec.ChildCount(); ++i)
-                Make(rec.Child(i), *box);
-            box->EnableAlign();
-            c->ChildrenLoaded();
-        }
-    }
 };
 
 model::TListBoxItem BoxItem(const std::string& caption, const model::TPicture& icon = {}) {
@@ -477,10 +462,8 @@ protected:
         std::filesystem::create_directories(base + "\\Docs\\Inner");
         std::filesystem::create_directories(base + "\\Docs\\Zeta");
         std::ofstream(base + "\\Docs\\readme.txt") << "hello";
-        objects::SetProjectFolder(base);
     }
     void TearDown() override {
-        objects::SetProjectFolder("");
         std::error_code ec;
         std::filesystem::remove_all(base, ec);
     }
@@ -500,6 +483,7 @@ std::string TopText(HWND tree) {
 
 TEST_F(ShellFolder, TreeRootIsNamedAfterRootAndFillsItsList) {
     ListPage page;
+    page.sink2.projectFolder = base;
     TAuObject& t = page.Add(*page.root, TAuObjectKind::ShellTreeView, "Folders", 5, 5, 180, 200);
     TAuObject& l = page.Add(*page.root, TAuObjectKind::ShellListView, "Files", 200, 5, 210, 200);
     t.As<model::ShellTreeViewProps>().Root = "\\Docs\\";
@@ -530,6 +514,7 @@ TEST_F(ShellFolder, TreeRootIsNamedAfterRootAndFillsItsList) {
 
 TEST_F(ShellFolder, EmptyRootIsTheProjectFolderCalledCdrom) {
     ListPage page;
+    page.sink2.projectFolder = base;
     TAuObject& t = page.Add(*page.root, TAuObjectKind::ShellTreeView, "Folders", 5, 5, 180, 200);
     page.BuildPage();
     auto& tree = page.Ctl<TAuShellTreeView>(t);
@@ -539,6 +524,7 @@ TEST_F(ShellFolder, EmptyRootIsTheProjectFolderCalledCdrom) {
 
 TEST_F(ShellFolder, AMissingRootKeepsThePreviousOne) {
     ListPage page;
+    page.sink2.projectFolder = base;
     TAuObject& t = page.Add(*page.root, TAuObjectKind::ShellTreeView, "Folders", 5, 5, 180, 200);
     TAuObject& l = page.Add(*page.root, TAuObjectKind::ShellListView, "Files", 200, 5, 210, 200);
     t.As<model::ShellTreeViewProps>().Root = "\\Missing";
@@ -559,7 +545,7 @@ TEST_F(ShellFolder, AMissingRootKeepsThePreviousOne) {
     EXPECT_EQ(win::Narrow(tree.RootFolder()), base + "\\Docs");
     EXPECT_EQ(TopText(HandleOf(tree)), "Docs");
     // No project folder at all: nothing changes and nothing fails.
-    objects::SetProjectFolder("");
+    page.sink2.projectFolder.clear();
     objects::StartPass(*page.root, false);
     EXPECT_EQ(win::Narrow(tree.RootFolder()), base + "\\Docs");
 }

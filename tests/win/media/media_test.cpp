@@ -61,14 +61,12 @@ public:
         gfx::EncodeBmp(gfx::MakeImage(40, 30, kBlue), bytes);
         Put("4-blue.bmp", bytes);
         Put("readme.txt", {'h', 'i'});
-        objects::SetProjectFolder(root);
     }
     ~ProjectFolder() {
         for (const auto& f : made)
             fsys::RemoveFile(f);
         fsys::RemoveDir(pictures);
         fsys::RemoveDir(root);
-        objects::SetProjectFolder("");
     }
     void Put(const std::string& name, const std::vector<uint8_t>& bytes, bool inPictures = true) {
         const std::string path = (inPictures ? pictures : root) + "\\" + name;
@@ -79,16 +77,6 @@ public:
     std::string root, pictures;
     std::vector<std::string> made;
 };
-
-bool PumpUntil(const std::function<bool()>& done, int limitMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Pump(10);
-    }
-    return true;
-}
 
 // ------------------------------------------------------------- SlideShow
 
@@ -122,7 +110,7 @@ protected:
     }
 
     ProjectFolder folder;
-    TestPage page{400, 300};
+    TestPage page{400, 300, false, folder.root};
     TAuObject* rec = nullptr;
 };
 
@@ -434,7 +422,7 @@ protected:
 
     Script script;
     ProjectFolder folder;
-    TestPage page{400, 300};
+    TestPage page{400, 300, false, folder.root};
     TAuObject* rec = nullptr;
 };
 
@@ -641,7 +629,7 @@ TEST_F(MediaPlayerTest, TheDisplayAreaRaisesTheObjectsEvents) {
 
 TEST(FlashPlayer, WithoutTheControlShowsTheNoticeAndIgnoresCommands) {
     ProjectFolder folder;
-    TestPage page(400, 300);
+    TestPage page(400, 300, false, folder.root);
     TAuObject& rec = page.Add(*page.root, K::FlashPlayer, "Flash", 10, 10, 289, 193);
     rec.As<model::FlashPlayerProps>().FileName = "\\movie.swf";
     page.Build();
@@ -685,12 +673,12 @@ TEST(Browser, PicksItsTargetByTheNavigationRule) {
         {"\\no such page.htm", "\\no such page.htm"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TAuBrowser::TargetFor(c.location), c.target) << c.location;
+        EXPECT_EQ(TAuBrowser::TargetFor(folder.root, c.location), c.target) << c.location;
 }
 
 TEST(Browser, KeepsItsNavigationWhetherOrNotTheControlExists) {
     ProjectFolder folder;
-    TestPage page(400, 300);
+    TestPage page(400, 300, false, folder.root);
     TAuObject& rec = page.Add(*page.root, K::Browser, "Web", 10, 10, 289, 193);
     rec.As<model::BrowserProps>().Location = "pics";
     page.Build();

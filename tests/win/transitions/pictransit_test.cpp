@@ -2,6 +2,7 @@
 // pumping and manual runs with their events, stopping, the old frame a
 // transition starts from, placement, stretching and backgrounds on screen.
 #include "gfx/raster.h"
+#include "support/pump.h"
 #include "transitions/pictransit.h"
 #include "win/controls/surface.h"
 
@@ -19,45 +20,17 @@
 namespace orv::transitions {
 namespace {
 
+using test::KeepShot;
+using test::Pump;
+
 constexpr uint32_t kRed = 0xFFFF0000;
 constexpr uint32_t kBlue = 0xFF0000FF;
 constexpr uint32_t kGrey = 0xFF808080;
 constexpr int32_t kStoredGrey = 0x00808080;
 
-void Pump(int ms = 0) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (ms > 0)
-            Sleep(5);
-    } while (std::chrono::steady_clock::now() < end);
-}
-
-// Writes an image as PNG into the folder named by ORVEXA_TEST_SHOTS, if set.
-void KeepShot(const gfx::Image& image, const std::string& name) {
-    const char* dir = std::getenv("ORVEXA_TEST_SHOTS");
-    std::vector<uint8_t> png;
-    if (!dir || !*dir || image.Empty() || !gfx::EncodePng(image, png))
-        return;
-    if (FILE* f = std::fopen((std::string(dir) + "\\" + name + ".png").c_str(), "wb")) {
-        std::fwrite(png.data(), 1, png.size(), f);
-        std::fclose(f);
-    }
-}
-
 // Pumps until the control is idle; false after the time limit.
 bool PumpUntilIdle(const TCustomPicTransit& t, int limitMs = 10000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (t.Busy()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Pump(5);
-    }
-    return true;
+    return test::PumpUntil([&] { return !t.Busy(); }, limitMs);
 }
 
 // A top-level window on screen whose client area holds the control.
