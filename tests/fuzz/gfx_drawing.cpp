@@ -2,6 +2,7 @@
 // colours, as a damaged project file could supply them (object bounds,
 // gradient and border bytes, picture sizes). Besides running clean under
 // the sanitizers, nothing may be drawn outside the rectangle it was given.
+#include "fuzz/check.h"
 #include "gfx/border.h"
 #include "gfx/gradient.h"
 #include "gfx/panel_back.h"
@@ -11,18 +12,12 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <cstdlib>
-
 namespace {
 
 using namespace orv::gfx;
+using orv::fuzz::Check;
 
 constexpr uint32_t kSentinel = 0x13572468;
-
-void Check(bool condition) {
-    if (!condition)
-        std::abort();
-}
 
 // Coordinates are mostly small, sometimes anything.
 int Coordinate(FuzzedDataProvider& in) {
@@ -47,7 +42,7 @@ void CheckOnlyInside(const Image& canvas, const Rect& allowed) {
     for (int y = 0; y < canvas.height; ++y)
         for (int x = 0; x < canvas.width; ++x)
             if (x < allowed.left || x >= allowed.right || y < allowed.top || y >= allowed.bottom)
-                Check(canvas.At(x, y) == kSentinel);
+                Check(canvas.At(x, y) == kSentinel, "nothing drawn outside the rectangle");
 }
 
 } // namespace

@@ -1,9 +1,8 @@
 // Feeds arbitrary text to the composite menu-item hint parser. A hint that
 // parses is turned back into text with its name and parsed again.
+#include "fuzz/check.h"
 #include "model/actions.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 using namespace orv;
@@ -11,12 +10,7 @@ using namespace orv::model;
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 } // namespace
 

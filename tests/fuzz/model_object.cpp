@@ -2,22 +2,15 @@
 // of the kind the file names (byte 4), inside a TabNotebook so TabSheets are
 // accepted. A load that succeeds is saved and loaded again into a fresh
 // object, which must hold the same content.
+#include "fuzz/check.h"
 #include "model/object.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 using namespace orv;
 using namespace orv::model;
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 } // namespace
 

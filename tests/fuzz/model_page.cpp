@@ -1,23 +1,16 @@
 // Feeds arbitrary bytes to the page record reader. A page that reads is
 // written from the model and read again: the second reading must hold the
 // same objects and write the same bytes.
+#include "fuzz/check.h"
 #include "model/dump.h"
 #include "model/page.h"
-
-#include <cstdio>
-#include <cstdlib>
 
 using namespace orv;
 using namespace orv::model;
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 } // namespace
 

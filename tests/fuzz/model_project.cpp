@@ -2,24 +2,18 @@
 // (summaries, a password prompt). A project that reads is saved with its
 // page records copied from the same bytes, read back, and must describe the
 // same pages; every page record that lies inside the input is parsed too.
+#include "fuzz/check.h"
 #include "model/page.h"
 #include "model/project.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace orv;
 using namespace orv::model;
 
 namespace {
 
-void Check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "check failed: %s\n", what);
-        std::abort();
-    }
-}
+using fuzz::Check;
 
 // A failed read reports exactly once, a successful one not at all.
 void CheckReports(bool ok, const RecordingReporter& r) {

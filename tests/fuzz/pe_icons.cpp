@@ -2,6 +2,7 @@
 // file validation that guards the resource update, the group reader and the
 // choice of the image to show.
 #include "base/stream.h"
+#include "fuzz/check.h"
 #include "pe/icons.h"
 #include "pe/pe_error.h"
 
@@ -18,10 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             total += img.data.size();
         std::vector<uint8_t> again = pe::MakeIconFile(icon);
         pe::IconFile back;
-        if (!pe::ParseIconFile(again.data(), again.size(), back) ||
-            back.images.size() != icon.images.size() ||
-            again.size() != 6 + 16 * icon.images.size() + total)
-            __builtin_trap();
+        fuzz::Check(pe::ParseIconFile(again.data(), again.size(), back) &&
+                        back.images.size() == icon.images.size() &&
+                        again.size() == 6 + 16 * icon.images.size() + total,
+                    "an icon file lays out again with the same images");
     }
     pe::IconGroup group;
     if (pe::ParseIconGroup(data, size, group))
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ViewStream s(data, size);
         if (pe::ReadMainIconGroup(s, group)) {
             int best = pe::ChooseBestIcon(group);
-            if (best >= static_cast<int>(group.images.size()))
-                __builtin_trap();
+            fuzz::Check(best < static_cast<int>(group.images.size()),
+                        "the best icon is one of the group");
         }
     } catch (const pe::PeError&) {
     } catch (const StreamError&) {

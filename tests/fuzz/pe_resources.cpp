@@ -3,6 +3,7 @@
 // compare) and as an executable (32- or 64-bit) whose main icon is
 // replaced; a rewritten executable must read back as the same kind of image.
 #include "base/stream.h"
+#include "fuzz/check.h"
 #include "pe/icon_replace.h"
 #include "pe/pe_error.h"
 #include "pe/pe_image.h"
@@ -33,8 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pe::ResourceTree tree = pe::ParseResourceTree(sec);
         std::vector<uint8_t> again = pe::BuildResourceSection(tree, 0x3000);
         pe::ResourceTree back = pe::ParseResourceTree({0x3000, 0, again});
-        if (back.types.size() != tree.types.size())
-            __builtin_trap();
+        fuzz::Check(back.types.size() == tree.types.size(),
+                    "a resource section rebuilds with the same types");
     } catch (const pe::PeError&) {
     }
     std::vector<uint8_t> exe(data, data + size);
@@ -58,12 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pe::Headers h;
         // Still the same kind of image (32- or 64-bit), with the same
         // optional header.
-        if (pe::ReadHeaders(s, h, false) != pe::HeaderFault::None || h.magic != before.magic ||
-            h.optionalSize != before.optionalSize || h.directoryOffset != before.directoryOffset)
-            __builtin_trap();
+        fuzz::Check(pe::ReadHeaders(s, h, false) == pe::HeaderFault::None &&
+                        h.magic == before.magic && h.optionalSize == before.optionalSize &&
+                        h.directoryOffset == before.directoryOffset,
+                    "a rewritten image keeps its kind and optional header");
         int i = pe::FindSectionHolding(h, h.resourceRva);
-        if (i < 0)
-            __builtin_trap();
+        fuzz::Check(i >= 0, "a rewritten image has its resource section");
         const pe::Section& section = h.sections[static_cast<size_t>(i)];
         pe::ResourceSection sec{section.virtualAddress, h.resourceRva - section.virtualAddress,
                                 pe::ReadSectionBytes(s, h, section)};
@@ -73,10 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool found = false;
         for (const pe::ResLeaf& leaf : icon ? icon->leaves : std::vector<pe::ResLeaf>{})
             found = found || (leaf.language == pe::kLanguageUsEnglish && leaf.data.size() == 104);
-        if (!group || !found)
-            __builtin_trap();
+        fuzz::Check(group && found, "the new icon group and its image are in place");
     } catch (...) {
-        __builtin_trap();
+        fuzz::Check(false, "rewriting an accepted image throws nothing");
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // locating step of the in-place patch, then a patch of the found value in
 // memory. Nothing may be read or written outside the input.
 #include "base/stream.h"
+#include "fuzz/check.h"
 #include "pe/pe_error.h"
 #include "pe/version_info.h"
 
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ViewStream s(data, size);
         int64_t position = 0;
         std::vector<uint8_t> res = pe::LocateVersionResource(s, position);
-        if (position < 0 || static_cast<uint64_t>(position) + res.size() > size)
-            __builtin_trap(); // the patch would write outside the file
+        fuzz::Check(position >= 0 && static_cast<uint64_t>(position) + res.size() <= size,
+                    "the version resource lies inside the file");
         pe::VersionValue v;
         if (pe::FindVersionValue(res.data(), res.size(), pe::kVersionTable, "FileDescription", v))
             pe::WriteVersionValue(res.data(), res.size(), v, std::u16string(120, u'x'));

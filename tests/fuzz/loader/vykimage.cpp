@@ -2,11 +2,10 @@
 // image, and the packer that rewrites them: whatever the bytes, reading must
 // stay inside them, and a packed result must read back in the same format
 // with its own strings.
+#include "fuzz/check.h"
 #include "loader/packer.h"
 #include "loader/peimage.h"
 #include "loader/resources.h"
-
-#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vyk::StubLocation stub;
@@ -36,19 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!vyk::PackInstaller(in, out, error))
         return 0;
     vyk::PeFile packed;
-    if (!packed.Parse(out, error) || packed.Is64Bit() != pe.Is64Bit() ||
-        vyk::FindStubSection(out.data(), out.size(), stub) != vyk::ImageCheck::Ok)
-        std::abort();
+    orv::fuzz::Check(packed.Parse(out, error) && packed.Is64Bit() == pe.Is64Bit() &&
+                         vyk::FindStubSection(out.data(), out.size(), stub) == vyk::ImageCheck::Ok,
+                     "a packed image reads back in its format with its stub");
     vyk::ResourceNode again;
-    if (!vyk::ReadResources(packed, again, error))
-        std::abort();
+    orv::fuzz::Check(vyk::ReadResources(packed, again, error), "its resources read back");
     auto leaves = vyk::FindResourceLeaves(again, vyk::kResourceTypeVersion);
-    if (leaves.empty())
-        std::abort();
+    orv::fuzz::Check(!leaves.empty(), "it has a version resource");
     vyk::VersionNode v;
     std::u16string value;
-    if (!vyk::ParseVersionInfo(leaves[0]->data.data(), leaves[0]->data.size(), v, error) ||
-        !vyk::GetVersionString(v, u"Arguments", value) || value != u"/x")
-        std::abort();
+    orv::fuzz::Check(
+        vyk::ParseVersionInfo(leaves[0]->data.data(), leaves[0]->data.size(), v, error) &&
+            vyk::GetVersionString(v, u"Arguments", value) && value == u"/x",
+        "its version block holds the new arguments");
     return 0;
 }

@@ -1,8 +1,7 @@
 // The stub container walk over arbitrary bytes: it must end with a result,
 // never hand the sink more than the entry's size, and free what it took.
+#include "fuzz/check.h"
 #include "loader/container.h"
-
-#include <cstdlib>
 
 namespace {
 
@@ -15,17 +14,14 @@ public:
         return 0;
     }
     uint32_t Write(const uint8_t*, size_t n, size_t& w) override {
-        if (n == 0 || n > vyk::kPieceSize)
-            std::abort();
+        orv::fuzz::Check(n > 0 && n <= vyk::kPieceSize, "pieces of one to kPieceSize bytes");
         written += n;
-        if (written > size)
-            std::abort(); // written past the entry's size
+        orv::fuzz::Check(written <= size, "nothing written past the entry's size");
         w = n;
         return 0;
     }
     uint32_t Finish(const vyk::EntryHeader& h) override {
-        if (written != h.size)
-            std::abort();
+        orv::fuzz::Check(written == h.size, "the whole entry written");
         return 0;
     }
 };
