@@ -1,33 +1,20 @@
 // Windows file-system calls. Paths arrive as ANSI strings and go to the wide
-// functions, so names outside the code page's ASCII range work. This is the
-// one file of the portable layers that includes <windows.h>: the stream and
-// folder code above it stays platform-free.
+// functions, so names outside the code page's ASCII range work. With the
+// conversions (ansi_win32.cpp) these are the files of the portable layers
+// that include <windows.h>: the stream and folder code above them stays
+// platform-free.
 #ifdef _WIN32
 #include "base/fsys.h"
+
+#include "base/ansi.h"
 
 #include <windows.h>
 
 namespace orv::fsys {
 
 namespace {
-std::wstring Wide(const std::string& s) {
-    if (s.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-std::string Narrow(const wchar_t* w) {
-    int n = WideCharToMultiByte(CP_ACP, 0, w, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1)
-        return {};
-    std::string s(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, w, -1, s.data(), n, nullptr, nullptr);
-    return s;
-}
 DWORD Attributes(const std::string& path) {
-    return GetFileAttributesW(Wide(path).c_str());
+    return GetFileAttributesW(Widen(path).c_str());
 }
 } // namespace
 
@@ -40,7 +27,7 @@ std::string Join(const std::string& folder, const std::string& name) {
 }
 
 std::FILE* OpenFile(const std::string& path, const char* mode) {
-    return _wfopen(Wide(path).c_str(), Wide(mode).c_str());
+    return _wfopen(Widen(path).c_str(), Widen(mode).c_str());
 }
 
 bool FileExists(const std::string& path) {
@@ -54,13 +41,13 @@ bool DirectoryExists(const std::string& path) {
 }
 
 bool CreateDir(const std::string& path) {
-    return CreateDirectoryW(Wide(path).c_str(), nullptr);
+    return CreateDirectoryW(Widen(path).c_str(), nullptr);
 }
 bool RemoveFile(const std::string& path) {
-    return DeleteFileW(Wide(path).c_str());
+    return DeleteFileW(Widen(path).c_str());
 }
 bool RemoveDir(const std::string& path) {
-    return RemoveDirectoryW(Wide(path).c_str());
+    return RemoveDirectoryW(Widen(path).c_str());
 }
 
 bool IsLink(const std::string& path) {
@@ -71,7 +58,7 @@ bool IsLink(const std::string& path) {
 bool ListDir(const std::string& folder, bool dirs, std::vector<std::string>& names) {
     names.clear();
     WIN32_FIND_DATAW fd;
-    HANDLE h = FindFirstFileW(Wide(Join(folder, "*")).c_str(), &fd);
+    HANDLE h = FindFirstFileW(Widen(Join(folder, "*")).c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
@@ -89,11 +76,11 @@ bool ListDir(const std::string& folder, bool dirs, std::vector<std::string>& nam
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool overwrite) {
-    return CopyFileW(Wide(from).c_str(), Wide(to).c_str(), overwrite ? FALSE : TRUE);
+    return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), overwrite ? FALSE : TRUE);
 }
 
 bool MoveReplace(const std::string& from, const std::string& to) {
-    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(),
+    return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
@@ -101,12 +88,13 @@ bool ClearReadOnly(const std::string& path) {
     DWORD a = Attributes(path);
     if (a == INVALID_FILE_ATTRIBUTES)
         return false;
-    return SetFileAttributesW(Wide(path).c_str(), a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    return SetFileAttributesW(Widen(path).c_str(),
+                              a & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 }
 
 bool FileSize(const std::string& path, int64_t& size) {
     WIN32_FILE_ATTRIBUTE_DATA d;
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &d) ||
+    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &d) ||
         (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
     size = (static_cast<int64_t>(d.nFileSizeHigh) << 32) | d.nFileSizeLow;
@@ -115,7 +103,7 @@ bool FileSize(const std::string& path, int64_t& size) {
 
 int64_t FileAge(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA d;
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &d))
+    if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &d))
         return -1;
     ULARGE_INTEGER t;
     t.LowPart = d.ftLastWriteTime.dwLowDateTime;

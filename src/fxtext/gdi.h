@@ -95,7 +95,4 @@ TFxSize MeasureEffectText(std::string_view text, const model::TFont& font,
 void DrawEffectText(gfx::Image& target, int x, int y, std::string_view text,
                     const model::TFont& font, const model::TFxEffect& effect, TFxQuality quality);
 
-// ANSI (the stored code page) to UTF-16, at the GDI boundary.
-std::wstring WidenAnsi(std::string_view text);
-
 } // namespace orv::fx

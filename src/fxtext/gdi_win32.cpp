@@ -1,5 +1,6 @@
 #include "fxtext/gdi.h"
 
+#include "base/ansi.h"
 #include "gfx/raster.h"
 #include "win/controls/drawing.h"
 
@@ -113,17 +114,6 @@ bool PlayOver(HENHMETAFILE emf, int w, int h, COLORREF back, std::vector<uint32_
 
 } // namespace
 
-std::wstring WidenAnsi(std::string_view text) {
-    if (text.empty())
-        return {};
-    const int n =
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(std::max(n, 0)), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), w.data(), n);
-    return w;
-}
-
 gfx::SystemColorTable GdiSystemColors() {
     // COLOR_MENUBAR (30) is the last index the platform defines.
     static gfx::ColorRef table[31];
@@ -145,7 +135,7 @@ LOGFONTW LogFontOf(const model::TFont& f) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH;
-    std::wstring face = WidenAnsi(f.Name);
+    std::wstring face = Widen(f.Name);
     if (face.size() >= LF_FACESIZE)
         face.resize(LF_FACESIZE - 1);
     std::memcpy(lf.lfFaceName, face.c_str(), (face.size() + 1) * sizeof(wchar_t));
@@ -237,7 +227,7 @@ TFxSize TFxGdiFont::Extent(std::string_view text, int factor) {
         if (GetTextMetricsW(dc, &tm))
             size.height = tm.tmHeight;
     } else {
-        const std::wstring wide = WidenAnsi(text);
+        const std::wstring wide = Widen(text);
         SIZE s{};
         if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &s)) {
             size.width = s.cx;
@@ -274,7 +264,7 @@ void TFxGdiFont::Render(std::string_view text, int factor, int x, int y, TFxGray
         SetTextColor(dc, RGB(255, 255, 255));
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-        const std::wstring wide = WidenAnsi(text);
+        const std::wstring wide = Widen(text);
         ExtTextOutW(dc, x, y, 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
         GdiFlush();
         // Both keep rows padded to 4 bytes, top-down.

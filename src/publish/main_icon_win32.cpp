@@ -3,6 +3,7 @@
 // icon file's images added as icons 1..N with the new group, all in
 // language 1033, in one update that is committed only when every step
 // worked.
+#include "base/ansi.h"
 #include "pe/icons.h"
 #include "pe/pe_error.h"
 #include "pe/resource_tree.h"
@@ -15,15 +16,6 @@
 namespace orv::publish {
 
 namespace {
-
-std::wstring Wide(const std::string& s) {
-    if (s.empty())
-        return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
 
 // A failed platform call: its message and the platform's error number.
 [[noreturn]] void Fail(const char* what) {
@@ -100,7 +92,7 @@ void ReplaceMainIcon(const std::string& file, const std::string& iconFile) {
     // The icon file is checked completely before the executable is touched.
     pe::IconFile icon = pe::ReadIconFile(iconFile);
 
-    std::wstring wfile = Wide(file);
+    std::wstring wfile = Widen(file);
     Update update(wfile);
     if (!update.Handle())
         Fail("BeginUpdateResource failed (1)");

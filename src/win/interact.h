@@ -4,6 +4,7 @@
 // ORVEXA_ANSWERS (see base/messagelog.h).
 #pragma once
 
+#include "base/ansi.h"
 #include "base/report.h"
 
 #include <string>
@@ -48,8 +49,9 @@ private:
     void* previous_ = nullptr;
 };
 
-// Text conversion at the platform boundary (ANSI code page).
-std::wstring Widen(const std::string& s);
-std::string Narrow(const std::wstring& w);
+// Text conversion at the platform boundary (ANSI code page), under the
+// names the Win32 layer and the features use.
+using orv::Narrow;
+using orv::Widen;
 
 } // namespace orv::win
