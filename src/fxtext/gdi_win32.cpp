@@ -11,20 +11,6 @@
 namespace orv::fx {
 namespace {
 
-// Points beyond this are refused by GDI or make absurd glyph bitmaps.
-constexpr int32_t kMaxFontPoints = 1000;
-
-int ScreenDpi() {
-    static const int dpi = [] {
-        HDC dc = GetDC(nullptr);
-        const int v = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc)
-            ReleaseDC(nullptr, dc);
-        return v > 0 ? v : 96;
-    }();
-    return dpi;
-}
-
 // BITMAPINFO with room for a 256-entry palette.
 struct GrayInfo {
     BITMAPINFOHEADER header;
@@ -122,26 +108,6 @@ gfx::SystemColorTable GdiSystemColors() {
     return gfx::SystemColorTable{table, 31};
 }
 
-LOGFONTW LogFontOf(const model::TFont& f) {
-    LOGFONTW lf{};
-    const int32_t points = std::clamp(f.Size, -kMaxFontPoints, kMaxFontPoints);
-    lf.lfHeight = -MulDiv(points, ScreenDpi(), 72);
-    lf.lfWeight = (f.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (f.Style & model::fontstyle::kItalic) ? TRUE : FALSE;
-    lf.lfUnderline = (f.Style & model::fontstyle::kUnderline) ? TRUE : FALSE;
-    lf.lfStrikeOut = (f.Style & model::fontstyle::kStrikeOut) ? TRUE : FALSE;
-    lf.lfCharSet = f.Charset;
-    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    lf.lfQuality = DEFAULT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH;
-    std::wstring face = Widen(f.Name);
-    if (face.size() >= LF_FACESIZE)
-        face.resize(LF_FACESIZE - 1);
-    std::memcpy(lf.lfFaceName, face.c_str(), (face.size() + 1) * sizeof(wchar_t));
-    return lf;
-}
-
 // --------------------------------------------------------------- TFxGdiFont
 
 TFxGdiFont::TFxGdiFont() {
@@ -183,7 +149,7 @@ void TFxGdiFont::SetFont(const LOGFONTW& font) {
 }
 
 void TFxGdiFont::SetFont(const model::TFont& font) {
-    SetFont(LogFontOf(font));
+    SetFont(win::LogFontOf(font));
     const uint32_t v = static_cast<uint32_t>(font.Color);
     SetColor(gfx::IsSystemColor(font.Color) ? GetSysColor(static_cast<int>(v & 0xFF)) : v);
 }

@@ -63,7 +63,9 @@ FontCache& Fonts() {
     return cache;
 }
 
-HFONT MakeFont(const model::TFont& f) {
+} // namespace
+
+LOGFONTW LogFontOf(const model::TFont& f) {
     LOGFONTW lf{};
     const int32_t points = std::clamp(f.Size, -kMaxFontPoints, kMaxFontPoints);
     lf.lfHeight = -MulDiv(points, ScreenDpi(), 72);
@@ -80,10 +82,8 @@ HFONT MakeFont(const model::TFont& f) {
     if (face.size() >= LF_FACESIZE)
         face.resize(LF_FACESIZE - 1);
     std::memcpy(lf.lfFaceName, face.c_str(), (face.size() + 1) * sizeof(wchar_t));
-    return CreateFontIndirectW(&lf);
+    return lf;
 }
-
-} // namespace
 
 HFONT FontHandle(const model::TFont& font) {
     FontCache& cache = Fonts();
@@ -96,7 +96,8 @@ HFONT FontHandle(const model::TFont& font) {
         cache.order.splice(cache.order.begin(), cache.order, it->second);
         return it->second->second;
     }
-    HFONT h = MakeFont(font);
+    const LOGFONTW lf = LogFontOf(font);
+    HFONT h = CreateFontIndirectW(&lf);
     if (!h)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     cache.order.emplace_front(key, h);

@@ -25,6 +25,9 @@ COLORREF ResolveColor(int32_t stored);
 gfx::SystemColorTable SystemColors();
 
 // ---- fonts
+// The platform font of a stored font: its size in points at the screen's
+// resolution (clamped to +-1000 points), style, character set and face.
+LOGFONTW LogFontOf(const model::TFont& font);
 // A font for a stored font description. The handle is shared and stays
 // valid for the life of the process (fonts are cached by description).
 // Sizes are points at the screen's resolution, clamped to a sane range.

@@ -8,6 +8,7 @@
 #include "fxtext/gdi.h"
 #include "gfx/raster.h"
 #include "gfx/stretch.h"
+#include "win/controls/drawing.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ model::TFont Arial(int points, uint8_t style = 0, int32_t color = 0) {
 
 // What GDI says about text in a font scaled by f, measured on the screen.
 SIZE GdiExtent(const model::TFont& font, const std::wstring& text, int f) {
-    LOGFONTW lf = LogFontOf(font);
+    LOGFONTW lf = win::LogFontOf(font);
     lf.lfHeight *= f;
     lf.lfQuality = NONANTIALIASED_QUALITY;
     HFONT h = CreateFontIndirectW(&lf);
@@ -175,7 +176,7 @@ TEST(FxGdi, RotationTurnsTheLineAndIsUndone) {
 
 TEST(FxGdi, FontOfADc) {
     HDC dc = CreateCompatibleDC(nullptr);
-    LOGFONTW lf = LogFontOf(Arial(15, model::fontstyle::kBold));
+    LOGFONTW lf = win::LogFontOf(Arial(15, model::fontstyle::kBold));
     HFONT h = CreateFontIndirectW(&lf);
     HGDIOBJ old = SelectObject(dc, h);
     SetTextColor(dc, RGB(10, 20, 30));
