@@ -3,6 +3,7 @@
 #include "base/ansi.h"
 #include "gfx/raster.h"
 #include "win/controls/drawing.h"
+#include "win/controls/surface.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,64 +38,18 @@ const GrayInfo& GrayPalette() {
     return info;
 }
 
-// A top-down 32-bit DIB section in its own memory DC.
-class Dib32 {
-public:
-    Dib32(int w, int h) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        bi.bmiHeader.biWidth = w;
-        bi.bmiHeader.biHeight = -h;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        if (!dc_)
-            return;
-        void* bits = nullptr;
-        bitmap_ = CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!bitmap_)
-            return;
-        old_ = SelectObject(dc_, bitmap_);
-        bits_ = static_cast<uint32_t*>(bits);
-        w_ = w;
-        h_ = h;
-    }
-    ~Dib32() {
-        if (dc_ && old_)
-            SelectObject(dc_, old_);
-        if (bitmap_)
-            DeleteObject(bitmap_);
-        if (dc_)
-            DeleteDC(dc_);
-    }
-    Dib32(const Dib32&) = delete;
-    Dib32& operator=(const Dib32&) = delete;
-
-    bool Valid() const { return bits_ != nullptr; }
-    HDC Dc() const { return dc_; }
-    uint32_t* Bits() const { return bits_; }
-    size_t Count() const { return static_cast<size_t>(w_) * static_cast<size_t>(h_); }
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    uint32_t* bits_ = nullptr;
-    int w_ = 0, h_ = 0;
-};
-
 // Plays a metafile over a w x h background of one colour.
 bool PlayOver(HENHMETAFILE emf, int w, int h, COLORREF back, std::vector<uint32_t>& out) {
-    Dib32 dib(w, h);
-    if (!dib.Valid())
+    win::Surface dib;
+    if (!dib.Resize(w, h))
         return false;
+    const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
     const uint32_t px = (GetRValue(back) << 16) | (GetGValue(back) << 8) | GetBValue(back);
-    std::fill(dib.Bits(), dib.Bits() + dib.Count(), px);
+    std::fill(dib.Bits(), dib.Bits() + count, px);
     RECT r{0, 0, w, h};
     PlayEnhMetaFile(dib.Dc(), emf, &r);
     GdiFlush();
-    out.assign(dib.Bits(), dib.Bits() + dib.Count());
+    out.assign(dib.Bits(), dib.Bits() + count);
     return true;
 }
 
@@ -282,18 +237,15 @@ bool TextOutputDc(TFxFont& fx, HDC dc, int x, int y, std::string_view text) {
     const TFxSize box = fx.TextExtent(text);
     if (box.width <= 0 || box.height <= 0 || box.width > kMaxMaskSide || box.height > kMaxMaskSide)
         return false;
-    // The work bitmap: a copy of the canvas under the box.
-    Dib32 work(box.width, box.height);
-    if (!work.Valid())
+    // The work bitmap: a copy of the canvas under the box, made opaque.
+    win::Surface work;
+    if (!work.Resize(box.width, box.height))
         return false;
     if (!BitBlt(work.Dc(), 0, 0, box.width, box.height, dc, x, y, SRCCOPY))
         return false;
-    GdiFlush();
-    gfx::Image pixels = gfx::MakeImage(box.width, box.height);
-    for (size_t i = 0; i < pixels.pixels.size(); ++i)
-        pixels.pixels[i] = work.Bits()[i] | 0xFF000000u;
+    gfx::Image pixels = work.CopyOut(gfx::Rect{0, 0, box.width, box.height});
     fx.TextOutput(pixels, 0, 0, text);
-    std::memcpy(work.Bits(), pixels.pixels.data(), pixels.pixels.size() * sizeof(uint32_t));
+    work.CopyIn(0, 0, pixels);
     return BitBlt(dc, x, y, box.width, box.height, work.Dc(), 0, 0, SRCCOPY) != FALSE;
 }
 
