@@ -8,6 +8,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace orv::objects {
 
 void AddListKinds(KindRows& rows) {
@@ -37,6 +39,22 @@ const win::Picture* ListIcons::At(size_t index) const {
     if (index >= icons_.size() || icons_[index]->Empty())
         return nullptr;
     return icons_[index].get();
+}
+
+namespace {
+constexpr int32_t kMaxIconSide = 256;
+} // namespace
+
+IconCell IconCellFor(int32_t iconWidth, int32_t iconHeight) {
+    return IconCell{std::clamp<int32_t>(iconWidth, 1, kMaxIconSide),
+                    std::clamp<int32_t>(iconHeight, 1, kMaxIconSide)};
+}
+
+IconCell IconCellOf(HIMAGELIST list) {
+    IconCell cell;
+    if (list)
+        ImageList_GetIconSize(list, &cell.width, &cell.height);
+    return cell;
 }
 
 void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxItem>& items,

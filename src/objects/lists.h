@@ -41,6 +41,18 @@ struct ListEntryStyle {
 void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxItem>& items,
                    const ListIcons& icons, const ListEntryStyle& style);
 
+// The cell size of an icon image list.
+struct IconCell {
+    int width = 0;
+    int height = 0;
+    bool operator==(const IconCell&) const = default;
+};
+// The cell for a kind's stored IconWidth and IconHeight: each side clamped
+// to 1..256 (image lists refuse larger icons or make absurd bitmaps).
+IconCell IconCellFor(int32_t iconWidth, int32_t iconHeight);
+// The cell an existing image list has (0 x 0 for none).
+IconCell IconCellOf(HIMAGELIST list);
+
 // Adds one width x height cell to an image list: the background colour
 // with the icon stretched over it, or a silver outline when icon is null;
 // inset pixels of background stay around the icon or outline.

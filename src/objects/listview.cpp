@@ -9,12 +9,7 @@ namespace orv::objects {
 
 namespace {
 
-constexpr int kMaxIconSide = 256;
 constexpr COLORREF kSilver = RGB(0xC0, 0xC0, 0xC0);
-
-int IconSide(int32_t stored) {
-    return std::clamp<int32_t>(stored, 1, kMaxIconSide);
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -162,16 +157,13 @@ void TAuListView::BuildIcons() {
     if (!h)
         return;
     const model::ListViewProps& p = Props();
-    const int w = IconSide(p.IconWidth), ih = IconSide(p.IconHeight);
-    if (images_) {
-        int cw = 0, ch = 0;
-        ImageList_GetIconSize(images_, &cw, &ch);
-        if (cw != w || ch != ih) {
-            ListView_SetImageList(h, nullptr, LVSIL_NORMAL);
-            ListView_SetImageList(h, nullptr, LVSIL_SMALL);
-            ImageList_Destroy(images_);
-            images_ = nullptr;
-        }
+    const IconCell size = IconCellFor(p.IconWidth, p.IconHeight);
+    const int w = size.width, ih = size.height;
+    if (images_ && IconCellOf(images_) != size) {
+        ListView_SetImageList(h, nullptr, LVSIL_NORMAL);
+        ListView_SetImageList(h, nullptr, LVSIL_SMALL);
+        ImageList_Destroy(images_);
+        images_ = nullptr;
     }
     if (!images_)
         images_ = ImageList_Create(w, ih, ILC_COLOR32, static_cast<int>(items_.size()), 4);

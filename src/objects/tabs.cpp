@@ -1,20 +1,8 @@
 #include "objects/containers.h"
+#include "objects/lists.h"
 #include "win/interact.h"
 
-#include <algorithm>
-
 namespace orv::objects {
-
-namespace {
-
-// Icon sizes beyond this are refused by image lists or make absurd bitmaps.
-constexpr int kMaxIconSide = 256;
-
-int IconSide(int32_t stored) {
-    return std::clamp<int32_t>(stored, 1, kMaxIconSide);
-}
-
-} // namespace
 
 // The tab control inside a notebook. Its clicks and mouse buttons are the
 // notebook's: the strip fills the notebook, so nothing else could raise them.
@@ -168,16 +156,13 @@ int TAuTabNotebook::TabImage(int index) const {
 }
 
 void TAuTabNotebook::RebuildIcons() {
-    const int w = IconSide(Props().IconWidth), h = IconSide(Props().IconHeight);
-    if (images_) {
-        int cw = 0, ch = 0;
-        ImageList_GetIconSize(images_, &cw, &ch);
-        if (cw != w || ch != h) {
-            if (HWND tab = TabHandle())
-                TabCtrl_SetImageList(tab, nullptr);
-            ImageList_Destroy(images_);
-            images_ = nullptr;
-        }
+    const IconCell size = IconCellFor(Props().IconWidth, Props().IconHeight);
+    const int w = size.width, h = size.height;
+    if (images_ && IconCellOf(images_) != size) {
+        if (HWND tab = TabHandle())
+            TabCtrl_SetImageList(tab, nullptr);
+        ImageList_Destroy(images_);
+        images_ = nullptr;
     }
     if (!images_)
         images_ = ImageList_Create(w, h, ILC_COLOR32, SheetCount(), 4);

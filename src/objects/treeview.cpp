@@ -3,19 +3,7 @@
 #include "objects/lists.h"
 #include "win/interact.h"
 
-#include <algorithm>
-
 namespace orv::objects {
-
-namespace {
-
-constexpr int kMaxIconSide = 256;
-
-int IconSide(int32_t stored) {
-    return std::clamp<int32_t>(stored, 1, kMaxIconSide);
-}
-
-} // namespace
 
 TAuTreeView::TAuTreeView(TAuObject& record) : TAuViewControl(record) {
     SetColor(Props().BackColor);
@@ -57,7 +45,8 @@ void TAuTreeView::Fill() {
     TreeView_SetTextColor(h, win::FontColor(p.Font));
     SendMessageW(h, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(h);
-    const int w = IconSide(p.IconWidth), ih = IconSide(p.IconHeight);
+    const IconCell size = IconCellFor(p.IconWidth, p.IconHeight);
+    const int w = size.width, ih = size.height;
     if (images_) {
         TreeView_SetImageList(h, nullptr, TVSIL_NORMAL);
         ImageList_Destroy(images_);
@@ -203,8 +192,7 @@ void TAuTreeView::SetBackColor(int32_t color) {
         // The icon cells carry the colour: rebuild them in tree order.
         if (images_) {
             ImageList_RemoveAll(images_);
-            int cw = 0, ch = 0;
-            ImageList_GetIconSize(images_, &cw, &ch);
+            const IconCell cell = IconCellOf(images_);
             struct Walk {
                 HIMAGELIST list;
                 int w, h;
@@ -216,7 +204,7 @@ void TAuTreeView::SetBackColor(int32_t color) {
                         Add(n.Nodes);
                     }
                 }
-            } walk{images_, cw, ch, color};
+            } walk{images_, cell.width, cell.height, color};
             walk.Add(Props().Items);
         }
         ::InvalidateRect(h, nullptr, TRUE);
