@@ -4,6 +4,7 @@
 // program still starts, and a single-file menu built by orvexa-publish from
 // this build's own Orvexa.exe unpacks, plays and cleans up after itself.
 // The executables are 32-bit and 64-bit programs alike.
+#include "base/ansi.h"
 #include "base/fsys.h"
 #include "base/packfolder.h"
 #include "base/path.h"
@@ -48,14 +49,6 @@ struct Launcher {
 constexpr Launcher kLaunchers[] = {{"PE32", "launcher.exe", false},
                                    {"PE32+", "launcher64.exe", true}};
 
-std::wstring Wide(const std::string& s) {
-    int n = MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.c_str(), -1, w.data(), n);
-    w.resize(static_cast<size_t>(n > 0 ? n - 1 : 0));
-    return w;
-}
-
 std::string ReadAll(const std::string& path) {
     FileStream f;
     if (!f.Open(path, FileStream::Mode::Read))
@@ -86,7 +79,7 @@ private:
 
 // The value as the platform's version functions give it.
 std::wstring PlatformVersionString(const std::string& file, const wchar_t* key) {
-    std::wstring wfile = Wide(file);
+    std::wstring wfile = Widen(file);
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeW(wfile.c_str(), &handle);
     if (!size)
@@ -113,7 +106,7 @@ struct LoadedGroup {
 
 LoadedGroup LoadGroup(const std::string& file) {
     LoadedGroup g;
-    HMODULE m = LoadLibraryExW(Wide(file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HMODULE m = LoadLibraryExW(Widen(file).c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!m)
         return g;
     HRSRC r = FindResourceExW(m, MAKEINTRESOURCEW(14), L"MAINICON", 1033);
@@ -152,11 +145,11 @@ int RunProgram(const std::string& commandLine,
     std::vector<std::pair<std::wstring, std::wstring>> saved;
     for (const auto& [name, value] : env) {
         wchar_t buf[32768];
-        DWORD n = GetEnvironmentVariableW(Wide(name).c_str(), buf, 32768);
-        saved.emplace_back(Wide(name), n ? std::wstring(buf, n) : std::wstring());
-        SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+        DWORD n = GetEnvironmentVariableW(Widen(name).c_str(), buf, 32768);
+        saved.emplace_back(Widen(name), n ? std::wstring(buf, n) : std::wstring());
+        SetEnvironmentVariableW(Widen(name).c_str(), Widen(value).c_str());
     }
-    std::wstring cmd = Wide(commandLine);
+    std::wstring cmd = Widen(commandLine);
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
