@@ -26,9 +26,6 @@
 
 namespace orv::fx {
 
-// The current system colours, for the stored colours with the top bit set.
-gfx::SystemColorTable GdiSystemColors();
-
 // A canvas font drawn by GDI. Measuring uses a screen context; rendering
 // draws the text non-anti-aliased in white into an 8-bit DIB section with
 // the shared 256-gray palette (the supersampling does the smoothing). The

@@ -55,14 +55,6 @@ bool PlayOver(HENHMETAFILE emf, int w, int h, COLORREF back, std::vector<uint32_
 
 } // namespace
 
-gfx::SystemColorTable GdiSystemColors() {
-    // COLOR_MENUBAR (30) is the last index the platform defines.
-    static gfx::ColorRef table[31];
-    for (int i = 0; i < 31; ++i)
-        table[i] = GetSysColor(i) & 0xFFFFFF;
-    return gfx::SystemColorTable{table, 31};
-}
-
 // --------------------------------------------------------------- TFxGdiFont
 
 TFxGdiFont::TFxGdiFont() {
@@ -227,7 +219,7 @@ bool DecodePictureGdi(const model::TPicture& picture, gfx::Image& out) {
 }
 
 void PrepareForGdi(TFxFontEx& renderer) {
-    renderer.SetSystemColors(GdiSystemColors());
+    renderer.SetSystemColors(win::SystemColors());
     renderer.SetPictureDecoder(DecodePictureGdi);
 }
 

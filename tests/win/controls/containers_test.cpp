@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace orv::objects {
 namespace {
 
@@ -170,23 +168,38 @@ TEST(PanelBackground, PicturePlacementAndGrid) {
 
 // ----------------------------------------------------------------- factory
 
-TEST(Factory, BuildsEveryKindItHasAControlFor) {
+// Every control agrees with its kind's row in the model: windowed unless
+// the kind is windowless, and an action target exactly when the kind
+// serves an object action. A kind without a control is refused.
+TEST(Factory, BuildsEveryKindItHasAControlForAsTheKindTableSays) {
     TestPage page;
     page.Build();
     win::WinControl& root = page.Ctl<TAuPanel>(*page.root);
-    // The kinds whose controls come later: effect texts and shapes.
-    const std::set<int> later = {10, 11, 12, 13, 14, 15, 16, 34};
+    int built = 0;
     for (int code = 0; code < model::kKindCount; ++code) {
         const auto kind = static_cast<K>(code);
-        EXPECT_EQ(KindControlAvailable(kind), later.count(code) == 0) << code;
+        if (kind == K::TabSheet)
+            continue; // only ever inside a notebook, below
+        TAuObject rec(kind);
+        TAuControl* c = CreateKindControl(rec, root, page.sink);
+        EXPECT_EQ(c != nullptr, KindControlAvailable(kind)) << model::KindName(kind);
+        if (!c) {
+            EXPECT_EQ(rec.Control, nullptr);
+            continue;
+        }
+        ++built;
+        const model::KindFacts& facts = model::FactsOf(kind);
+        EXPECT_EQ(c->Ctl().IsWindowed(), !facts.windowless) << facts.name;
+        EXPECT_EQ(dynamic_cast<model::ActionTarget*>(c) != nullptr, facts.serves != 0)
+            << facts.name;
+        DestroyKindControl(rec);
     }
+    EXPECT_GE(built, 26);
+    EXPECT_EQ(root.ChildCount(), 0);
     EXPECT_FALSE(KindControlAvailable(static_cast<K>(35)));
     EXPECT_FALSE(KindRowOf(K::Browser).eventsBound);
     EXPECT_TRUE(KindRowOf(K::ListBox).eventsBound);
 
-    TAuObject label(K::Label);
-    EXPECT_EQ(CreateKindControl(label, root, page.sink), nullptr);
-    EXPECT_EQ(label.Control, nullptr);
     // A sheet only goes into a notebook.
     TAuObject sheet(K::TabSheet);
     EXPECT_EQ(CreateKindControl(sheet, root, page.sink), nullptr);

@@ -195,7 +195,8 @@ TEST(FxGdi, SystemColoursOfAStoredFont) {
     f.Color = gfx::SystemColor(gfx::kSysColorBtnShadow);
     TFxGdiFont source(f);
     EXPECT_EQ(source.Color(), GetSysColor(COLOR_BTNSHADOW) & 0xFFFFFF);
-    EXPECT_EQ(GdiSystemColors().Lookup(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF);
+    EXPECT_EQ(win::SystemColors().Lookup(COLOR_WINDOWTEXT),
+              GetSysColor(COLOR_WINDOWTEXT) & 0xFFFFFF);
 }
 
 TEST(FxGdi, DrawingStaysInTheBoxAndAlphaZeroDrawsNothing) {
@@ -320,6 +321,25 @@ model::TPicture Stripes() {
     return p;
 }
 
+// The line drawn on its own on white, with room around it for shadows,
+// blur and mirrors.
+gfx::Image DrawnAlone(const std::string& text, const model::TFont& font, const model::TFxEffect& e,
+                      TFxQuality quality, int width, int height) {
+    gfx::Image img = gfx::MakeImage(width, height, 0xFFFFFFFFu);
+    DrawEffectText(img, 20, 20, text, font, e, quality);
+    return img;
+}
+
+int InkOn(const gfx::Image& img) {
+    int n = 0;
+    for (uint32_t p : img.pixels)
+        n += (p & 0xFFFFFFu) != 0xFFFFFFu;
+    return n;
+}
+
+// Every effect draws, and draws something else than the plain text: an
+// effect the renderer ignored would leave its line equal to the plain one.
+// The whole sheet is kept as a picture for a person to look at.
 TEST(FxGdi, ShowcaseOfTheEffects) {
     struct Line {
         const char* text;
@@ -404,6 +424,14 @@ TEST(FxGdi, ShowcaseOfTheEffects) {
         const model::TFont font = Arial(18, line.style, 0x202020);
         const TFxSize box = MeasureEffectText(line.text, font, e, line.quality);
         EXPECT_GT(box.width, 0) << line.text;
+        const int w = box.width + 40, h = std::max(box.height, 30) + 40;
+        const gfx::Image alone = DrawnAlone(line.text, font, e, line.quality, w, h);
+        EXPECT_GT(InkOn(alone), 100) << line.text;
+        if (!(e == model::TFxEffect{})) {
+            const gfx::Image plain =
+                DrawnAlone(line.text, font, model::TFxEffect{}, line.quality, w, h);
+            EXPECT_NE(alone.pixels, plain.pixels) << line.text;
+        }
         DrawEffectText(sheet, 12, y, line.text, font, e, line.quality);
         y += std::max(box.height, 30) + 8;
     }
