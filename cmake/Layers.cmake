@@ -76,3 +76,19 @@ function(orvexa_gtest name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
 endfunction()
+
+# orvexa_program_libs(OUT KIND NAME): the libraries that the test, fuzz or
+# benchmark program NAME of KIND (unit, win, fuzz, bench) links: the list
+# ${KIND}_libs_${NAME} when the caller sets one, else the layer its name
+# begins with (model_page: orvexa_model) when there is one.
+function(orvexa_program_libs out kind name)
+  if(DEFINED ${kind}_libs_${name})
+    set(${out} ${${kind}_libs_${name}} PARENT_SCOPE)
+    return()
+  endif()
+  string(REGEX REPLACE "_.*" "" layer ${name})
+  if(NOT TARGET orvexa_${layer})
+    message(FATAL_ERROR "${CMAKE_CURRENT_LIST_FILE}: name the libraries that ${name} uses (${kind}_libs_${name})")
+  endif()
+  set(${out} orvexa_${layer} PARENT_SCOPE)
+endfunction()
