@@ -173,8 +173,7 @@ TGeneralForm* g_form = nullptr;
 
 } // namespace
 
-TGeneralForm::TGeneralForm(DeviceFactory makeDevice)
-    : makeDevice_(std::move(makeDevice)), bind_(MakeBindPicture()), pad_(MakePadPicture()) {
+TGeneralForm::TGeneralForm(DeviceFactory makeDevice) : makeDevice_(std::move(makeDevice)) {
     static bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
@@ -277,6 +276,18 @@ void TGeneralForm::LoopTick() {
         } catch (...) {
         }
     }
+}
+
+const gfx::Image& TGeneralForm::BindPicture() const {
+    if (bind_.Empty())
+        bind_ = MakeBindPicture();
+    return bind_;
+}
+
+const gfx::Image& TGeneralForm::PadPicture() const {
+    if (pad_.Empty())
+        pad_ = MakePadPicture();
+    return pad_;
 }
 
 bool TGeneralForm::Loaded(int channel) const {

@@ -60,9 +60,10 @@ public:
     bool Looping(int channel) const;
 
     // Stock pictures of the notes: five binder rings (60 x 37) and a clip
-    // (70 x 33), with alpha.
-    const gfx::Image& BindPicture() const { return bind_; }
-    const gfx::Image& PadPicture() const { return pad_; }
+    // (70 x 33), with alpha. Drawn on first use, so that a menu without
+    // notes does not draw them while it starts.
+    const gfx::Image& BindPicture() const;
+    const gfx::Image& PadPicture() const;
 
     HWND Handle() const { return hwnd_; }
 
@@ -75,7 +76,7 @@ private:
     };
     DeviceFactory makeDevice_;
     Channel channels_[kChannelCount];
-    gfx::Image bind_, pad_;
+    mutable gfx::Image bind_, pad_;
     HWND hwnd_ = nullptr;
 };
 
