@@ -7,6 +7,7 @@
 #include "fxtext/blockfont.h"
 #include "fxtext/font.h"
 #include "fxtext/mask.h"
+#include "fxtext_effects.h"
 #include "gfx/raster.h"
 
 #include <benchmark/benchmark.h>
@@ -18,16 +19,6 @@ using namespace orv::fx;
 
 constexpr int kLinePixels = 32; // 24 points at 96 dpi
 constexpr const char* kText = "The quick brown fox jumps over the lazy dog";
-
-TFxEffect ShadowOutlineGradient() {
-    TFxEffect e;
-    e.Shadow.Enabled = true; // blur 80, alpha 70, offset 2, 2
-    e.Outline = true;
-    e.Gradual.Enabled = true;
-    e.Gradual.StartColor = 0x0000FF;
-    e.Gradual.EndColor = 0xFF8000;
-    return e;
-}
 
 void BM_TextOutputLine(benchmark::State& state) {
     const auto quality = static_cast<TFxQuality>(state.range(0));

@@ -6,6 +6,7 @@
 // The argument is the quality: 0 aqHigh (4x), 1 aqNormal (3x, the default).
 #include "fxtext/blockfont.h"
 #include "fxtext/font.h"
+#include "fxtext_effects.h"
 #include "gfx/raster.h"
 
 #include <benchmark/benchmark.h>
@@ -38,13 +39,7 @@ void BM_Title72ShadowOutlineGradient(benchmark::State& state) {
     TFxBlockFont font(kTitlePixels, 0x202020);
     TFxFontEx fx(&font);
     fx.SetQuality(quality);
-    TFxEffect e;
-    e.Shadow.Enabled = true; // blur 80, alpha 70, offset 2, 2
-    e.Outline = true;
-    e.Gradual.Enabled = true;
-    e.Gradual.StartColor = 0x0000FF;
-    e.Gradual.EndColor = 0xFF8000;
-    fx.Effect().Assign(e);
+    fx.Effect().Assign(ShadowOutlineGradient());
     const TFxSize box = fx.TextExtent(kTitle);
     gfx::Image canvas = gfx::MakeImage(kScreenWidth, kScreenHeight, 0xFFFFFFFFu);
     for (auto _ : state) {
