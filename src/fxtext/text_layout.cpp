@@ -90,19 +90,41 @@ std::vector<std::string> BreakLine(std::string_view line, int maxColumn,
     return pieces;
 }
 
+namespace {
+
+// Breaks text at the column that fits availableWidth; a piece that still
+// comes out too wide (a proportional font: the column counts characters,
+// not pixels) is broken again, as long as it can be.
+void WrapInto(std::string_view text, int availableWidth, const MeasureText& measure,
+              LeadBytePredicate isLeadByte, std::vector<std::string>& out) {
+    const int width = measure(text).width;
+    if (width <= availableWidth || width <= 0) {
+        out.emplace_back(text);
+        return;
+    }
+    int64_t n = static_cast<int64_t>(std::max(availableWidth, 0)) *
+                static_cast<int64_t>(text.size()) / width;
+    while (n > 0 && measure(text.substr(0, static_cast<size_t>(n))).width > availableWidth)
+        --n;
+    std::vector<std::string> pieces = BreakLine(text, static_cast<int>(n), isLeadByte);
+    if (pieces.size() == 1 && pieces[0].size() == text.size()) {
+        out.push_back(std::move(pieces[0])); // nothing to break at
+        return;
+    }
+    for (const std::string& piece : pieces)
+        WrapInto(piece, availableWidth, measure, isLeadByte, out);
+}
+
+} // namespace
+
 std::vector<std::string> WrapLine(std::string_view line, bool wordWrap, int availableWidth,
                                   const MeasureText& measure, LeadBytePredicate isLeadByte) {
     const std::string_view text = line.empty() ? std::string_view(" ") : line;
     if (!wordWrap)
         return {std::string(text)};
-    const int width = measure(text).width;
-    if (width <= availableWidth || width <= 0)
-        return {std::string(text)};
-    int64_t n = static_cast<int64_t>(std::max(availableWidth, 0)) *
-                static_cast<int64_t>(text.size()) / width;
-    while (n > 0 && measure(text.substr(0, static_cast<size_t>(n))).width > availableWidth)
-        --n;
-    return BreakLine(text, static_cast<int>(n), isLeadByte);
+    std::vector<std::string> out;
+    WrapInto(text, availableWidth, measure, isLeadByte, out);
+    return out;
 }
 
 int RowAdvance(int rowPitch, int height) {

@@ -41,6 +41,7 @@ using MeasureText = std::function<TextSize(std::string_view text)>;
 // itself (an empty line as one space) when it fits or wrapping is off;
 // otherwise BreakLine at the largest column n, counted down from
 // availableWidth x characters / line width, whose first n characters fit.
+// A piece still wider than the box is broken again where it can be.
 std::vector<std::string> WrapLine(std::string_view line, bool wordWrap, int availableWidth,
                                   const MeasureText& measure,
                                   LeadBytePredicate isLeadByte = nullptr);

@@ -1,7 +1,5 @@
 #include "objects/aucontrol.h"
 
-#include "objects/containers.h"
-
 namespace orv::objects {
 
 namespace {
@@ -16,6 +14,7 @@ const KindRows& Rows() {
         AddInputKinds(r);
         AddListKinds(r);
         AddMediaKinds(r);
+        AddTextKinds(r);
         return r;
     }();
     return rows;

@@ -49,12 +49,14 @@ const KindRow& KindRowOf(TAuObjectKind kind);
 // buttons: Button, ImageButton, Image, SimpleText, Bevel;
 // inputs: TextBox, RichText, Edit, CheckBox, RadioButton, UserPassword;
 // lists: ListBox, DropDownList, ListView, TreeView, the shell views;
-// media: Browser, MediaPlayer, FlashPlayer, SlideShow.
+// media: Browser, MediaPlayer, FlashPlayer, SlideShow;
+// effect texts: Label, Text, Link.
 void AddContainerKinds(KindRows& rows);
 void AddButtonKinds(KindRows& rows);
 void AddInputKinds(KindRows& rows);
 void AddListKinds(KindRows& rows);
 void AddMediaKinds(KindRows& rows);
+void AddTextKinds(KindRows& rows);
 
 // ---- the control contract
 class TAuControl {

@@ -69,6 +69,26 @@ TEST(WrapLine, WrapsAtTheLargestColumnThatFits) {
     EXPECT_EQ(WrapLine("a b", true, 0, Cells), (Pieces{"a ", "b"}));
 }
 
+TEST(WrapLine, APieceTooWideForAProportionalFontIsBrokenAgain) {
+    // "w" is three times as wide as the other characters: counting columns
+    // alone would leave "ww ww ww" 120 pixels wide in a 60-pixel box.
+    const MeasureText wide = [](std::string_view t) {
+        int w = 0;
+        for (char c : t)
+            w += c == 'w' ? 15 : 5;
+        return TextSize{w, 13};
+    };
+    const Pieces pieces = WrapLine("a b c d e f ww ww ww", true, 60, wide);
+    for (const std::string& p : pieces)
+        EXPECT_LE(wide(p).width, 60) << p;
+    std::string joined;
+    for (const std::string& p : pieces)
+        joined += p;
+    EXPECT_EQ(joined, "a b c d e f ww ww ww");
+    // A word wider than the box stays whole.
+    EXPECT_EQ(WrapLine("wwwwwwww", true, 60, wide), Pieces{"wwwwwwww"});
+}
+
 TEST(RowAdvance, AddsThePitchRoundingHalvesToEven) {
     struct Case {
         int pitch, height, want;
