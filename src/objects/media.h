@@ -280,6 +280,9 @@ private:
     void MoveSlider();
     void LayoutBar();
     void Fail();
+    // What the start pass and ObjectLoadFile do with a file: the page
+    // window's alpha blending off, the file opened, played when Play is on.
+    void OpenAndStart(const std::string& path);
 
     win::WinControl* display_ = nullptr;
     TControlBar* bar_ = nullptr;

@@ -305,6 +305,10 @@ void TAuMediaPlayer::Resized() {
 void TAuMediaPlayer::StartPass(bool media) {
     if (!media || Props().FileName.empty())
         return;
+    OpenAndStart(MakeProjectPath(ProjectFolder(), Props().FileName));
+}
+
+void TAuMediaPlayer::OpenAndStart(const std::string& path) {
     // Video cannot be shown in a layered window: the page window's alpha
     // blending goes off before the file opens.
     if (HWND h = Handle()) {
@@ -313,7 +317,7 @@ void TAuMediaPlayer::StartPass(bool media) {
         if (ex & WS_EX_LAYERED)
             SetWindowLongW(top, GWL_EXSTYLE, ex & ~WS_EX_LAYERED);
     }
-    SetFilename(MakeProjectPath(ProjectFolder(), Props().FileName));
+    SetFilename(path);
     if (Props().Play)
         PlayMedia();
 }
@@ -494,8 +498,7 @@ void TAuMediaPlayer::Media(model::MediaCommand command) {
 }
 
 void TAuMediaPlayer::LoadFile(const std::string& path) {
-    SetFilename(path);
-    PlayMedia();
+    OpenAndStart(path);
 }
 
 } // namespace orv::objects

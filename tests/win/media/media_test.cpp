@@ -465,6 +465,21 @@ TEST_F(MediaPlayerTest, WithPlayOffOrNoFileNothingPlays) {
     EXPECT_TRUE(script.calls.empty());
 }
 
+// ObjectLoadFile opens its file as the start pass does: it plays only
+// when Play is on.
+TEST_F(MediaPlayerTest, LoadingAFilePlaysItOnlyWhenPlayIsOn) {
+    TAuMediaPlayer& m = Make([](model::MediaPlayerProps& p) { p.Play = false; });
+    m.LoadFile(folder.root + "\\other.wav");
+    EXPECT_EQ(script.Calls(), "open " + folder.root + "\\other.wav");
+    EXPECT_TRUE(m.Ready());
+    EXPECT_EQ(Enabled(m), "000");
+    m.Props().Play = true;
+    script.calls.clear();
+    m.LoadFile(folder.root + "\\third.wav");
+    EXPECT_EQ(script.Calls(), "close open " + folder.root + "\\third.wav play");
+    EXPECT_EQ(Enabled(m), "011");
+}
+
 TEST_F(MediaPlayerTest, AFileThatDoesNotOpenTakesNoCommands) {
     script.openOk = false;
     TAuMediaPlayer& m = Make();
