@@ -139,12 +139,31 @@ bool TAuCheckBox::Checked() const {
 void TAuCheckBox::SetChecked(bool on) {
     Props().Checked = on;
     ShowState();
-    if (!on || !IsRadio() || !Parent())
+    if (on && IsRadio())
+        UncheckRadiosBeside(*this);
+}
+
+void TAuCheckBox::ParentChanged() {
+    TAuKind::ParentChanged();
+    if (!IsRadio() || !Checked() || !Parent())
+        return;
+    const TAuCheckBox* last = this;
+    win::WinControl& parent = *Parent();
+    for (int i = 0; i < parent.ChildCount(); ++i) {
+        auto* other = dynamic_cast<TAuCheckBox*>(&parent.Child(i));
+        if (other && other->IsRadio() && other->Record() && other->Props().Checked)
+            last = other;
+    }
+    UncheckRadiosBeside(*last);
+}
+
+void TAuCheckBox::UncheckRadiosBeside(const TAuCheckBox& keep) {
+    if (!Parent())
         return;
     win::WinControl& parent = *Parent();
     for (int i = 0; i < parent.ChildCount(); ++i) {
         auto* other = dynamic_cast<TAuCheckBox*>(&parent.Child(i));
-        if (other && other != this && other->IsRadio() && other->Record() &&
+        if (other && other != &keep && other->IsRadio() && other->Record() &&
             other->Props().Checked) {
             other->Props().Checked = false;
             other->ShowState();

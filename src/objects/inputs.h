@@ -196,12 +196,17 @@ public:
 protected:
     void FillCreateArgs(win::CreateArgs& args) override;
     void HandleCreated() override;
+    // Radio buttons stored checked together in one parent: the last of
+    // them in child order stays checked.
+    void ParentChanged() override;
     bool HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     void ApplyLook();
     void ShowState();
+    // Unchecks every checked radio button of the parent except keep.
+    void UncheckRadiosBeside(const TAuCheckBox& keep);
     input::ColorBrush brush_;
     bool inButtonUp_ = false;
     std::optional<win::MouseArgs> heldUp_;

@@ -319,6 +319,28 @@ TEST(InputClicks, CheckBoxRunsOnSelectBeforeOnClickOnlyWhenLeftChecked) {
     EXPECT_TRUE(page.Ctl<TAuCheckBox>(r1).SelectedActionLists().empty());
 }
 
+TEST(InputClicks, RadioButtonsStoredCheckedTogetherKeepTheLastOne) {
+    Page page;
+    TAuObject& r1 = page.Add(K::RadioButton, "R1", 10, 10, 120, 17);
+    TAuObject& r2 = page.Add(K::RadioButton, "R2", 10, 30, 120, 17);
+    TAuObject& r3 = page.Add(K::RadioButton, "R3", 10, 50, 120, 17);
+    TAuObject& box = page.Add(K::GroupBox, "Box", 200, 10, 180, 100);
+    TAuObject& r4 = page.Add(box, K::RadioButton, "R4", 10, 20, 120, 17);
+    for (TAuObject* r : {&r1, &r3, &r4})
+        r->As<model::RadioButtonProps>().Checked = true;
+    page.Build();
+    auto shown = [&](TAuObject& r) {
+        const bool on = SendMessageW(page.Hwnd(r), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_EQ(on, r.As<model::RadioButtonProps>().Checked) << r.Name;
+        return on ? '1' : '0';
+    };
+    auto all = [&] { return std::string{shown(r1), shown(r2), shown(r3), shown(r4)}; };
+    // The group box holds a group of its own.
+    EXPECT_EQ(all(), "0011");
+    ClickAt(page.Hwnd(r1), 5, 8);
+    EXPECT_EQ(all(), "1001");
+}
+
 TEST(InputClicks, EditsAndUserPasswordRaiseTheObjectsEvents) {
     Page page;
     TAuObject& name = page.Add(K::Edit, "Name", 10, 10, 120, 21);
