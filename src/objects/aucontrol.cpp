@@ -1,5 +1,7 @@
 #include "objects/aucontrol.h"
 
+#include "objects/dialog_keys.h"
+
 namespace orv::objects {
 
 namespace {
@@ -33,9 +35,12 @@ const std::string& TAuPageHost::ProjectFolder() const {
 
 // ---------------------------------------------------------------- contract
 
-TAuControl::TAuControl(TAuObject& record) : record_(&record), kind_(record.Kind()) {}
+TAuControl::TAuControl(TAuObject& record) : record_(&record), kind_(record.Kind()) {
+    HoldDialogKeys();
+}
 
 TAuControl::~TAuControl() {
+    ReleaseDialogKeys();
     if (record_ && record_->Control == this)
         record_->Control = nullptr;
 }

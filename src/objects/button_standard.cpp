@@ -1,6 +1,6 @@
 // Button: a platform push button that we draw ourselves, so that its
 // caption takes the colour of its font, and that Enter and Escape press in
-// any window, not only in dialogs.
+// any page window, not only in dialogs (the keys come from dialog_keys).
 #include "objects/buttons.h"
 #include "win/interact.h"
 
@@ -18,29 +18,16 @@ constexpr int kStateNormal = 1, kStateHot = 2, kStatePressed = 3, kStateDisabled
 // Space between the classic frame and the caption, and the focus mark.
 constexpr int kClassicTextInset = 3, kClassicFocusInset = 4;
 
-// The live buttons of the thread in creation order, and the message hook
-// that hands them Enter and Escape.
-struct LiveButtons {
-    std::vector<TAuStandardButton*> buttons;
-    HHOOK hook = nullptr;
-};
-
-LiveButtons& Live() {
-    static LiveButtons live;
+// The live buttons of the thread in creation order, for Enter and Escape.
+std::vector<TAuStandardButton*>& LiveButtons() {
+    static std::vector<TAuStandardButton*> live;
     return live;
 }
 
-LRESULT CALLBACK DialogKeyHook(int code, WPARAM wp, LPARAM lp) {
-    if (code == HC_ACTION && wp == PM_REMOVE && lp) {
-        try {
-            MSG* m = reinterpret_cast<MSG*>(lp);
-            if (TAuStandardButton::HandleDialogKey(*m))
-                m->message = WM_NULL; // taken: nothing else sees the key
-        } catch (...) {
-            // Nothing may unwind into the platform.
-        }
-    }
-    return CallNextHookEx(nullptr, code, wp, lp);
+// Posted to a button that Enter or Escape pressed.
+UINT PressMessage() {
+    static const UINT message = RegisterWindowMessageW(L"OrvexaPressButton");
+    return message;
 }
 
 } // namespace
@@ -49,20 +36,12 @@ TAuStandardButton::TAuStandardButton(TAuObject& record) : TAuKind(record) {
     SetSize(kDefaultWidth, kDefaultHeight);
     // The button reports its own clicks (BN_CLICKED), also from the keyboard.
     SetSynthesizeClick(false);
-    LiveButtons& live = Live();
-    live.buttons.push_back(this);
-    if (!live.hook)
-        live.hook = SetWindowsHookExW(WH_GETMESSAGE, DialogKeyHook, nullptr, GetCurrentThreadId());
+    LiveButtons().push_back(this);
 }
 
 TAuStandardButton::~TAuStandardButton() {
-    LiveButtons& live = Live();
-    live.buttons.erase(std::remove(live.buttons.begin(), live.buttons.end(), this),
-                       live.buttons.end());
-    if (live.buttons.empty() && live.hook) {
-        UnhookWindowsHookEx(live.hook);
-        live.hook = nullptr;
-    }
+    std::vector<TAuStandardButton*>& live = LiveButtons();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
 void TAuStandardButton::StoreNewObjectDefaults(TAuObject& record) {
@@ -123,8 +102,8 @@ bool TAuStandardButton::HandleDialogKey(const MSG& m) {
         return false;
     if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
         return false;
-    LiveButtons& live = Live();
-    if (live.buttons.empty())
+    const std::vector<TAuStandardButton*>& live = LiveButtons();
+    if (live.empty())
         return false;
     // A control that takes the key itself (a multi-line edit) keeps it.
     MSG copy = m;
@@ -141,8 +120,8 @@ bool TAuStandardButton::HandleDialogKey(const MSG& m) {
         if (focused && focused->Record() && focused->CanFocus())
             target = focused;
     }
-    for (size_t i = 0; !target && i < live.buttons.size(); ++i) {
-        TAuStandardButton* b = live.buttons[i];
+    for (size_t i = 0; !target && i < live.size(); ++i) {
+        TAuStandardButton* b = live[i];
         if (!b->Record() || !b->Handle() || GetAncestor(b->Handle(), GA_ROOT) != root)
             continue;
         if ((enter ? b->Props().Default : b->Props().Cancel) && b->CanFocus())
@@ -150,11 +129,19 @@ bool TAuStandardButton::HandleDialogKey(const MSG& m) {
     }
     if (!target)
         return false;
-    target->DoClick();
+    // The press runs from the message loop, not inside the hook: its
+    // actions may show message boxes, modal pages and full-screen windows
+    // or wait for programs. A button gone by then takes its message along.
+    PostMessageW(target->Handle(), PressMessage(), 0, 0);
     return true;
 }
 
 LRESULT TAuStandardButton::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == PressMessage()) {
+        if (Record() && CanFocus())
+            DoClick();
+        return 0;
+    }
     if (msg == WM_LBUTTONDBLCLK) {
         // An owner-drawn platform button takes the second press of a double
         // click as a notification only; a push button presses again.

@@ -62,8 +62,8 @@ public:
     // Visible and enabled up to its top window, with a window.
     bool CanFocus() const;
     // The Enter and Escape keys of the thread's windows, before dispatch:
-    // presses the button that takes the key and returns true, the message
-    // is then dropped. Runs from a message hook while any button exists.
+    // posts a press to the button that takes the key and returns true, the
+    // key is then dropped. Runs from the dialog-key hook (dialog_keys.h).
     static bool HandleDialogKey(const MSG& msg);
 
 protected:

@@ -596,6 +596,89 @@ TEST_F(ButtonTest, ClicksEnterAndEscape) {
     EXPECT_EQ(page.sink.Joined(), "");
 }
 
+// Enter's press is posted to the button and runs from the message loop:
+// taking the key out of the queue (where the key hook runs) presses
+// nothing yet, so the button's actions never run inside the hook.
+TEST_F(ButtonTest, EnterPressesTheDefaultButtonFromTheMessageLoop) {
+    Add("OK", 0, true, false);
+    page.Build();
+    page.sink.lines.clear();
+    HWND pageWindow = PageWindow(page);
+    PostMessageW(pageWindow, WM_KEYDOWN, VK_RETURN, 1);
+    MSG m;
+    ASSERT_TRUE(PeekMessageW(&m, pageWindow, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(m.message, static_cast<UINT>(WM_NULL)); // the key was taken
+    EXPECT_EQ(page.sink.Joined(), "");
+    Pump(30);
+    EXPECT_EQ(page.sink.Joined(), "OK click");
+    // A button that goes before its press arrives takes the press along.
+    page.sink.lines.clear();
+    PostMessageW(pageWindow, WM_KEYDOWN, VK_RETURN, 1);
+    ASSERT_TRUE(PeekMessageW(&m, pageWindow, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    DestroyKindControl(*page.root);
+    Pump(30);
+    EXPECT_EQ(page.sink.Joined(), "");
+}
+
+// A key pressed in the window that has the focus, with Shift held or not.
+void KeyInFocus(WPARAM vk, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, vk, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, vk, 0xC0000001);
+    Pump(20);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
+// Tab and Shift+Tab move the focus through the windowed objects with a tab
+// stop in creation order, a container's objects after it, wrapping round
+// and passing over hidden, disabled and tab-stop-less ones.
+TEST_F(ButtonTest, TabMovesTheFocusThroughTheTabStops) {
+    TAuObject& a = page.Add(*page.root, K::Button, "A", 10, 10, 60, 25);
+    TAuObject& list = page.Add(*page.root, K::ListBox, "List", 80, 10, 80, 60);
+    page.Add(*page.root, K::Edit, "Off", 170, 10, 60, 21).Enabled = false;
+    page.Add(*page.root, K::Button, "Hidden", 240, 10, 60, 25).Visible = false;
+    page.Add(*page.root, K::Button, "NoStop", 10, 80, 60, 25).As<model::ButtonProps>().TabStop =
+        false;
+    TAuObject& box = page.Add(*page.root, K::GroupBox, "Box", 80, 80, 150, 60);
+    TAuObject& inner = page.Add(box, K::Edit, "Inner", 10, 20, 100, 21);
+    inner.As<model::EditProps>().Text = "text";
+    TAuObject& z = page.Add(*page.root, K::Button, "Z", 240, 80, 60, 25);
+    page.Build();
+    auto hwnd = [&](const TAuObject& r) {
+        return static_cast<win::WinControl&>(ControlOf(r)->Ctl()).Handle();
+    };
+    SetFocus(hwnd(a));
+    ASSERT_EQ(GetFocus(), hwnd(a));
+    const TAuObject* forward[] = {&list, &inner, &z, &a};
+    for (const TAuObject* want : forward) {
+        KeyInFocus(VK_TAB, false);
+        EXPECT_EQ(GetFocus(), hwnd(*want)) << "Tab to " << want->Name;
+    }
+    const TAuObject* backward[] = {&z, &inner, &list, &a};
+    for (const TAuObject* want : backward) {
+        KeyInFocus(VK_TAB, true);
+        EXPECT_EQ(GetFocus(), hwnd(*want)) << "Shift+Tab to " << want->Name;
+    }
+    // An edit reached by Tab has its text selected whole.
+    KeyInFocus(VK_TAB, false);
+    KeyInFocus(VK_TAB, false);
+    DWORD from = 1, to = 0;
+    SendMessageW(hwnd(inner), EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                 reinterpret_cast<LPARAM>(&to));
+    EXPECT_EQ(from, 0u);
+    EXPECT_EQ(to, 4u);
+    // The Tab key itself reaches no control: no tab character is typed.
+    wchar_t text[16] = {};
+    GetWindowTextW(hwnd(inner), text, 16);
+    EXPECT_STREQ(text, L"text");
+    // Nothing is pressed on the way.
+    EXPECT_EQ(Clicks(), "");
+}
+
 TEST_F(ButtonTest, TheCaptionTakesTheFontColour) {
     TAuObject& red = Add("Red", 0, false, false);
     red.As<model::ButtonProps>().Font.Color = 0x0000FF;
