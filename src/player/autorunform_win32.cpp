@@ -3,6 +3,7 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "gfx/codecs.h"
+#include "player/modal.h"
 #include "player/placement.h"
 #include "win/controls/drawing.h"
 #include "win/interact.h"
@@ -12,6 +13,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace orv::player {
@@ -614,8 +616,9 @@ bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool clo
             form->closeOnInput_ = false;
         }
         HWND owner = ctx.mainForm ? ctx.mainForm->Handle() : nullptr;
-        if (owner)
-            EnableWindow(owner, FALSE);
+        // Modal over the whole player: the main window, modeless sub pages
+        // and the background take no input while it is up.
+        std::optional<OtherWindowsDisabled> others(std::in_place, form->Handle());
         form->inModalLoop_ = true;
         form->ShowPage();
         MSG m;
@@ -629,10 +632,9 @@ bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool clo
             TranslateMessage(&m);
             DispatchMessageW(&m);
         }
-        if (owner) {
-            EnableWindow(owner, TRUE);
+        others.reset();
+        if (owner)
             SetForegroundWindow(owner);
-        }
         return mode == 3 && form->loginPassed_;
     }
     TAutoRunForm* f = form.release(); // frees itself when closed

@@ -5,6 +5,7 @@
 #include "objects/media.h"
 #include "player/action_params.h"
 #include "player/file_actions.h"
+#include "player/modal.h"
 #include "win/controls/control.h"
 #include "win/controls/drawing.h"
 #include "win/interact.h"
@@ -13,6 +14,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace orv::player {
 
@@ -71,11 +73,30 @@ void* FullScreenWindowHandle() {
 
 namespace {
 
-// Runs the window modally over the screen until it is closed.
+// A key, or a press of any mouse button, anywhere in the window: on the
+// window itself or on the picture, media or slide-show object filling it.
+bool ClosesFullScreen(const MSG& m, HWND form) {
+    switch (m.message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_XBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+        return m.hwnd && GetAncestor(m.hwnd, GA_ROOT) == form;
+    default:
+        return false;
+    }
+}
+
+// Runs the window modally over the screen until it is closed: every other
+// window of the player takes no input meanwhile.
 void RunFullScreen(TLaunchSlideShowForm& form) {
     HWND owner = GetActiveWindow();
-    if (owner)
-        EnableWindow(owner, FALSE);
+    std::optional<OtherWindowsDisabled> others(std::in_place, form.Handle());
     ShowWindow(form.Handle(), SW_SHOW);
     SetForegroundWindow(form.Handle());
     SetFocus(form.Handle());
@@ -88,9 +109,7 @@ void RunFullScreen(TLaunchSlideShowForm& form) {
             PostQuitMessage(r == 0 ? static_cast<int>(m.wParam) : 0);
             break;
         }
-        // A key pressed anywhere while the window is up closes it.
-        if ((m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) &&
-            GetAncestor(m.hwnd, GA_ROOT) == form.Handle()) {
+        if (ClosesFullScreen(m, form.Handle())) {
             form.closed = true;
             continue;
         }
@@ -98,10 +117,9 @@ void RunFullScreen(TLaunchSlideShowForm& form) {
         DispatchMessageW(&m);
     }
     g_shown = outer;
-    if (owner) {
-        EnableWindow(owner, TRUE);
+    others.reset();
+    if (owner && IsWindow(owner))
         SetForegroundWindow(owner);
-    }
 }
 
 bool CreateFullScreen(TLaunchSlideShowForm& form) {

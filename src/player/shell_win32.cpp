@@ -1,12 +1,14 @@
 #include "player/shell.h"
 
+#include "player/modal.h"
+
 #include "win/interact.h"
 
 #include <windows.h>
 
 #include <shellapi.h>
 
-#include <vector>
+#include <optional>
 
 namespace orv::player {
 
@@ -41,6 +43,7 @@ LRESULT CALLBACK WaitProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 class PleaseWait {
 public:
     PleaseWait() {
+        others_.emplace();
         HINSTANCE inst = GetModuleHandleW(nullptr);
         WNDCLASSW wc{};
         if (!GetClassInfoW(inst, kWaitClass, &wc)) {
@@ -50,8 +53,6 @@ public:
             wc.lpszClassName = kWaitClass;
             RegisterClassW(&wc);
         }
-        EnumThreadWindows(GetCurrentThreadId(), &PleaseWait::Disable,
-                          reinterpret_cast<LPARAM>(&disabled_));
         int x = (GetSystemMetrics(SM_CXSCREEN) - kWaitWidth) / 2;
         int y = (GetSystemMetrics(SM_CYSCREEN) - kWaitHeight) / 2;
         hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kWaitClass,
@@ -64,9 +65,8 @@ public:
         }
     }
     ~PleaseWait() {
-        for (HWND w : disabled_)
-            if (IsWindow(w))
-                EnableWindow(w, TRUE);
+        // The others first, so that one of them becomes active again.
+        others_.reset();
         if (hwnd_)
             DestroyWindow(hwnd_);
     }
@@ -74,16 +74,8 @@ public:
     PleaseWait& operator=(const PleaseWait&) = delete;
 
 private:
-    static BOOL CALLBACK Disable(HWND w, LPARAM lp) {
-        auto* list = reinterpret_cast<std::vector<HWND>*>(lp);
-        if (IsWindowVisible(w) && IsWindowEnabled(w)) {
-            EnableWindow(w, FALSE);
-            list->push_back(w);
-        }
-        return TRUE;
-    }
+    std::optional<OtherWindowsDisabled> others_;
     HWND hwnd_ = nullptr;
-    std::vector<HWND> disabled_;
 };
 
 // Runs the thread's messages until the process ends. A quit message ends

@@ -119,6 +119,59 @@ TEST_F(FileActionsTest, SlideShowFillsTheScreenWithTheFolderAndAKeyClosesIt) {
         ctx, FileAction(model::TAuActionKind::LaunchMedia, "missing.avi"), nullptr));
 }
 
+// What the other windows were while the full-screen window was up, then a
+// right click on the object filling it.
+struct WhileShown {
+    std::vector<HWND> others;
+    std::vector<bool> enabled;
+    bool clickedObject = false;
+} g_while;
+
+void CALLBACK CheckOthersAndRightClick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND h = static_cast<HWND>(FullScreenWindowHandle());
+    if (!h)
+        return;
+    KillTimer(nullptr, id);
+    g_while.enabled.clear();
+    for (HWND w : g_while.others)
+        g_while.enabled.push_back(IsWindowEnabled(w) != FALSE);
+    // The innermost window at the screen's centre: the slide show's area.
+    HWND target = h;
+    while (HWND child = GetWindow(target, GW_CHILD))
+        target = child;
+    g_while.clickedObject = target != h;
+    PostMessageW(target, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 20));
+    PostMessageW(target, WM_RBUTTONUP, 0, MAKELPARAM(20, 20));
+}
+
+TEST_F(FileActionsTest, TheFullScreenWindowIsModalOverEveryWindowAndARightClickCloses) {
+    ASSERT_TRUE(fsys::CreateDir(project / "slides"));
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(gfx::EncodePng(gfx::MakeImage(64, 48, 0xFF0000FF), png));
+    ASSERT_TRUE(test::WriteFile(project / "slides\\a.png", std::string(png.begin(), png.end())));
+    // Two other windows of the player, as a main window and a modeless sub
+    // page would be; the first is the active one.
+    g_while = {};
+    for (int i = 0; i < 2; ++i)
+        g_while.others.push_back(CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE,
+                                                 10 + 120 * i, 10, 100, 60, nullptr, nullptr,
+                                                 nullptr, nullptr));
+    SetActiveWindow(g_while.others[0]);
+    std::string settings;
+    for (const char* f : {"slides", "N", "5", "2", "10", "1", "1", "0", ""})
+        settings += std::string(f) + kFieldSeparator;
+    SetTimer(nullptr, 0, 100, CheckOthersAndRightClick);
+    EXPECT_TRUE(RunWindowlessAction(
+        ctx, FileAction(model::TAuActionKind::LaunchSlideShow, settings), nullptr));
+    EXPECT_EQ(FullScreenWindowHandle(), nullptr);
+    EXPECT_TRUE(g_while.clickedObject);
+    EXPECT_EQ(g_while.enabled, (std::vector<bool>{false, false}));
+    for (HWND w : g_while.others) {
+        EXPECT_TRUE(IsWindowEnabled(w));
+        DestroyWindow(w);
+    }
+}
+
 TEST_F(FileActionsTest, CopyFileReplacesAReadOnlyFileWhenOverwriting) {
     ASSERT_TRUE(test::WriteFile(project / "setup.txt", "new"));
     const std::string dest = target / "setup.txt";
