@@ -191,6 +191,10 @@ public:
     // list item). The sink runs a copy, so the list may belong to an item
     // the actions remove.
     virtual void ObjectSelectActions(TAuControl&, const model::TAuActions& /*list*/) {}
+    // A file the user opened in a shell view (a double click or Enter on
+    // it): the window starts it with the shell's "open" verb. file is a
+    // full path.
+    virtual void ObjectOpenFile(TAuControl&, const std::string& /*file*/) {}
     // The record at a path on the page of the window (model::FindObject
     // below the page root), for objects that name others: a TreeView's
     // AssociatedListView, a ShellTreeView's ShellListView.

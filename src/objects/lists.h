@@ -210,6 +210,7 @@ public:
 protected:
     void FillCreateArgs(win::CreateArgs& args) override;
     void HandleCreated() override;
+    void Resized() override;
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     bool HandleNotify(const NMHDR& hdr, LRESULT& result) override;
 
@@ -221,6 +222,7 @@ private:
     };
     void Fill();
     void BuildIcons();
+    void LayOutColumns();
     void ItemChanged(const NMLISTVIEW& nm);
     const model::TListViewItem* LinkedRecord(size_t index) const;
 
@@ -229,6 +231,7 @@ private:
     HIMAGELIST images_ = nullptr;
     int remembered_ = -1;
     bool attached_ = true;
+    bool layingOut_ = false;
 };
 
 // --------------------------------------------------------------- TreeView
@@ -287,8 +290,13 @@ public:
     bool SetFolder(const std::wstring& folder);
     // Texts of the entries shown, in order (folders first).
     std::vector<std::string> EntryNames() const;
-    // Opens the entry at index when it is a folder.
+    // Opens the entry at index: a folder is shown, a file is handed to
+    // the page host to start (ObjectOpenFile). False for no entry.
     bool OpenEntry(int index);
+    // The full path of the entry at index, or empty.
+    std::wstring EntryPath(int index) const;
+    // The entry under a point of the client area, or -1.
+    int EntryAt(POINT client) const;
 
     void SetFont(const model::TFont& font) override;
     void SetBackColor(int32_t color) override;
@@ -301,6 +309,10 @@ protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // A right click on an entry shows the shell's menu of that file or
+    // folder (outside the design view, and unless the record has a popup
+    // menu of its own); false when it is not for this control.
+    bool ShowEntryMenu(POINT screen);
     struct Entry {
         std::wstring name;
         bool folder = false;

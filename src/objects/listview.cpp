@@ -26,6 +26,28 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// A report column's width within its limits.
+constexpr int kMaxColumnWidth = 10000;
+int ColumnWidthWithin(const model::TListColumn& c, int width) {
+    // 0 sets no limit; a maximum below the minimum is none either.
+    if (c.MaxWidth > 0 && c.MaxWidth >= c.MinWidth)
+        width = std::min(width, c.MaxWidth);
+    if (c.MinWidth > 0)
+        width = std::max(width, c.MinWidth);
+    return std::clamp(width, 0, kMaxColumnWidth);
+}
+
+int ColumnCount(HWND list) {
+    HWND header = ListView_GetHeader(list);
+    return header ? Header_GetItemCount(header) : 0;
+}
+
+// Posted to a list view to lay its columns out again.
+UINT LayoutMessage() {
+    static const UINT message = RegisterWindowMessageW(L"OrvexaLayOutColumns");
+    return message;
+}
+
 } // namespace
 
 // One cell of an image list: the background colour with the icon stretched
@@ -118,13 +140,63 @@ void TAuListView::Fill() {
         LVCOLUMNW col{};
         col.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
         col.fmt = c.Alignment == 1 ? LVCFMT_RIGHT : c.Alignment == 2 ? LVCFMT_CENTER : LVCFMT_LEFT;
-        col.cx = std::clamp<int32_t>(c.Width, 0, 10000);
+        col.cx = ColumnWidthWithin(c, c.Width);
         col.pszText = text.data();
+        // The header shows the image list's cell at the column's index.
+        if (c.ImageIndex >= 0) {
+            col.mask |= LVCF_IMAGE;
+            col.fmt |= LVCFMT_IMAGE;
+            col.iImage = c.ImageIndex;
+        }
         SendMessageW(h, LVM_INSERTCOLUMNW, i, reinterpret_cast<LPARAM>(&col));
     }
     links_.assign(items_.size(), Link{});
     BuildIcons();
+    LayOutColumns();
     remembered_ = -1;
+}
+
+// Keeps every report column within its minimum and maximum width, and
+// shares the client width that the other columns leave between the
+// AutoSize columns.
+void TAuListView::LayOutColumns() {
+    HWND h = Handle();
+    const std::vector<model::TListColumn>& cols = Props().ReportColumns;
+    if (!h || layingOut_ || Props().ViewStyle != 3 || cols.empty())
+        return;
+    layingOut_ = true;
+    RECT rc{};
+    GetClientRect(h, &rc);
+    const int count = std::min<int>(static_cast<int>(cols.size()), ColumnCount(h));
+    int fixed = 0, autoCount = 0;
+    for (int i = 0; i < count; ++i) {
+        const model::TListColumn& c = cols[static_cast<size_t>(i)];
+        if (c.AutoSize) {
+            ++autoCount;
+            continue;
+        }
+        const int w = ColumnWidthWithin(c, ListView_GetColumnWidth(h, i));
+        if (w != ListView_GetColumnWidth(h, i))
+            ListView_SetColumnWidth(h, i, w);
+        fixed += w;
+    }
+    int rest = std::max(0, static_cast<int>(rc.right - rc.left) - fixed);
+    for (int i = 0; i < count && autoCount > 0; ++i) {
+        const model::TListColumn& c = cols[static_cast<size_t>(i)];
+        if (!c.AutoSize)
+            continue;
+        const int w = ColumnWidthWithin(c, rest / autoCount);
+        if (w != ListView_GetColumnWidth(h, i))
+            ListView_SetColumnWidth(h, i, w);
+        rest = std::max(0, rest - w);
+        --autoCount;
+    }
+    layingOut_ = false;
+}
+
+void TAuListView::Resized() {
+    TAuViewControl::Resized();
+    LayOutColumns();
 }
 
 void TAuListView::PropertiesChanged() {
@@ -290,6 +362,23 @@ void TAuListView::DoDblClick() {
 LRESULT TAuListView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_CHAR && (wp == VK_RETURN || wp == VK_SPACE))
         Defer([this] { SelectLinkedNode(); });
+    if (msg == WM_NOTIFY && lp && Handle() &&
+        reinterpret_cast<const NMHDR*>(lp)->hwndFrom == ListView_GetHeader(Handle())) {
+        // A column the user sized goes back within its limits, and the
+        // AutoSize columns take up what is left, once the header is done.
+        const UINT code = reinterpret_cast<const NMHDR*>(lp)->code;
+        if (code == HDN_ENDTRACKW || code == HDN_ENDTRACKA || code == HDN_ITEMCHANGEDW ||
+            code == HDN_ITEMCHANGEDA) {
+            const LRESULT r = TAuViewControl::HandleMessage(msg, wp, lp);
+            if (!layingOut_)
+                PostMessageW(Handle(), LayoutMessage(), 0, 0);
+            return r;
+        }
+    }
+    if (msg == LayoutMessage()) {
+        LayOutColumns();
+        return 0;
+    }
     return TAuViewControl::HandleMessage(msg, wp, lp);
 }
 

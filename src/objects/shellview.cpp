@@ -7,6 +7,7 @@
 
 #include <shellapi.h>
 #include <shlobj.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -79,6 +80,59 @@ std::wstring DisplayName(const std::wstring& folder) {
         return sfi.szDisplayName;
     const size_t cut = folder.find_last_of(L'\\');
     return cut == std::wstring::npos || cut + 1 == folder.size() ? folder : folder.substr(cut + 1);
+}
+
+// The shell's own context menu of a file or folder at a screen point; the
+// command chosen runs through the shell. Nothing shows when the shell has
+// no menu for the path.
+constexpr UINT kFirstShellCommand = 1, kLastShellCommand = 0x7FFF;
+
+void ShowShellMenu(HWND owner, const std::wstring& path, POINT screen) {
+    if (!owner || path.empty())
+        return;
+    // The shell's objects want the thread in an apartment (it may be one
+    // already; every successful call is balanced).
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    PIDLIST_ABSOLUTE pidl = nullptr;
+    if (FAILED(SHParseDisplayName(path.c_str(), nullptr, &pidl, 0, nullptr)) || !pidl) {
+        if (SUCCEEDED(com))
+            CoUninitialize();
+        return;
+    }
+    IShellFolder* parent = nullptr;
+    PCUITEMID_CHILD child = nullptr;
+    IContextMenu* menu = nullptr;
+    if (SUCCEEDED(
+            SHBindToParent(pidl, IID_IShellFolder, reinterpret_cast<void**>(&parent), &child)) &&
+        parent &&
+        SUCCEEDED(parent->GetUIObjectOf(owner, 1, &child, IID_IContextMenu, nullptr,
+                                        reinterpret_cast<void**>(&menu))) &&
+        menu) {
+        if (HMENU popup = CreatePopupMenu()) {
+            if (SUCCEEDED(menu->QueryContextMenu(popup, 0, kFirstShellCommand, kLastShellCommand,
+                                                 CMF_NORMAL)) &&
+                GetMenuItemCount(popup) > 0) {
+                const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+                    popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, 0, owner, nullptr));
+                if (chosen >= kFirstShellCommand) {
+                    CMINVOKECOMMANDINFO info{};
+                    info.cbSize = sizeof info;
+                    info.hwnd = owner;
+                    info.lpVerb = MAKEINTRESOURCEA(chosen - kFirstShellCommand);
+                    info.nShow = SW_SHOWNORMAL;
+                    menu->InvokeCommand(&info);
+                }
+            }
+            DestroyMenu(popup);
+        }
+    }
+    if (menu)
+        menu->Release();
+    if (parent)
+        parent->Release();
+    CoTaskMemFree(pidl);
+    if (SUCCEEDED(com))
+        CoUninitialize();
 }
 
 void ApplyViewColors(HWND h, bool tree, const model::TFont& font, int32_t back) {
@@ -230,11 +284,51 @@ std::vector<std::string> TAuShellListView::EntryNames() const {
     return out;
 }
 
+std::wstring TAuShellListView::EntryPath(int index) const {
+    if (index < 0 || static_cast<size_t>(index) >= entries_.size())
+        return {};
+    return Join(folder_, entries_[static_cast<size_t>(index)].name);
+}
+
+int TAuShellListView::EntryAt(POINT client) const {
+    if (!Handle())
+        return -1;
+    LVHITTESTINFO hit{};
+    hit.pt = client;
+    const int at = ListView_HitTest(Handle(), &hit);
+    return at >= 0 && (hit.flags & LVHT_ONITEM) ? at : -1;
+}
+
 bool TAuShellListView::OpenEntry(int index) {
-    if (index < 0 || static_cast<size_t>(index) >= entries_.size() ||
-        !entries_[static_cast<size_t>(index)].folder)
+    const std::wstring path = EntryPath(index);
+    if (path.empty())
         return false;
-    return SetFolder(Join(folder_, entries_[static_cast<size_t>(index)].name));
+    if (entries_[static_cast<size_t>(index)].folder)
+        return SetFolder(path);
+    // Files open with their associated program, through the window.
+    if (TAuPageHost* sink = SinkOf(*this))
+        sink->ObjectOpenFile(*this, win::Narrow(path));
+    return true;
+}
+
+bool TAuShellListView::ShowEntryMenu(POINT screen) {
+    HWND h = Handle();
+    if (!h || !Record() || !Record()->PopupMenu.empty() || !SinkOf(*this))
+        return false;
+    int at = -1;
+    if (screen.x == -1 && screen.y == -1) {
+        // From the keyboard: the selected entry, at the pointer.
+        at = ListView_GetNextItem(h, -1, LVNI_SELECTED);
+        GetCursorPos(&screen);
+    } else {
+        at = EntryAt(ScreenToClient(screen));
+    }
+    const std::wstring path = EntryPath(at);
+    if (path.empty())
+        return false;
+    ListView_SetItemState(h, at, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    Defer([this, path, screen] { ShowShellMenu(Handle(), path, screen); });
+    return true;
 }
 
 void TAuShellListView::DoDblClick() {
@@ -249,6 +343,8 @@ void TAuShellListView::DoDblClick() {
 }
 
 LRESULT TAuShellListView::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_CONTEXTMENU && ShowEntryMenu(POINT{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)}))
+        return 0;
     if (msg == WM_KEYDOWN && (wp == VK_RETURN || wp == VK_BACK)) {
         Defer([this, wp] {
             HWND h = Handle();

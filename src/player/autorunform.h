@@ -103,6 +103,9 @@ public:
     void ObjectMouseUp(objects::TAuControl& control, const win::MouseArgs& args) override;
     void ObjectPopupMenu(objects::TAuControl& control, POINT screen) override;
     void ObjectSelectActions(objects::TAuControl& control, const TAuActions& list) override;
+    // A file opened in a shell view starts with the shell's "open" verb;
+    // a failure shows the shell's error text.
+    void ObjectOpenFile(objects::TAuControl& control, const std::string& file) override;
     TAuObject* FindPageObject(const std::string& path) override { return FindObject(path); }
     bool WindowShown() const override { return shown_; }
     const std::string& ProjectFolder() const override { return ctx_.projectFolder; }

@@ -5,6 +5,7 @@
 #include "gfx/codecs.h"
 #include "player/modal.h"
 #include "player/placement.h"
+#include "player/shell.h"
 #include "win/controls/drawing.h"
 #include "win/interact.h"
 
@@ -718,6 +719,11 @@ void TAutoRunForm::ObjectClick(TAuControl& control) {
 void TAutoRunForm::ObjectSelectActions(TAuControl&, const TAuActions& list) {
     if (!ctx_.DesignView())
         RunList(list);
+}
+
+void TAutoRunForm::ObjectOpenFile(TAuControl&, const std::string& file) {
+    if (!ctx_.DesignView())
+        ShellRun("open", file, "", false, SW_SHOWNORMAL, FolderOfFile(file));
 }
 
 void TAutoRunForm::ObjectDblClick(TAuControl& control) {

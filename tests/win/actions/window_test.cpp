@@ -7,6 +7,13 @@
 #include "model/page.h"
 #include "objects/aucontrol.h"
 #include "objects/containers.h"
+#include "objects/lists.h"
+#include "support/action_fakes.h"
+#include "support/pump.h"
+#include "support/tempdir.h"
+#include "win/interact.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +137,78 @@ TEST(PlayerWindow, ContainersTakeTextFontAndColourActions) {
     item.cchTextMax = 32;
     ASSERT_TRUE(TabCtrl_GetItem(notebook->TabHandle(), 0, &item));
     EXPECT_STREQ(text, L"After");
+}
+
+// A platform that records the shell starts and answers them with a code.
+class ShellRecorder : public test::RecordingPlatform {
+public:
+    uint32_t ShellStart(const ShellRequest& r) override {
+        requests.push_back(r);
+        return answer;
+    }
+    std::vector<ShellRequest> requests;
+    uint32_t answer = 33;
+};
+
+// A file double-clicked in a shell list view is started with the shell's
+// "open" verb from its folder, a failure shows the shell's error text, and
+// a folder is opened in the list without starting anything.
+TEST(PlayerWindow, AFileOpenedInAShellListStartsThroughTheShell) {
+    test::TempDir folder;
+    ASSERT_TRUE(test::WriteFile(folder / "readme.txt", "hello"));
+    ASSERT_TRUE(CreateDirectoryA((folder / "sub").c_str(), nullptr));
+    ShellRecorder platform;
+    test::PlatformScope scope(platform);
+    PlayerContext ctx;
+    ctx.projectFolder = folder.path();
+    TAutoRunForm form(ctx);
+    auto page = model::MakeBlankPage("Files");
+    page->Fade = false;
+    auto rec = std::make_unique<model::TAuObject>(TAuObjectKind::ShellListView);
+    rec->Name = "Files";
+    rec->Left = rec->Top = 10;
+    rec->Width = 300;
+    rec->Height = 200;
+    rec->As<model::ShellListViewProps>().ViewStyle = 3;
+    page->Root->AddChild(std::move(rec));
+    MemoryStream s;
+    RecordingReporter r;
+    ASSERT_TRUE(model::WritePageRecord(s, *page, r));
+    s.Seek(0);
+    ASSERT_TRUE(form.LoadPage(s, 0));
+    form.ShowPage();
+    test::Pump(50);
+    auto& list = dynamic_cast<objects::TAuShellListView&>(
+        objects::ControlOf(*form.FindObject("Files"))->Ctl());
+    ASSERT_EQ(list.EntryNames(), (std::vector<std::string>{"sub", "readme.txt"}));
+    auto doubleClick = [&](int row) {
+        RECT rc{};
+        ListView_GetItemRect(list.Handle(), row, &rc, LVIR_LABEL);
+        const LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+        PostMessageW(list.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
+        PostMessageW(list.Handle(), WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        PostMessageW(list.Handle(), WM_LBUTTONUP, 0, at);
+        test::Pump(60);
+    };
+    doubleClick(1);
+    ASSERT_EQ(platform.requests.size(), 1u);
+    const ShellRequest& req = platform.requests[0];
+    EXPECT_EQ(req.verb, "open");
+    EXPECT_EQ(req.file, folder / "readme.txt");
+    EXPECT_EQ(req.folder, folder.path());
+    EXPECT_FALSE(req.wait);
+    EXPECT_TRUE(platform.ui.entries.empty());
+
+    platform.answer = 2; // the file has gone meanwhile
+    doubleClick(1);
+    ASSERT_EQ(platform.ui.entries.size(), 1u);
+    EXPECT_EQ(platform.ui.entries[0].caption, "Error");
+    EXPECT_EQ(platform.ui.entries[0].text, ShellErrorText(2));
+
+    doubleClick(0);
+    EXPECT_EQ(platform.requests.size(), 2u);
+    EXPECT_EQ(win::Narrow(list.Folder()), folder / "sub");
 }
 
 } // namespace

@@ -45,6 +45,17 @@ public:
         return root ? model::FindObject(*root, path) : nullptr;
     }
     bool WindowShown() const override { return shown; }
+    void ObjectOpenFile(objects::TAuControl& c, const std::string& file) override {
+        lines.push_back(c.Record()->Name + " open " + file);
+    }
+    // The open requests alone.
+    std::string Opened() const {
+        std::string s;
+        for (const std::string& l : lines)
+            if (l.find(" open ") != std::string::npos)
+                s += (s.empty() ? "" : ", ") + l;
+        return s;
+    }
 };
 
 class ListPage : public TestPage {
@@ -451,6 +462,80 @@ TEST(ListView, FontColourAndDestructionRunNoActions) {
     EXPECT_EQ(page.sink2.Joined(), "");
 }
 
+model::TListColumn Column(const char* caption, int width, bool autoSize = false, int minWidth = 0,
+                          int maxWidth = 0, int image = -1) {
+    model::TListColumn c;
+    c.Caption = caption;
+    c.Width = width;
+    c.AutoSize = autoSize;
+    c.MinWidth = minWidth;
+    c.MaxWidth = maxWidth;
+    c.ImageIndex = image;
+    return c;
+}
+
+std::vector<int> ColumnWidths(HWND view) {
+    std::vector<int> out;
+    const int n = Header_GetItemCount(ListView_GetHeader(view));
+    for (int i = 0; i < n; ++i)
+        out.push_back(ListView_GetColumnWidth(view, i));
+    return out;
+}
+
+// Drags a column's right divider in the header by dx pixels, as the user
+// does.
+void DragDivider(HWND view, int column, int dx) {
+    HWND header = ListView_GetHeader(view);
+    RECT r{};
+    Header_GetItemRect(header, column, &r);
+    const int x = r.right, y = (r.top + r.bottom) / 2;
+    PostMessageW(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx / 2, y));
+    PostMessageW(header, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, y));
+    PostMessageW(header, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y));
+    Pump(60);
+}
+
+TEST(ListView, ReportColumnsKeepTheirLimitsAndAutoSizeTakesTheRest) {
+    ListPage page;
+    TAuObject& rec = page.Add(*page.root, TAuObjectKind::ListView, "View", 10, 10, 300, 150);
+    auto& p = rec.As<model::ListViewProps>();
+    p.ViewStyle = 3;
+    p.ReportColumns = {Column("Fixed", 60, false, 0, 0, 0), Column("Auto", 50, true),
+                       Column("Wide", 500, false, 0, 100), Column("Narrow", 5, false, 40)};
+    p.Items = {ViewItem("one"), ViewItem("two")};
+    page.BuildPage();
+    auto& view = page.Ctl<TAuListView>(rec);
+    HWND h = HandleOf(view);
+    auto client = [h] {
+        RECT rc{};
+        GetClientRect(h, &rc);
+        return static_cast<int>(rc.right);
+    };
+    EXPECT_EQ(ColumnWidths(h), (std::vector<int>{60, client() - 200, 100, 40}));
+    // The first column's header shows the image list's first cell.
+    for (int i : {0, 1}) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_FMT | LVCF_IMAGE;
+        ASSERT_TRUE(SendMessageW(h, LVM_GETCOLUMNW, i, reinterpret_cast<LPARAM>(&col)));
+        EXPECT_EQ((col.fmt & LVCFMT_IMAGE) != 0, i == 0) << i;
+        if (i == 0) {
+            EXPECT_EQ(col.iImage, 0);
+        }
+    }
+    // A wider control: the AutoSize column takes the room.
+    view.SetSize(400, 150);
+    Pump(30);
+    EXPECT_EQ(ColumnWidths(h), (std::vector<int>{60, client() - 200, 100, 40}));
+    // The user widens the first column: the AutoSize one gives way; the
+    // Wide column dragged past its maximum goes back to it.
+    DragDivider(h, 0, 30);
+    EXPECT_EQ(ColumnWidths(h), (std::vector<int>{90, client() - 230, 100, 40}));
+    DragDivider(h, 2, 50);
+    EXPECT_EQ(ColumnWidths(h), (std::vector<int>{90, client() - 230, 100, 40}));
+    KeepShot(page.host.Snapshot(), "listview_columns");
+}
+
 // -------------------------------------------------------------- shell views
 
 class ShellFolder : public ::testing::Test {
@@ -510,6 +595,82 @@ TEST_F(ShellFolder, TreeRootIsNamedAfterRootAndFillsItsList) {
     EXPECT_EQ(win::Narrow(list.Folder()), base + "\\Docs\\Zeta");
     EXPECT_FALSE(list.OpenEntry(0)); // nothing in it to open
     EXPECT_EQ(page.sink2.Joined(), "");
+}
+
+// A file opened in the list (double click, Enter) is handed to the window
+// to start; a folder opened so is shown in place and starts nothing.
+TEST_F(ShellFolder, OpeningAFileAsksTheWindowToStartItAndAFolderShowsIt) {
+    ListPage page;
+    page.sink2.projectFolder = base;
+    TAuObject& l = page.Add(*page.root, TAuObjectKind::ShellListView, "Files", 10, 10, 300, 200);
+    l.As<model::ShellListViewProps>().Root = "\\Docs";
+    l.As<model::ShellListViewProps>().ViewStyle = 3;
+    page.BuildPage();
+    auto& list = page.Ctl<TAuShellListView>(l);
+    HWND h = HandleOf(list);
+    ASSERT_EQ(list.EntryNames(), (std::vector<std::string>{"Inner", "Zeta", "readme.txt"}));
+    auto rowCentre = [h](int index) {
+        RECT r{};
+        ListView_GetItemRect(h, index, &r, LVIR_LABEL);
+        return POINT{r.left + 6, (r.top + r.bottom) / 2};
+    };
+    const std::string readme = base + "\\Docs\\readme.txt";
+    POINT p = rowCentre(2);
+    PostClick(h, p.x, p.y, true);
+    EXPECT_EQ(page.sink2.Opened(), "Files open " + readme);
+    EXPECT_EQ(win::Narrow(list.Folder()), base + "\\Docs");
+    page.sink2.lines.clear();
+    SetFocus(h);
+    PostMessageW(h, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(h, WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump(30);
+    EXPECT_EQ(page.sink2.Opened(), "Files open " + readme);
+    page.sink2.lines.clear();
+    p = rowCentre(0);
+    PostClick(h, p.x, p.y, true);
+    EXPECT_EQ(win::Narrow(list.Folder()), base + "\\Docs\\Inner");
+    EXPECT_EQ(page.sink2.Opened(), "");
+}
+
+// How many entries the shell's context menu had when it was up (-1: it
+// never came), then closes it.
+int g_menuEntries = -1;
+void CALLBACK CountAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    if (!menu || !IsWindowVisible(menu))
+        return;
+    KillTimer(nullptr, id);
+    HMENU m = reinterpret_cast<HMENU>(SendMessageW(menu, MN_GETHMENU, 0, 0));
+    g_menuEntries = m ? GetMenuItemCount(m) : 0;
+    EndMenu();
+}
+
+TEST_F(ShellFolder, ARightClickOnAnEntryShowsTheShellsMenu) {
+    ListPage page;
+    page.sink2.projectFolder = base;
+    TAuObject& l = page.Add(*page.root, TAuObjectKind::ShellListView, "Files", 10, 10, 300, 200);
+    l.As<model::ShellListViewProps>().Root = "\\Docs";
+    l.As<model::ShellListViewProps>().ViewStyle = 3;
+    page.BuildPage();
+    HWND h = HandleOf(page.Ctl<TAuShellListView>(l));
+    RECT r{};
+    ListView_GetItemRect(h, 2, &r, LVIR_LABEL);
+    // The pointer is where the button goes down: the list reports the
+    // click where the pointer was.
+    POINT at{r.left + 6, (r.top + r.bottom) / 2};
+    POINT screen = at;
+    ClientToScreen(h, &screen);
+    SetCursorPos(screen.x, screen.y);
+    Pump(20);
+    g_menuEntries = -1;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, CountAndCloseMenu);
+    PostMessageW(h, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(h, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    PumpUntil([] { return g_menuEntries >= 0; }, 3000);
+    KillTimer(nullptr, timer);
+    EXPECT_GT(g_menuEntries, 0);
+    EXPECT_EQ(ListView_GetNextItem(h, -1, LVNI_SELECTED), 2);
+    EXPECT_EQ(page.sink2.Opened(), "");
 }
 
 TEST_F(ShellFolder, EmptyRootIsTheProjectFolderCalledCdrom) {
