@@ -17,6 +17,7 @@ const KindRows& Rows() {
         AddListKinds(r);
         AddMediaKinds(r);
         AddTextKinds(r);
+        AddScrollTextKind(r);
         return r;
     }();
     return rows;

@@ -50,13 +50,14 @@ const KindRow& KindRowOf(TAuObjectKind kind);
 // inputs: TextBox, RichText, Edit, CheckBox, RadioButton, UserPassword;
 // lists: ListBox, DropDownList, ListView, TreeView, the shell views;
 // media: Browser, MediaPlayer, FlashPlayer, SlideShow;
-// effect texts: Label, Text, Link.
+// effect texts: Label, Text, Link, and ScrollText.
 void AddContainerKinds(KindRows& rows);
 void AddButtonKinds(KindRows& rows);
 void AddInputKinds(KindRows& rows);
 void AddListKinds(KindRows& rows);
 void AddMediaKinds(KindRows& rows);
 void AddTextKinds(KindRows& rows);
+void AddScrollTextKind(KindRows& rows);
 
 // ---- the control contract
 class TAuControl {
