@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace orv::objects {
@@ -78,7 +79,7 @@ TEST(FxTimer, NoTickBeforeItsInterval) {
     EXPECT_GE(ticks.front() - changed, 60000);
 }
 
-TEST(FxTimer, RepeatCountDisablesAndFpsSetsTheInterval) {
+TEST(FxTimer, RepeatCountDisablesFailingHandlersGoOnAndFpsSetsTheInterval) {
     int n = 0;
     TFxTimer t;
     t.SetFPS(400); // 2.5 ms, rounded half to even
@@ -88,7 +89,11 @@ TEST(FxTimer, RepeatCountDisablesAndFpsSetsTheInterval) {
     t.SetFPS(5000);
     EXPECT_EQ(t.Interval(), 1u);
     t.SetRepeatCount(3);
-    t.SetOnTimer([&] { ++n; });
+    // A failing handler costs its tick only.
+    t.SetOnTimer([&] {
+        ++n;
+        throw std::runtime_error("handler failed");
+    });
     Pump(200);
     EXPECT_EQ(n, 3);
     EXPECT_FALSE(t.Enabled());
@@ -153,7 +158,23 @@ struct ScrollPage {
         p.HeadSpace = 20;
         return rec;
     }
+    // Sets how rec scrolls.
+    static void Scrolling(TAuObject& rec, int repeatDelay, int scrollDelay, int step = 1,
+                          int repeatCount = 0) {
+        auto& p = rec.As<model::ScrollTextProps>();
+        p.RepeatDelay = repeatDelay;
+        p.ScrollDelay = scrollDelay;
+        p.ScrollStep = step;
+        p.RepeatCount = repeatCount;
+    }
     TAuScrollText& Ctl(const TAuObject& rec) { return page.Ctl<TAuScrollText>(rec); }
+    // Builds the page and stops rec's text, for a look at fixed offsets.
+    TAuScrollText& BuildStill(const TAuObject& rec) {
+        page.Build();
+        TAuScrollText& st = Ctl(rec);
+        st.SetActive(false);
+        return st;
+    }
     // What the page shows under the object.
     gfx::Image Shot(const TAuObject& rec) {
         Pump(20);
@@ -189,9 +210,7 @@ uint32_t FadedTowardsBack(uint32_t pixel, int a) {
 TEST(ScrollText, DrawsInkOnTheBackgroundAndFadesTheEdges) {
     ScrollPage sp;
     TAuObject& rec = sp.Add();
-    sp.page.Build();
-    TAuScrollText& st = sp.Ctl(rec);
-    st.SetActive(false);
+    TAuScrollText& st = sp.BuildStill(rec);
     st.SetOffset(0);
     const gfx::Image still = sp.Shot(rec);
     test::KeepShot(still, "scrolltext_offset0");
@@ -222,10 +241,7 @@ TEST(ScrollText, DrawsInkOnTheBackgroundAndFadesTheEdges) {
 TEST(ScrollText, TheTimerMovesTheTextAndLoopsIt) {
     ScrollPage sp;
     TAuObject& rec = sp.Add();
-    auto& p = rec.As<model::ScrollTextProps>();
-    p.RepeatDelay = 0;
-    p.ScrollDelay = 5;
-    p.ScrollStep = 7;
+    ScrollPage::Scrolling(rec, 0, 5, 7);
     sp.page.Build();
     TAuScrollText& st = sp.Ctl(rec);
     EXPECT_TRUE(st.Active());
@@ -246,11 +262,7 @@ TEST(ScrollText, TheTimerMovesTheTextAndLoopsIt) {
 TEST(ScrollText, PausesAtTheStartOfEachPassAndStopsAfterThePassLimit) {
     ScrollPage sp;
     TAuObject& rec = sp.Add();
-    auto& p = rec.As<model::ScrollTextProps>();
-    p.RepeatDelay = 300;
-    p.RepeatCount = 2;
-    p.ScrollDelay = 2;
-    p.ScrollStep = 40;
+    ScrollPage::Scrolling(rec, 300, 2, 40, 2);
     sp.page.Build();
     TAuScrollText& st = sp.Ctl(rec);
     int completed = 0;
@@ -268,9 +280,7 @@ TEST(ScrollText, PausesAtTheStartOfEachPassAndStopsAfterThePassLimit) {
 TEST(ScrollText, StandsStillInTheDesignView) {
     ScrollPage sp(true);
     TAuObject& rec = sp.Add();
-    auto& p = rec.As<model::ScrollTextProps>();
-    p.RepeatDelay = 0;
-    p.ScrollDelay = 1;
+    ScrollPage::Scrolling(rec, 0, 1);
     sp.page.Build();
     TAuScrollText& st = sp.Ctl(rec);
     Pump(150);
@@ -282,9 +292,7 @@ TEST(ScrollText, StandsStillInTheDesignView) {
 TEST(ScrollText, ActionsSetLinesAndBackColourInControlAndRecord) {
     ScrollPage sp;
     TAuObject& rec = sp.Add();
-    sp.page.Build();
-    TAuScrollText& st = sp.Ctl(rec);
-    st.SetActive(false);
+    TAuScrollText& st = sp.BuildStill(rec);
     model::ActionTarget& target = st;
     const int twoLines = st.FullHeight();
     target.SetLines({"one", "two", "three", "four", "five", "six"});
@@ -324,10 +332,7 @@ TEST(ScrollText, APageOfThreeGoesPromptlyAndTheTimerThreadEnds) {
     {
         ScrollPage sp;
         for (int i = 0; i < 3; ++i) {
-            TAuObject& rec = sp.Add("Scroll" + std::to_string(i), 5 + i * 95);
-            auto& p = rec.As<model::ScrollTextProps>();
-            p.RepeatDelay = 0;
-            p.ScrollDelay = 1;
+            ScrollPage::Scrolling(sp.Add("Scroll" + std::to_string(i), 5 + i * 95), 0, 1);
         }
         sp.page.Build();
         Pump(100);
