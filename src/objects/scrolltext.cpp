@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <new>
 
 namespace orv::objects {
 
@@ -131,6 +132,13 @@ void TFxScrollText::BoundsChanged(const RECT& old) {
         Relayout();
 }
 
+void TFxScrollText::RemovingFromParent() {
+    // The pause runs on the old host window's timer, which goes with it.
+    if (Pausing())
+        PauseDone();
+    win::GraphicControl::RemovingFromParent();
+}
+
 void TFxScrollText::Relayout() {
     dirty_ = true;
     completed_ = false;
@@ -143,7 +151,13 @@ void TFxScrollText::EnsureLayout() {
     if (!dirty_)
         return;
     dirty_ = false;
-    BuildImage();
+    try {
+        BuildImage();
+    } catch (const std::bad_alloc&) {
+        // No memory for the image: the text shows nothing rather than
+        // failing every paint and tick.
+        full_ = gfx::Image{};
+    }
     motion_.emplace(full_.height, params_.ScrollStep, params_.RepeatCount,
                     std::clamp(params_.RepeatDelay, 0, kMaxDelay));
     if (OnTextReady)

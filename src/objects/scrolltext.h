@@ -68,6 +68,7 @@ public:
 
 protected:
     void BoundsChanged(const RECT& old) override;
+    void RemovingFromParent() override;
     // Called when Active changes.
     virtual void ActiveChanged() {}
 

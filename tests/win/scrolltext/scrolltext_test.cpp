@@ -304,7 +304,7 @@ TEST(ScrollText, ActionsSetLinesAndBackColourInControlAndRecord) {
     EXPECT_EQ(shot.At(80, 5), 0xFF00FF00u);
 }
 
-TEST(ScrollText, KeepsItsMinimumSizeAndBoundsItsImage) {
+TEST(ScrollText, SizesNewObjectsKeepsItsMinimumAndBoundsItsImage) {
     ScrollPage sp;
     TAuObject& rec = sp.Add();
     rec.As<model::ScrollTextProps>().FadeHeight = 30;
@@ -321,6 +321,16 @@ TEST(ScrollText, KeepsItsMinimumSizeAndBoundsItsImage) {
     st.SetSize(5, 5);
     EXPECT_EQ(st.Width(), 20);
     EXPECT_EQ(st.Height(), 30);
+
+    // A new object, as the editor makes one, takes its own size.
+    TAuObject fresh(K::ScrollText);
+    TAuControl* made = CreateKindControl(fresh, sp.page.Ctl<TAuPanel>(*sp.page.root), sp.page.sink);
+    ASSERT_NE(made, nullptr);
+    ApplySharedProperties(*made, false);
+    EXPECT_EQ(fresh.Width, 193);
+    EXPECT_EQ(fresh.Height, 193);
+    EXPECT_TRUE(fresh.As<model::ScrollTextProps>().Active);
+    DestroyKindControl(fresh);
 
     TAuScrollText& big = sp.Ctl(tall);
     big.SetActive(false);
