@@ -3,6 +3,10 @@
 // every 10 ms (ScrollDelay 10, no pause between passes), in a window whose
 // message loop waits for messages as the player's does.
 //
+// The argument is 1 for the scrolling text and 0 for the same text
+// switched off, which leaves the timer thread polling with nothing due:
+// the share of the thread itself.
+//
 // One iteration is ten seconds of scrolling. "cpu_percent" is the process
 // time (user and kernel, GetProcessTimes) used meanwhile as a percentage
 // of one core; "paints_per_s" counts the text's paints and "ticks_per_s"
@@ -77,6 +81,7 @@ void BM_ScrollTextCpu(benchmark::State& state) {
     objects::TAuScrollText& text = *owned;
     form.AddChild(std::move(owned));
     text.SetBounds(20, 20, 300, 200);
+    text.SetActive(state.range(0) != 0);
     int paints = 0, moves = 0, lastOffset = -1;
     text.OnPainted = [&] {
         ++paints;
@@ -106,7 +111,12 @@ void BM_ScrollTextCpu(benchmark::State& state) {
     state.counters["ticks_per_s"] = benchmark::Counter(wall > 0 ? totalMoves / wall : 0);
     form.DestroyChild(&text);
 }
-BENCHMARK(BM_ScrollTextCpu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ScrollTextCpu)
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 
