@@ -253,6 +253,7 @@ std::vector<TMenuItem> MainMenu(Reporter& r) {
         MenuItem("&Products", "MenuProducts", {Action(TAuActionKind::GoToPage, kProductsPage)}, r),
         MenuItem("&Gradients", "MenuGradients", {Action(TAuActionKind::GoToPage, kGradientsPage)},
                  r),
+        MenuItem("&Texts", "MenuTexts", {Action(TAuActionKind::GoToPage, kTextsPage)}, r),
         Separator(),
         MenuItem("E&xit", "MenuExit", {Action(TAuActionKind::Exit)}, r),
     };
@@ -507,6 +508,76 @@ std::unique_ptr<TPageRecord> GradientsPage(Reporter& r) {
                Action(TAuActionKind::GoToPage, kWelcomePage));
     AddNavTile(root, "BackProducts", 536, 300, "< Products", "Back to the products",
                Action(TAuActionKind::GoToPage, kProductsPage));
+    AddNavTile(root, "ToTexts", 536, 352, "Texts >", "Labels, texts, links and scrolling text",
+               Action(TAuActionKind::GoToPage, kTextsPage));
+    return page;
+}
+
+// Effect texts: a title with a gradient, a wrapped text, an opaque text box,
+// a label that fades in under the pointer, a link and a scrolling text.
+std::unique_ptr<TPageRecord> TextsPage(Reporter& r) {
+    auto page = MainPage(kTextsPage, r);
+    TAuObject& root = *page->Root;
+    Root(*page).BackColor = color::Rgb(236, 242, 250);
+
+    TAuObject& title = AddLabel(root, "Title", 16, 12, 500, 44, "Effect texts",
+                                ArialFont(24, fontstyle::kBold, color::Rgb(20, 60, 140)));
+    LabelProps& tp = title.As<LabelProps>();
+    tp.Effect.Gradual.Enabled = true;
+    tp.Effect.Gradual.StartColor = color::Rgb(20, 60, 140);
+    tp.Effect.Gradual.EndColor = color::Rgb(120, 180, 250);
+    tp.Effect.Texture.Enabled = false;
+
+    TAuObject& body = Add(root, TAuObjectKind::Text, "Body", 16, 64, 300, 150);
+    TextProps& bp = body.As<TextProps>();
+    bp.Text = "Labels, texts and links are drawn anti-aliased, with shadows, outlines, "
+              "gradients and textures.\r\nLong lines wrap at the edge of their box; "
+              "RowPitch spaces the rows.";
+    bp.Font = ArialFont(11, 0, color::Rgb(30, 30, 40));
+    bp.Effect = KindTextEffect(bp.Font);
+    bp.Effect.Shadow.Enabled = false;
+    bp.Effect.Texture.Enabled = false;
+    bp.RowPitch = 10;
+
+    TAuObject& box = Add(root, TAuObjectKind::Text, "Box", 16, 224, 300, 64);
+    TextProps& xp = box.As<TextProps>();
+    xp.Text = "An opaque text keeps its own colour.";
+    xp.Transparent = false;
+    xp.BackColor = color::Rgb(255, 244, 200);
+    xp.Margin = 8;
+    xp.Font = ArialFont(11, fontstyle::kItalic, color::Rgb(90, 60, 0));
+    xp.Effect = KindTextEffect(xp.Font);
+    xp.Effect.Texture.Enabled = false;
+
+    TAuObject& hover = AddLabel(root, "Hover", 16, 300, 300, 28, "Point at me",
+                                ArialFont(14, fontstyle::kBold, color::Rgb(160, 40, 40)));
+    TFadeSettings& hf = hover.As<LabelProps>().Fade;
+    hf.Alpha = 35;
+    hf.MouseAlphaEnabled = true;
+    hf.MouseOverAlpha = 100;
+    hf.MouseDownAlpha = 60;
+
+    TAuObject& link = Add(root, TAuObjectKind::Link, "Site", 16, 340, 300, 28);
+    LinkProps& lp = link.As<LinkProps>();
+    lp.Caption = "Visit example.com";
+    lp.BackColor = color::Rgb(236, 242, 250);
+    lp.HotLink.BackColor = color::Rgb(236, 242, 250);
+    lp.HotLink.URL = "https://example.com/";
+
+    TAuObject& credits = Add(root, TAuObjectKind::ScrollText, "Credits", 340, 64, 180, 300);
+    ScrollTextProps& sp = credits.As<ScrollTextProps>();
+    sp.Text = "Orvexa Demo\r\n\r\nPages\r\nPanels\r\nButtons\r\nLists\r\nEffect "
+              "texts\r\nScrolling text\r\n\r\nThanks for watching";
+    sp.Font = ArialFont(12, fontstyle::kBold, color::Rgb(20, 60, 140));
+    sp.Effect = KindTextEffect(sp.Font);
+    sp.Effect.Texture.Enabled = false;
+    sp.BackColor = color::kWhite;
+    sp.FadeHeight = 30;
+    sp.RepeatDelay = 1000;
+    sp.ScrollDelay = 30;
+
+    AddNavTile(root, "TextsHome", 536, 248, "< Welcome", "Back to the first page",
+               Action(TAuActionKind::GoToPage, kWelcomePage));
     return page;
 }
 
@@ -640,7 +711,8 @@ std::string ReadMeText() {
            "\r\n"
            "This folder is a complete menu: autorun.exe plays autorun.aru.\r\n"
            "Pages: Welcome, Products, Gradients, the About sub page, the\r\n"
-           "Login page (user demo, password orvexa) and the Members page.\r\n"
+           "Login page (user demo, password orvexa), the Members page and\r\n"
+           "the Texts page.\r\n"
            "The pictures in the media folder are also stored in the pages.\r\n";
 }
 
@@ -677,6 +749,7 @@ bool BuildDemoProject(TAuProject& project, Reporter& r) {
         AddPage(project, kAboutPage, *AboutPage(), r);
         AddPage(project, kLoginPage, *LoginPage(), r);
         AddPage(project, kMembersPage, *MembersPage(r), r);
+        AddPage(project, kTextsPage, *TextsPage(r), r);
     } catch (const std::exception& e) {
         r.Show(std::string("Building the demo failed: ") + e.what(), "Error", mb::kIconError);
         return false;

@@ -91,8 +91,8 @@ protected:
 };
 
 TEST_F(DemoFolder, PagesInOrderWithTheirFrames) {
-    const char* names[] = {kWelcomePage, kProductsPage, kGradientsPage,
-                           kAboutPage,   kLoginPage,    kMembersPage};
+    const char* names[] = {kWelcomePage, kProductsPage, kGradientsPage, kAboutPage,
+                           kLoginPage,   kMembersPage,  kTextsPage};
     ASSERT_EQ(project.Pages.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(names[i]);
@@ -108,7 +108,7 @@ TEST_F(DemoFolder, PagesInOrderWithTheirFrames) {
     // The main pages share one frame size (a page switch keeps the frame),
     // a menu bar with sub-items and a status bar naming the page; the
     // dialog pages have neither.
-    for (int i : {0, 1, 2, 5}) {
+    for (int i : {0, 1, 2, 5, 6}) {
         SCOPED_TRACE(names[i]);
         const TPageRecord& p = *pages[i];
         EXPECT_EQ(p.Caption, std::string("Orvexa Demo - ") + names[i]);
@@ -325,7 +325,7 @@ TEST(DemoBuild, WritesIntoNewNestedFolderAndOverAnOldDemo) {
     EXPECT_EQ(test::ReadFile(fsys::Join(nested, "autorun.exe")), "launcher");
     TAuProject project;
     ASSERT_TRUE(ReadProjectFile(project, fsys::Join(nested, kProjectFileName), r));
-    EXPECT_EQ(project.Pages.size(), 6u);
+    EXPECT_EQ(project.Pages.size(), 7u);
 }
 
 TEST(DemoBuild, ReportsAFolderThatCannotBeMade) {
