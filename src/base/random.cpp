@@ -2,7 +2,7 @@
 
 namespace orv {
 uint32_t& Random::State() {
-    static uint32_t state = 0;
+    thread_local uint32_t state = 0;
     return state;
 }
 } // namespace orv

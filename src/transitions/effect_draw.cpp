@@ -96,6 +96,12 @@ Mask::Mask(int width, int height)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       cells_(static_cast<size_t>(width_) * height_, 0) {}
 
+void Mask::Reset(int width, int height) {
+    width_ = std::max(width, 0);
+    height_ = std::max(height, 0);
+    cells_.assign(static_cast<size_t>(width_) * height_, 0);
+}
+
 void Mask::FillSpan(int y, int x0, int x1) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_);

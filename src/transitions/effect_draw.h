@@ -41,6 +41,11 @@ class Mask {
 public:
     Mask(int width, int height);
 
+    // Resizes to width x height with every pixel uncovered, keeping the
+    // memory when it is large enough.
+    void Reset(int width, int height);
+    size_t Bytes() const { return cells_.capacity(); }
+
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Covered(int x, int y) const { return cells_[Index(x, y)] != 0; }

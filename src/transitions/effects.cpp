@@ -177,6 +177,7 @@ using gfx::Rect;
 struct Frame {
     Image& screen;
     const Image& picture;
+    EffectWorkspace& workspace;
     int W, H, X, Y, K, P;
 
     Rect Whole() const { return Rect{0, 0, W, H}; }
@@ -185,7 +186,7 @@ struct Frame {
     void Copy(const Rect& dst, const Rect& src) const { CopyScaled(screen, dst, picture, src); }
     void CopyWhole(const Rect& dst) const { CopyScaled(screen, dst, picture, Whole()); }
     void InPlace(const Rect& r) const { CopyInPlace(screen, picture, r); }
-    Mask NewMask() const { return Mask(W, H); }
+    Mask& SecondMask() const { return workspace.ClearedSecondMask(W, H); }
     void Clip(const Mask& m) const { m.Apply(screen, picture); }
 };
 
@@ -486,13 +487,53 @@ void Pivot(const Frame& f, int style) {
 // ---- Push: the old frame moves out while the new picture moves in.
 
 void Push(const Frame& f, bool horizontal, bool towardEnd, bool squeeze) {
-    const Image old = f.screen; // the self copy reads the frame as it was on entry
     const int len = horizontal ? f.W : f.H;
     const int x = horizontal ? f.X : f.Y;
+    if (x > 0 && x < len) {
+        // The old frame moves within the screen. Each destination line reads
+        // a source line that is not yet overwritten: towards the end the
+        // source never lies beyond its destination, so the lines are moved
+        // from the far end back; towards the start the other way round. The
+        // sampling is CopyScaled's, so the squeeze looks like any scaled copy.
+        const int dstStart = towardEnd ? x : 0;
+        const int dstLen = len - x;
+        const int srcStart = squeeze || towardEnd ? 0 : x;
+        const int srcLen = squeeze ? len : len - x;
+        auto source = [&](int i) {
+            return srcStart +
+                   static_cast<int>((2 * int64_t{i} + 1) * srcLen / (2 * int64_t{dstLen}));
+        };
+        if (horizontal) {
+            for (int y = 0; y < f.H; ++y) {
+                uint32_t* row = f.screen.Row(y);
+                if (!squeeze) {
+                    std::memmove(row + dstStart, row + srcStart,
+                                 static_cast<size_t>(dstLen) * sizeof(uint32_t));
+                } else if (towardEnd) {
+                    for (int i = dstLen - 1; i >= 0; --i)
+                        row[dstStart + i] = row[source(i)];
+                } else {
+                    for (int i = 0; i < dstLen; ++i)
+                        row[dstStart + i] = row[source(i)];
+                }
+            }
+        } else {
+            const size_t rowBytes = static_cast<size_t>(f.W) * sizeof(uint32_t);
+            if (!squeeze) {
+                std::memmove(f.screen.Row(dstStart), f.screen.Row(srcStart),
+                             rowBytes * static_cast<size_t>(dstLen));
+            } else if (towardEnd) {
+                for (int i = dstLen - 1; i >= 0; --i)
+                    if (source(i) != dstStart + i)
+                        std::memcpy(f.screen.Row(dstStart + i), f.screen.Row(source(i)), rowBytes);
+            } else {
+                for (int i = 0; i < dstLen; ++i)
+                    if (source(i) != dstStart + i)
+                        std::memcpy(f.screen.Row(dstStart + i), f.screen.Row(source(i)), rowBytes);
+            }
+        }
+    }
     auto area = [&](int a, int b) { return horizontal ? f.Cols(a, b) : f.Rows(a, b); };
-    const Rect oldDst = towardEnd ? area(x, len) : area(0, len - x);
-    const Rect oldSrc = squeeze ? f.Whole() : (towardEnd ? area(0, len - x) : area(x, len));
-    CopyScaled(f.screen, oldDst, old, oldSrc);
     if (towardEnd)
         f.Copy(area(0, x), area(len - x, len));
     else
@@ -565,10 +606,17 @@ void RotatingPolygon(Mask& m, const Frame& f, bool star) {
 
 // ---- The effects by number.
 
+// Whether an effect draws through a coverage mask: all but the copies
+// (1 to 57), the pixel effects (118 to 122) and the pushes (128 to 135).
+bool UsesMask(int style) {
+    return style >= 58 && !(style >= 118 && style <= 122) && !(style >= 128 && style <= 135);
+}
+
 void Draw(int style, const Frame& f) {
     const int W = f.W, H = f.H, X = f.X, Y = f.Y, K = f.K, P = f.P;
     const Rect C{(W - X) / 2, (H - Y) / 2, (W + X) / 2, (H + Y) / 2};
-    Mask m = f.NewMask();
+    Mask none(0, 0);
+    Mask& m = UsesMask(style) ? f.workspace.ClearedMask(W, H) : none;
     auto tri = [&](Point a, Point b, Point c) { m.AddPolygon({a, b, c}); };
     switch (style) {
     // Copies along the width.
@@ -803,7 +851,7 @@ void Draw(int style, const Frame& f) {
         break;
     case 85: {
         m.AddRect(f.Whole());
-        Mask hole = f.NewMask();
+        Mask& hole = f.SecondMask();
         hole.AddRoundRect(Rect{X - W / 2, Y - H / 2, 3 * W / 2 - X, 3 * H / 2 - Y}, 9 * (W - X) / 5,
                           9 * (H - Y) / 5);
         m.XorWith(hole);
@@ -882,7 +930,7 @@ void Draw(int style, const Frame& f) {
     case 99: {
         AddBars(m, f, true, Bars::FromEnd, 2 * X, K);
         AddBars(m, f, false, Bars::FromEnd, 2 * Y, K);
-        Mask other = f.NewMask();
+        Mask& other = f.SecondMask();
         AddBars(other, f, true, Bars::FromStart, 2 * X, K);
         AddBars(other, f, false, Bars::FromStart, 2 * Y, K);
         m.IntersectWith(other);
@@ -1111,7 +1159,8 @@ bool IsPixelEffect(int style) {
     return style >= 118 && style <= 122;
 }
 
-bool DrawEffect(int style, Image& screen, const Image& picture, int step, int progress) {
+bool DrawEffect(int style, Image& screen, const Image& picture, int step, int progress,
+                EffectWorkspace* workspace) {
     if (style < 1 || style > kEffectCount || screen.Empty() || screen.width != picture.width ||
         screen.height != picture.height)
         return false;
@@ -1126,19 +1175,52 @@ bool DrawEffect(int style, Image& screen, const Image& picture, int step, int pr
         X = MulDiv(Y, W, H);
     }
     const int K = MulDiv(std::max(W, H), std::clamp(step, 1, 100), 90);
-    Draw(style, Frame{screen, picture, W, H, X, Y, K, P});
+    EffectWorkspace local;
+    Draw(style, Frame{screen, picture, workspace ? *workspace : local, W, H, X, Y, K, P});
     return true;
 }
 
 void ComposeFrame(int style, const Image& oldFrame, const Image& picture, int step, int progress,
-                  Image& frame) {
-    if (oldFrame.width != picture.width || oldFrame.height != picture.height || progress >= 100) {
-        frame = picture;
-        return;
-    }
-    frame = oldFrame;
-    if (progress > 0)
-        DrawEffect(style, frame, picture, step, progress);
+                  Image& frame, EffectWorkspace* workspace) {
+    const Image& source =
+        oldFrame.width != picture.width || oldFrame.height != picture.height || progress >= 100
+            ? picture
+            : oldFrame;
+    if (frame.width == source.width && frame.height == source.height &&
+        frame.pixels.size() == source.pixels.size())
+        std::copy(source.pixels.begin(), source.pixels.end(), frame.pixels.begin());
+    else
+        frame = source;
+    if (&source == &oldFrame && progress > 0)
+        DrawEffect(style, frame, picture, step, progress, workspace);
+}
+
+EffectWorkspace::EffectWorkspace() = default;
+EffectWorkspace::~EffectWorkspace() = default;
+EffectWorkspace::EffectWorkspace(EffectWorkspace&&) noexcept = default;
+EffectWorkspace& EffectWorkspace::operator=(EffectWorkspace&&) noexcept = default;
+
+void EffectWorkspace::Release() {
+    first_.reset();
+    second_.reset();
+}
+
+size_t EffectWorkspace::MaskBytes() const {
+    return (first_ ? first_->Bytes() : 0) + (second_ ? second_->Bytes() : 0);
+}
+
+Mask& EffectWorkspace::ClearedMask(int width, int height) {
+    if (!first_)
+        first_ = std::make_unique<Mask>(0, 0);
+    first_->Reset(width, height);
+    return *first_;
+}
+
+Mask& EffectWorkspace::ClearedSecondMask(int width, int height) {
+    if (!second_)
+        second_ = std::make_unique<Mask>(0, 0);
+    second_->Reset(width, height);
+    return *second_;
 }
 
 } // namespace orv::transitions
