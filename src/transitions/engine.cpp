@@ -22,6 +22,11 @@ bool ProgressAtEnd(int progress, bool reverse) {
     return reverse ? progress <= 0 : progress >= 100;
 }
 
+uint32_t FrameWaitMs(uint32_t delayMs, uint32_t startTick, uint32_t nowTick) {
+    const uint32_t elapsed = nowTick - startTick; // unsigned: wraps with the counter
+    return elapsed < delayMs ? delayMs - elapsed : 0;
+}
+
 gfx::Rect PlacementRect(int pw, int ph, int cw, int ch, bool center) {
     gfx::Rect r{0, 0, pw, ph};
     if (center)

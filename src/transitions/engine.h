@@ -26,6 +26,12 @@ int NextProgress(int progress, int step, bool reverse);
 // Whether progress is the last one of a run (100 forward, 0 in reverse).
 bool ProgressAtEnd(int progress, bool reverse);
 
+// How long to wait after a frame that began at the tick count startTick
+// (milliseconds, 32 bits) so that it lasts delayMs, seen at nowTick; 0 when
+// the frame already took that long. The elapsed time is taken modulo 2^32,
+// so it stays right when the tick count wraps (every 49.7 days).
+uint32_t FrameWaitMs(uint32_t delayMs, uint32_t startTick, uint32_t nowTick);
+
 // Where a picture of pw x ph sits in a client area of cw x ch when not
 // stretched: at the top left, or centred (which may start left of or above
 // the client's origin when the picture is larger).

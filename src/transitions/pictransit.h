@@ -48,9 +48,12 @@ public:
     // Creates the thread suspended; false when the platform refuses.
     bool Create(ThreadPriority priority);
     void Resume();
-    void Terminate() { terminated_ = true; }
+    // Asks the body to end; it also cuts short the wait between frames.
+    void Terminate();
     bool Terminated() const { return terminated_; }
     bool Started() const { return started_; }
+    // Whether the caller runs on this thread (an event handler of a frame).
+    bool IsCurrentThread() const { return GetCurrentThreadId() == id_; }
     // Waits for the body to end, handling messages sent from other threads
     // meanwhile (the worker paints synchronously through them).
     void WaitFor();
@@ -62,6 +65,9 @@ private:
     TCustomPicTransit& owner_;
     HWND window_;
     HANDLE handle_ = nullptr;
+    DWORD id_ = 0;
+    // Set with the termination request; the wait between frames ends on it.
+    HANDLE stopEvent_ = nullptr;
     std::atomic<bool> started_{false};
     std::atomic<bool> terminated_{false};
 };
@@ -134,6 +140,11 @@ public:
     // control has no window.
     virtual void Execute();
     // Ends a running transition at its current frame: OnStop, no OnComplete.
+    // Called from a handler that runs on the animation thread (OnProgress,
+    // OnBeforeNewFrame, OnAfterNewFrame, OnCustomDraw), it cannot wait for
+    // that thread: it asks the thread to end and returns, and the transition
+    // finishes as stopped when the interface thread handles the thread's end
+    // (Busy until then).
     virtual void Stop();
     // When idle, drops the frame so that only the background shows.
     virtual void Clear();
@@ -201,14 +212,23 @@ private:
     bool stopping_ = false, painting_ = false, backgroundDirty_ = true, destroying_ = false;
 
     // The frame shown, always the size of the picture of its transition.
+    // screenLock_ guards it; the paint reads it under that lock.
     gfx::Image screen_;
     // The last painted client area (background and frame).
     gfx::Image backBuffer_;
-    // Present only while Busy.
-    gfx::Image oldFrame_, newPicture_;
+    // Present only while Busy. work_ is the frame being composed, under
+    // frameLock_ alone, and changes places with screen_ when it is done, so
+    // a paint never waits for an effect or a handler.
+    gfx::Image oldFrame_, newPicture_, work_;
+    EffectWorkspace workspace_;
 
-    TAnimateThread* thread_ = nullptr;
+    std::atomic<TAnimateThread*> thread_{nullptr};
+    // Stop was called on the animation thread: finish as stopped when its
+    // end is handled.
+    std::atomic<bool> stopRequested_{false};
+    // Held while a frame is composed.
     mutable CRITICAL_SECTION frameLock_;
+    // Held only while screen_ is read or replaced.
     mutable CRITICAL_SECTION screenLock_;
     HANDLE framePainted_ = nullptr;
 };

@@ -45,14 +45,25 @@ TAnimateThread::~TAnimateThread() {
         WaitFor();
         CloseHandle(handle_);
     }
+    if (stopEvent_)
+        CloseHandle(stopEvent_);
 }
 
 bool TAnimateThread::Create(ThreadPriority priority) {
-    handle_ = CreateThread(nullptr, 0, &TAnimateThread::Entry, this, CREATE_SUSPENDED, nullptr);
+    stopEvent_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!stopEvent_)
+        return false;
+    handle_ = CreateThread(nullptr, 0, &TAnimateThread::Entry, this, CREATE_SUSPENDED, &id_);
     if (!handle_)
         return false;
     SetThreadPriority(handle_, PlatformPriority(priority));
     return true;
+}
+
+void TAnimateThread::Terminate() {
+    terminated_ = true;
+    if (stopEvent_)
+        SetEvent(stopEvent_);
 }
 
 void TAnimateThread::Resume() {
@@ -90,12 +101,14 @@ void TAnimateThread::Body() {
                 break;
             ResetEvent(owner_.framePainted_);
             if (owner_.StepFrame())
-                terminated_ = true;
+                Terminate();
             if (terminated_)
                 break;
-            const auto rest = static_cast<int64_t>(owner_.delay_) + t0 - GetTickCount();
-            if (rest >= 0)
-                Sleep(static_cast<DWORD>(rest));
+            // The rest of the frame's time, cut short by a termination
+            // request: Stop must not wait for a long Delay.
+            const uint32_t rest =
+                FrameWaitMs(static_cast<uint32_t>(owner_.delay_.load()), t0, GetTickCount());
+            WaitForSingleObject(stopEvent_, rest);
         }
     } catch (...) {
         // An error in a frame ends the animation; the owner finishes it.
@@ -225,6 +238,9 @@ void TCustomPicTransit::SetStyleName(const std::string& name) {
 }
 
 void TCustomPicTransit::SetManual(bool on) {
+    // Only a new value acts: setting the current one must not end a run.
+    if (on == manual_)
+        return;
     manual_ = on;
     ShutdownThread();
     if (!busy_)
@@ -316,6 +332,8 @@ void TCustomPicTransit::Execute() {
     } catch (...) {
         oldFrame_ = gfx::Image{};
         newPicture_ = gfx::Image{};
+        work_ = gfx::Image{};
+        workspace_.Release();
         busy_ = false;
         throw;
     }
@@ -335,6 +353,8 @@ void TCustomPicTransit::Prepare() {
     }
     oldFrame_ = TakeOldFrame(backBuffer_, source, pw, ph, color);
     newPicture_ = picture_;
+    // Allocated once for the run; each frame is composed into it.
+    work_ = oldFrame_;
     {
         // The frame takes the picture's size and, until the first frame is
         // composed, shows the old frame, which is what was on display.
@@ -371,10 +391,10 @@ void TCustomPicTransit::AnimateInCaller() {
             break;
         // Handles messages until the frame's time is up or the transition
         // is stopped, frozen or gone.
-        const auto delay = static_cast<DWORD>(delay_);
+        const auto delay = static_cast<uint32_t>(delay_);
         while (!manual_ && !stopping_ && busy_) {
-            const DWORD spent = GetTickCount() - t0;
-            if (spent > delay)
+            const uint32_t rest = FrameWaitMs(delay + 1, t0, GetTickCount());
+            if (rest == 0)
                 break;
             MSG msg;
             if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -390,7 +410,7 @@ void TCustomPicTransit::AnimateInCaller() {
                 if (life.expired())
                     return;
             } else {
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, delay - spent + 1, QS_ALLINPUT);
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, rest, QS_ALLINPUT);
             }
         }
         if (quit || manual_ || stopping_ || !busy_)
@@ -417,23 +437,31 @@ void TCustomPicTransit::SetProgress(int value) {
     {
         Lock frame(frameLock_);
         progress_ = value;
-        gfx::Rect area;
-        {
+        // The frame is composed in work_, which nothing else reads, so the
+        // screen lock is not held through the effect and the handlers.
+        if (work_.width == oldFrame_.width && work_.height == oldFrame_.height &&
+            work_.pixels.size() == oldFrame_.pixels.size())
+            std::copy(oldFrame_.pixels.begin(), oldFrame_.pixels.end(), work_.pixels.begin());
+        else
+            work_ = oldFrame_;
+        DoBeforeNewFrame(newPicture_, work_);
+        const gfx::Rect r{0, 0, newPicture_.width, newPicture_.height};
+        if (value == 100) {
+            if (work_.width == newPicture_.width && work_.height == newPicture_.height)
+                std::copy(newPicture_.pixels.begin(), newPicture_.pixels.end(),
+                          work_.pixels.begin());
+        } else if (value > 0) {
+            if (style_ == kCustomStyle)
+                DoCustomDraw(newPicture_, work_);
+            else
+                DrawEffect(style_, work_, newPicture_, step_, value, &workspace_);
+        }
+        const gfx::Rect area = LayoutFor(r.Width(), r.Height()).MapToWindow(r);
+        DoAfterNewFrame(newPicture_, work_);
+        if (busy_) {
+            // Shown from now on; the previous frame becomes the next work.
             Lock screen(screenLock_);
-            screen_ = oldFrame_;
-            DoBeforeNewFrame(newPicture_, screen_);
-            const gfx::Rect r{0, 0, newPicture_.width, newPicture_.height};
-            if (value == 100) {
-                if (screen_.width == newPicture_.width && screen_.height == newPicture_.height)
-                    screen_ = newPicture_;
-            } else if (value > 0) {
-                if (style_ == kCustomStyle)
-                    DoCustomDraw(newPicture_, screen_);
-                else
-                    DrawEffect(style_, screen_, newPicture_, step_, value);
-            }
-            area = LayoutFor(r.Width(), r.Height()).MapToWindow(r);
-            DoAfterNewFrame(newPicture_, screen_);
+            std::swap(screen_, work_);
         }
         if (HasHandle() && !area.Empty()) {
             const RECT wr = ToRect(area);
@@ -454,6 +482,14 @@ void TCustomPicTransit::SetProgress(int value) {
 void TCustomPicTransit::Stop() {
     if (!busy_ || stopping_)
         return;
+    TAnimateThread* t = thread_;
+    if (t && t->IsCurrentThread()) {
+        // A handler of a frame on the animation thread: waiting for the
+        // thread here would wait for ourselves.
+        stopRequested_ = true;
+        t->Terminate();
+        return;
+    }
     stopping_ = true;
     try {
         if (manual_ || !ShutdownThread())
@@ -469,6 +505,13 @@ bool TCustomPicTransit::ShutdownThread() {
     TAnimateThread* t = thread_;
     if (!t)
         return false;
+    if (t->IsCurrentThread()) {
+        // Called by a handler on the thread itself (Manual switched there):
+        // the thread ends after this frame and its finished message does
+        // the rest on the interface thread.
+        t->Terminate();
+        return true;
+    }
     t->Terminate();
     SetEvent(framePainted_);
     t->WaitFor();
@@ -491,14 +534,30 @@ void TCustomPicTransit::ThreadFinished() {
         return;
     thread_ = nullptr;
     delete t;
-    if (busy_ && (stopping_ || !manual_))
+    const bool requested = stopRequested_.exchange(false);
+    if (!busy_)
+        return;
+    if (requested && !stopping_) {
+        // Stop was called on the animation thread: finish as stopped.
+        stopping_ = true;
+        try {
+            Finish();
+        } catch (...) {
+            stopping_ = false;
+            throw;
+        }
+        stopping_ = false;
+    } else if (stopping_ || !manual_) {
         Finish();
+    }
 }
 
 void TCustomPicTransit::Finish() {
     busy_ = false;
     newPicture_ = gfx::Image{};
     oldFrame_ = gfx::Image{};
+    work_ = gfx::Image{};
+    workspace_.Release();
     if (destroying_)
         return;
     const std::weak_ptr<char> life = LifeToken();

@@ -33,6 +33,18 @@ TEST(TransitionProgress, Sequences) {
     EXPECT_EQ(ClampStep(7), 7);
 }
 
+TEST(TransitionProgress, FrameWaitAcrossTheTickCountWrap) {
+    EXPECT_EQ(FrameWaitMs(40, 1000, 1000), 40u);
+    EXPECT_EQ(FrameWaitMs(40, 1000, 1015), 25u);
+    EXPECT_EQ(FrameWaitMs(40, 1000, 1040), 0u);
+    EXPECT_EQ(FrameWaitMs(40, 1000, 5000), 0u);
+    EXPECT_EQ(FrameWaitMs(0, 1000, 1000), 0u);
+    // The 32-bit tick count wraps during the frame: 21 ms have passed.
+    EXPECT_EQ(FrameWaitMs(40, 0xFFFFFFF0u, 0x00000005u), 19u);
+    EXPECT_EQ(FrameWaitMs(40, 0xFFFFFFF0u, 0x00000020u), 0u);
+    EXPECT_EQ(FrameWaitMs(9999, 0xFFFFFF00u, 0x00000100u), 9999u - 512u);
+}
+
 TEST(TransitionLayout, PlacementFitAndWindowMapping) {
     EXPECT_EQ(AspectFit(200, 100, gfx::Rect{0, 0, 300, 300}), (gfx::Rect{0, 75, 300, 225}));
     EXPECT_EQ(AspectFit(100, 200, gfx::Rect{0, 0, 300, 300}), (gfx::Rect{75, 0, 225, 300}));

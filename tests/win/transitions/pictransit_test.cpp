@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -319,6 +320,166 @@ TEST(PicTransitRun, CustomDrawingAndFrameEvents) {
     f.pt->SetProgress(100);
     EXPECT_EQ(order, (std::vector<std::string>{"before", "draw", "after", "before", "after"}));
     f.pt->Stop();
+}
+
+// Milliseconds that f takes.
+template <typename F> long long TimeMs(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 t0)
+        .count();
+}
+
+TEST(PicTransitStop, StopDoesNotWaitOutTheFrameDelay) {
+    // The slide-show action allows 9,999 ms per step: Stop (and "Next")
+    // must not freeze the interface that long.
+    Fixture f;
+    f.pt->SetStep(10);
+    f.pt->SetDelay(9999);
+    f.pt->SetStyle(5);
+    f.pt->SetPicture(gfx::MakeImage(320, 240, kRed));
+    f.pt->Execute();
+    ASSERT_TRUE(test::PumpUntil([&] { return f.pt->Progress() >= 10; }, 5000));
+    Pump(50); // the worker now waits out the rest of its frame
+    EXPECT_LT(TimeMs([&] { f.pt->Stop(); }), 1000);
+    EXPECT_FALSE(f.pt->Busy());
+    EXPECT_EQ(f.Log(), "change start stop");
+    EXPECT_EQ(f.progress, (std::vector<int>{10}));
+}
+
+TEST(PicTransitStop, ClosingTheWindowDoesNotWaitOutTheFrameDelay) {
+    auto host = std::make_unique<Host>();
+    auto c = std::make_unique<TPicTransit>();
+    int stops = 0;
+    c->OnStop = [&](TCustomPicTransit&) { ++stops; };
+    c->SetStep(10);
+    c->SetDelay(9999);
+    c->SetPicture(gfx::MakeImage(200, 100, kRed));
+    TPicTransit& t = host->Add(std::move(c));
+    t.Execute();
+    ASSERT_TRUE(test::PumpUntil([&] { return t.Progress() >= 10; }, 5000));
+    Pump(50);
+    EXPECT_LT(TimeMs([&] { host.reset(); }), 1000);
+    EXPECT_EQ(stops, 1);
+    Pump(20);
+}
+
+TEST(PicTransitStop, SettingManualToItsValueKeepsTheRun) {
+    Fixture f;
+    f.pt->SetStep(2);
+    f.pt->SetDelay(10);
+    f.pt->SetPicture(gfx::MakeImage(320, 240, kRed));
+    f.pt->Execute();
+    Pump(60);
+    ASSERT_TRUE(f.pt->Busy());
+    f.pt->SetManual(false); // already off: no change
+    EXPECT_TRUE(f.pt->Busy());
+    EXPECT_EQ(f.Log(), "change start");
+    ASSERT_TRUE(PumpUntilIdle(*f.pt));
+    EXPECT_EQ(f.Log(), "change start complete stop");
+    // Every frame once, none skipped or repeated, to the end.
+    std::vector<int> want;
+    for (int p = 2; p <= 100; p += 2)
+        want.push_back(p);
+    EXPECT_EQ(f.progress, want);
+
+    // In a manual run, setting Manual on again keeps the progress.
+    f.pt->SetManual(true);
+    f.pt->SetPicture(gfx::MakeImage(320, 240, kBlue));
+    f.pt->Execute();
+    f.pt->SetProgress(40);
+    f.pt->SetManual(true);
+    EXPECT_TRUE(f.pt->Busy());
+    EXPECT_EQ(f.pt->Progress(), 40);
+    f.pt->Stop();
+    // Idle, setting Manual to its value leaves the progress alone too.
+    f.pt->SetManual(true);
+    EXPECT_EQ(f.pt->Progress(), 40);
+}
+
+TEST(PicTransitStop, StopFromAHandlerOnTheAnimationThread) {
+    // OnProgress runs on the animation thread; Stop there cannot wait for
+    // that thread. The run ends as stopped, on the interface thread.
+    Fixture f;
+    const DWORD ui = GetCurrentThreadId();
+    DWORD progressThread = 0, stopThread = 0;
+    f.pt->SetStep(4);
+    f.pt->SetDelay(5);
+    f.pt->SetStyle(5);
+    f.pt->OnProgress = [&](TCustomPicTransit& s) {
+        f.progress.push_back(s.Progress());
+        progressThread = GetCurrentThreadId();
+        if (s.Progress() >= 20)
+            s.Stop();
+    };
+    f.pt->OnStop = [&](TCustomPicTransit&) {
+        f.log.push_back("stop");
+        stopThread = GetCurrentThreadId();
+    };
+    f.pt->SetPicture(gfx::MakeImage(320, 240, kRed));
+    f.pt->Execute();
+    ASSERT_TRUE(PumpUntilIdle(*f.pt, 5000));
+    EXPECT_EQ(f.Log(), "change start stop");
+    EXPECT_EQ(f.progress, (std::vector<int>{4, 8, 12, 16, 20}));
+    EXPECT_NE(progressThread, ui);
+    EXPECT_EQ(stopThread, ui);
+    Pump(50);
+    EXPECT_EQ(f.pt->Progress(), 20);
+    // The frame of 20 stays on display.
+    const gfx::Image frame = f.pt->ScreenImage();
+    EXPECT_EQ(frame.At(60, 5), kRed);
+    EXPECT_EQ(frame.At(70, 5), kGrey);
+}
+
+TEST(PicTransitStop, StopFromCustomDrawingOnTheAnimationThread) {
+    Fixture f;
+    f.pt->SetStep(10);
+    f.pt->SetDelay(5);
+    f.pt->SetStyle(0);
+    int draws = 0;
+    f.pt->OnCustomDraw = [&](TCustomPicTransit& s, gfx::Image&, gfx::Image&) {
+        ++draws;
+        if (s.Progress() == 30)
+            s.Stop();
+    };
+    f.pt->SetPicture(gfx::MakeImage(320, 240, kRed));
+    f.pt->Execute();
+    ASSERT_TRUE(PumpUntilIdle(*f.pt, 5000));
+    EXPECT_EQ(f.Log(), "change start stop");
+    EXPECT_EQ(draws, 3);
+    EXPECT_EQ(f.pt->Progress(), 30);
+}
+
+TEST(PicTransitStop, PaintingDoesNotWaitForAFrame) {
+    // While a frame's handler runs on the animation thread, the interface
+    // thread still paints and reads the shown frame: the handler is held
+    // until the test has done both, so a paint that waited for the frame
+    // would only go on after the hold's time-out.
+    Fixture f;
+    f.pt->SetStep(50);
+    f.pt->SetDelay(0);
+    f.pt->SetStyle(0);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> drawing{false};
+    std::atomic<bool> released{false};
+    f.pt->OnCustomDraw = [&](TCustomPicTransit&, gfx::Image&, gfx::Image&) {
+        drawing = true;
+        released = WaitForSingleObject(release, 5000) == WAIT_OBJECT_0;
+        drawing = false;
+    };
+    f.pt->SetPicture(gfx::MakeImage(320, 240, kRed));
+    f.pt->Execute();
+    ASSERT_TRUE(test::PumpUntil([&] { return drawing.load(); }, 5000));
+    EXPECT_EQ(f.pt->ScreenImage().At(5, 5), kGrey);
+    RedrawWindow(f.pt->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_TRUE(drawing.load());
+    SetEvent(release);
+    ASSERT_TRUE(PumpUntilIdle(*f.pt));
+    EXPECT_TRUE(released.load());
+    EXPECT_EQ(f.Log(), "change start complete stop");
+    EXPECT_EQ(f.pt->ScreenImage().pixels, f.pt->Picture().pixels);
+    CloseHandle(release);
 }
 
 TEST(PicTransitPlacement, CentredFrameAndClear) {
