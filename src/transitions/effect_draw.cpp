@@ -1,7 +1,9 @@
 #include "transitions/effect_draw.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace orv::transitions {
@@ -60,25 +62,41 @@ void CopyScaled(gfx::Image& screen, const gfx::Rect& dst, const gfx::Image& pict
         SampleMap(screen.width, d.left, d.right, s.left, s.Width(), picture.width);
     const std::vector<int> rows =
         SampleMap(screen.height, d.top, d.bottom, s.top, s.Height(), picture.height);
+    // The sampled columns are one run: the map is monotonic, so samples
+    // outside the picture lie at its ends only.
     int x0 = 0;
     while (x0 < screen.width && cols[static_cast<size_t>(x0)] < 0)
         ++x0;
-    int x1 = screen.width;
-    while (x1 > x0 && cols[static_cast<size_t>(x1 - 1)] < 0)
-        --x1;
+    int x1 = x0;
+    while (x1 < screen.width && cols[static_cast<size_t>(x1)] >= 0)
+        ++x1;
     if (x0 >= x1)
         return;
+    const size_t runBytes = static_cast<size_t>(x1 - x0) * sizeof(uint32_t);
+    // Unscaled and not mirrored: whole runs are copied.
+    const int shift = cols[static_cast<size_t>(x0)] - x0;
+    const bool straight = cols[static_cast<size_t>(x1 - 1)] - (x1 - 1) == shift;
+    const int* map = cols.data();
+    int lastY = -1, lastSource = -1;
     for (int y = 0; y < screen.height; ++y) {
         const int sy = rows[static_cast<size_t>(y)];
         if (sy < 0)
             continue;
         uint32_t* out = screen.Row(y);
-        const uint32_t* in = picture.Row(sy);
-        for (int x = x0; x < x1; ++x) {
-            const int sx = cols[static_cast<size_t>(x)];
-            if (sx >= 0)
-                out[x] = in[sx];
+        if (sy == lastSource && lastY == y - 1) {
+            // A repeated source row: the row just drawn again.
+            std::memcpy(out + x0, screen.Row(lastY) + x0, runBytes);
+        } else {
+            const uint32_t* in = picture.Row(sy);
+            if (straight) {
+                std::memcpy(out + x0, in + x0 + shift, runBytes);
+            } else {
+                for (int x = x0; x < x1; ++x)
+                    out[x] = in[map[x]];
+            }
         }
+        lastY = y;
+        lastSource = sy;
     }
 }
 
@@ -92,28 +110,79 @@ void CopyInPlace(gfx::Image& screen, const gfx::Image& picture, const gfx::Rect&
                     static_cast<size_t>(c.Width()) * sizeof(uint32_t));
 }
 
-Mask::Mask(int width, int height)
-    : width_(std::max(width, 0)), height_(std::max(height, 0)),
-      cells_(static_cast<size_t>(width_) * height_, 0) {}
+Mask::Mask(int width, int height) {
+    Reset(width, height);
+}
 
 void Mask::Reset(int width, int height) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    cells_.assign(static_cast<size_t>(width_) * height_, 0);
+    if (rows_.size() < static_cast<size_t>(height_))
+        rows_.resize(static_cast<size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+        rows_[static_cast<size_t>(y)].clear();
+    normalized_ = true;
 }
 
-void Mask::FillSpan(int y, int x0, int x1) {
+size_t Mask::Bytes() const {
+    size_t bytes = rows_.capacity() * sizeof(Row) + scratch_.capacity() * sizeof(Span);
+    for (const Row& row : rows_)
+        bytes += row.capacity() * sizeof(Span);
+    return bytes;
+}
+
+void Mask::AddSpan(int y, int x0, int x1) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, width_);
     if (y < 0 || y >= height_ || x0 >= x1)
         return;
-    std::memset(&cells_[Index(x0, y)], 1, static_cast<size_t>(x1 - x0));
+    Row& row = rows_[static_cast<size_t>(y)];
+    // Runs added left to right stay sorted and may join at once.
+    if (!row.empty() && row.back().x1 >= x0 && row.back().x0 <= x0) {
+        row.back().x1 = std::max(row.back().x1, x1);
+        return;
+    }
+    if (!row.empty() && row.back().x0 > x0)
+        normalized_ = false;
+    row.push_back(Span{x0, x1});
+}
+
+void Mask::Normalize() {
+    if (normalized_)
+        return;
+    for (int y = 0; y < height_; ++y) {
+        Row& row = rows_[static_cast<size_t>(y)];
+        if (row.size() < 2)
+            continue;
+        auto byStart = [](const Span& a, const Span& b) { return a.x0 < b.x0; };
+        // Runs come in sorted groups (one shape after another): two groups
+        // are merged, more are sorted.
+        const auto firstEnd = std::is_sorted_until(row.begin(), row.end(), byStart);
+        if (firstEnd != row.end()) {
+            if (std::is_sorted(firstEnd, row.end(), byStart)) {
+                scratch_.resize(row.size());
+                std::merge(row.begin(), firstEnd, firstEnd, row.end(), scratch_.begin(), byStart);
+                row.swap(scratch_);
+            } else {
+                std::sort(row.begin(), row.end(), byStart);
+            }
+        }
+        size_t out = 0;
+        for (size_t i = 1; i < row.size(); ++i) {
+            if (row[i].x0 <= row[out].x1)
+                row[out].x1 = std::max(row[out].x1, row[i].x1);
+            else
+                row[++out] = row[i];
+        }
+        row.resize(out + 1);
+    }
+    normalized_ = true;
 }
 
 void Mask::AddRect(const gfx::Rect& r) {
     const gfx::Rect c = gfx::Intersect(gfx::ClampRect(r), gfx::Rect{0, 0, width_, height_});
     for (int y = c.top; y < c.bottom; ++y)
-        FillSpan(y, c.left, c.right);
+        AddSpan(y, c.left, c.right);
 }
 
 void Mask::AddRoundRect(const gfx::Rect& rect, int ew, int eh) {
@@ -147,8 +216,8 @@ void Mask::AddRoundRect(const gfx::Rect& rect, int ew, int eh) {
         const double right = r.right - inset;
         const auto x0 = static_cast<int64_t>(std::ceil(left - 0.5));
         const auto x1 = static_cast<int64_t>(std::floor(right - 0.5)) + 1;
-        FillSpan(y, static_cast<int>(std::clamp<int64_t>(x0, -1, width_ + 1)),
-                 static_cast<int>(std::clamp<int64_t>(x1, -1, width_ + 1)));
+        AddSpan(y, static_cast<int>(std::clamp<int64_t>(x0, -1, width_ + 1)),
+                static_cast<int>(std::clamp<int64_t>(x1, -1, width_ + 1)));
     }
 }
 
@@ -195,36 +264,88 @@ void Mask::AddPolygon(const std::vector<Point>& points) {
             // Pixels whose centres lie in [x_i, x_i+1).
             const double from = std::ceil(crossings[i].x - 0.5);
             const double to = std::ceil(crossings[i + 1].x - 0.5);
-            FillSpan(y, static_cast<int>(std::clamp(from, -1.0, width_ + 1.0)),
-                     static_cast<int>(std::clamp(to, -1.0, width_ + 1.0)));
+            AddSpan(y, static_cast<int>(std::clamp(from, -1.0, width_ + 1.0)),
+                    static_cast<int>(std::clamp(to, -1.0, width_ + 1.0)));
         }
     }
 }
 
-void Mask::IntersectWith(const Mask& other) {
+void Mask::IntersectWith(Mask& other) {
     if (other.width_ != width_ || other.height_ != height_)
         return;
-    for (size_t i = 0; i < cells_.size(); ++i)
-        cells_[i] = static_cast<uint8_t>(cells_[i] & other.cells_[i]);
+    Normalize();
+    other.Normalize();
+    for (int y = 0; y < height_; ++y) {
+        Row& a = rows_[static_cast<size_t>(y)];
+        const Row& b = other.rows_[static_cast<size_t>(y)];
+        scratch_.clear();
+        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+            const int x0 = std::max(a[i].x0, b[j].x0), x1 = std::min(a[i].x1, b[j].x1);
+            if (x0 < x1)
+                scratch_.push_back(Span{x0, x1});
+            if (a[i].x1 < b[j].x1)
+                ++i;
+            else
+                ++j;
+        }
+        a.swap(scratch_);
+    }
 }
 
-void Mask::XorWith(const Mask& other) {
+void Mask::XorWith(Mask& other) {
     if (other.width_ != width_ || other.height_ != height_)
         return;
-    for (size_t i = 0; i < cells_.size(); ++i)
-        cells_[i] = static_cast<uint8_t>(cells_[i] ^ other.cells_[i]);
+    Normalize();
+    other.Normalize();
+    for (int y = 0; y < height_; ++y) {
+        Row& a = rows_[static_cast<size_t>(y)];
+        const Row& b = other.rows_[static_cast<size_t>(y)];
+        scratch_.clear();
+        // Walks the edges of both rows left to right; a pixel is kept where
+        // exactly one of them covers it.
+        size_t i = 0, j = 0;
+        bool inA = false, inB = false;
+        int start = 0;
+        while (true) {
+            const int ea = i < a.size() ? (inA ? a[i].x1 : a[i].x0) : INT32_MAX;
+            const int eb = j < b.size() ? (inB ? b[j].x1 : b[j].x0) : INT32_MAX;
+            const int x = std::min(ea, eb);
+            if (x == INT32_MAX)
+                break;
+            const bool before = inA != inB;
+            if (ea == x) {
+                if (inA)
+                    ++i;
+                inA = !inA;
+            }
+            if (eb == x) {
+                if (inB)
+                    ++j;
+                inB = !inB;
+            }
+            const bool after = inA != inB;
+            if (!before && after)
+                start = x;
+            else if (before && !after && start < x)
+                scratch_.push_back(Span{start, x});
+        }
+        a.swap(scratch_);
+    }
 }
 
-void Mask::Apply(gfx::Image& screen, const gfx::Image& picture) const {
+void Mask::Apply(gfx::Image& screen, const gfx::Image& picture) {
+    Normalize();
     const int w = std::min({width_, screen.width, picture.width});
     const int h = std::min({height_, screen.height, picture.height});
     for (int y = 0; y < h; ++y) {
-        const uint8_t* m = &cells_[Index(0, y)];
         uint32_t* out = screen.Row(y);
         const uint32_t* in = picture.Row(y);
-        for (int x = 0; x < w; ++x)
-            if (m[x])
-                out[x] = in[x];
+        for (const Span& s : rows_[static_cast<size_t>(y)]) {
+            const int x1 = std::min(s.x1, w);
+            if (s.x0 < x1)
+                std::memcpy(out + s.x0, in + s.x0,
+                            static_cast<size_t>(x1 - s.x0) * sizeof(uint32_t));
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "gfx/codecs.h"
 #include "gfx/raster.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -35,20 +36,21 @@ struct Point {
     int y = 0;
 };
 
-// Which pixels of the frame take the new picture. A pixel is covered by a
+// Which pixels of the frame take the new picture, as sorted runs of
+// covered columns per row, so that building a region costs what its edges
+// cost and drawing through it copies whole runs. A pixel is covered by a
 // shape when its centre lies inside the shape.
 class Mask {
 public:
     Mask(int width, int height);
 
     // Resizes to width x height with every pixel uncovered, keeping the
-    // memory when it is large enough.
+    // memory of earlier frames.
     void Reset(int width, int height);
-    size_t Bytes() const { return cells_.capacity(); }
+    size_t Bytes() const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    bool Covered(int x, int y) const { return cells_[Index(x, y)] != 0; }
 
     void AddRect(const gfx::Rect& r);
     // The platform's rounded rectangle: corners are quarter ellipses of the
@@ -57,19 +59,28 @@ public:
     // A polygon filled with the non-zero winding rule.
     void AddPolygon(const std::vector<Point>& points);
 
-    void IntersectWith(const Mask& other);
-    void XorWith(const Mask& other);
+    // Keeps what both cover, or what exactly one of them covers.
+    void IntersectWith(Mask& other);
+    void XorWith(Mask& other);
 
     // Draws the new picture into screen wherever the mask is covered.
-    void Apply(gfx::Image& screen, const gfx::Image& picture) const;
+    void Apply(gfx::Image& screen, const gfx::Image& picture);
 
 private:
-    size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
-    void FillSpan(int y, int x0, int x1);
+    struct Span {
+        int x0, x1; // [x0, x1)
+    };
+    using Row = std::vector<Span>;
+
+    void AddSpan(int y, int x0, int x1);
+    // Sorts every row's runs and joins those that overlap or touch.
+    void Normalize();
 
     int width_;
     int height_;
-    std::vector<uint8_t> cells_;
+    std::vector<Row> rows_; // at least height_ rows; the rest keep memory
+    Row scratch_;
+    bool normalized_ = true;
 };
 
 } // namespace orv::transitions

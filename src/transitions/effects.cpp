@@ -10,6 +10,11 @@
 #include <cstring>
 #include <numbers>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#define ORV_TRANSITIONS_SSE2 1
+#endif
+
 namespace orv::transitions {
 namespace {
 
@@ -187,7 +192,7 @@ struct Frame {
     void CopyWhole(const Rect& dst) const { CopyScaled(screen, dst, picture, Whole()); }
     void InPlace(const Rect& r) const { CopyInPlace(screen, picture, r); }
     Mask& SecondMask() const { return workspace.ClearedSecondMask(W, H); }
-    void Clip(const Mask& m) const { m.Apply(screen, picture); }
+    void Clip(Mask& m) const { m.Apply(screen, picture); }
 };
 
 // Integer division that also survives a zero divisor (the grain K is 0 on
@@ -430,18 +435,41 @@ void AddGrowingBands(Mask& m, const Frame& f, bool rows, int period) {
 void Fade(const Frame& f) {
     const uint32_t keep = static_cast<uint32_t>(100 - f.P);
     const uint32_t take = static_cast<uint32_t>(f.P);
+    // v div 100 for every v up to 255 * 100, as a multiplication: 5243 / 2^19
+    // exceeds 1/100 by less than 0.01 / 25500, too little to reach the next
+    // whole number.
+    auto mix = [=](uint32_t o, uint32_t n) { return ((keep * o + take * n) * 5243u) >> 19; };
     for (int y = 0; y < f.H; ++y) {
         uint32_t* out = f.screen.Row(y);
         const uint32_t* in = f.picture.Row(y);
-        for (int x = 0; x < f.W; ++x) {
+        int x = 0;
+#ifdef ORV_TRANSITIONS_SSE2
+        // Four pixels at a time in 16-bit lanes; the same arithmetic, with
+        // the division as (v * 20972) >> 21 (the factor above times 4).
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+        const __m128i t = _mm_set1_epi16(static_cast<short>(take));
+        const __m128i m = _mm_set1_epi16(20972);
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        auto half = [&](__m128i o, __m128i n) {
+            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(o, k), _mm_mullo_epi16(n, t));
+            return _mm_srli_epi16(_mm_mulhi_epu16(v, m), 5);
+        };
+        for (; x + 4 <= f.W; x += 4) {
+            const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+            const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            const __m128i lo = half(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(n, zero));
+            const __m128i hi = half(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(n, zero));
+            const __m128i mixed = _mm_packus_epi16(lo, hi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                             _mm_or_si128(_mm_and_si128(o, alpha), _mm_andnot_si128(alpha, mixed)));
+        }
+#endif
+        for (; x < f.W; ++x) {
             const uint32_t o = out[x], n = in[x];
-            uint32_t v = o & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const uint32_t c =
-                    (keep * ((o >> shift) & 0xFF) + take * ((n >> shift) & 0xFF)) / 100;
-                v |= c << shift;
-            }
-            out[x] = v;
+            out[x] = (o & 0xFF000000u) | mix(o & 0xFF, n & 0xFF) |
+                     mix((o >> 8) & 0xFF, (n >> 8) & 0xFF) << 8 |
+                     mix((o >> 16) & 0xFF, (n >> 16) & 0xFF) << 16;
         }
     }
 }
@@ -468,18 +496,24 @@ void Pivot(const Frame& f, int style) {
     }
     const auto s = static_cast<int64_t>(std::trunc(std::sin(-angle) * 65536));
     const auto c = static_cast<int64_t>(std::trunc(std::cos(-angle) * 65536));
-    for (int y = 0; y < f.H; ++y) {
-        const int yb = f.H - 1 - y;
+    const int w = f.W, h = f.H;
+    const uint32_t* picture = f.picture.pixels.data();
+    for (int y = 0; y < h; ++y) {
+        const int yb = h - 1 - y;
         const int64_t dy = yb + 1 - py;
         uint32_t* out = f.screen.Row(y);
-        for (int x = 0; x < f.W; ++x) {
-            // The one pixel added here makes up for the truncation of
-            // cos, which is just below 1 near the end.
-            const int64_t dx = x + 1 - px;
-            const int sx = static_cast<int16_t>((dx * c - dy * s) >> 16) + px;
-            const int sy = static_cast<int16_t>((dx * s + dy * c) >> 16) + py;
-            if (sx >= 0 && sx < f.W && sy >= 0 && sy < f.H)
-                out[x] = f.picture.At(sx, f.H - 1 - sy);
+        // dx = x + 1 - px: the one pixel added makes up for the truncation
+        // of cos, which is just below 1 near the end. Both sums grow by a
+        // fixed amount per column.
+        int64_t u = (1 - px) * c - dy * s;
+        int64_t v = (1 - px) * s + dy * c;
+        for (int x = 0; x < w; ++x, u += c, v += s) {
+            const int sx = static_cast<int16_t>(u >> 16) + px;
+            const int sy = static_cast<int16_t>(v >> 16) + py;
+            if (static_cast<unsigned>(sx) < static_cast<unsigned>(w) &&
+                static_cast<unsigned>(sy) < static_cast<unsigned>(h))
+                out[x] = picture[static_cast<size_t>(h - 1 - sy) * static_cast<size_t>(w) +
+                                 static_cast<size_t>(sx)];
         }
     }
 }
@@ -499,10 +533,11 @@ void Push(const Frame& f, bool horizontal, bool towardEnd, bool squeeze) {
         const int dstLen = len - x;
         const int srcStart = squeeze || towardEnd ? 0 : x;
         const int srcLen = squeeze ? len : len - x;
-        auto source = [&](int i) {
-            return srcStart +
-                   static_cast<int>((2 * int64_t{i} + 1) * srcLen / (2 * int64_t{dstLen}));
-        };
+        std::vector<int> map(static_cast<size_t>(dstLen));
+        for (int i = 0; i < dstLen; ++i)
+            map[static_cast<size_t>(i)] =
+                srcStart + static_cast<int>((2 * int64_t{i} + 1) * srcLen / (2 * int64_t{dstLen}));
+        auto source = [&](int i) { return map[static_cast<size_t>(i)]; };
         if (horizontal) {
             for (int y = 0; y < f.H; ++y) {
                 uint32_t* row = f.screen.Row(y);

@@ -112,7 +112,7 @@ TEST(EffectWorkspace, MasksOnlyWhereNeededAndKeptForTheRun) {
             ASSERT_EQ(frame.pixels, plain.pixels) << style << " at " << p;
             bytes = std::max(bytes, ws.MaskBytes());
         }
-    EXPECT_GE(bytes, static_cast<size_t>(w * h));
+    EXPECT_GT(bytes, 0u);
     EXPECT_EQ(ws.MaskBytes(), bytes);
     ws.Release();
     EXPECT_EQ(ws.MaskBytes(), 0u);
