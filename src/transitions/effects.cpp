@@ -375,11 +375,11 @@ void AddSpeckle(Mask& m, const Frame& f, bool horizontal, bool fromEnd) {
         else
             m.AddRect(Rect{t, a, t + sq, b});
     };
+    // The solid strip of every band at once: the bands step by half their
+    // thickness from 0, so together they cover the picture across.
+    const int a = fromEnd ? len - x : 0, b = fromEnd ? len : x;
+    m.AddRect(horizontal ? Rect{a, 0, b, across} : Rect{0, a, across, b});
     for (int t = 0; t < across; t += sq / 2) {
-        if (fromEnd)
-            span(t, len - x, len);
-        else
-            span(t, 0, x);
         for (int i = n; i >= 1; --i) {
             const uint32_t draw = Random::Next(static_cast<uint32_t>(i));
             const bool shown = i <= dense ? draw <= 1 : draw == 0;
