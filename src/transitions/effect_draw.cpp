@@ -271,48 +271,35 @@ void Mask::AddPolygon(const std::vector<Point>& points) {
 }
 
 void Mask::IntersectWith(Mask& other) {
-    if (other.width_ != width_ || other.height_ != height_)
-        return;
-    Normalize();
-    other.Normalize();
-    for (int y = 0; y < height_; ++y) {
-        Row& a = rows_[static_cast<size_t>(y)];
-        const Row& b = other.rows_[static_cast<size_t>(y)];
-        scratch_.clear();
-        for (size_t i = 0, j = 0; i < a.size() && j < b.size();) {
-            const int x0 = std::max(a[i].x0, b[j].x0), x1 = std::min(a[i].x1, b[j].x1);
-            if (x0 < x1)
-                scratch_.push_back(Span{x0, x1});
-            if (a[i].x1 < b[j].x1)
-                ++i;
-            else
-                ++j;
-        }
-        a.swap(scratch_);
-    }
+    CombineWith(other, false);
 }
 
 void Mask::XorWith(Mask& other) {
+    CombineWith(other, true);
+}
+
+void Mask::CombineWith(Mask& other, bool exclusive) {
     if (other.width_ != width_ || other.height_ != height_)
         return;
     Normalize();
     other.Normalize();
+    auto kept = [exclusive](bool inA, bool inB) { return exclusive ? inA != inB : inA && inB; };
     for (int y = 0; y < height_; ++y) {
         Row& a = rows_[static_cast<size_t>(y)];
         const Row& b = other.rows_[static_cast<size_t>(y)];
         scratch_.clear();
-        // Walks the edges of both rows left to right; a pixel is kept where
-        // exactly one of them covers it.
+        // Walks the edges of both rows left to right, noting where the
+        // combination starts and stops covering.
         size_t i = 0, j = 0;
         bool inA = false, inB = false;
         int start = 0;
         while (true) {
-            const int ea = i < a.size() ? (inA ? a[i].x1 : a[i].x0) : INT32_MAX;
-            const int eb = j < b.size() ? (inB ? b[j].x1 : b[j].x0) : INT32_MAX;
+            const int ea = i < a.size() ? (inA ? a[i].x1 : a[i].x0) : INT_MAX;
+            const int eb = j < b.size() ? (inB ? b[j].x1 : b[j].x0) : INT_MAX;
             const int x = std::min(ea, eb);
-            if (x == INT32_MAX)
+            if (x == INT_MAX)
                 break;
-            const bool before = inA != inB;
+            const bool before = kept(inA, inB);
             if (ea == x) {
                 if (inA)
                     ++i;
@@ -323,7 +310,7 @@ void Mask::XorWith(Mask& other) {
                     ++j;
                 inB = !inB;
             }
-            const bool after = inA != inB;
+            const bool after = kept(inA, inB);
             if (!before && after)
                 start = x;
             else if (before && !after && start < x)

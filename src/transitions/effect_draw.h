@@ -73,6 +73,8 @@ private:
     using Row = std::vector<Span>;
 
     void AddSpan(int y, int x0, int x1);
+    // Keeps, row by row, what both masks cover (or exactly one, exclusive).
+    void CombineWith(Mask& other, bool exclusive);
     // Sorts every row's runs and joins those that overlap or touch.
     void Normalize();
 
