@@ -173,7 +173,9 @@ protected:
 
 private:
     void Step();
-    gfx::Image LookImage(bool hot);
+    // The normal or the hot look drawn over under, the parent's pixels
+    // beneath the control.
+    gfx::Image LookImage(bool hot, const gfx::Image& under);
 
     HotLook hotLook_;
     HotTrack hot_;

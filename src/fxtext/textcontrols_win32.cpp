@@ -300,11 +300,11 @@ void TFxLinkLabel::DrawText(gfx::Image& pixels, int originX, int originY) {
     TFxLabel::DrawText(pixels, originX, originY);
 }
 
-// The normal or the hot look, drawn over the parent's pixels under the
-// control (so a transparent look shows what lies behind it).
-gfx::Image TFxLinkLabel::LookImage(bool hot) {
+// A transparent look shows what lies behind it: the parent's background
+// and the siblings painted before the control.
+gfx::Image TFxLinkLabel::LookImage(bool hot, const gfx::Image& under) {
     const RECT client = ClientRect();
-    gfx::Image img = gfx::MakeImage(client.right, client.bottom, Opaque(BackgroundColor()));
+    gfx::Image img = under;
     if (!hot) {
         DrawText(img, 0, 0);
         return img;
@@ -339,9 +339,18 @@ void TFxLinkLabel::Paint(const win::Canvas& canvas) {
         return;
     }
     const RECT client = ClientRect();
-    gfx::Image mixed;
-    MixImages(LookImage(false), LookImage(true), hot_.Level(), mixed);
     canvas.EditPixels(client, [&](gfx::Image& pixels, const gfx::Rect& r) {
+        // What the parent painted under the control; the parent's colour
+        // where the control reaches beyond the painted area.
+        gfx::Image under = gfx::MakeImage(client.right, client.bottom, Opaque(BackgroundColor()));
+        for (int y = 0; y < under.height; ++y)
+            for (int x = 0; x < under.width; ++x) {
+                const int sx = r.left + x, sy = r.top + y;
+                if (sx >= 0 && sy >= 0 && sx < pixels.width && sy < pixels.height)
+                    under.At(x, y) = pixels.At(sx, sy);
+            }
+        gfx::Image mixed;
+        MixImages(LookImage(false, under), LookImage(true, under), hot_.Level(), mixed);
         gfx::DrawImage(pixels, r.left, r.top, mixed, false);
     });
 }

@@ -214,5 +214,27 @@ TEST(EffectText, ALinkCrossFadesIntoItsHotLookUnderThePointer) {
     EXPECT_EQ(redInk(), 0);
 }
 
+// A transparent link shows what lies behind it in both looks: here a
+// green box painted before it, not the page's colour.
+TEST(EffectText, ATransparentLinkShowsWhatLiesBehindItWhenHot) {
+    TestPage page(300, 200);
+    TAuObject& box = page.Add(*page.root, K::SimpleText, "Box", 10, 10, 200, 40);
+    box.As<model::SimpleTextProps>().Transparent = false;
+    box.As<model::SimpleTextProps>().BackColor = 0x00FF00; // green
+    TAuObject& link = page.Add(*page.root, K::Link, "Web", 10, 10, 200, 40);
+    auto& p = link.As<model::LinkProps>();
+    p.Caption = "Go";
+    p.Transparent = true;
+    p.HotLink.Transparent = true;
+    p.HotLink.FadeDelay = 100;
+    page.Build();
+    auto& ctl = page.Ctl<TAuLink>(link);
+    EXPECT_EQ(page.host.Snapshot().At(12, 12) & 0xFFFFFF, 0x00FF00u);
+    test::MovePointer(ctl, 100, 20);
+    ASSERT_TRUE(test::PumpUntil([&] { return ctl.Hot().Level() == 255; }, 3000));
+    Pump(30);
+    EXPECT_EQ(page.host.Snapshot().At(12, 12) & 0xFFFFFF, 0x00FF00u);
+}
+
 } // namespace
 } // namespace orv::objects
