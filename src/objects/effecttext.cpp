@@ -54,6 +54,16 @@ template <class Base> void TAuFadingText<Base>::DoMouseUp(const win::MouseArgs& 
     Base::DoMouseUp(args);
 }
 
+template <class Base> void TAuFadingText<Base>::SetFont(const model::TFont& font) {
+    StoredFont() = font;
+    this->AssignFont(font);
+}
+
+template <class Base> void TAuFadingText<Base>::StoreNewObjectDefaults(TAuObject& record) {
+    record.Width = this->Width();
+    record.Height = this->Height();
+}
+
 template class TAuFadingText<fx::TFadeLabel>;
 template class TAuFadingText<fx::TFadeText>;
 
@@ -63,11 +73,6 @@ TAuLabel::TAuLabel(TAuObject& record) : TAuFadingText(record) {
     SetSize(kLineWidth, kLineHeight);
     SetQuality(fx::TFxQuality::aqHigh);
     PropertiesChanged();
-}
-
-void TAuLabel::StoreNewObjectDefaults(TAuObject& record) {
-    record.Width = Width();
-    record.Height = Height();
 }
 
 void TAuLabel::PropertiesChanged() {
@@ -89,22 +94,12 @@ void TAuLabel::SetCaption(const std::string& text) {
     fx::TFxLabel::SetCaption(text);
 }
 
-void TAuLabel::SetFont(const model::TFont& font) {
-    Props().Font = font;
-    AssignFont(font);
-}
-
 // ------------------------------------------------------------------ Text
 
 TAuText::TAuText(TAuObject& record) : TAuFadingText(record) {
     SetSize(kTextSize, kTextSize);
     SetQuality(fx::TFxQuality::aqHigh);
     PropertiesChanged();
-}
-
-void TAuText::StoreNewObjectDefaults(TAuObject& record) {
-    record.Width = Width();
-    record.Height = Height();
 }
 
 void TAuText::PropertiesChanged() {
@@ -125,11 +120,6 @@ void TAuText::PropertiesChanged() {
 void TAuText::SetLines(const std::vector<std::string>& lines) {
     Props().Text = input::JoinLines(lines);
     fx::TFxText::SetLines(lines);
-}
-
-void TAuText::SetFont(const model::TFont& font) {
-    Props().Font = font;
-    AssignFont(font);
 }
 
 COLORREF TAuText::BackgroundColor() const {

@@ -19,10 +19,14 @@ public:
     bool FadeActive() const override;
     void FadeTo(int value) override { Base::FadeTo(value); }
     void BeginFadeOut() override { Base::BeginFadeOut(); }
+    void SetFont(const model::TFont& font) override;
+    // A new object keeps the control's own size.
+    void StoreNewObjectDefaults(TAuObject& record) override;
 
 protected:
-    // The fade settings of the record.
+    // The fade settings and the font of the record.
     virtual const model::TFadeSettings& Fade() = 0;
+    virtual model::TFont& StoredFont() = 0;
     void DoMouseEnter() override;
     void DoMouseLeave() override;
     void DoMouseDown(const win::MouseArgs& args) override;
@@ -38,12 +42,11 @@ public:
     model::LabelProps& Props() { return Record()->As<model::LabelProps>(); }
 
     void PropertiesChanged() override;
-    void StoreNewObjectDefaults(TAuObject& record) override;
     void SetCaption(const std::string& text) override;
-    void SetFont(const model::TFont& font) override;
 
 protected:
     const model::TFadeSettings& Fade() override { return Props().Fade; }
+    model::TFont& StoredFont() override { return Props().Font; }
 };
 
 class TAuText : public TAuFadingText<fx::TFadeText> {
@@ -52,12 +55,11 @@ public:
     model::TextProps& Props() { return Record()->As<model::TextProps>(); }
 
     void PropertiesChanged() override;
-    void StoreNewObjectDefaults(TAuObject& record) override;
     void SetLines(const std::vector<std::string>& lines) override;
-    void SetFont(const model::TFont& font) override;
 
 protected:
     const model::TFadeSettings& Fade() override { return Props().Fade; }
+    model::TFont& StoredFont() override { return Props().Font; }
     COLORREF BackgroundColor() const override;
 };
 

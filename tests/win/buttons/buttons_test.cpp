@@ -28,12 +28,7 @@ gfx::Image PageShot(TestPage& page) {
 
 // The part of a page shot under a record's bounds.
 gfx::Image Crop(const gfx::Image& shot, const TAuObject& rec) {
-    win::Control& c = ControlOf(rec)->Ctl();
-    gfx::Image out = gfx::MakeImage(c.Width(), c.Height());
-    for (int y = 0; y < c.Height(); ++y)
-        for (int x = 0; x < c.Width(); ++x)
-            out.At(x, y) = shot.At(c.Left() + x, c.Top() + y) | 0xFF000000u;
-    return out;
+    return test::Crop(shot, ControlOf(rec)->Ctl());
 }
 
 void Send(TestPage& page, UINT msg, WPARAM keys, int x, int y) {

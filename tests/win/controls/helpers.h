@@ -54,6 +54,15 @@ inline model::TPicture PngPicture(const gfx::Image& image) {
     return p;
 }
 
+// The part of a page shot under a control.
+inline gfx::Image Crop(const gfx::Image& shot, const win::Control& c) {
+    gfx::Image out = gfx::MakeImage(c.Width(), c.Height());
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            out.At(x, y) = shot.At(c.Left() + x, c.Top() + y) | 0xFF000000u;
+    return out;
+}
+
 inline uint32_t Rgb(const gfx::Image& img, int x, int y) {
     return img.At(x, y) & 0xFFFFFF;
 }

@@ -178,13 +178,7 @@ struct ScrollPage {
     // What the page shows under the object.
     gfx::Image Shot(const TAuObject& rec) {
         Pump(20);
-        const gfx::Image shot = page.Ctl<TAuPanel>(*page.root).Snapshot();
-        win::Control& c = ControlOf(rec)->Ctl();
-        gfx::Image out = gfx::MakeImage(c.Width(), c.Height());
-        for (int y = 0; y < c.Height(); ++y)
-            for (int x = 0; x < c.Width(); ++x)
-                out.At(x, y) = shot.At(c.Left() + x, c.Top() + y) | 0xFF000000u;
-        return out;
+        return test::Crop(page.Ctl<TAuPanel>(*page.root).Snapshot(), ControlOf(rec)->Ctl());
     }
     TestPage page;
 };
