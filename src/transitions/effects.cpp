@@ -14,6 +14,9 @@
 #include <emmintrin.h>
 #define ORV_TRANSITIONS_SSE2 1
 #endif
+#if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+#include <xmmintrin.h> // _mm_prefetch
+#endif
 
 namespace orv::transitions {
 namespace {
@@ -262,52 +265,147 @@ enum class Bars { FromEnd, FromStart, StartThenEnd, EndThenStart, BothSides };
 // Horizontal bars are bands of rows over a span of columns; vertical bars
 // bands of columns over a span of rows. "End" is the right (or bottom)
 // edge, "start" the left (or top) one.
-void AddBars(Mask& m, const Frame& f, bool horizontal, Bars kind, int e, int gap) {
-    const int len = horizontal ? f.W : f.H;
-    const int across = horizontal ? f.H : f.W;
-    auto band = [&](int i, int a, int b) {
-        if (horizontal)
-            m.AddRect(Rect{a, i, b, i + 5});
-        else
-            m.AddRect(Rect{i, a, i + 5, b});
-    };
+//
+// Where the two sets of bars reach along their length (len, the width for
+// horizontal bars): the first set covers [firstA, firstB), the second
+// [secondA, secondB).
+struct BarReach {
     int firstA = 0, firstB = 0, secondA = 0, secondB = 0;
+};
+
+BarReach ReachOf(int len, Bars kind, int e, int gap) {
+    BarReach r;
     if (e <= len) {
         if (len < e + gap)
             e = len;
         switch (kind) {
         case Bars::FromEnd:
         case Bars::EndThenStart:
-            firstA = len - e, firstB = len;
+            r.firstA = len - e, r.firstB = len;
             break;
         case Bars::FromStart:
         case Bars::StartThenEnd:
-            firstA = 0, firstB = e;
+            r.firstA = 0, r.firstB = e;
             break;
         case Bars::BothSides:
-            firstA = len - e, firstB = len;
-            secondA = 0, secondB = e;
+            r.firstA = len - e, r.firstB = len;
+            r.secondA = 0, r.secondB = e;
             break;
         }
     } else {
-        firstA = 0, firstB = len;
+        r.firstA = 0, r.firstB = len;
         switch (kind) {
         case Bars::FromEnd:
         case Bars::StartThenEnd:
-            secondA = 2 * len - e, secondB = len;
+            r.secondA = 2 * len - e, r.secondB = len;
             break;
         case Bars::FromStart:
         case Bars::EndThenStart:
-            secondA = 0, secondB = e - len;
+            r.secondA = 0, r.secondB = e - len;
             break;
         case Bars::BothSides:
-            secondA = 0, secondB = len;
+            r.secondA = 0, r.secondB = len;
             break;
         }
     }
-    for (int i = 0; i < across + 5; i += 10) {
-        band(i, firstA, firstB);
-        band(i + 5, secondA, secondB);
+    return r;
+}
+
+// Horizontal bars: bands of 5 rows over a stretch of columns, the two sets
+// alternating down the frame.
+void AddRowBars(Mask& m, const Frame& f, Bars kind, int e, int gap) {
+    const BarReach r = ReachOf(f.W, kind, e, gap);
+    for (int i = 0; i < f.H + 5; i += 10) {
+        m.AddRect(Rect{r.firstA, i, r.firstB, i + 5});
+        m.AddRect(Rect{r.secondA, i + 5, r.secondB, i + 10});
+    }
+}
+
+// ---- Criss-cross: horizontal and vertical bars at once, drawn row by row.
+//
+// Bars are 5 pixels thick and alternate between the two sets, so a pixel
+// belongs to the first set of horizontal bars when y % 10 < 5 and to the
+// first set of vertical bars when x % 10 < 5. A row therefore takes the new
+// picture over one stretch of columns (its horizontal bar) and over every
+// other 5-pixel column (the vertical bars that reach it), which is copied
+// directly instead of through a mask of 200 short runs per row.
+
+// Which sets of vertical bars cover a column: bit 0 the columns with
+// x % 10 < 5, bit 1 the others.
+constexpr unsigned kFirstBars = 1, kSecondBars = 2, kAllBars = 3;
+
+struct Bars2D {
+    BarReach h; // along the columns, per set of rows
+    BarReach v; // along the rows, per set of columns
+
+    // The stretch of columns the row's horizontal bar covers.
+    std::pair<int, int> Stretch(int y) const {
+        return y % 10 < 5 ? std::pair{h.firstA, h.firstB} : std::pair{h.secondA, h.secondB};
+    }
+    // The sets of vertical bars that reach the row.
+    unsigned Sets(int y) const {
+        return (y >= v.firstA && y < v.firstB ? kFirstBars : 0u) |
+               (y >= v.secondA && y < v.secondB ? kSecondBars : 0u);
+    }
+};
+
+Bars2D BarsOf(const Frame& f, Bars h, int eh, Bars v, int ev, int gap) {
+    return Bars2D{ReachOf(f.W, h, eh, gap), ReachOf(f.H, v, ev, gap)};
+}
+
+// Copies the new picture into row y over the columns of [x0, x1) that
+// belong to the given sets of vertical bars.
+void CopyBarColumns(const Frame& f, int y, int x0, int x1, unsigned sets) {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, f.W);
+    if (x0 >= x1 || sets == 0)
+        return;
+    uint32_t* out = f.screen.Row(y);
+    const uint32_t* in = f.picture.Row(y);
+    if (sets == kAllBars) {
+        std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        return;
+    }
+    // Bars of the set start at 0 or 5 and every 10 columns after.
+    const int phase = sets == kFirstBars ? 0 : 5;
+    int start = (x0 - phase) / 10 * 10 + phase; // x0 - phase >= -5: truncation is floor here
+    if (start > x0)
+        start -= 10;
+    for (int a = start; a < x1; a += 10) {
+        const int from = std::max(a, x0), to = std::min(a + 5, x1);
+        if (to - from == 5) {
+            for (int i = 0; i < 5; ++i)
+                out[from + i] = in[from + i];
+        } else {
+            for (int x = from; x < to; ++x)
+                out[x] = in[x];
+        }
+    }
+}
+
+void CrissCross(const Frame& f, const Bars2D& bars) {
+    for (int y = 0; y < f.H; ++y) {
+        const unsigned sets = bars.Sets(y);
+        CopyBarColumns(f, y, 0, f.W, sets);
+        if (sets != kAllBars) {
+            const auto [a, b] = bars.Stretch(y);
+            CopyBarColumns(f, y, a, b, kAllBars);
+        }
+    }
+}
+
+// What two criss-crosses cover together: per row, the common part of the
+// two horizontal stretches, each stretch's columns that the other's
+// vertical bars cover, and the columns both sets of vertical bars cover.
+void CrissCrossBoth(const Frame& f, const Bars2D& p, const Bars2D& q) {
+    for (int y = 0; y < f.H; ++y) {
+        const auto [pa, pb] = p.Stretch(y);
+        const auto [qa, qb] = q.Stretch(y);
+        const unsigned ps = p.Sets(y), qs = q.Sets(y);
+        CopyBarColumns(f, y, 0, f.W, ps & qs);
+        CopyBarColumns(f, y, std::max(pa, qa), std::min(pb, qb), kAllBars);
+        CopyBarColumns(f, y, pa, pb, qs);
+        CopyBarColumns(f, y, qa, qb, ps);
     }
 }
 
@@ -321,40 +419,128 @@ int Jitter(int c) {
     return a - b;
 }
 
-void AddShred(Mask& m, const Frame& f, bool horizontal, Shred kind) {
+// One piece of a shred: band t (thick pixels from t across) covers
+// [a, b) along the length.
+struct ShredPiece {
+    int t, a, b;
+};
+
+// The pieces of a shred in the order the generator is drawn from, which
+// every frame has to keep: band by band, and in the middle kinds the piece
+// nearer the start of the length second. Returns the bands' thickness.
+int ShredPieces(const Frame& f, bool horizontal, Shred kind, std::vector<ShredPiece>& pieces) {
     const int len = horizontal ? f.W : f.H;
     const int across = horizontal ? f.H : f.W;
     const int x = horizontal ? f.X : f.Y;
     const int c = x < len ? len / 7 : 0;
-    const int thick = 5 + across % 5;
-    auto span = [&](int t, int a, int b) {
-        if (horizontal)
-            m.AddRect(Rect{a, t, b, t + thick});
-        else
-            m.AddRect(Rect{t, a, t + thick, b});
-    };
+    pieces.clear();
     for (int t = 0; t < across; t += 5) {
         switch (kind) {
         case Shred::FromEnd:
-            span(t, len - x + Jitter(c), len);
+            pieces.push_back({t, len - x + Jitter(c), len});
             break;
         case Shred::FromStart:
-            span(t, 0, x + Jitter(c));
+            pieces.push_back({t, 0, x + Jitter(c)});
             break;
         case Shred::OutFromMiddle: {
             const int j1 = Jitter(c);
-            span(t, (len - x + j1) / 2, len / 2);
+            pieces.push_back({t, (len - x + j1) / 2, len / 2});
             const int j2 = Jitter(c);
-            span(t, len / 2, (len + x + j2) / 2);
+            pieces.push_back({t, len / 2, (len + x + j2) / 2});
             break;
         }
         case Shred::InToMiddle: {
             const int j1 = Jitter(c);
-            span(t, len - (x + j1) / 2, len);
+            pieces.push_back({t, len - (x + j1) / 2, len});
             const int j2 = Jitter(c);
-            span(t, 0, (x + j2) / 2);
+            pieces.push_back({t, 0, (x + j2) / 2});
             break;
         }
+        }
+    }
+    return 5 + across % 5;
+}
+
+void AddShred(Mask& m, const Frame& f, bool horizontal, Shred kind) {
+    std::vector<ShredPiece> pieces;
+    const int thick = ShredPieces(f, horizontal, kind, pieces);
+    for (const ShredPiece& p : pieces)
+        m.AddRect(horizontal ? Rect{p.a, p.t, p.b, p.t + thick} : Rect{p.t, p.a, p.t + thick, p.b});
+}
+
+// A shred of columns (and, when given, one of rows) drawn row by row. The
+// column pieces are swept down the frame: a column band is copied in the
+// rows its piece covers, and the runs of a row are worked out again only in
+// rows where some piece starts or ends, which are few outside the ragged
+// edge. Row pieces add their stretch to the rows of their band.
+void DrawShreds(const Frame& f, Shred columns, const Shred* rows) {
+    std::vector<ShredPiece> colPieces, rowPieces;
+    const int colThick = ShredPieces(f, false, columns, colPieces);
+    const int rowThick = rows ? ShredPieces(f, true, *rows, rowPieces) : 0;
+
+    // Each column band's coverage count, changed at the rows where its
+    // pieces start and end.
+    const size_t bands = static_cast<size_t>((f.W + 4) / 5);
+    std::vector<int> count(bands, 0);
+    struct Event {
+        int y, band, delta;
+    };
+    std::vector<Event> events;
+    for (const ShredPiece& p : colPieces) {
+        const int a = std::max(p.a, 0), b = std::min(p.b, f.H);
+        if (a >= b)
+            continue;
+        events.push_back({a, p.t / 5, 1});
+        events.push_back({b, p.t / 5, -1});
+    }
+    std::sort(events.begin(), events.end(),
+              [](const Event& l, const Event& r) { return l.y < r.y; });
+
+    struct Span {
+        int x0, x1;
+    };
+    std::vector<Span> runs;
+    size_t next = 0;
+    for (int y = 0; y < f.H; ++y) {
+        bool changed = false;
+        for (; next < events.size() && events[next].y == y; ++next) {
+            count[static_cast<size_t>(events[next].band)] += events[next].delta;
+            changed = true;
+        }
+        if (changed) {
+            runs.clear();
+            for (size_t i = 0; i < bands; ++i) {
+                if (count[i] <= 0)
+                    continue;
+                const int x0 = static_cast<int>(i) * 5;
+                const int x1 = std::min(x0 + colThick, f.W);
+                if (!runs.empty() && x0 <= runs.back().x1)
+                    runs.back().x1 = std::max(runs.back().x1, x1);
+                else
+                    runs.push_back({x0, x1});
+            }
+        }
+        uint32_t* out = f.screen.Row(y);
+        const uint32_t* in = f.picture.Row(y);
+        auto copy = [&](int x0, int x1) {
+            x0 = std::max(x0, 0);
+            x1 = std::min(x1, f.W);
+            if (x0 < x1)
+                std::memcpy(out + x0, in + x0, static_cast<size_t>(x1 - x0) * sizeof(uint32_t));
+        };
+        for (const Span& r : runs)
+            copy(r.x0, r.x1);
+        if (rows) {
+            // The row bands start every 5 rows and may overlap their
+            // neighbour: the pieces of the bands that reach this row.
+            const int perBand = *rows == Shred::OutFromMiddle || *rows == Shred::InToMiddle ? 2 : 1;
+            for (int t = y / 5 * 5; t >= 0 && t + rowThick > y; t -= 5) {
+                const size_t first = static_cast<size_t>(t / 5 * perBand);
+                for (int k = 0; k < perBand && first + static_cast<size_t>(k) < rowPieces.size();
+                     ++k)
+                    copy(rowPieces[first + static_cast<size_t>(k)].a,
+                         rowPieces[first + static_cast<size_t>(k)].b);
+            }
         }
     }
 }
@@ -474,6 +660,51 @@ void Fade(const Frame& f) {
     }
 }
 
+// The columns x in [0, n) for which start + x * step lies in [lo, hi),
+// which is one run since the sum moves one way.
+struct Run {
+    int from = 0, to = 0;
+};
+
+// Smallest integer k with k * d >= a, for d > 0.
+int64_t CeilDiv(int64_t a, int64_t d) {
+    return a >= 0 ? (a + d - 1) / d : -((-a) / d);
+}
+
+Run RunWithin(int64_t start, int64_t step, int64_t lo, int64_t hi, int n) {
+    int64_t from = 0, to = n;
+    if (step == 0) {
+        if (start < lo || start >= hi)
+            to = 0;
+    } else if (step > 0) {
+        // start + k * step >= lo, and start + k * step < hi.
+        from = std::max<int64_t>(from, CeilDiv(lo - start, step));
+        to = std::min<int64_t>(to, CeilDiv(hi - start, step));
+    } else {
+        // start - k * |step| < hi, and start - k * |step| >= lo.
+        from = std::max<int64_t>(from, CeilDiv(start - hi + 1, -step));
+        to = std::min<int64_t>(to, (start - lo) / -step + 1);
+        if (start < lo)
+            to = 0;
+    }
+    if (to < from)
+        to = from;
+    return Run{static_cast<int>(std::min<int64_t>(from, n)),
+               static_cast<int>(std::min<int64_t>(to, n))};
+}
+
+// Asks the processor to bring the line holding p into the cache, where
+// the compiler offers a way to.
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+#elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
+    _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+#else
+    (void)p;
+#endif
+}
+
 // The new picture swings into place about a corner just outside it. Rows
 // are counted from the bottom of the picture, as the angle's sense needs.
 void Pivot(const Frame& f, int style) {
@@ -498,13 +729,71 @@ void Pivot(const Frame& f, int style) {
     const auto c = static_cast<int64_t>(std::trunc(std::cos(-angle) * 65536));
     const int w = f.W, h = f.H;
     const uint32_t* picture = f.picture.pixels.data();
+    // Sums stay far from the 16-bit wrap of the source coordinates (and
+    // within 32 bits) on any picture whose sides add up to less than this,
+    // so each row's pixels with a source inside the picture form one run
+    // that can be worked out beforehand. Larger pictures take the test per
+    // pixel.
+    const bool runs = w + h < 16000;
+    if (runs) {
+        // The frame is walked in tiles: the source of a tile is a rotated
+        // tile of the picture, so its reads stay within a few cache-sized
+        // pieces of the picture however steep the angle, where a whole row
+        // of a steep angle reads a new line of the picture for every pixel.
+        constexpr int kTile = 64;
+        struct RowRun {
+            int x0, x1;
+            int64_t u, v; // the sums at column 0
+        };
+        RowRun band[kTile];
+        for (int ty = 0; ty < h; ty += kTile) {
+            const int rowsInBand = std::min(kTile, h - ty);
+            for (int i = 0; i < rowsInBand; ++i) {
+                const int64_t dy = (h - 1 - (ty + i)) + 1 - py;
+                // dx = x + 1 - px: the one pixel added makes up for the
+                // truncation of cos, which is just below 1 near the end.
+                const int64_t u = (1 - px) * c - dy * s;
+                const int64_t v = (1 - px) * s + dy * c;
+                // Source column (u >> 16) + px lies in [0, w) exactly when
+                // u lies in [-px, w - px) * 65536; likewise for the row.
+                const Run cols = RunWithin(u, c, -int64_t{px} * 65536, int64_t{w - px} * 65536, w);
+                const Run rows = RunWithin(v, s, -int64_t{py} * 65536, int64_t{h - py} * 65536, w);
+                band[i] = RowRun{std::max(cols.from, rows.from), std::min(cols.to, rows.to), u, v};
+            }
+            const int64_t top = h - 1 - py; // the source row is top - (v >> 16)
+            for (int tx = 0; tx < w; tx += kTile) {
+                // The next tile's reads are scattered over lines of the
+                // picture that no hardware prefetcher foresees: ask for
+                // them now, a few pixels apart along each row, so they
+                // arrive while this tile is drawn.
+                for (int i = 0; i < rowsInBand; ++i) {
+                    const int x0 = std::max(band[i].x0, tx + kTile);
+                    const int x1 = std::min(band[i].x1, tx + 2 * kTile);
+                    for (int x = x0; x < x1; x += 8) {
+                        const int64_t u = band[i].u + x * c, v = band[i].v + x * s;
+                        Prefetch(picture + (top - (v >> 16)) * w + (u >> 16) + px);
+                    }
+                }
+                for (int i = 0; i < rowsInBand; ++i) {
+                    const int x0 = std::max(band[i].x0, tx);
+                    const int x1 = std::min(band[i].x1, tx + kTile);
+                    uint32_t* out = f.screen.Row(ty + i);
+                    // Within a run every sum and index fits 32 bits.
+                    auto u = static_cast<int32_t>(band[i].u + x0 * c);
+                    auto v = static_cast<int32_t>(band[i].v + x0 * s);
+                    const auto c32 = static_cast<int32_t>(c), s32 = static_cast<int32_t>(s);
+                    const auto top32 = static_cast<int32_t>(top);
+                    for (int x = x0; x < x1; ++x, u += c32, v += s32)
+                        out[x] = picture[(top32 - (v >> 16)) * w + (u >> 16) + px];
+                }
+            }
+        }
+        return;
+    }
+    // Larger pictures test every pixel, with the sums' 16-bit wrap.
     for (int y = 0; y < h; ++y) {
-        const int yb = h - 1 - y;
-        const int64_t dy = yb + 1 - py;
+        const int64_t dy = (h - 1 - y) + 1 - py;
         uint32_t* out = f.screen.Row(y);
-        // dx = x + 1 - px: the one pixel added makes up for the truncation
-        // of cos, which is just below 1 near the end. Both sums grow by a
-        // fixed amount per column.
         int64_t u = (1 - px) * c - dy * s;
         int64_t v = (1 - px) * s + dy * c;
         for (int x = 0; x < w; ++x, u += c, v += s) {
@@ -642,9 +931,12 @@ void RotatingPolygon(Mask& m, const Frame& f, bool star) {
 // ---- The effects by number.
 
 // Whether an effect draws through a coverage mask: all but the copies
-// (1 to 57), the pixel effects (118 to 122) and the pushes (128 to 135).
+// (1 to 57), the vertical bars and shreds (71 to 79), the criss-crosses and
+// their shreds (86 to 109), the pixel effects (118 to 122) and the pushes (128 to
+// 135).
 bool UsesMask(int style) {
-    return style >= 58 && !(style >= 118 && style <= 122) && !(style >= 128 && style <= 135);
+    return style >= 58 && !(style >= 71 && style <= 79) && !(style >= 86 && style <= 109) &&
+           !(style >= 118 && style <= 122) && !(style >= 128 && style <= 135);
 }
 
 void Draw(int style, const Frame& f) {
@@ -894,35 +1186,37 @@ void Draw(int style, const Frame& f) {
     }
     // Bars.
     case 60:
-        AddBars(m, f, true, Bars::FromEnd, 2 * X, K);
+        AddRowBars(m, f, Bars::FromEnd, 2 * X, K);
         break;
     case 61:
-        AddBars(m, f, true, Bars::FromStart, 2 * X, K);
+        AddRowBars(m, f, Bars::FromStart, 2 * X, K);
         break;
     case 62:
-        AddBars(m, f, true, Bars::StartThenEnd, 2 * X, K);
+        AddRowBars(m, f, Bars::StartThenEnd, 2 * X, K);
         break;
     case 63:
-        AddBars(m, f, true, Bars::EndThenStart, 2 * X, K);
+        AddRowBars(m, f, Bars::EndThenStart, 2 * X, K);
         break;
     case 64:
-        AddBars(m, f, true, Bars::BothSides, X, 0);
+        AddRowBars(m, f, Bars::BothSides, X, 0);
         break;
+    // Vertical bars: every other 5 columns in a row, drawn like the
+    // criss-crosses with no horizontal bars.
     case 71:
-        AddBars(m, f, false, Bars::FromEnd, 2 * Y, K);
-        break;
+        CrissCross(f, Bars2D{{}, ReachOf(H, Bars::FromEnd, 2 * Y, K)});
+        return;
     case 72:
-        AddBars(m, f, false, Bars::FromStart, 2 * Y, K);
-        break;
+        CrissCross(f, Bars2D{{}, ReachOf(H, Bars::FromStart, 2 * Y, K)});
+        return;
     case 73:
-        AddBars(m, f, false, Bars::StartThenEnd, 2 * Y, K);
-        break;
+        CrissCross(f, Bars2D{{}, ReachOf(H, Bars::StartThenEnd, 2 * Y, K)});
+        return;
     case 74:
-        AddBars(m, f, false, Bars::EndThenStart, 2 * Y, K);
-        break;
+        CrissCross(f, Bars2D{{}, ReachOf(H, Bars::EndThenStart, 2 * Y, K)});
+        return;
     case 75:
-        AddBars(m, f, false, Bars::BothSides, Y, 0);
-        break;
+        CrissCross(f, Bars2D{{}, ReachOf(H, Bars::BothSides, Y, 0)});
+        return;
     // Criss-cross: horizontal and vertical bars together.
     case 86:
     case 87:
@@ -938,39 +1232,28 @@ void Draw(int style, const Frame& f) {
         static constexpr Bars kV[] = {Bars::FromEnd,      Bars::FromStart,    Bars::FromEnd,
                                       Bars::FromStart,    Bars::StartThenEnd, Bars::EndThenStart,
                                       Bars::StartThenEnd, Bars::EndThenStart};
-        AddBars(m, f, true, kH[style - 86], 2 * X, K);
-        AddBars(m, f, false, kV[style - 86], 2 * Y, K);
-        break;
+        CrissCross(f, BarsOf(f, kH[style - 86], 2 * X, kV[style - 86], 2 * Y, K));
+        return;
     }
     case 94:
-        AddBars(m, f, true, Bars::FromEnd, X, K);
-        AddBars(m, f, false, Bars::BothSides, Y, K);
-        break;
+        CrissCross(f, BarsOf(f, Bars::FromEnd, X, Bars::BothSides, Y, K));
+        return;
     case 95:
-        AddBars(m, f, true, Bars::FromStart, X, K);
-        AddBars(m, f, false, Bars::BothSides, Y, K);
-        break;
+        CrissCross(f, BarsOf(f, Bars::FromStart, X, Bars::BothSides, Y, K));
+        return;
     case 96:
-        AddBars(m, f, true, Bars::BothSides, X, K);
-        AddBars(m, f, false, Bars::FromEnd, Y, K);
-        break;
+        CrissCross(f, BarsOf(f, Bars::BothSides, X, Bars::FromEnd, Y, K));
+        return;
     case 97:
-        AddBars(m, f, true, Bars::BothSides, X, K);
-        AddBars(m, f, false, Bars::FromStart, Y, K);
-        break;
+        CrissCross(f, BarsOf(f, Bars::BothSides, X, Bars::FromStart, Y, K));
+        return;
     case 98:
-        AddBars(m, f, true, Bars::BothSides, X, 0);
-        AddBars(m, f, false, Bars::BothSides, Y, 0);
-        break;
-    case 99: {
-        AddBars(m, f, true, Bars::FromEnd, 2 * X, K);
-        AddBars(m, f, false, Bars::FromEnd, 2 * Y, K);
-        Mask& other = f.SecondMask();
-        AddBars(other, f, true, Bars::FromStart, 2 * X, K);
-        AddBars(other, f, false, Bars::FromStart, 2 * Y, K);
-        m.IntersectWith(other);
-        break;
-    }
+        CrissCross(f, BarsOf(f, Bars::BothSides, X, Bars::BothSides, Y, 0));
+        return;
+    case 99:
+        CrissCrossBoth(f, BarsOf(f, Bars::FromEnd, 2 * X, Bars::FromEnd, 2 * Y, K),
+                       BarsOf(f, Bars::FromStart, 2 * X, Bars::FromStart, 2 * Y, K));
+        return;
     // Shreds.
     case 65:
         AddShred(m, f, true, Shred::FromEnd);
@@ -985,17 +1268,17 @@ void Draw(int style, const Frame& f) {
         AddShred(m, f, true, Shred::InToMiddle);
         break;
     case 76:
-        AddShred(m, f, false, Shred::FromEnd);
-        break;
+        DrawShreds(f, Shred::FromEnd, nullptr);
+        return;
     case 77:
-        AddShred(m, f, false, Shred::FromStart);
-        break;
+        DrawShreds(f, Shred::FromStart, nullptr);
+        return;
     case 78:
-        AddShred(m, f, false, Shred::OutFromMiddle);
-        break;
+        DrawShreds(f, Shred::OutFromMiddle, nullptr);
+        return;
     case 79:
-        AddShred(m, f, false, Shred::InToMiddle);
-        break;
+        DrawShreds(f, Shred::InToMiddle, nullptr);
+        return;
     case 100:
     case 101:
     case 102:
@@ -1015,9 +1298,8 @@ void Draw(int style, const Frame& f) {
             Shred::FromEnd,       Shred::FromEnd,   Shred::FromStart,     Shred::FromStart,
             Shred::FromEnd,       Shred::FromStart, Shred::OutFromMiddle, Shred::OutFromMiddle,
             Shred::OutFromMiddle, Shred::InToMiddle};
-        AddShred(m, f, false, kV[style - 100]);
-        AddShred(m, f, true, kH[style - 100]);
-        break;
+        DrawShreds(f, kV[style - 100], &kH[style - 100]);
+        return;
     }
     // Triangles and fans.
     case 110:

@@ -90,6 +90,26 @@ TEST(EffectReferences, EveryEffectDrawsItsReferenceFrame) {
         EXPECT_GE(compared[style], 100) << "effect " << style;
 }
 
+TEST(EffectReferences, PivotsMatchOnLargePictures) {
+    // The pivots work out each row's run of pixels inside the picture and
+    // walk the frame in tiles; a picture whose sides add up to 16000 or
+    // more tests every pixel instead. Both ways, and full HD, against the
+    // reference.
+    const Size sizes[] = {{1920, 1080}, {15997, 2}, {16000, 2}, {2, 16003}};
+    for (const Size& size : sizes) {
+        const Image old = Pattern(size.w, size.h, false), pic = Pattern(size.w, size.h, true);
+        for (int style = 119; style <= 122; ++style)
+            for (int p : {3, 50, 97}) {
+                const auto want = ref::Frame(style, old, pic, 4, p);
+                ASSERT_TRUE(want.has_value());
+                Image got;
+                ComposeFrame(style, old, pic, 4, p, got);
+                EXPECT_EQ(Difference(got, *want), "")
+                    << size.w << "x" << size.h << " effect " << style << " P " << p;
+            }
+    }
+}
+
 TEST(EffectReferences, ShredsAndSpecklesFollowTheGenerator) {
     // The shreds and speckles draw from the generator: a different state
     // gives a different frame, the same state the same one.
