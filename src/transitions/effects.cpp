@@ -10,9 +10,19 @@
 #include <cstring>
 #include <numbers>
 
+// The fade mixes four pixels at a time with SSE2. Builds for SSE2
+// processors always do; the 32-bit GCC build, which also runs on older
+// processors, compiles that path for SSE2 alone and takes it when the
+// processor has it.
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define ORV_TRANSITIONS_SSE2 1
+#define ORV_SSE2_FUNCTION
+#elif defined(__GNUC__) && defined(__i386__)
+#include <emmintrin.h>
+#define ORV_TRANSITIONS_SSE2 1
+#define ORV_SSE2_FUNCTION __attribute__((target("sse2")))
+#define ORV_SSE2_AT_RUN_TIME 1
 #endif
 #if defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
 #include <xmmintrin.h> // _mm_prefetch
@@ -618,6 +628,51 @@ void AddGrowingBands(Mask& m, const Frame& f, bool rows, int period) {
 
 // ---- Pixel effects.
 
+#ifdef ORV_TRANSITIONS_SSE2
+bool HasSse2() {
+#ifdef ORV_SSE2_AT_RUN_TIME
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("sse2") != 0;
+    }();
+    return has;
+#else
+    return true;
+#endif
+}
+
+// The fade of the first pixels of a row, four at a time in 16-bit lanes:
+// the arithmetic of the plain loop, with the division as
+// (v * 20972) >> 21 (its factor times 4). Returns how many pixels it mixed.
+ORV_SSE2_FUNCTION int FadeRowSse2(uint32_t* out, const uint32_t* in, int w, uint32_t keep,
+                                  uint32_t take) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i t = _mm_set1_epi16(static_cast<short>(take));
+    const __m128i m = _mm_set1_epi16(20972);
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(o, zero), k),
+                                          _mm_mullo_epi16(_mm_unpacklo_epi8(n, zero), t)),
+                            m),
+            5);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(o, zero), k),
+                                          _mm_mullo_epi16(_mm_unpackhi_epi8(n, zero), t)),
+                            m),
+            5);
+        const __m128i mixed = _mm_packus_epi16(lo, hi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_and_si128(o, alpha), _mm_andnot_si128(alpha, mixed)));
+    }
+    return x;
+}
+#endif
+
 void Fade(const Frame& f) {
     const uint32_t keep = static_cast<uint32_t>(100 - f.P);
     const uint32_t take = static_cast<uint32_t>(f.P);
@@ -625,31 +680,16 @@ void Fade(const Frame& f) {
     // exceeds 1/100 by less than 0.01 / 25500, too little to reach the next
     // whole number.
     auto mix = [=](uint32_t o, uint32_t n) { return ((keep * o + take * n) * 5243u) >> 19; };
+#ifdef ORV_TRANSITIONS_SSE2
+    const bool sse2 = HasSse2();
+#endif
     for (int y = 0; y < f.H; ++y) {
         uint32_t* out = f.screen.Row(y);
         const uint32_t* in = f.picture.Row(y);
         int x = 0;
 #ifdef ORV_TRANSITIONS_SSE2
-        // Four pixels at a time in 16-bit lanes; the same arithmetic, with
-        // the division as (v * 20972) >> 21 (the factor above times 4).
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
-        const __m128i t = _mm_set1_epi16(static_cast<short>(take));
-        const __m128i m = _mm_set1_epi16(20972);
-        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-        auto half = [&](__m128i o, __m128i n) {
-            const __m128i v = _mm_add_epi16(_mm_mullo_epi16(o, k), _mm_mullo_epi16(n, t));
-            return _mm_srli_epi16(_mm_mulhi_epu16(v, m), 5);
-        };
-        for (; x + 4 <= f.W; x += 4) {
-            const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-            const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-            const __m128i lo = half(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(n, zero));
-            const __m128i hi = half(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(n, zero));
-            const __m128i mixed = _mm_packus_epi16(lo, hi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                             _mm_or_si128(_mm_and_si128(o, alpha), _mm_andnot_si128(alpha, mixed)));
-        }
+        if (sse2)
+            x = FadeRowSse2(out, in, f.W, keep, take);
 #endif
         for (; x < f.W; ++x) {
             const uint32_t o = out[x], n = in[x];

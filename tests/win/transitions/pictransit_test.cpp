@@ -3,6 +3,7 @@
 // transition starts from, placement, stretching and backgrounds on screen.
 #include "gfx/raster.h"
 #include "support/pump.h"
+#include "transitions/effects.h"
 #include "transitions/pictransit.h"
 #include "win/controls/surface.h"
 
@@ -181,6 +182,33 @@ TEST(PicTransitRun, StopEndsAThreadedRunAtItsFrame) {
     const int x = 320 * at / 100;
     EXPECT_EQ(frame.At(x - 2, 5), kRed);
     EXPECT_EQ(frame.At(x + 2, 5), kGrey);
+}
+
+TEST(PicTransitEffects, FadeMixesEveryChannelOnThisProcessor) {
+    // The fade takes a four-pixel path where the processor allows it (on
+    // the 32-bit build chosen at run time) and a plain one for the rest of
+    // a row; both give every channel's (keep * old + take * new) / 100,
+    // rounded down, and keep the old alpha. 13 columns cover both paths.
+    gfx::Image old = gfx::MakeImage(13, 3), pic = gfx::MakeImage(13, 3);
+    for (size_t i = 0; i < old.pixels.size(); ++i) {
+        old.pixels[i] = 0x80000000u | static_cast<uint32_t>(i * 0x0A1B2Cu) % 0x1000000u;
+        pic.pixels[i] =
+            0xFF000000u | (0xFFFFFFu - static_cast<uint32_t>(i * 0x132537u) % 0x1000000u);
+    }
+    for (int p : {1, 37, 50, 99}) {
+        gfx::Image frame;
+        ComposeFrame(118, old, pic, 4, p, frame);
+        for (size_t i = 0; i < old.pixels.size(); ++i) {
+            uint32_t want = old.pixels[i] & 0xFF000000u;
+            for (int shift : {0, 8, 16}) {
+                const uint32_t o = (old.pixels[i] >> shift) & 0xFF,
+                               n = (pic.pixels[i] >> shift) & 0xFF;
+                want |= ((static_cast<uint32_t>(100 - p) * o + static_cast<uint32_t>(p) * n) / 100)
+                        << shift;
+            }
+            ASSERT_EQ(frame.pixels[i], want) << "P " << p << " pixel " << i;
+        }
+    }
 }
 
 TEST(PicTransitRun, UnthreadedReturnsAtTheEnd) {
