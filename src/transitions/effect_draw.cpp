@@ -221,22 +221,26 @@ void Mask::AddRoundRect(const gfx::Rect& rect, int ew, int eh) {
     }
 }
 
-void Mask::AddPolygon(const std::vector<Point>& points) {
+void Mask::PolygonRuns(const std::vector<Point>& points, int top, int bottom,
+                       std::vector<RowRun>& runs) {
+    runs.clear();
     const size_t n = points.size();
     if (n < 3)
         return;
-    int top = points[0].y, bottom = points[0].y;
+    int ytop = points[0].y, ybottom = points[0].y;
     for (const Point& p : points) {
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
+        ytop = std::min(ytop, p.y);
+        ybottom = std::max(ybottom, p.y);
     }
-    top = std::max(top, 0);
-    bottom = std::min(bottom, height_);
+    top = std::max(top, ytop);
+    bottom = std::min(bottom, ybottom);
     struct Crossing {
         double x;
         int winding;
     };
     std::vector<Crossing> crossings;
+    // Far enough out to be clipped by any mask, near enough to convert.
+    constexpr double kFar = 1 << 29;
     for (int y = top; y < bottom; ++y) {
         const double cy = y + 0.5;
         crossings.clear();
@@ -264,10 +268,16 @@ void Mask::AddPolygon(const std::vector<Point>& points) {
             // Pixels whose centres lie in [x_i, x_i+1).
             const double from = std::ceil(crossings[i].x - 0.5);
             const double to = std::ceil(crossings[i + 1].x - 0.5);
-            AddSpan(y, static_cast<int>(std::clamp(from, -1.0, width_ + 1.0)),
-                    static_cast<int>(std::clamp(to, -1.0, width_ + 1.0)));
+            runs.push_back(RowRun{y, static_cast<int>(std::clamp(from, -kFar, kFar)),
+                                  static_cast<int>(std::clamp(to, -kFar, kFar))});
         }
     }
+}
+
+void Mask::AddPolygon(const std::vector<Point>& points) {
+    PolygonRuns(points, 0, height_, polygonRuns_);
+    for (const RowRun& r : polygonRuns_)
+        AddSpan(r.y, r.x0, r.x1);
 }
 
 void Mask::IntersectWith(Mask& other) {

@@ -59,6 +59,19 @@ public:
     // A polygon filled with the non-zero winding rule.
     void AddPolygon(const std::vector<Point>& points);
 
+    // The runs of covered columns in one row.
+    struct RowRun {
+        int y, x0, x1; // [x0, x1)
+    };
+    // The runs a polygon covers in the rows [top, bottom), row by row and
+    // left to right within a row, unclipped across. A polygon moved by
+    // whole pixels covers the same runs moved by as much, so a shape drawn
+    // many times needs them once.
+    static void PolygonRuns(const std::vector<Point>& points, int top, int bottom,
+                            std::vector<RowRun>& runs);
+    // Covers [x0, x1) of row y, clipped to the mask.
+    void AddRun(int y, int x0, int x1) { AddSpan(y, x0, x1); }
+
     // Keeps what both cover, or what exactly one of them covers.
     void IntersectWith(Mask& other);
     void XorWith(Mask& other);
@@ -82,6 +95,7 @@ private:
     int height_;
     std::vector<Row> rows_; // at least height_ rows; the rest keep memory
     Row scratch_;
+    std::vector<RowRun> polygonRuns_;
     bool normalized_ = true;
 };
 

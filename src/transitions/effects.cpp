@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -589,22 +590,24 @@ void AddSpeckle(Mask& m, const Frame& f, bool horizontal, bool fromEnd) {
     }
 }
 
-// ---- Blinds and growing bands.
+// ---- Blinds and growing bands: whole columns and whole rows.
 
-// Strips of thickness s, one at the start of each period. Periods begin at
-// the near edge (or end at the far one, fromFar) and go on until the strip
-// has passed the opposite edge.
-void AddBlinds(Mask& m, const Frame& f, bool columns, bool fromFar, int period, int s) {
+struct Stretch {
+    int a, b; // [a, b)
+};
+
+// Strips of thickness s, one at the start of each period along a side of
+// length len. Periods begin at the near edge (or end at the far one,
+// fromFar) and go on until the strip has passed the opposite edge.
+void AddBlinds(std::vector<Stretch>& out, int len, bool fromFar, int period, int s) {
     if (period <= 0 || s <= 0)
         return;
-    const int len = columns ? f.W : f.H;
-    auto span = [&](int a, int b) { m.AddRect(columns ? f.Cols(a, b) : f.Rows(a, b)); };
     if (fromFar) {
         for (int end = len; end > 0; end -= period)
-            span(end - s, end);
+            out.push_back({end - s, end});
     } else {
         for (int start = 0; start < len; start += period)
-            span(start, start + s);
+            out.push_back({start, start + s});
     }
 }
 
@@ -615,14 +618,52 @@ int BlindPeriod(int len, int k) {
     return period > 0 ? period : len;
 }
 
-void AddGrowingBands(Mask& m, const Frame& f, bool rows, int period) {
+// Bands centred in each period that grow with the progress.
+void AddGrowingBands(std::vector<Stretch>& out, int len, int progress, int period) {
     if (period <= 0)
         return;
-    const int len = rows ? f.H : f.W;
-    const int half = f.P * period / 200;
-    for (int64_t c = period / 2; c - half < len; c += period) {
-        const int a = static_cast<int>(c - half), b = static_cast<int>(c + half);
-        m.AddRect(rows ? f.Rows(a, b) : f.Cols(a, b));
+    const int half = progress * period / 200;
+    for (int64_t c = period / 2; c - half < len; c += period)
+        out.push_back({static_cast<int>(c - half), static_cast<int>(c + half)});
+}
+
+// Sorts stretches, clips them to [0, len) and joins those that overlap or
+// touch.
+void Join(std::vector<Stretch>& v, int len) {
+    for (Stretch& st : v)
+        st = {std::max(st.a, 0), std::min(st.b, len)};
+    std::erase_if(v, [](const Stretch& st) { return st.a >= st.b; });
+    std::sort(v.begin(), v.end(), [](const Stretch& l, const Stretch& r) { return l.a < r.a; });
+    size_t out = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (v[i].a <= v[out].b)
+            v[out].b = std::max(v[out].b, v[i].b);
+        else
+            v[++out] = v[i];
+    }
+    if (!v.empty())
+        v.resize(out + 1);
+}
+
+// The new picture over whole columns and whole rows: each row is either
+// covered from edge to edge or takes the same runs of columns, so no mask
+// is built.
+void Stripes(const Frame& f, std::vector<Stretch> columns, std::vector<Stretch> rows) {
+    Join(columns, f.W);
+    Join(rows, f.H);
+    size_t next = 0;
+    for (int y = 0; y < f.H; ++y) {
+        while (next < rows.size() && rows[next].b <= y)
+            ++next;
+        const bool whole = next < rows.size() && rows[next].a <= y;
+        uint32_t* out = f.screen.Row(y);
+        const uint32_t* in = f.picture.Row(y);
+        if (whole) {
+            std::memcpy(out, in, static_cast<size_t>(f.W) * sizeof(uint32_t));
+            continue;
+        }
+        for (const Stretch& c : columns)
+            std::memcpy(out + c.a, in + c.a, static_cast<size_t>(c.b - c.a) * sizeof(uint32_t));
     }
 }
 
@@ -909,10 +950,29 @@ void Push(const Frame& f, bool horizontal, bool towardEnd, bool squeeze) {
 void TriangleGrid(Mask& m, const Frame& f) {
     const int g = GridStep(f.K);
     const int xs = f.X / g, ys = f.Y / g, ws = f.W / g, hs = f.H / g;
-    for (int r = g; r >= 0; --r)
-        for (int c = g; c >= 0; --c) {
-            const int cx = c * ws, cy = r * hs;
-            m.AddPolygon({{cx - xs, cy - ys}, {cx + xs, cy - ys}, {cx - xs, cy + ys}});
+    // Every triangle is the same shape moved by whole pixels: its runs are
+    // worked out once, then laid down row by row, left to right, so the
+    // rows' runs arrive in order.
+    std::vector<Mask::RowRun> shape;
+    Mask::PolygonRuns({{-xs, -ys}, {xs, -ys}, {-xs, ys}}, INT_MIN, INT_MAX, shape);
+    if (shape.empty())
+        return;
+    const int top = shape.front().y, bottom = shape.back().y;
+    std::vector<size_t> firstOfRow(static_cast<size_t>(bottom - top) + 2, shape.size());
+    for (size_t i = shape.size(); i-- > 0;)
+        firstOfRow[static_cast<size_t>(shape[i].y - top)] = i;
+    for (size_t i = firstOfRow.size() - 1; i-- > 0;)
+        firstOfRow[i] = std::min(firstOfRow[i], firstOfRow[i + 1]);
+    for (int y = 0; y < f.H; ++y)
+        for (int r = 0; r <= g; ++r) {
+            const int dy = y - r * hs;
+            if (dy < top || dy > bottom)
+                continue;
+            const size_t from = firstOfRow[static_cast<size_t>(dy - top)];
+            const size_t to = firstOfRow[static_cast<size_t>(dy - top) + 1];
+            for (int c = 0; c <= g; ++c)
+                for (size_t i = from; i < to; ++i)
+                    m.AddRun(y, c * ws + shape[i].x0, c * ws + shape[i].x1);
         }
 }
 
@@ -970,21 +1030,18 @@ void RotatingPolygon(Mask& m, const Frame& f, bool star) {
 
 // ---- The effects by number.
 
-// Whether an effect draws through a coverage mask: all but the copies
-// (1 to 57), the vertical bars and shreds (71 to 79), the criss-crosses and
-// their shreds (86 to 109), the pixel effects (118 to 122) and the pushes (128 to
-// 135).
-bool UsesMask(int style) {
-    return style >= 58 && !(style >= 71 && style <= 79) && !(style >= 86 && style <= 109) &&
-           !(style >= 118 && style <= 122) && !(style >= 128 && style <= 135);
-}
-
 void Draw(int style, const Frame& f) {
     const int W = f.W, H = f.H, X = f.X, Y = f.Y, K = f.K, P = f.P;
     const Rect C{(W - X) / 2, (H - Y) / 2, (W + X) / 2, (H + Y) / 2};
-    Mask none(0, 0);
-    Mask& m = UsesMask(style) ? f.workspace.ClearedMask(W, H) : none;
-    auto tri = [&](Point a, Point b, Point c) { m.AddPolygon({a, b, c}); };
+    // The coverage mask, taken from the workspace when an effect first
+    // adds to it: effects that draw directly never take one.
+    Mask* mask = nullptr;
+    auto m = [&]() -> Mask& {
+        if (!mask)
+            mask = &f.workspace.ClearedMask(W, H);
+        return *mask;
+    };
+    auto tri = [&](Point a, Point b, Point c) { m().AddPolygon({a, b, c}); };
     switch (style) {
     // Copies along the width.
     case 1:
@@ -1190,55 +1247,55 @@ void Draw(int style, const Frame& f) {
         return;
     // Rounded rectangles.
     case 58:
-        m.AddRoundRect(Rect{-2 * W, -5, 2 * X, H + 5}, 2 * W, 2 * W);
+        m().AddRoundRect(Rect{-2 * W, -5, 2 * X, H + 5}, 2 * W, 2 * W);
         break;
     case 59:
-        m.AddRoundRect(Rect{W - 2 * X, -5, 3 * W, H + 5}, 2 * W, 2 * W);
+        m().AddRoundRect(Rect{W - 2 * X, -5, 3 * W, H + 5}, 2 * W, 2 * W);
         break;
     case 69:
-        m.AddRoundRect(Rect{-5, -2 * H, W + 5, 2 * Y}, 2 * H, 2 * H);
+        m().AddRoundRect(Rect{-5, -2 * H, W + 5, 2 * Y}, 2 * H, 2 * H);
         break;
     case 70:
-        m.AddRoundRect(Rect{-5, H - 2 * Y, W + 5, 3 * H}, 2 * H, 2 * H);
+        m().AddRoundRect(Rect{-5, H - 2 * Y, W + 5, 3 * H}, 2 * H, 2 * H);
         break;
     case 80:
-        m.AddRoundRect(Rect{-2 * W, -2 * H, 2 * X, 2 * Y}, 2 * W, 2 * H);
+        m().AddRoundRect(Rect{-2 * W, -2 * H, 2 * X, 2 * Y}, 2 * W, 2 * H);
         break;
     case 81:
-        m.AddRoundRect(Rect{W - 2 * X, -2 * H, 3 * W, 2 * Y}, 2 * W, 2 * H);
+        m().AddRoundRect(Rect{W - 2 * X, -2 * H, 3 * W, 2 * Y}, 2 * W, 2 * H);
         break;
     case 82:
-        m.AddRoundRect(Rect{-2 * W, H - 2 * Y, 2 * X, 3 * H}, 2 * W, 2 * H);
+        m().AddRoundRect(Rect{-2 * W, H - 2 * Y, 2 * X, 3 * H}, 2 * W, 2 * H);
         break;
     case 83:
-        m.AddRoundRect(Rect{W - 2 * X, H - 2 * Y, 3 * W, 3 * H}, 2 * H, 2 * H);
+        m().AddRoundRect(Rect{W - 2 * X, H - 2 * Y, 3 * W, 3 * H}, 2 * H, 2 * H);
         break;
     case 84:
-        m.AddRoundRect(Rect{W / 2 - X, H / 2 - Y, W / 2 + X, H / 2 + Y}, 9 * X / 5, 9 * Y / 5);
+        m().AddRoundRect(Rect{W / 2 - X, H / 2 - Y, W / 2 + X, H / 2 + Y}, 9 * X / 5, 9 * Y / 5);
         break;
     case 85: {
-        m.AddRect(f.Whole());
+        m().AddRect(f.Whole());
         Mask& hole = f.SecondMask();
         hole.AddRoundRect(Rect{X - W / 2, Y - H / 2, 3 * W / 2 - X, 3 * H / 2 - Y}, 9 * (W - X) / 5,
                           9 * (H - Y) / 5);
-        m.XorWith(hole);
+        m().XorWith(hole);
         break;
     }
     // Bars.
     case 60:
-        AddRowBars(m, f, Bars::FromEnd, 2 * X, K);
+        AddRowBars(m(), f, Bars::FromEnd, 2 * X, K);
         break;
     case 61:
-        AddRowBars(m, f, Bars::FromStart, 2 * X, K);
+        AddRowBars(m(), f, Bars::FromStart, 2 * X, K);
         break;
     case 62:
-        AddRowBars(m, f, Bars::StartThenEnd, 2 * X, K);
+        AddRowBars(m(), f, Bars::StartThenEnd, 2 * X, K);
         break;
     case 63:
-        AddRowBars(m, f, Bars::EndThenStart, 2 * X, K);
+        AddRowBars(m(), f, Bars::EndThenStart, 2 * X, K);
         break;
     case 64:
-        AddRowBars(m, f, Bars::BothSides, X, 0);
+        AddRowBars(m(), f, Bars::BothSides, X, 0);
         break;
     // Vertical bars: every other 5 columns in a row, drawn like the
     // criss-crosses with no horizontal bars.
@@ -1296,16 +1353,16 @@ void Draw(int style, const Frame& f) {
         return;
     // Shreds.
     case 65:
-        AddShred(m, f, true, Shred::FromEnd);
+        AddShred(m(), f, true, Shred::FromEnd);
         break;
     case 66:
-        AddShred(m, f, true, Shred::FromStart);
+        AddShred(m(), f, true, Shred::FromStart);
         break;
     case 67:
-        AddShred(m, f, true, Shred::OutFromMiddle);
+        AddShred(m(), f, true, Shred::OutFromMiddle);
         break;
     case 68:
-        AddShred(m, f, true, Shred::InToMiddle);
+        AddShred(m(), f, true, Shred::InToMiddle);
         break;
     case 76:
         DrawShreds(f, Shred::FromEnd, nullptr);
@@ -1371,7 +1428,7 @@ void Draw(int style, const Frame& f) {
         break;
     }
     case 117:
-        TriangleGrid(m, f);
+        TriangleGrid(m(), f);
         break;
     // Pixel effects.
     case 118:
@@ -1385,19 +1442,19 @@ void Draw(int style, const Frame& f) {
         return;
     // Speckles.
     case 123:
-        AddSpeckle(m, f, true, true);
+        AddSpeckle(m(), f, true, true);
         break;
     case 124:
-        AddSpeckle(m, f, true, false);
+        AddSpeckle(m(), f, true, false);
         break;
     case 125:
-        AddSpeckle(m, f, false, true);
+        AddSpeckle(m(), f, false, true);
         break;
     case 126:
-        AddSpeckle(m, f, false, false);
+        AddSpeckle(m(), f, false, false);
         break;
     case 127:
-        RandomSquares(m, f);
+        RandomSquares(m(), f);
         break;
     // Push.
     case 128:
@@ -1427,61 +1484,69 @@ void Draw(int style, const Frame& f) {
     // Blinds.
     case 136: {
         const int period = BlindPeriod(W, K);
-        AddBlinds(m, f, true, false, period, P * period / 100);
-        break;
+        std::vector<Stretch> cols;
+        AddBlinds(cols, W, false, period, P * period / 100);
+        Stripes(f, std::move(cols), {});
+        return;
     }
     case 137: {
         const int period = BlindPeriod(H, K);
-        AddBlinds(m, f, false, false, period, P * period / 100);
-        break;
+        std::vector<Stretch> rows;
+        AddBlinds(rows, H, false, period, P * period / 100);
+        Stripes(f, {}, std::move(rows));
+        return;
     }
     case 138:
-        AddBlinds(m, f, true, false, X, P * X / 100);
-        break;
-    case 139:
-        AddBlinds(m, f, true, true, X, P * X / 100);
-        break;
+    case 139: {
+        std::vector<Stretch> cols;
+        AddBlinds(cols, W, style == 139, X, P * X / 100);
+        Stripes(f, std::move(cols), {});
+        return;
+    }
     case 140:
-        AddBlinds(m, f, false, false, Y, P * Y / 100);
-        break;
-    case 141:
-        AddBlinds(m, f, false, true, Y, P * Y / 100);
-        break;
+    case 141: {
+        std::vector<Stretch> rows;
+        AddBlinds(rows, H, style == 141, Y, P * Y / 100);
+        Stripes(f, {}, std::move(rows));
+        return;
+    }
     case 142:
-        RectangleGrid(m, f);
+        RectangleGrid(m(), f);
         break;
     case 143:
-        Sweep(m, f, true);
+        Sweep(m(), f, true);
         break;
     case 144:
-        Sweep(m, f, false);
+        Sweep(m(), f, false);
         break;
+    // Growing bands one way, blinds the other.
     case 145:
-        AddGrowingBands(m, f, true, BlindPeriod(H, K));
-        AddBlinds(m, f, true, false, X, P * X / 100);
-        break;
-    case 146:
-        AddGrowingBands(m, f, true, BlindPeriod(H, K));
-        AddBlinds(m, f, true, true, X, P * X / 100);
-        break;
+    case 146: {
+        std::vector<Stretch> cols, rows;
+        AddGrowingBands(rows, H, P, BlindPeriod(H, K));
+        AddBlinds(cols, W, style == 146, X, P * X / 100);
+        Stripes(f, std::move(cols), std::move(rows));
+        return;
+    }
     case 147:
-        AddGrowingBands(m, f, false, BlindPeriod(W, K));
-        AddBlinds(m, f, false, false, Y, P * Y / 100);
-        break;
-    case 148:
-        AddGrowingBands(m, f, false, BlindPeriod(W, K));
-        AddBlinds(m, f, false, true, Y, P * Y / 100);
-        break;
+    case 148: {
+        std::vector<Stretch> cols, rows;
+        AddGrowingBands(cols, W, P, BlindPeriod(W, K));
+        AddBlinds(rows, H, style == 148, Y, P * Y / 100);
+        Stripes(f, std::move(cols), std::move(rows));
+        return;
+    }
     case 149:
-        RotatingPolygon(m, f, false);
+        RotatingPolygon(m(), f, false);
         break;
     case 150:
-        RotatingPolygon(m, f, true);
+        RotatingPolygon(m(), f, true);
         break;
     default:
         return;
     }
-    f.Clip(m);
+    if (mask)
+        f.Clip(*mask);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
