@@ -18,6 +18,7 @@
 #include "fxtext/font.h"
 #include "fxtext/glyphs.h"
 #include "model/values.h"
+#include "win/controls/scale.h"
 
 #include <windows.h>
 
@@ -35,8 +36,9 @@ public:
     // The default GUI font, black.
     TFxGdiFont();
     TFxGdiFont(const LOGFONTW& font, COLORREF color);
-    // A stored font; its colour resolved (system colours through GDI).
-    explicit TFxGdiFont(const model::TFont& font);
+    // A stored font at a window's scale (96 DPI when none is given); its
+    // colour resolved (system colours through GDI).
+    explicit TFxGdiFont(const model::TFont& font, const win::Scale& scale = win::Scale());
     ~TFxGdiFont() override;
     TFxGdiFont(const TFxGdiFont&) = delete;
     TFxGdiFont& operator=(const TFxGdiFont&) = delete;
@@ -45,7 +47,7 @@ public:
     // current font.
     void AssignFromDc(HDC dc);
     void SetFont(const LOGFONTW& font);
-    void SetFont(const model::TFont& font);
+    void SetFont(const model::TFont& font, const win::Scale& scale = win::Scale());
     void SetColor(COLORREF color) { color_ = color & 0xFFFFFF; }
     const LOGFONTW& LogFont() const { return font_; }
 

@@ -65,8 +65,8 @@ TFxGdiFont::TFxGdiFont(const LOGFONTW& font, COLORREF color) : font_(font) {
     SetColor(color);
 }
 
-TFxGdiFont::TFxGdiFont(const model::TFont& font) {
-    SetFont(font);
+TFxGdiFont::TFxGdiFont(const model::TFont& font, const win::Scale& scale) {
+    SetFont(font, scale);
 }
 
 TFxGdiFont::~TFxGdiFont() {
@@ -95,8 +95,8 @@ void TFxGdiFont::SetFont(const LOGFONTW& font) {
     DropScaled();
 }
 
-void TFxGdiFont::SetFont(const model::TFont& font) {
-    SetFont(win::LogFontOf(font));
+void TFxGdiFont::SetFont(const model::TFont& font, const win::Scale& scale) {
+    SetFont(win::LogFontOf(font, scale));
     const uint32_t v = static_cast<uint32_t>(font.Color);
     SetColor(gfx::IsSystemColor(font.Color) ? GetSysColor(static_cast<int>(v & 0xFF)) : v);
 }

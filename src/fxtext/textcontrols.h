@@ -18,6 +18,10 @@
 
 namespace orv::fx {
 
+// An effect's lengths in pixels (the blur radius, the shadow's offsets) at
+// a window's scale.
+model::TFxEffect ScaledEffect(const model::TFxEffect& effect, const win::Scale& scale);
+
 // The base: a renderer bound to the control's font, the margin around the
 // text, and the change notification. A change lays the control out again
 // and repaints, but only once it has been laid out (the first paint does
@@ -29,11 +33,17 @@ public:
     void AssignFont(const model::TFont& font);
     const model::TFont& TextFont() const { return fontValue_; }
     void AssignEffect(const model::TFxEffect& effect);
-    const model::TFxEffect& Effect() const { return renderer_.Effect().Value(); }
+    // The effect as assigned (page units), with the opacity it is drawn at.
+    model::TFxEffect Effect() const {
+        model::TFxEffect e = effectValue_;
+        e.Alpha = renderer_.Effect().Value().Alpha;
+        return e;
+    }
     void SetQuality(TFxQuality quality);
-    // The margin ("Margin" in the editor).
+    // The margin ("Margin" in the editor), in page units.
     void SetBorder(int border);
-    int Border() const { return border_; }
+    // The margin in device pixels of the window.
+    int Border() const { return PageScale().Length(border_); }
 
     void BeginUpdate() { ++updates_; }
     void EndUpdate();
@@ -61,13 +71,21 @@ protected:
     // Draws the text onto pixels whose client origin is at origin.
     virtual void DrawText(gfx::Image& pixels, int originX, int originY) = 0;
     void BoundsChanged(const RECT& old) override;
+    // The font and the effect's pixel lengths follow the window's scale.
+    void ParentChanged() override;
+    void ScaleChanged() override;
 
     gfx::Image cache_; // the opaque control's look, client sized
 
 private:
     void BuildCache();
+    // Gives the renderer the font and the effect at the window's scale.
+    void ApplyScale();
 
     model::TFont fontValue_;
+    model::TFxEffect effectValue_;
+    bool fontAssigned_ = false;
+    int scaleDpi_ = win::Scale::kPageDpi; // of the font and effect given to the renderer
     TFxGdiFont font_;
     TFxFontEx renderer_{&font_};
     int border_ = 0;

@@ -30,12 +30,47 @@ TFxGraphicControl::TFxGraphicControl() {
 
 void TFxGraphicControl::AssignFont(const model::TFont& font) {
     fontValue_ = font;
-    font_.SetFont(font);
+    fontAssigned_ = true;
+    scaleDpi_ = PageScale().dpi;
+    font_.SetFont(font, PageScale());
     Changed();
 }
 
+// The shadow's offsets are signed bytes.
+model::TFxEffect ScaledEffect(const model::TFxEffect& e, const win::Scale& scale) {
+    if (scale.Identity())
+        return e;
+    model::TFxEffect s = e;
+    s.Blur = scale.Length(e.Blur);
+    s.Shadow.OffsetX = std::clamp(scale.Length(e.Shadow.OffsetXValue()), -128, 127);
+    s.Shadow.OffsetY = std::clamp(scale.Length(e.Shadow.OffsetYValue()), -128, 127);
+    return s;
+}
+
 void TFxGraphicControl::AssignEffect(const model::TFxEffect& effect) {
-    renderer_.Effect().Assign(effect);
+    effectValue_ = effect;
+    scaleDpi_ = PageScale().dpi;
+    renderer_.Effect().Assign(ScaledEffect(effect, PageScale()));
+}
+
+void TFxGraphicControl::ApplyScale() {
+    if (scaleDpi_ == PageScale().dpi)
+        return;
+    BeginUpdate();
+    if (fontAssigned_)
+        AssignFont(fontValue_);
+    AssignEffect(effectValue_);
+    EndUpdateQuietly();
+    Changed();
+}
+
+void TFxGraphicControl::ParentChanged() {
+    win::GraphicControl::ParentChanged();
+    ApplyScale();
+}
+
+void TFxGraphicControl::ScaleChanged() {
+    ApplyScale();
 }
 
 void TFxGraphicControl::SetQuality(TFxQuality quality) {

@@ -160,4 +160,50 @@ Image Resize(const Image& source, int width, int height, StretchFilter filter) {
     return out;
 }
 
+// ---------------------------------------------------------------- DpiScale
+
+namespace {
+
+// Floor division for a positive divisor.
+int64_t FloorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+int32_t Clamp32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+} // namespace
+
+int32_t DpiScale::ToDevice(int32_t page) const {
+    if (Identity())
+        return page;
+    // floor(page * dpi / 96 + 1/2)
+    return Clamp32(FloorDiv(2 * int64_t{page} * dpi + kPageDpi, 2 * int64_t{kPageDpi}));
+}
+
+int32_t DpiScale::ToPage(int32_t device) const {
+    if (Identity() || dpi <= 0)
+        return device;
+    return Clamp32(FloorDiv(2 * int64_t{device} * kPageDpi + dpi, 2 * int64_t{dpi}));
+}
+
+int32_t DpiScale::Length(int32_t page) const {
+    const int32_t d = ToDevice(page);
+    if (page > 0 && d < 1)
+        return 1;
+    if (page < 0 && d > -1)
+        return -1;
+    return d;
+}
+
+Rect DpiScale::ToDevice(const Rect& r) const {
+    return Rect{ToDevice(r.left), ToDevice(r.top), ToDevice(r.right), ToDevice(r.bottom)};
+}
+
+Rect DpiScale::ToPage(const Rect& r) const {
+    return Rect{ToPage(r.left), ToPage(r.top), ToPage(r.right), ToPage(r.bottom)};
+}
+
 } // namespace orv::gfx

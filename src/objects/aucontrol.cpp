@@ -136,21 +136,25 @@ void ApplySharedProperties(TAuControl& control, bool withSize) {
     if (control.Kind() == K::TabSheet)
         return;
     c.SetAlign(win::AlignFromByte(rec->Align));
-    if (withSize)
-        c.SetBounds(rec->Left, rec->Top, rec->Width, rec->Height);
-    else
-        c.SetPosition(rec->Left, rec->Top);
+    // Records hold page units; the control takes them at its window's
+    // scale. A new object's own default size is in page units as well.
+    if (withSize) {
+        c.SetPageBounds(rec->Left, rec->Top, rec->Width, rec->Height);
+    } else {
+        const RECT size = c.PageBounds();
+        c.SetPageBounds(rec->Left, rec->Top, size.right - size.left, size.bottom - size.top);
+    }
 }
 
 void StoreBounds(TAuControl& control) {
     TAuObject* rec = control.Record();
     if (!rec || control.Kind() == K::TabSheet)
         return;
-    win::Control& c = control.Ctl();
-    rec->Left = c.Left();
-    rec->Top = c.Top();
-    rec->Width = c.Width();
-    rec->Height = c.Height();
+    const RECT b = control.Ctl().PageBounds();
+    rec->Left = b.left;
+    rec->Top = b.top;
+    rec->Width = b.right - b.left;
+    rec->Height = b.bottom - b.top;
 }
 
 // ------------------------------------------------------------------ events

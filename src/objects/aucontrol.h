@@ -166,7 +166,8 @@ void DestroyKindControl(TAuObject& record);
 // whatever Visible says. Values the control cannot take (a width below 1)
 // are left in the record as stored.
 void ApplySharedProperties(TAuControl& control, bool withSize);
-// Copies the live bounds of the control into its record (before writing).
+// Copies the live bounds of the control into its record (before writing),
+// in page units.
 void StoreBounds(TAuControl& control);
 
 // ---- the page host

@@ -278,7 +278,7 @@ void TAuImageButton::Paint(const win::Canvas& canvas) {
     if (pictureFace != face)
         picture.Update(FacePicture(p, pictureFace), true);
     const model::TFont& font = FaceFont(p, face);
-    HGDIOBJ oldFont = SelectObject(dc, win::FontHandle(font));
+    HGDIOBJ oldFont = SelectObject(dc, win::FontHandle(font, PageScale()));
     const std::wstring text = win::Widen(p.Caption);
     SIZE extent{0, 0};
     if (!text.empty())

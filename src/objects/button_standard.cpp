@@ -58,14 +58,14 @@ void TAuStandardButton::FillCreateArgs(win::CreateArgs& args) {
 }
 
 void TAuStandardButton::HandleCreated() {
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font)),
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())),
                  FALSE);
 }
 
 void TAuStandardButton::PropertiesChanged() {
     if (HWND h = Handle()) {
         SetWindowTextW(h, win::Widen(Props().Caption).c_str());
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font)), FALSE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
         const LONG style = GetWindowLongW(h, GWL_STYLE);
         const LONG want = Props().TabStop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
         if (want != style)
@@ -84,7 +84,7 @@ void TAuStandardButton::SetCaption(const std::string& text) {
 void TAuStandardButton::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (HWND h = Handle())
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font)), FALSE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), FALSE);
     Invalidate();
 }
 
@@ -208,7 +208,7 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
 
     const std::wstring text = win::Widen(Props().Caption);
     if (!text.empty()) {
-        HGDIOBJ oldFont = SelectObject(dc, win::FontHandle(Props().Font));
+        HGDIOBJ oldFont = SelectObject(dc, win::FontHandle(Props().Font, PageScale()));
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = GetTextColor(dc);
         RECT tr = content;

@@ -18,8 +18,9 @@ public:
     // client: the panel's client rectangle in canvas coordinates. color:
     // the panel's stored colour (the gradient's start colour); font: the
     // panel's caption font.
+    // At the window's scale: the caption's font and the border's width.
     void Paint(const win::Canvas& canvas, const RECT& client, const model::TPanelBack& props,
-               int32_t color, const model::TFont& font);
+               int32_t color, const model::TFont& font, const win::Scale& scale);
 
     void SetGrid(bool shown, int spacingX, int spacingY);
     bool GridShown() const { return grid_; }

@@ -33,7 +33,7 @@ void TAuDropDownList::FillCreateArgs(win::CreateArgs& args) {
     args.style |= WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
                   (Props().TabStop ? WS_TABSTOP : 0);
     // The window's height at creation is the height of the opened list.
-    args.height = FieldHeight() + DropDownLines() * EntryHeight(Props().ItemHeight) + 2;
+    args.height = FieldHeight() + DropDownLines() * EntryHeight(PageScale().Length(Props().ItemHeight)) + 2;
 }
 
 int TAuDropDownList::DropDownLines() const {
@@ -44,7 +44,7 @@ int TAuDropDownList::FieldHeight() const {
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     if (!Handle() || !GetComboBoxInfo(Handle(), &info))
-        return EntryHeight(Props().ItemHeight) + 6;
+        return EntryHeight(PageScale().Length(Props().ItemHeight)) + 6;
     // The selection field sits inside the box's frame, as far from the
     // bottom edge as from the top.
     return info.rcItem.bottom + info.rcItem.top;
@@ -63,10 +63,10 @@ void TAuDropDownList::Fill() {
     const bool was = attached_;
     attached_ = false;
     model::DropDownListProps& p = Props();
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font)), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())), FALSE);
     SendMessageW(h, CB_RESETCONTENT, 0, 0);
-    SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), EntryHeight(p.ItemHeight));
-    SendMessageW(h, CB_SETITEMHEIGHT, 0, EntryHeight(p.ItemHeight));
+    SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), EntryHeight(PageScale().Length(p.ItemHeight)));
+    SendMessageW(h, CB_SETITEMHEIGHT, 0, EntryHeight(PageScale().Length(p.ItemHeight)));
     for (const model::TListBoxItem& item : p.Items) {
         std::wstring text = win::Widen(item.Caption);
         SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -86,7 +86,7 @@ void TAuDropDownList::BoundsChanged(const RECT& old) {
     // The height given to the box's window is how far its list opens
     // (DropDownCount lines); the box itself keeps its field's height.
     SetWindowPos(h, nullptr, 0, 0, Width(),
-                 FieldHeight() + DropDownLines() * EntryHeight(Props().ItemHeight) + 2,
+                 FieldHeight() + DropDownLines() * EntryHeight(PageScale().Length(Props().ItemHeight)) + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (Height() != FieldHeight())
         SetSize(Width(), FieldHeight());
@@ -130,7 +130,7 @@ std::vector<model::TAuActions> TAuDropDownList::SelectedActionLists() const {
 void TAuDropDownList::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font)), TRUE);
+        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
 }
 
 void TAuDropDownList::SetBackColor(int32_t color) {
@@ -160,7 +160,8 @@ bool TAuDropDownList::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& r
     case WM_DRAWITEM: {
         const model::DropDownListProps& p = Props();
         DrawListEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lp), p.Items, icons_,
-                      {p.ItemHeight, p.IconWidth, p.IconHeight, p.BackColor, &p.Font});
+                      {PageScale().Length(p.ItemHeight), PageScale().Length(p.IconWidth),
+                       PageScale().Length(p.IconHeight), p.BackColor, &p.Font, PageScale()});
         result = TRUE;
         return true;
     }

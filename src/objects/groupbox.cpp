@@ -35,7 +35,7 @@ RECT TAuGroupBox::AlignArea() {
     HDC dc = GetDC(nullptr);
     TEXTMETRICW tm{};
     if (dc) {
-        HGDIOBJ old = SelectObject(dc, win::FontHandle(Props().Font));
+        HGDIOBJ old = SelectObject(dc, win::FontHandle(Props().Font, PageScale()));
         GetTextMetricsW(dc, &tm);
         SelectObject(dc, old);
         ReleaseDC(nullptr, dc);
@@ -58,7 +58,7 @@ void TAuGroupBox::PaintBackground(const win::Canvas& canvas) {
     SetDCBrushColor(dc, fill);
     FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
-    HGDIOBJ oldFont = SelectObject(dc, win::FontHandle(Props().Font));
+    HGDIOBJ oldFont = SelectObject(dc, win::FontHandle(Props().Font, PageScale()));
     SIZE zero{0, 0};
     GetTextExtentPoint32W(dc, L"0", 1, &zero);
     std::wstring caption = win::Widen(Props().Caption);

@@ -71,7 +71,7 @@ void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxI
     FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
 
     const model::TListBoxItem& item = items[dis.itemID];
-    HFONT font = win::FontHandle(*style.font);
+    HFONT font = win::FontHandle(*style.font, style.scale);
     HGDIOBJ oldFont = SelectObject(dc, font);
     std::wstring text = win::Widen(item.Caption);
     SIZE extent{0, 0};
@@ -217,7 +217,7 @@ bool TAuViewControl::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
 
 void TAuViewControl::ApplyFont(const model::TFont& font) {
     if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font)), TRUE);
+        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
 }
 
 } // namespace orv::objects

@@ -33,10 +33,12 @@ private:
 
 // Draws one owner-drawn entry of a ListBox or DropDownList (nothing for an
 // index below 0 or past the items).
+// Heights and icon sizes in device pixels; the font at the window's scale.
 struct ListEntryStyle {
     int itemHeight, iconWidth, iconHeight;
     int32_t backColor;
     const model::TFont* font;
+    win::Scale scale;
 };
 void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxItem>& items,
                    const ListIcons& icons, const ListEntryStyle& style);

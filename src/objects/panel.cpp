@@ -22,7 +22,8 @@ void TPanelBack::SetGrid(bool shown, int spacingX, int spacingY) {
 }
 
 void TPanelBack::Paint(const win::Canvas& canvas, const RECT& client,
-                       const model::TPanelBack& props, int32_t color, const model::TFont& font) {
+                       const model::TPanelBack& props, int32_t color, const model::TFont& font,
+                       const win::Scale& scale) {
     HDC dc = canvas.dc;
     if (client.right <= client.left || client.bottom <= client.top)
         return;
@@ -44,14 +45,17 @@ void TPanelBack::Paint(const win::Canvas& canvas, const RECT& client,
     // 3. Caption.
     if (!props.Caption.empty())
         win::DrawAlignedText(dc, props.Caption, client, true, OrDefault(props.Layout, 2, 1),
-                             OrDefault(props.Alignment, 2, 2), font);
+                             OrDefault(props.Alignment, 2, 2), font, scale);
     // 4. Border and 5. grid, pixel by pixel.
     const uint8_t border = OrDefault(props.Border, 6, 1);
     if (border == 0 && !grid_)
         return;
     canvas.EditPixels(client, [&](gfx::Image& pixels, const gfx::Rect& r) {
-        if (border != 0)
-            gfx::DrawPanelBorder(pixels, r, border, OrDefault(props.BorderStyle, 2, 2),
+        // Above 100 % the border's lines are drawn again one pixel further
+        // in, as many times as a page pixel is wide.
+        for (int i = 0; border != 0 && i < scale.Length(1); ++i)
+            gfx::DrawPanelBorder(pixels, gfx::Rect{r.left + i, r.top + i, r.right - i, r.bottom - i},
+                                 border, OrDefault(props.BorderStyle, 2, 2),
                                  win::ResolveColor(props.BorderColor),
                                  win::ResolveColor(props.ShadowColor));
         if (grid_)
@@ -87,7 +91,8 @@ void TAuPanel::PropertiesChanged() {
 }
 
 void TAuPanel::PaintBackground(const win::Canvas& canvas) {
-    back_.Paint(canvas, ClientArea(), Props().Back, Props().BackColor, Props().Font);
+    back_.Paint(canvas, ClientArea(), Props().Back, Props().BackColor, Props().Font,
+                PageScale());
 }
 
 } // namespace orv::objects

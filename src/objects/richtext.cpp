@@ -43,7 +43,7 @@ CHARFORMAT2W FormatOf(const model::TFont& font) {
     CHARFORMAT2W cf{};
     cf.cbSize = sizeof cf;
     LOGFONTW lf{};
-    GetObjectW(win::FontHandle(font), sizeof lf, &lf);
+    GetObjectW(win::FontHandle(font, win::Scale()), sizeof lf, &lf);
     cf.dwMask = CFM_FACE | CFM_SIZE | CFM_COLOR | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE |
                 CFM_STRIKEOUT | CFM_CHARSET;
     std::wcsncpy(cf.szFaceName, lf.lfFaceName, LF_FACESIZE - 1);
@@ -114,7 +114,7 @@ void TAuRichText::ApplyLook() {
     if (!h || !IsNative())
         return;
     SendMessageW(h, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(win::ResolveColor(Props().BackColor)));
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font)), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
     CHARFORMAT2W cf = FormatOf(Props().Font);
     SendMessageW(h, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
     // A null target device with width 0 wraps at the window's edge; 1 never wraps.
@@ -163,7 +163,7 @@ void TAuRichText::SetFont(const model::TFont& font) {
     HWND h = Handle();
     if (!h || !IsNative())
         return;
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font)), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), FALSE);
     CHARFORMAT2W cf = FormatOf(font);
     SendMessageW(h, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
     SendMessageW(h, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));

@@ -2,6 +2,7 @@
 #include "objects/scrolltext.h"
 
 #include "fxtext/gdi.h"
+#include "fxtext/textcontrols.h"
 #include "gfx/color.h"
 #include "gfx/placement.h"
 #include "objects/inputs.h"
@@ -169,11 +170,12 @@ void TFxScrollText::BuildImage() {
     const int w = Width(), h = Height();
     if (w <= 0 || h <= 0)
         return;
-    fx::TFxGdiFont font(params_.Font);
+    const win::Scale& scale = PageScale();
+    fx::TFxGdiFont font(params_.Font, scale);
     fx::TFxFontEx text(&font);
     fx::PrepareForGdi(text);
     text.SetQuality(static_cast<fx::TFxQuality>(params_.Quality <= 3 ? params_.Quality : 0));
-    text.Effect().Assign(params_.Effect);
+    text.Effect().Assign(fx::ScaledEffect(params_.Effect, scale));
     const fx::MeasureText measure = [&text](std::string_view s) {
         const fx::TFxSize e = text.TextExtent(s);
         return fx::TextSize{e.width, e.height};
@@ -185,9 +187,9 @@ void TFxScrollText::BuildImage() {
     box.wordWrap = params_.WordWrap;
     box.rowPitch = params_.RowPitch;
     box.fade = params_.Fade;
-    box.fadeHeight = params_.FadeHeight;
-    box.headSpace = params_.HeadSpace;
-    box.tailSpace = params_.TailSpace;
+    box.fadeHeight = scale.Length(params_.FadeHeight);
+    box.headSpace = scale.Length(params_.HeadSpace);
+    box.tailSpace = scale.Length(params_.TailSpace);
     // The image is bounded like any decoded picture: what lies below the
     // limit is left out.
     const int maxHeight = static_cast<int>(std::min<int64_t>(gfx::kMaxPixels / w, INT_MAX));

@@ -54,11 +54,11 @@ void TAuSimpleText::Paint(const win::Canvas& canvas) {
     }
     const int layout = OrFirst(p.Layout), alignment = OrFirst(p.Alignment);
     if (Enabled()) {
-        win::DrawAlignedText(dc, p.Text, client, true, layout, alignment, p.Font);
+        win::DrawAlignedText(dc, p.Text, client, true, layout, alignment, p.Font, PageScale());
     } else {
         // Disabled labels are embossed: a highlight copy one pixel right and
         // down under a shadow-coloured one.
-        const HFONT font = win::FontHandle(p.Font);
+        const HFONT font = win::FontHandle(p.Font, PageScale());
         RECT light = client;
         OffsetRect(&light, 1, 1);
         win::DrawAlignedText(dc, p.Text, light, true, layout, alignment, font,

@@ -100,7 +100,7 @@ void TAuTabNotebook::FillCreateArgs(win::CreateArgs&) {
     if (!font_) {
         // A font of our own: the tab control keeps the handle.
         LOGFONTW lf{};
-        GetObjectW(win::FontHandle(Props().Font), sizeof lf, &lf);
+        GetObjectW(win::FontHandle(Props().Font, PageScale()), sizeof lf, &lf);
         font_ = CreateFontIndirectW(&lf);
     }
 }
@@ -235,7 +235,7 @@ void TAuTabNotebook::ChildrenLoaded() {
 void TAuTabNotebook::PropertiesChanged() {
     SetColor(Props().BackColor);
     LOGFONTW lf{};
-    GetObjectW(win::FontHandle(Props().Font), sizeof lf, &lf);
+    GetObjectW(win::FontHandle(Props().Font, PageScale()), sizeof lf, &lf);
     HFONT font = CreateFontIndirectW(&lf);
     if (font) {
         if (HWND tab = TabHandle())

@@ -31,7 +31,7 @@ public:
     void ApplyLook() {
         HWND h = Handle();
         const auto& p = owner_.Props();
-        HFONT font = win::FontHandle(p.Font);
+        HFONT font = win::FontHandle(p.Font, PageScale());
         SetSize(Width(), input::EditHeightFor(font, true));
         if (!h)
             return;

@@ -9,6 +9,7 @@
 #include "model/page.h"
 #include "objects/aucontrol.h"
 #include "player/actions.h"
+#include "player/placement.h"
 #include "win/controls/control.h"
 
 #include <functional>
@@ -113,12 +114,16 @@ public:
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void HandleDestroyed() override;
+    // The status bar's height, panels and font follow the window's scale.
+    void ScaleChanged() override;
 
 private:
     class StatusBar;
     void BuildControls();
     void DestroyControls();
     void ApplyFrame();
+    // The window's outer size in device pixels from the page's stored size.
+    Placement DeviceSize() const;
     void ApplyAlpha();
     void BuildMenu();
     void UpdateStatusBar();

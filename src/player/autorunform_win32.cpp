@@ -8,6 +8,7 @@
 #include "player/shell.h"
 #include "win/controls/drawing.h"
 #include "win/interact.h"
+#include "win/platform.h"
 
 #include <windows.h>
 
@@ -115,12 +116,14 @@ public:
     void SetPanels(const std::vector<model::TStatusPanel>& panels, const model::TFont& font) {
         if (!Handle())
             return;
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font)), TRUE);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        // Panel widths are page units; their right edges are converted.
         std::vector<int> rights;
         int x = 0;
         for (size_t i = 0; i < panels.size(); ++i) {
             x += std::max(0, panels[i].Width);
-            rights.push_back(i + 1 == panels.size() ? -1 : x);
+            rights.push_back(i + 1 == panels.size() ? -1 : PageScale().ToDevice(x));
         }
         if (rights.empty())
             rights.push_back(-1);
@@ -251,7 +254,32 @@ void TAutoRunForm::ApplyFrame() {
     SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<LONG>(ex));
     SetWindowPos(Handle(), p.FormStyle == 3 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-    SetBounds(p.Left, p.Top, std::max(p.Width, 1), std::max(p.Height, 1));
+    const Placement size = DeviceSize();
+    SetBounds(PageScale().ToDevice(p.Left), PageScale().ToDevice(p.Top), size.width, size.height);
+}
+
+Placement TAutoRunForm::DeviceSize() const {
+    const model::TPageRecord& p = *page_;
+    const int width = std::max(p.Width, 1), height = std::max(p.Height, 1);
+    const win::Scale& scale = PageScale();
+    if (scale.Identity())
+        return Placement{0, 0, width, height};
+    // The stored size is the outer size of the window with the frame it
+    // had at 96 DPI. Its client part scales; the frame is the platform's
+    // at the window's resolution.
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(Handle(), GWL_STYLE));
+    const DWORD ex = static_cast<DWORD>(GetWindowLongW(Handle(), GWL_EXSTYLE));
+    const bool menu = !p.MenuBarItems.empty();
+    const RECT pageFrame = win::FrameOf(style, ex, menu, win::Scale::kPageDpi);
+    const RECT deviceFrame = win::FrameOf(style, ex, menu, scale.dpi);
+    const int pageFrameWidth = pageFrame.right - pageFrame.left;
+    const int pageFrameHeight = pageFrame.bottom - pageFrame.top;
+    const int deviceFrameWidth = deviceFrame.right - deviceFrame.left;
+    const int deviceFrameHeight = deviceFrame.bottom - deviceFrame.top;
+    const int clientWidth = std::max(width - pageFrameWidth, 0);
+    const int clientHeight = std::max(height - pageFrameHeight, 0);
+    return Placement{0, 0, std::max(scale.ToDevice(clientWidth) + deviceFrameWidth, 1),
+                     std::max(scale.ToDevice(clientHeight) + deviceFrameHeight, 1)};
 }
 
 void TAutoRunForm::ApplyAlpha() {
@@ -326,7 +354,7 @@ void TAutoRunForm::ObjectPopupMenu(TAuControl& control, POINT screen) {
 
 void TAutoRunForm::UpdateStatusBar() {
     const model::TPageRecord& p = *page_;
-    statusBar_->SetBounds(0, 0, Width(), std::max(1, p.StatusBarHeight));
+    statusBar_->SetBounds(0, 0, Width(), PageScale().ToDevice(std::max(1, p.StatusBarHeight)));
     statusBar_->SetPanels(p.StatusBarPanels, p.StatusBarFont);
     statusBar_->SetVisible(!p.StatusBarPanels.empty());
     Realign();
@@ -414,8 +442,19 @@ void TAutoRunForm::ApplyPlacement() {
     } else {
         area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     }
+    // The placement works in device pixels of the monitor the page lands
+    // on: a window on a monitor of another resolution takes its scale first.
+    const RECT areaRect{area.left, area.top, area.right, area.bottom};
+    const int dpi = win::MonitorDpi(MonitorFromRect(&areaRect, MONITOR_DEFAULTTONEAREST));
+    if (dpi != PageScale().dpi) {
+        SetDpi(dpi);
+        const Placement size = DeviceSize();
+        SetSize(size.width, size.height);
+    }
+    const win::Scale& scale = PageScale();
     Placement cur{Left(), Top(), Width(), Height()};
-    Placement at = orv::PlaceWindow(area, p.Position, p.PositionMargin, p.Left, p.Top, cur);
+    Placement at = orv::PlaceWindow(area, p.Position, scale.ToDevice(p.PositionMargin),
+                                    scale.ToDevice(p.Left), scale.ToDevice(p.Top), cur);
     SetBounds(at.left, at.top, at.width, at.height);
     if (IsWindowVisible(Handle()))
         ShowWindow(Handle(), p.WindowState == 1   ? SW_SHOWMINIMIZED
@@ -697,6 +736,10 @@ LRESULT TAutoRunForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     }
     return win::WinControl::HandleMessage(msg, wp, lp);
+}
+
+void TAutoRunForm::ScaleChanged() {
+    UpdateStatusBar();
 }
 
 void TAutoRunForm::HandleDestroyed() {

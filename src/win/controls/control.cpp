@@ -2,6 +2,7 @@
 #include "win/controls/control_detail.h"
 
 #include "win/controls/drawing.h"
+#include "win/platform.h"
 #include "win/services.h"
 
 #include <windowsx.h>
@@ -37,6 +38,17 @@ Control& Control::Root() {
     while (c->parent_)
         c = c->parent_;
     return *c;
+}
+
+const Scale& Control::PageScale() const {
+    static const Scale identity;
+    const Control& root = const_cast<Control*>(this)->Root();
+    return root.IsWindowed() ? static_cast<const WinControl&>(root).scale_ : identity;
+}
+
+void Control::SetPageBounds(int left, int top, int width, int height) {
+    const RECT d = PageScale().BoundsToDevice(left, top, width, height);
+    SetBounds(d.left, d.top, d.right - d.left, d.bottom - d.top);
 }
 
 void Control::SetMinSize(int width, int height) {
@@ -256,6 +268,14 @@ bool WinControl::CreateWindowNow(HWND parentHwnd, const CreateArgs* topLevel) {
     creating_ = false;
     if (!ok)
         return false;
+    // A root takes the scale of the monitor its window is on. Its children
+    // were placed at the scale it had (none yet, as a rule: 96 DPI).
+    if (!parent_) {
+        const Scale old = scale_;
+        scale_ = Scale(WindowDpi(Handle()));
+        if (scale_.dpi != old.dpi)
+            Rescale(old);
+    }
     if (!topLevel)
         SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HandleCreated();
@@ -372,6 +392,37 @@ int WinControl::IndexOf(const Control* child) const {
         if (children_[i].get() == child)
             return static_cast<int>(i);
     return -1;
+}
+
+void WinControl::SetDpi(int dpi) {
+    if (parent_ || dpi <= 0 || dpi == scale_.dpi)
+        return;
+    const Scale old = scale_;
+    scale_ = Scale(dpi);
+    Rescale(old);
+    ScaleChanged();
+}
+
+void WinControl::Rescale(const Scale& old) {
+    // Children first take their new bounds with alignment held, then each
+    // container realigns once.
+    const Scale& now = PageScale();
+    DisableAlign();
+    for (auto& child : children_) {
+        Control* c = child.get();
+        const RECT b = c->bounds_;
+        const int left = now.From(old, b.left), top = now.From(old, b.top);
+        c->SetBounds(left, top, now.From(old, b.right) - left, now.From(old, b.bottom) - top);
+        if (c->IsWindowed())
+            static_cast<WinControl*>(c)->Rescale(old);
+        else
+            c->ScaleChanged();
+    }
+    if (parent_)
+        ScaleChanged();
+    EnableAlign();
+    if (Handle())
+        ::InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void WinControl::EnableAlign() {
@@ -604,6 +655,17 @@ LRESULT WinControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             Resized();
             if (!IsNative())
                 ::InvalidateRect(Handle(), nullptr, FALSE);
+        }
+        break;
+    case WM_DPICHANGED:
+        if (!parent_) {
+            // Moved to a monitor of another scale, or the scale changed:
+            // the platform suggests the new window rectangle.
+            SetDpi(HIWORD(wp));
+            if (const auto* r = reinterpret_cast<const RECT*>(lp))
+                SetWindowPos(Handle(), nullptr, r->left, r->top, r->right - r->left,
+                             r->bottom - r->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
         }
         break;
     case WM_WINDOWPOSCHANGED:

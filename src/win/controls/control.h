@@ -15,8 +15,16 @@
 // new one raise OnMouseLeave and OnMouseEnter, each preceded by the same
 // event of every container above it (outermost first) that asked for its
 // descendants' enter and leave.
+//
+// Geometry is in device pixels of the window: bounds, painting, hit
+// testing and mouse coordinates. Pages are stored in page units (pixels at
+// 96 DPI); each top-level control holds its window's scale (from the DPI of
+// the monitor it is on) and every control converts through PageScale(): a
+// page object takes its stored bounds with SetPageBounds and hands them
+// back with PageBounds. At 96 DPI both are the identity.
 #pragma once
 
+#include "win/controls/scale.h"
 #include "win/controls/surface.h"
 #include "win/controls/window.h"
 
@@ -41,7 +49,8 @@ enum class MouseButton : uint8_t { Left, Right, Middle };
 struct MouseArgs {
     MouseButton button = MouseButton::Left;
     unsigned keys = 0; // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_SHIFT, MK_CONTROL
-    int x = 0, y = 0;  // in the control's client coordinates
+    int x = 0, y = 0;  // in the control's client coordinates (device pixels)
+    int pageX = 0, pageY = 0; // the same point in page units
     bool doubleClick = false;
 };
 
@@ -80,6 +89,15 @@ public:
     void SetMinSize(int width, int height);
     Align GetAlign() const { return align_; }
     void SetAlign(Align align);
+
+    // ---- page units
+    // The scale of the window the control is in (96 DPI, the identity,
+    // while it is in none).
+    const Scale& PageScale() const;
+    // Bounds given in page units, converted edge by edge (so controls that
+    // meet in page units meet on the screen), and the bounds in page units.
+    void SetPageBounds(int left, int top, int width, int height);
+    RECT PageBounds() const { return PageScale().ToPage(bounds_); }
 
     // ---- state
     bool Visible() const { return visible_; }
@@ -155,6 +173,10 @@ protected:
     // Called while the control is still a child, just before its parent
     // lets it go (to be destroyed or moved).
     virtual void RemovingFromParent() {}
+    // The window's scale changed (it moved to a monitor of another DPI, or
+    // the user changed the scale); bounds are already converted. Controls
+    // that keep fonts or pictures at device size remake them here.
+    virtual void ScaleChanged() {}
 
 private:
     friend class WinControl;
@@ -190,6 +212,13 @@ public:
     // is created into a plain parent window, or as a top-level window.
     bool CreateAsChildOf(HWND parent);
     bool CreateTopLevel(DWORD style, DWORD exStyle, HWND owner, const std::wstring& title);
+
+    // ---- the scale of a top-level control (a root), set from the DPI of
+    // its window's monitor when the window is created. SetDpi converts the
+    // bounds of every control of the tree edge by edge to the new scale,
+    // tells each (ScaleChanged) and realigns; the root's own bounds are the
+    // caller's business. Does nothing on a control that has a parent.
+    void SetDpi(int dpi);
 
     // ---- children (owned; order = z-order, later on top)
     Control& AddChild(std::unique_ptr<Control> child, int index = -1);
@@ -278,12 +307,14 @@ private:
     bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     void ReleasePress();
     void ForgetChild(Control* child);
+    void Rescale(const Scale& old);
 
     std::vector<std::unique_ptr<Control>> children_;
     int alignSuspended_ = 0;
     bool aligning_ = false;
     int32_t color_ = static_cast<int32_t>(0xFF00000F); // the 3D face colour
     POINT scroll_{0, 0};
+    Scale scale_; // used on the root only
     Surface backBuffer_;
     Control* pressed_ = nullptr;
     bool pressClicks_ = false;

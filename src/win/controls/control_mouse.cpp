@@ -8,12 +8,14 @@ namespace orv::win {
 
 namespace {
 
-MouseArgs MakeArgs(MouseButton button, WPARAM wp, POINT pt, bool dbl) {
+MouseArgs MakeArgs(MouseButton button, WPARAM wp, POINT pt, bool dbl, const Scale& scale) {
     MouseArgs a;
     a.button = button;
     a.keys = GET_KEYSTATE_WPARAM(wp);
     a.x = pt.x;
     a.y = pt.y;
+    a.pageX = scale.ToPage(pt.x);
+    a.pageY = scale.ToPage(pt.y);
     a.doubleClick = dbl;
     return a;
 }
@@ -46,7 +48,7 @@ bool WinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
         if (self.expired())
             return true;
         Control* target = pressed_ ? pressed_ : ControlAt(pt, false);
-        target->DoMouseMove(MakeArgs(MouseButton::Left, wp, local(target), false));
+        target->DoMouseMove(MakeArgs(MouseButton::Left, wp, local(target), false, PageScale()));
         return true;
     }
     case WM_MOUSELEAVE:
@@ -80,7 +82,7 @@ bool WinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
                 target->DoDblClick();
         }
         if (!life.expired())
-            target->DoMouseDown(MakeArgs(button, wp, local(target), dbl));
+            target->DoMouseDown(MakeArgs(button, wp, local(target), dbl, PageScale()));
         return true;
     }
     case WM_LBUTTONUP:
@@ -99,7 +101,7 @@ bool WinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
             ReleasePress();
         }
         std::weak_ptr<char> life = target->LifeToken();
-        const MouseArgs args = MakeArgs(button, wp, local(target), false);
+        const MouseArgs args = MakeArgs(button, wp, local(target), false, PageScale());
         if (click)
             target->DoClick();
         if (!life.expired())

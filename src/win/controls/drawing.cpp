@@ -37,17 +37,6 @@ constexpr int32_t kMaxFontPoints = 1000;
 // Fonts kept alive; the least recently used one goes beyond this.
 constexpr size_t kFontCacheSize = 256;
 
-int ScreenDpi() {
-    static int dpi = [] {
-        HDC dc = GetDC(nullptr);
-        int v = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-        if (dc)
-            ReleaseDC(nullptr, dc);
-        return v > 0 ? v : 96;
-    }();
-    return dpi;
-}
-
 struct FontCache {
     using Key = std::string;
     std::list<std::pair<Key, HFONT>> order; // most recent first
@@ -65,10 +54,10 @@ FontCache& Fonts() {
 
 } // namespace
 
-LOGFONTW LogFontOf(const model::TFont& f) {
+LOGFONTW LogFontOf(const model::TFont& f, const Scale& scale) {
     LOGFONTW lf{};
     const int32_t points = std::clamp(f.Size, -kMaxFontPoints, kMaxFontPoints);
-    lf.lfHeight = -MulDiv(points, ScreenDpi(), 72);
+    lf.lfHeight = scale.FontHeight(points);
     lf.lfWeight = (f.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = (f.Style & model::fontstyle::kItalic) ? TRUE : FALSE;
     lf.lfUnderline = (f.Style & model::fontstyle::kUnderline) ? TRUE : FALSE;
@@ -85,18 +74,18 @@ LOGFONTW LogFontOf(const model::TFont& f) {
     return lf;
 }
 
-HFONT FontHandle(const model::TFont& font) {
+HFONT FontHandle(const model::TFont& font, const Scale& scale) {
     FontCache& cache = Fonts();
     std::string key = font.Name;
     key.push_back('\0');
     key += std::to_string(font.Size) + "/" + std::to_string(font.Charset) + "/" +
-           std::to_string(font.Style);
+           std::to_string(font.Style) + "/" + std::to_string(scale.dpi);
     auto it = cache.index.find(key);
     if (it != cache.index.end()) {
         cache.order.splice(cache.order.begin(), cache.order, it->second);
         return it->second->second;
     }
-    const LOGFONTW lf = LogFontOf(font);
+    const LOGFONTW lf = LogFontOf(font, scale);
     HFONT h = CreateFontIndirectW(&lf);
     if (!h)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -230,8 +219,9 @@ void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wor
 }
 
 void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wordWrap, int layout,
-                     int alignment, const model::TFont& font) {
-    DrawAlignedText(dc, text, rect, wordWrap, layout, alignment, FontHandle(font), FontColor(font));
+                     int alignment, const model::TFont& font, const Scale& scale) {
+    DrawAlignedText(dc, text, rect, wordWrap, layout, alignment, FontHandle(font, scale),
+                    FontColor(font));
 }
 
 // ------------------------------------------------------------- design view
@@ -280,7 +270,7 @@ uint32_t U32(const uint8_t* p) {
 
 HENHMETAFILE LoadMetafile(const std::vector<uint8_t>& b, int& width, int& height) {
     width = height = 0;
-    const int dpi = ScreenDpi();
+    const int dpi = Scale::kPageDpi;
     if (b.size() >= 88 && U32(b.data()) == 1 && U32(b.data() + 40) == 0x464D4520) {
         HENHMETAFILE h = SetEnhMetaFileBits(static_cast<UINT>(b.size()), b.data());
         if (!h)

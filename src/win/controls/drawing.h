@@ -6,6 +6,7 @@
 #include "gfx/color.h"
 #include "gfx/placement.h"
 #include "model/values.h"
+#include "win/controls/scale.h"
 #include "win/controls/surface.h"
 
 #include <windows.h>
@@ -25,13 +26,14 @@ COLORREF ResolveColor(int32_t stored);
 gfx::SystemColorTable SystemColors();
 
 // ---- fonts
-// The platform font of a stored font: its size in points at the screen's
+// The platform font of a stored font: its size in points at the window's
 // resolution (clamped to +-1000 points), style, character set and face.
-LOGFONTW LogFontOf(const model::TFont& font);
-// A font for a stored font description. The handle is shared and stays
-// valid for the life of the process (fonts are cached by description).
-// Sizes are points at the screen's resolution, clamped to a sane range.
-HFONT FontHandle(const model::TFont& font);
+LOGFONTW LogFontOf(const model::TFont& font, const Scale& scale);
+// A font for a stored font description at a window's scale. The handle is
+// shared and stays valid for the life of the process (fonts are cached by
+// description and resolution). Sizes are points at the window's
+// resolution, clamped to a sane range.
+HFONT FontHandle(const model::TFont& font, const Scale& scale);
 // The same font's text colour.
 inline COLORREF FontColor(const model::TFont& font) {
     return ResolveColor(font.Color);
@@ -52,7 +54,7 @@ void FillGradient(HDC dc, int code, COLORREF a, const RECT& rect, COLORREF b);
 void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wordWrap, int layout,
                      int alignment, HFONT font, COLORREF color);
 void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wordWrap, int layout,
-                     int alignment, const model::TFont& font);
+                     int alignment, const model::TFont& font, const Scale& scale);
 // The height DrawAlignedText needs for text in a rectangle of that width.
 int MeasureTextHeight(HDC dc, const std::string& text, int width, bool wordWrap, HFONT font);
 
@@ -66,8 +68,8 @@ void DrawDesignOutline(HDC dc, const RECT& rect);
 // (or as an enhanced metafile for the metafile class). A picture that does
 // not decode, or has no width or height, is empty.
 // An enhanced metafile from stored metafile bytes (EMF, or a placeable WMF
-// converted), with its size in screen pixels; null when the bytes are
-// neither. The caller deletes it.
+// converted), with its size in page units (pixels at 96 DPI); null when the
+// bytes are neither. The caller deletes it.
 HENHMETAFILE LoadMetafile(const std::vector<uint8_t>& bytes, int& width, int& height);
 
 // A cheap fingerprint of picture bytes: the size and up to 4096 bytes

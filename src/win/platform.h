@@ -1,0 +1,39 @@
+// Platform functions that only later versions of Windows have, looked up
+// once at run time so that the program still starts where they are
+// missing, and the display resolution questions built on them.
+#pragma once
+
+#include <windows.h>
+
+namespace orv::win {
+
+// One table of dynamically loaded functions; a null entry is a function
+// this system lacks. The types are spelled out here because older headers
+// do not declare them.
+struct LateBound {
+    // user32 (Windows 10 1607 and later)
+    UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+    UINT(WINAPI* GetDpiForSystem)() = nullptr;
+    BOOL(WINAPI* AdjustWindowRectExForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+    int(WINAPI* GetSystemMetricsForDpi)(int, UINT) = nullptr;
+    // shcore (Windows 8.1 and later); the second argument is the kind of
+    // resolution, 0 for the effective one.
+    HRESULT(WINAPI* GetDpiForMonitor)(HMONITOR, int, UINT*, UINT*) = nullptr;
+};
+const LateBound& Platform();
+
+// The resolution of the whole system (what GDI's LOGPIXELSY says): the
+// fallback where the per-monitor functions are missing.
+int SystemDpi();
+// The resolution of the monitor a window is on, for a process that is
+// aware of per-monitor resolutions; the system's where the platform cannot
+// tell.
+int WindowDpi(HWND hwnd);
+// The resolution of a monitor; the system's where the platform cannot tell.
+int MonitorDpi(HMONITOR monitor);
+// The size of the frame around a client area at a resolution (the system's
+// frame where the platform cannot size it for another one): the window
+// rectangle of a client rectangle at (0, 0).
+RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi);
+
+} // namespace orv::win

@@ -1,0 +1,70 @@
+#include "win/platform.h"
+
+namespace orv::win {
+
+namespace {
+
+template <class F> void Load(HMODULE module, const char* name, F& into) {
+    into = module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)))
+                  : nullptr;
+}
+
+} // namespace
+
+const LateBound& Platform() {
+    static const LateBound table = [] {
+        LateBound t;
+        HMODULE user = GetModuleHandleW(L"user32.dll");
+        Load(user, "GetDpiForWindow", t.GetDpiForWindow);
+        Load(user, "GetDpiForSystem", t.GetDpiForSystem);
+        Load(user, "AdjustWindowRectExForDpi", t.AdjustWindowRectExForDpi);
+        Load(user, "GetSystemMetricsForDpi", t.GetSystemMetricsForDpi);
+        // Loaded for the life of the process, as the table is.
+        HMODULE shcore = LoadLibraryW(L"shcore.dll");
+        Load(shcore, "GetDpiForMonitor", t.GetDpiForMonitor);
+        return t;
+    }();
+    return table;
+}
+
+int SystemDpi() {
+    static const int dpi = [] {
+        if (Platform().GetDpiForSystem)
+            if (UINT v = Platform().GetDpiForSystem(); v > 0)
+                return static_cast<int>(v);
+        HDC dc = GetDC(nullptr);
+        int v = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+        if (dc)
+            ReleaseDC(nullptr, dc);
+        return v > 0 ? v : 96;
+    }();
+    return dpi;
+}
+
+int WindowDpi(HWND hwnd) {
+    if (hwnd && Platform().GetDpiForWindow)
+        if (UINT v = Platform().GetDpiForWindow(hwnd); v > 0)
+            return static_cast<int>(v);
+    return SystemDpi();
+}
+
+int MonitorDpi(HMONITOR monitor) {
+    UINT x = 0, y = 0;
+    if (monitor && Platform().GetDpiForMonitor &&
+        SUCCEEDED(Platform().GetDpiForMonitor(monitor, 0, &x, &y)) && y > 0)
+        return static_cast<int>(y);
+    return SystemDpi();
+}
+
+RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi) {
+    RECT r{0, 0, 0, 0};
+    if (Platform().AdjustWindowRectExForDpi &&
+        Platform().AdjustWindowRectExForDpi(&r, style, menu ? TRUE : FALSE, exStyle,
+                                            static_cast<UINT>(dpi)))
+        return r;
+    r = RECT{0, 0, 0, 0};
+    AdjustWindowRectEx(&r, style, menu ? TRUE : FALSE, exStyle);
+    return r;
+}
+
+} // namespace orv::win
