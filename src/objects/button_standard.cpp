@@ -58,14 +58,15 @@ void TAuStandardButton::FillCreateArgs(win::CreateArgs& args) {
 }
 
 void TAuStandardButton::HandleCreated() {
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())),
-                 FALSE);
+    SendMessageW(Handle(), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
 }
 
 void TAuStandardButton::PropertiesChanged() {
     if (HWND h = Handle()) {
         SetWindowTextW(h, win::Widen(Props().Caption).c_str());
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
+        SendMessageW(h, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
         const LONG style = GetWindowLongW(h, GWL_STYLE);
         const LONG want = Props().TabStop ? (style | WS_TABSTOP) : (style & ~WS_TABSTOP);
         if (want != style)
@@ -84,7 +85,8 @@ void TAuStandardButton::SetCaption(const std::string& text) {
 void TAuStandardButton::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (HWND h = Handle())
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), FALSE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())),
+                     FALSE);
     Invalidate();
 }
 

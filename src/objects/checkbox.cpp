@@ -54,7 +54,8 @@ void TAuCheckBox::ApplyLook() {
     if (!h)
         return;
     const auto& p = Props();
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())),
+                 FALSE);
     input::SetStyleBit(h, GWL_STYLE, BS_LEFTTEXT, p.Alignment == 0);
     input::SetStyleBit(h, GWL_STYLE, BS_MULTILINE, p.WordWrap);
     input::SetStyleBit(h, GWL_STYLE, WS_TABSTOP, p.TabStop);
@@ -185,7 +186,8 @@ void TAuCheckBox::SetCaption(const std::string& text) {
 void TAuCheckBox::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (HWND h = Handle())
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())),
+                     TRUE);
     Invalidate();
 }
 

@@ -33,7 +33,8 @@ void TAuDropDownList::FillCreateArgs(win::CreateArgs& args) {
     args.style |= WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
                   (Props().TabStop ? WS_TABSTOP : 0);
     // The window's height at creation is the height of the opened list.
-    args.height = FieldHeight() + DropDownLines() * EntryHeight(PageScale().Length(Props().ItemHeight)) + 2;
+    args.height =
+        FieldHeight() + DropDownLines() * EntryHeight(PageScale().Length(Props().ItemHeight)) + 2;
 }
 
 int TAuDropDownList::DropDownLines() const {
@@ -63,9 +64,11 @@ void TAuDropDownList::Fill() {
     const bool was = attached_;
     attached_ = false;
     model::DropDownListProps& p = Props();
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())),
+                 FALSE);
     SendMessageW(h, CB_RESETCONTENT, 0, 0);
-    SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), EntryHeight(PageScale().Length(p.ItemHeight)));
+    SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                 EntryHeight(PageScale().Length(p.ItemHeight)));
     SendMessageW(h, CB_SETITEMHEIGHT, 0, EntryHeight(PageScale().Length(p.ItemHeight)));
     for (const model::TListBoxItem& item : p.Items) {
         std::wstring text = win::Widen(item.Caption);
@@ -86,7 +89,8 @@ void TAuDropDownList::BoundsChanged(const RECT& old) {
     // The height given to the box's window is how far its list opens
     // (DropDownCount lines); the box itself keeps its field's height.
     SetWindowPos(h, nullptr, 0, 0, Width(),
-                 FieldHeight() + DropDownLines() * EntryHeight(PageScale().Length(Props().ItemHeight)) + 2,
+                 FieldHeight() +
+                     DropDownLines() * EntryHeight(PageScale().Length(Props().ItemHeight)) + 2,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (Height() != FieldHeight())
         SetSize(Width(), FieldHeight());
@@ -130,7 +134,8 @@ std::vector<model::TAuActions> TAuDropDownList::SelectedActionLists() const {
 void TAuDropDownList::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
 }
 
 void TAuDropDownList::SetBackColor(int32_t color) {

@@ -43,7 +43,8 @@ void TAuEdit::ApplyLook() {
     if (!h)
         return;
     const auto& p = Props();
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())),
+                 FALSE);
     SendMessageW(h, EM_SETPASSWORDCHAR, p.PasswordChar ? kMask : 0, 0);
     // 0 asks the edit for its largest limit: no limit of ours.
     SendMessageW(h, EM_LIMITTEXT, static_cast<WPARAM>(std::max<int32_t>(p.MaxLength, 0)), 0);
@@ -69,7 +70,8 @@ void TAuEdit::BoundsChanged(const RECT& old) {
 void TAuEdit::AdjustHeight() {
     if (adjusting_ || !Props().AutoHeight)
         return;
-    const int h = input::EditHeightFor(win::FontHandle(Props().Font, PageScale()), Props().Border == 1);
+    const int h =
+        input::EditHeightFor(win::FontHandle(Props().Font, PageScale()), Props().Border == 1);
     if (h <= 0 || h == Height())
         return;
     adjusting_ = true;
@@ -133,7 +135,8 @@ void TAuEdit::SetCaption(const std::string& text) {
 void TAuEdit::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (HWND h = Handle())
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())),
+                     TRUE);
     AdjustHeight();
 }
 

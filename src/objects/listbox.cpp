@@ -32,9 +32,11 @@ void TAuListBox::Fill() {
         return;
     model::ListBoxProps& p = Props();
     SendMessageW(h, WM_SETREDRAW, FALSE, 0);
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(p.Font, PageScale())),
+                 FALSE);
     SendMessageW(h, LB_RESETCONTENT, 0, 0);
-    SendMessageW(h, LB_SETITEMHEIGHT, 0, std::clamp<int32_t>(PageScale().Length(p.ItemHeight), 1, 255));
+    SendMessageW(h, LB_SETITEMHEIGHT, 0,
+                 std::clamp<int32_t>(PageScale().Length(p.ItemHeight), 1, 255));
     const int n = static_cast<int>(p.Items.size());
     for (const model::TListBoxItem& item : p.Items) {
         std::wstring text = win::Widen(item.Caption);
@@ -135,7 +137,8 @@ std::vector<model::TAuActions> TAuListBox::SelectedActionLists() const {
 void TAuListBox::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
 }
 
 void TAuListBox::SetBackColor(int32_t color) {

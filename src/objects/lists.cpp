@@ -217,7 +217,8 @@ bool TAuViewControl::HandleReflected(UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
 
 void TAuViewControl::ApplyFont(const model::TFont& font) {
     if (Handle())
-        SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        SendMessageW(Handle(), WM_SETFONT,
+                     reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
 }
 
 } // namespace orv::objects

@@ -54,10 +54,10 @@ void TPanelBack::Paint(const win::Canvas& canvas, const RECT& client,
         // Above 100 % the border's lines are drawn again one pixel further
         // in, as many times as a page pixel is wide.
         for (int i = 0; border != 0 && i < scale.Length(1); ++i)
-            gfx::DrawPanelBorder(pixels, gfx::Rect{r.left + i, r.top + i, r.right - i, r.bottom - i},
-                                 border, OrDefault(props.BorderStyle, 2, 2),
-                                 win::ResolveColor(props.BorderColor),
-                                 win::ResolveColor(props.ShadowColor));
+            gfx::DrawPanelBorder(
+                pixels, gfx::Rect{r.left + i, r.top + i, r.right - i, r.bottom - i}, border,
+                OrDefault(props.BorderStyle, 2, 2), win::ResolveColor(props.BorderColor),
+                win::ResolveColor(props.ShadowColor));
         if (grid_)
             gfx::DrawGrid(pixels, r, gridX_, gridY_);
     });
@@ -91,8 +91,7 @@ void TAuPanel::PropertiesChanged() {
 }
 
 void TAuPanel::PaintBackground(const win::Canvas& canvas) {
-    back_.Paint(canvas, ClientArea(), Props().Back, Props().BackColor, Props().Font,
-                PageScale());
+    back_.Paint(canvas, ClientArea(), Props().Back, Props().BackColor, Props().Font, PageScale());
 }
 
 } // namespace orv::objects

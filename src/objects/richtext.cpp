@@ -114,7 +114,8 @@ void TAuRichText::ApplyLook() {
     if (!h || !IsNative())
         return;
     SendMessageW(h, EM_SETBKGNDCOLOR, 0, static_cast<LPARAM>(win::ResolveColor(Props().BackColor)));
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
+    SendMessageW(h, WM_SETFONT,
+                 reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
     CHARFORMAT2W cf = FormatOf(Props().Font);
     SendMessageW(h, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
     // A null target device with width 0 wraps at the window's edge; 1 never wraps.
@@ -163,7 +164,8 @@ void TAuRichText::SetFont(const model::TFont& font) {
     HWND h = Handle();
     if (!h || !IsNative())
         return;
-    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), FALSE);
+    SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())),
+                 FALSE);
     CHARFORMAT2W cf = FormatOf(font);
     SendMessageW(h, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
     SendMessageW(h, EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));

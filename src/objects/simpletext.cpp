@@ -60,7 +60,7 @@ void TAuSimpleText::Paint(const win::Canvas& canvas) {
         // down under a shadow-coloured one.
         const HFONT font = win::FontHandle(p.Font, PageScale());
         RECT light = client;
-        OffsetRect(&light, 1, 1);
+        OffsetRect(&light, PageScale().Length(1), PageScale().Length(1));
         win::DrawAlignedText(dc, p.Text, light, true, layout, alignment, font,
                              GetSysColor(COLOR_BTNHIGHLIGHT));
         win::DrawAlignedText(dc, p.Text, client, true, layout, alignment, font,

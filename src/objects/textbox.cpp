@@ -85,8 +85,8 @@ void TAuTextBox::FillCreateArgs(win::CreateArgs& args) {
 void TAuTextBox::HandleCreated() {
     // No limit on what the document may hold.
     SendMessageW(Handle(), EM_LIMITTEXT, 0, 0);
-    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())),
-                 FALSE);
+    SendMessageW(Handle(), WM_SETFONT,
+                 reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
     ApplyText(Props().Text);
 }
 
@@ -99,7 +99,8 @@ void TAuTextBox::PropertiesChanged() {
     if (HWND h = Handle()) {
         input::SetStyleBit(h, GWL_STYLE, WS_TABSTOP, Props().TabStop);
         input::SetStyleBit(h, GWL_EXSTYLE, WS_EX_CLIENTEDGE, Props().Border == 1);
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
+        SendMessageW(h, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(win::FontHandle(Props().Font, PageScale())), FALSE);
     }
     ApplyText(Props().Text);
     Invalidate();
@@ -143,7 +144,8 @@ void TAuTextBox::LoadFile(const std::string& path) {
 void TAuTextBox::SetFont(const model::TFont& font) {
     Props().Font = font;
     if (HWND h = Handle())
-        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())), TRUE);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(win::FontHandle(font, PageScale())),
+                     TRUE);
     Invalidate();
 }
 

@@ -48,8 +48,8 @@ enum class MouseButton : uint8_t { Left, Right, Middle };
 
 struct MouseArgs {
     MouseButton button = MouseButton::Left;
-    unsigned keys = 0; // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_SHIFT, MK_CONTROL
-    int x = 0, y = 0;  // in the control's client coordinates (device pixels)
+    unsigned keys = 0;        // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON, MK_SHIFT, MK_CONTROL
+    int x = 0, y = 0;         // in the control's client coordinates (device pixels)
     int pageX = 0, pageY = 0; // the same point in page units
     bool doubleClick = false;
 };

@@ -18,9 +18,9 @@ TEST(DpiScale, EdgesRoundToNearestWithHalvesUp) {
         int32_t page, device;
     };
     const Case cases[] = {
-        {96, 7, 7},     {96, -7, -7},    {120, 1, 1},     {120, 2, 3},  {120, 3, 4},
-        {120, 4, 5},    {144, 1, 2},     {144, 2, 3},     {144, 3, 5},  {144, -1, -1},
-        {144, -3, -4},  {168, 1, 2},     {168, 2, 4},     {168, 3, 5},  {192, 5, 10},
+        {96, 7, 7},     {96, -7, -7},    {120, 1, 1},     {120, 2, 3},   {120, 3, 4},
+        {120, 4, 5},    {144, 1, 2},     {144, 2, 3},     {144, 3, 5},   {144, -1, -1},
+        {144, -3, -4},  {168, 1, 2},     {168, 2, 4},     {168, 3, 5},   {192, 5, 10},
         {192, -5, -10}, {144, 100, 150}, {168, 100, 175}, {120, -2, -2}, {120, -6, -7},
     };
     for (const Case& c : cases)
@@ -76,8 +76,8 @@ TEST(DpiScale, ToPageUndoesToDeviceFromOneHundredPercentUp) {
     }
     // Every device pixel maps back to the page unit it lies in.
     const DpiScale s{144};
-    EXPECT_EQ(s.ToPage(3), 2);  // 3 / 1.5 = 2
-    EXPECT_EQ(s.ToPage(4), 3);  // 2.67 -> 3
+    EXPECT_EQ(s.ToPage(3), 2); // 3 / 1.5 = 2
+    EXPECT_EQ(s.ToPage(4), 3); // 2.67 -> 3
     EXPECT_EQ(s.ToPage(-4), -3);
     // Between two scales: a device edge at 144 DPI seen at 192 DPI.
     EXPECT_EQ(DpiScale{192}.From(s, 150), 200);
