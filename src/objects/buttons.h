@@ -29,6 +29,9 @@ public:
     int Width() const { return picture_.Width(); }
     int Height() const { return picture_.Height(); }
     void Draw(HDC dc, const RECT& dst) const { picture_.Draw(dc, dst); }
+    void Draw(HDC dc, const RECT& dst, const win::Scale& scale) const {
+        picture_.Draw(dc, dst, scale);
+    }
 
 private:
     win::Picture picture_;

@@ -44,10 +44,11 @@ void TAuImage::PictureChanged() {
         // The size follows the picture where the alignment leaves it free.
         const win::Align a = GetAlign();
         int w = Width(), h = Height();
+        // A picture's own size is in page units.
         if (a == win::Align::None || a == win::Align::Left || a == win::Align::Right)
-            w = picture_.Width();
+            w = PageScale().ToDevice(picture_.Width());
         if (a == win::Align::None || a == win::Align::Top || a == win::Align::Bottom)
-            h = picture_.Height();
+            h = PageScale().ToDevice(picture_.Height());
         SetSize(w, h);
     }
     Invalidate();
@@ -59,15 +60,17 @@ RECT TAuImage::PictureRect() {
     const model::ImageProps& p = Props();
     if (!picture_.Update(p.Image, p.Transparent))
         return RECT{0, 0, 0, 0};
+    // The picture's own size is in page units, shown at the window's scale.
     const gfx::Rect r = gfx::PlacePicture(p.Stretch, p.Center, proportional_, Width(), Height(),
-                                          picture_.Width(), picture_.Height());
+                                          PageScale().ToDevice(picture_.Width()),
+                                          PageScale().ToDevice(picture_.Height()));
     return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 void TAuImage::Paint(const win::Canvas& canvas) {
     const RECT dst = PictureRect();
     if (dst.right > dst.left && dst.bottom > dst.top)
-        picture_.Draw(canvas.dc, dst);
+        picture_.Draw(canvas.dc, dst, PageScale());
     if (canvas.designView) {
         const RECT client = ClientRect();
         win::DrawDesignOutline(canvas.dc, client);

@@ -1,6 +1,7 @@
 #include "win/controls/drawing.h"
 
 #include "gfx/gradient.h"
+#include "gfx/stretch.h"
 #include "win/interact.h"
 
 #include <algorithm>
@@ -309,6 +310,7 @@ Picture::~Picture() {
 
 void Picture::Clear() {
     bitmap_.Release();
+    resampled_.Release();
     image_ = gfx::Image{};
     if (metafile_)
         DeleteEnhMetaFile(metafile_);
@@ -376,6 +378,23 @@ void Picture::Draw(HDC dc, const RECT& dst) const {
         PlayEnhMetaFile(dc, metafile_, &dst);
     else
         bitmap_.Draw(dc, dst);
+}
+
+void Picture::Draw(HDC dc, const RECT& dst, const Scale& scale) const {
+    const int w = dst.right - dst.left, h = dst.bottom - dst.top;
+    if (scale.Identity() || metafile_ || image_.Empty() || (w == width_ && h == height_) ||
+        w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
+        Draw(dc, dst);
+        return;
+    }
+    if (resampled_.Width() != w || resampled_.Height() != h) {
+        resampled_.Release();
+        if (!resampled_.Assign(gfx::Resize(image_, w, h, gfx::StretchFilter::Smooth))) {
+            Draw(dc, dst);
+            return;
+        }
+    }
+    resampled_.Draw(dc, dst);
 }
 
 void Picture::DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area) const {

@@ -97,6 +97,10 @@ public:
 
     // Draws the picture scaled to dst, blending translucent pixels.
     void Draw(HDC dc, const RECT& dst) const;
+    // The same in a window at a scale: above 100 % a picture drawn at
+    // another size than its own is resampled smoothly (the copy is kept for
+    // the next paint at that size) instead of repeating pixels.
+    void Draw(HDC dc, const RECT& dst, const Scale& scale) const;
     // Placed over area as panels draw their background picture (tiles
     // start at the area's top-left).
     void DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area) const;
@@ -104,6 +108,7 @@ public:
 private:
     ImageBitmap bitmap_;
     gfx::Image image_;
+    mutable ImageBitmap resampled_; // image_ at a device size, for Draw with a scale
     HENHMETAFILE metafile_ = nullptr;
     int width_ = 0, height_ = 0;
     // What was assigned, to skip decoding the same bytes again.

@@ -52,8 +52,9 @@ TEST(DpiScale, AdjacentObjectsMeetWithoutGapOrOverlap) {
         for (size_t i = 0; i < widths.size(); ++i) {
             const Rect page{left, 4, left + widths[i], 30};
             const Rect device = s.ToDevice(page);
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(device.left, previous.right) << dpi << " dpi, object " << i;
+            }
             EXPECT_GT(device.Width(), 0) << dpi << " dpi, object " << i;
             // Each width is the exact scaled width rounded one way or the other.
             const double exact = widths[i] * dpi / 96.0;
