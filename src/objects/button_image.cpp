@@ -283,12 +283,18 @@ void TAuImageButton::Paint(const win::Canvas& canvas) {
     SIZE extent{0, 0};
     if (!text.empty())
         GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    // The picture's size, margin, spacing and slide are page units (a
+    // negative margin or spacing keeps its meaning).
+    const win::Scale& scale = PageScale();
     const gfx::GlyphPlacement g = gfx::PlaceGlyph(
         p.ImageLayout, gfx::Rect{area.left, area.top, area.right, area.bottom},
-        picture.Empty() ? 0 : picture.Width(), picture.Empty() ? 0 : picture.Height(), extent.cx,
-        extent.cy, p.Margin, p.Spacing, gfx::SlideOffset(p.DownSlide, state));
+        picture.Empty() ? 0 : scale.ToDevice(picture.Width()),
+        picture.Empty() ? 0 : scale.ToDevice(picture.Height()), extent.cx, extent.cy,
+        p.Margin < 0 ? p.Margin : scale.ToDevice(p.Margin),
+        p.Spacing < 0 ? p.Spacing : scale.ToDevice(p.Spacing),
+        scale.ToDevice(gfx::SlideOffset(p.DownSlide, state)));
     if (!picture.Empty() && !g.picture.Empty())
-        picture.Draw(dc, ToRect(g.picture));
+        picture.Draw(dc, ToRect(g.picture), scale);
     if (!text.empty() && !g.textClip.Empty()) {
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = SetTextColor(dc, win::FontColor(font));

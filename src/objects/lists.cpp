@@ -86,7 +86,7 @@ void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxI
             const RECT cell{l.icon.left, l.icon.top, l.icon.right, l.icon.bottom};
             int saved = SaveDC(dc);
             IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-            icon->Draw(dc, cell);
+            icon->Draw(dc, cell, style.scale);
             RestoreDC(dc, saved);
         }
     // 3 and 4. The caption, clipped right of the icon.

@@ -57,9 +57,10 @@ IconCell IconCellOf(HIMAGELIST list);
 
 // Adds one width x height cell to an image list: the background colour
 // with the icon stretched over it, or a silver outline when icon is null;
-// inset pixels of background stay around the icon or outline.
+// inset page pixels of background stay around the icon or outline. At a
+// scale above 100 % the icon is resampled smoothly.
 void AddIconCell(HIMAGELIST list, int width, int height, int32_t back, const model::TPicture* icon,
-                 int inset);
+                 int inset, const win::Scale& scale = win::Scale());
 
 // ---------------------------------------------------------------- ListBox
 

@@ -54,7 +54,8 @@ UINT LayoutMessage() {
 // over it, or a silver outline when there is no icon. inset leaves that
 // many pixels of background around the icon or outline.
 void AddIconCell(HIMAGELIST list, int width, int height, int32_t back, const model::TPicture* icon,
-                 int inset) {
+                 int inset, const win::Scale& scale) {
+    inset = scale.ToDevice(inset);
     win::Surface cell;
     if (!cell.Resize(width, height))
         return;
@@ -65,7 +66,7 @@ void AddIconCell(HIMAGELIST list, int width, int height, int32_t back, const mod
     const RECT inner{inset, inset, width - inset, height - inset};
     win::Picture pic;
     if (icon && pic.Assign(*icon)) {
-        pic.Draw(dc, inner);
+        pic.Draw(dc, inner, scale);
     } else {
         HPEN pen = CreatePen(PS_SOLID, 1, kSilver);
         HGDIOBJ oldPen = SelectObject(dc, pen);
@@ -229,7 +230,7 @@ void TAuListView::BuildIcons() {
     if (!h)
         return;
     const model::ListViewProps& p = Props();
-    const IconCell size = IconCellFor(p.IconWidth, p.IconHeight);
+    const IconCell size = IconCellFor(PageScale().Length(p.IconWidth), PageScale().Length(p.IconHeight));
     const int w = size.width, ih = size.height;
     if (images_ && IconCellOf(images_) != size) {
         ListView_SetImageList(h, nullptr, LVSIL_NORMAL);
@@ -256,7 +257,7 @@ void TAuListView::BuildIcons() {
         else if (const model::TListViewItem* linked = LinkedRecord(i);
                  linked && !linked->Icon.Empty())
             icon = &linked->Icon;
-        AddIconCell(images_, w, ih, p.BackColor, icon, 0);
+        AddIconCell(images_, w, ih, p.BackColor, icon, 0, PageScale());
         std::wstring text = win::Widen(item.Caption);
         LVITEMW lv{};
         lv.mask = LVIF_TEXT | LVIF_IMAGE;

@@ -40,7 +40,7 @@ void TPanelBack::Paint(const win::Canvas& canvas, const RECT& client,
     if (picture_.Assign(props.BackImage)) {
         gfx::ImageFill fill = gfx::ImageFill::Stretch;
         gfx::PanelImageFill(OrDefault(props.BackImageStyle, 3, 2), fill);
-        picture_.DrawPlaced(dc, fill, client);
+        picture_.DrawPlaced(dc, fill, client, scale);
     }
     // 3. Caption.
     if (!props.Caption.empty())

@@ -208,7 +208,7 @@ void TFxScrollText::BuildImage() {
             const RECT area{0, 0, w, layout.height};
             SetDCBrushColor(surface.Dc(), win::ResolveColor(params_.BackColor));
             FillRect(surface.Dc(), &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-            picture.DrawPlaced(surface.Dc(), fill, area);
+            picture.DrawPlaced(surface.Dc(), fill, area, PageScale());
             full_ = surface.CopyOut(gfx::Rect{0, 0, w, layout.height});
         }
     }

@@ -156,7 +156,7 @@ int TAuTabNotebook::TabImage(int index) const {
 }
 
 void TAuTabNotebook::RebuildIcons() {
-    const IconCell size = IconCellFor(Props().IconWidth, Props().IconHeight);
+    const IconCell size = IconCellFor(PageScale().Length(Props().IconWidth), PageScale().Length(Props().IconHeight));
     const int w = size.width, h = size.height;
     if (images_ && IconCellOf(images_) != size) {
         if (HWND tab = TabHandle())
@@ -177,7 +177,7 @@ void TAuTabNotebook::RebuildIcons() {
         FillRect(cell.Dc(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         win::Picture icon;
         if (icon.Assign(Sheet(i)->Props().Icon))
-            icon.Draw(cell.Dc(), r);
+            icon.Draw(cell.Dc(), r, PageScale());
         win::ImageBitmap bmp;
         if (bmp.Assign(cell.CopyOut(gfx::Rect{0, 0, w, h})))
             ImageList_Add(images_, bmp.Bitmap(), nullptr);

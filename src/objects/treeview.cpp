@@ -45,7 +45,7 @@ void TAuTreeView::Fill() {
     TreeView_SetTextColor(h, win::FontColor(p.Font));
     SendMessageW(h, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(h);
-    const IconCell size = IconCellFor(p.IconWidth, p.IconHeight);
+    const IconCell size = IconCellFor(PageScale().Length(p.IconWidth), PageScale().Length(p.IconHeight));
     const int w = size.width, ih = size.height;
     if (images_) {
         TreeView_SetImageList(h, nullptr, TVSIL_NORMAL);
@@ -63,7 +63,8 @@ void TAuTreeView::Fill() {
             for (const model::TTreeNode& node : nodes) {
                 if (tree.images_)
                     AddIconCell(tree.images_, w, ih, back,
-                                node.Data.Icon.Empty() ? nullptr : &node.Data.Icon, 1);
+                                node.Data.Icon.Empty() ? nullptr : &node.Data.Icon, 1,
+                                tree.PageScale());
                 std::wstring text = win::Widen(node.Data.Caption);
                 TVINSERTSTRUCTW ins{};
                 ins.hParent = parent;
@@ -197,14 +198,15 @@ void TAuTreeView::SetBackColor(int32_t color) {
                 HIMAGELIST list;
                 int w, h;
                 int32_t back;
+                win::Scale scale;
                 void Add(const std::vector<model::TTreeNode>& nodes) {
                     for (const model::TTreeNode& n : nodes) {
                         AddIconCell(list, w, h, back, n.Data.Icon.Empty() ? nullptr : &n.Data.Icon,
-                                    1);
+                                    1, scale);
                         Add(n.Nodes);
                     }
                 }
-            } walk{images_, cell.width, cell.height, color};
+            } walk{images_, cell.width, cell.height, color, PageScale()};
             walk.Add(Props().Items);
         }
         ::InvalidateRect(h, nullptr, TRUE);

@@ -381,39 +381,56 @@ void Picture::Draw(HDC dc, const RECT& dst) const {
 }
 
 void Picture::Draw(HDC dc, const RECT& dst, const Scale& scale) const {
-    const int w = dst.right - dst.left, h = dst.bottom - dst.top;
-    if (scale.Identity() || metafile_ || image_.Empty() || (w == width_ && h == height_) ||
-        w <= 0 || h <= 0 || w > kMaxSurfaceSide || h > kMaxSurfaceSide) {
+    const ImageBitmap* resampled =
+        scale.Identity() || metafile_
+            ? nullptr
+            : ResampledTo(dst.right - dst.left, dst.bottom - dst.top);
+    if (resampled && resampled != &bitmap_)
+        resampled->Draw(dc, dst);
+    else
         Draw(dc, dst);
-        return;
-    }
-    if (resampled_.Width() != w || resampled_.Height() != h) {
-        resampled_.Release();
-        if (!resampled_.Assign(gfx::Resize(image_, w, h, gfx::StretchFilter::Smooth))) {
-            Draw(dc, dst);
-            return;
-        }
-    }
-    resampled_.Draw(dc, dst);
 }
 
 void Picture::DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area) const {
+    DrawPlaced(dc, fill, area, Scale());
+}
+
+const ImageBitmap* Picture::ResampledTo(int width, int height) const {
+    if (image_.Empty() || width <= 0 || height <= 0 || width > kMaxSurfaceSide ||
+        height > kMaxSurfaceSide)
+        return nullptr;
+    if (width == width_ && height == height_)
+        return &bitmap_;
+    if (resampled_.Width() != width || resampled_.Height() != height) {
+        resampled_.Release();
+        if (!resampled_.Assign(gfx::Resize(image_, width, height, gfx::StretchFilter::Smooth)))
+            return nullptr;
+    }
+    return &resampled_;
+}
+
+void Picture::DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area, const Scale& scale) const {
     if (Empty())
         return;
+    // The picture's own size at the window's scale.
+    const int width = scale.Length(width_), height = scale.Length(height_);
     const gfx::Rect a{area.left, area.top, area.right, area.bottom};
-    const gfx::ImageTiles tiles = gfx::PlaceImage(fill, a, width_, height_);
+    const gfx::ImageTiles tiles = gfx::PlaceImage(fill, a, width, height);
     if (tiles.columns <= 0 || tiles.rows <= 0 || tiles.first.Empty())
         return;
     const RECT first{tiles.first.left, tiles.first.top, tiles.first.right, tiles.first.bottom};
     if (fill != gfx::ImageFill::Tile) {
-        Draw(dc, first);
+        Draw(dc, first, scale);
         return;
     }
     // Tiles are clipped to the area; the copies beyond it would be anyway.
     if (!metafile_) {
+        const ImageBitmap* tile = scale.Identity() ? &bitmap_ : ResampledTo(width, height);
+        if (!tile)
+            tile = &bitmap_;
         int saved = SaveDC(dc);
         IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-        bitmap_.Tile(dc, area, first.left, first.top);
+        tile->Tile(dc, area, first.left, first.top);
         RestoreDC(dc, saved);
         return;
     }
@@ -423,7 +440,7 @@ void Picture::DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area) const {
     for (int r = 0; r < tiles.rows; ++r)
         for (int c = 0; c < tiles.columns; ++c) {
             RECT d = first;
-            OffsetRect(&d, c * width_, r * height_);
+            OffsetRect(&d, c * width, r * height);
             RECT seen;
             if (IntersectRect(&seen, &d, &clip) && IntersectRect(&seen, &seen, &area))
                 Draw(dc, d);

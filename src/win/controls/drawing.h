@@ -102,10 +102,16 @@ public:
     // the next paint at that size) instead of repeating pixels.
     void Draw(HDC dc, const RECT& dst, const Scale& scale) const;
     // Placed over area as panels draw their background picture (tiles
-    // start at the area's top-left).
+    // start at the area's top-left). With a scale the picture's own size
+    // (page units) is taken to device pixels first, tiles included.
     void DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area) const;
+    void DrawPlaced(HDC dc, gfx::ImageFill fill, const RECT& area, const Scale& scale) const;
 
 private:
+    // The pixels at a device size: the bitmap itself at its own size, else
+    // a smooth copy kept for the next call; null when there is none.
+    const ImageBitmap* ResampledTo(int width, int height) const;
+
     ImageBitmap bitmap_;
     gfx::Image image_;
     mutable ImageBitmap resampled_; // image_ at a device size, for Draw with a scale
