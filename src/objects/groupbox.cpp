@@ -66,7 +66,8 @@ void TAuGroupBox::PaintBackground(const win::Canvas& canvas) {
     if (!caption.empty())
         GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &cap);
     const RECT frame{0, zero.cy / 2, client.right, client.bottom};
-    const RECT capRect{kCaptionIndent, 0, kCaptionIndent + cap.cx, cap.cy};
+    const int indent = PageScale().ToDevice(kCaptionIndent);
+    const RECT capRect{indent, 0, indent + cap.cx, cap.cy};
 
     bool themed = false;
     if (!canvas.designView && win::theme::Active()) {

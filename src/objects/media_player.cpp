@@ -186,7 +186,7 @@ protected:
         args.style &= ~static_cast<DWORD>(WS_TABSTOP);
     }
     void HandleCreated() override {
-        SendMessageW(Handle(), TBM_SETTHUMBLENGTH, kThumbLength, 0);
+        SendMessageW(Handle(), TBM_SETTHUMBLENGTH, PageScale().ToDevice(kThumbLength), 0);
         SetRange(max_, page_);
         SetPos(pos_);
     }
@@ -293,7 +293,10 @@ void TAuMediaPlayer::PropertiesChanged() {
 void TAuMediaPlayer::LayoutBar() {
     if (!bar_ || !slider_)
         return;
-    slider_->SetSize(std::max(bar_->Width() - kSliderLeft - 1, 1), kBarControlHeight);
+    // The parts' sizes are page units.
+    const win::Scale& scale = PageScale();
+    slider_->SetSize(std::max(bar_->Width() - scale.ToDevice(kSliderLeft + 1), 1),
+                     scale.ToDevice(1 + kBarControlHeight) - scale.ToDevice(1));
 }
 
 void TAuMediaPlayer::Resized() {

@@ -121,10 +121,10 @@ void TAuScrollBox::Scroll(int bar, int code) {
     int pos = si.nPos;
     switch (code) {
     case SB_LINEUP:
-        pos -= kLineStep;
+        pos -= PageScale().ToDevice(kLineStep);
         break;
     case SB_LINEDOWN:
-        pos += kLineStep;
+        pos += PageScale().ToDevice(kLineStep);
         break;
     case SB_PAGEUP:
         pos -= static_cast<int>(si.nPage);
@@ -165,7 +165,7 @@ LRESULT TAuScrollBox::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_MOUSEWHEEL: {
         const int delta = GET_WHEEL_DELTA_WPARAM(wp);
         POINT s = ScrollOffset();
-        ScrollTo(s.x, s.y - delta * 3 * kLineStep / WHEEL_DELTA);
+        ScrollTo(s.x, s.y - delta * 3 * PageScale().ToDevice(kLineStep) / WHEEL_DELTA);
         return 0;
     }
     default:

@@ -137,7 +137,10 @@ void TAuSlideShow::Resized() {
     // is still making the parts).
     if (!bar_ || !name_)
         return;
-    name_->SetSize(std::max(bar_->Width() - kNameLeft - 1, 1), kButtonHeight);
+    // The parts' sizes are page units.
+    const win::Scale& scale = PageScale();
+    name_->SetSize(std::max(bar_->Width() - scale.ToDevice(kNameLeft + 1), 1),
+                   scale.ToDevice(1 + kButtonHeight) - scale.ToDevice(1));
 }
 
 void TAuSlideShow::ApplyProps() {

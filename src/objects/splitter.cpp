@@ -104,7 +104,7 @@ win::Control* TAuSplitter::FindNeighbour() {
 
 int TAuSplitter::NewSize(int size) const {
     const model::SplitterProps& props = Record()->As<model::SplitterProps>();
-    const int minSize = std::max<int32_t>(props.MinSize, 1);
+    const int minSize = std::max<int32_t>(PageScale().ToDevice(props.MinSize), 1);
     if (size < minSize)
         size = props.AutoSnap ? 0 : minSize;
     return std::clamp(size, 0, std::max(maxSize_, 0));
@@ -129,7 +129,8 @@ void TAuSplitter::DoMouseDown(const win::MouseArgs& args) {
     const int free =
         std::max<LONG>(Horizontal() ? rest.right - rest.left : rest.bottom - rest.top, 0);
     startSize_ = Horizontal() ? neighbour_->Width() : neighbour_->Height();
-    maxSize_ = startSize_ + std::max(free - std::max<int32_t>(Props().MinSize, 0), 0);
+    maxSize_ = startSize_ +
+               std::max(free - std::max<int32_t>(PageScale().ToDevice(Props().MinSize), 0), 0);
     downPos_ = Horizontal() ? args.x + Left() : args.y + Top();
     newSize_ = startSize_;
     dragging_ = true;

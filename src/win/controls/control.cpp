@@ -308,6 +308,23 @@ Control& WinControl::AddChild(std::unique_ptr<Control> child, int index) {
     if (child->parent_)
         child->parent_->RemoveChild(child.get()).release();
     child->parent_ = this;
+    // A control built outside this window holds page units (a windowed one
+    // the scale it had as a root): it takes this window's scale, with what
+    // it holds, before any window of its own exists.
+    const Scale& now = PageScale();
+    const Scale built = ref.IsWindowed() ? static_cast<WinControl&>(ref).scale_ : Scale();
+    if (built.dpi != now.dpi) {
+        const RECT b = ref.bounds_;
+        ref.bounds_ = RECT{now.From(built, b.left), now.From(built, b.top),
+                           now.From(built, b.right), now.From(built, b.bottom)};
+        if (ref.IsWindowed()) {
+            auto* w = static_cast<WinControl*>(&ref);
+            w->scale_ = now;
+            w->Rescale(built);
+        } else {
+            ref.ScaleChanged();
+        }
+    }
     const bool atEnd = index < 0 || index >= ChildCount();
     if (atEnd)
         children_.push_back(std::move(child));

@@ -21,7 +21,9 @@
 // 96 DPI); each top-level control holds its window's scale (from the DPI of
 // the monitor it is on) and every control converts through PageScale(): a
 // page object takes its stored bounds with SetPageBounds and hands them
-// back with PageBounds. At 96 DPI both are the identity.
+// back with PageBounds. At 96 DPI both are the identity. A control made
+// outside a window holds page units: when it is added to a window of
+// another scale, its bounds and those of its children are converted.
 #pragma once
 
 #include "win/controls/scale.h"

@@ -28,12 +28,13 @@ gfx::SystemColorTable SystemColors();
 // ---- fonts
 // The platform font of a stored font: its size in points at the window's
 // resolution (clamped to +-1000 points), style, character set and face.
-LOGFONTW LogFontOf(const model::TFont& font, const Scale& scale);
+// Without a scale: at 96 DPI, the page's own units.
+LOGFONTW LogFontOf(const model::TFont& font, const Scale& scale = Scale());
 // A font for a stored font description at a window's scale. The handle is
 // shared and stays valid for the life of the process (fonts are cached by
 // description and resolution). Sizes are points at the window's
 // resolution, clamped to a sane range.
-HFONT FontHandle(const model::TFont& font, const Scale& scale);
+HFONT FontHandle(const model::TFont& font, const Scale& scale = Scale());
 // The same font's text colour.
 inline COLORREF FontColor(const model::TFont& font) {
     return ResolveColor(font.Color);
@@ -54,7 +55,7 @@ void FillGradient(HDC dc, int code, COLORREF a, const RECT& rect, COLORREF b);
 void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wordWrap, int layout,
                      int alignment, HFONT font, COLORREF color);
 void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wordWrap, int layout,
-                     int alignment, const model::TFont& font, const Scale& scale);
+                     int alignment, const model::TFont& font, const Scale& scale = Scale());
 // The height DrawAlignedText needs for text in a rectangle of that width.
 int MeasureTextHeight(HDC dc, const std::string& text, int width, bool wordWrap, HFONT font);
 
