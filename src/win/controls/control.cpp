@@ -429,11 +429,17 @@ void WinControl::Rescale(const Scale& old) {
         Control* c = child.get();
         const RECT b = c->bounds_;
         const int left = now.From(old, b.left), top = now.From(old, b.top);
+        auto* w = c->IsWindowed() ? static_cast<WinControl*>(c) : nullptr;
+        // A container's own children are converted before it realigns them.
+        if (w)
+            w->DisableAlign();
         c->SetBounds(left, top, now.From(old, b.right) - left, now.From(old, b.bottom) - top);
-        if (c->IsWindowed())
-            static_cast<WinControl*>(c)->Rescale(old);
-        else
+        if (w) {
+            w->Rescale(old);
+            w->EnableAlign();
+        } else {
             c->ScaleChanged();
+        }
     }
     if (parent_)
         ScaleChanged();
