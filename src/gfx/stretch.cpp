@@ -46,6 +46,28 @@ std::vector<std::vector<Tap>> BoxTaps(int start, int sn, int dn, int limit, int 
     return taps;
 }
 
+// For every destination index d of dn, the two source indexes of the span
+// [start, start + sn) around the destination pixel's centre mapped into
+// the span, weighted by distance (linear interpolation); at the span's
+// ends the nearest source index is repeated.
+std::vector<std::vector<Tap>> LinearTaps(int start, int sn, int dn, int limit, int first,
+                                         int count) {
+    std::vector<std::vector<Tap>> taps(static_cast<size_t>(count));
+    const int64_t unit = 2 * int64_t{dn};
+    auto index = [&](int64_t s) {
+        return static_cast<int>(
+            std::clamp<int64_t>(start + std::clamp<int64_t>(s, 0, sn - 1), 0, limit - 1));
+    };
+    for (int d = first; d < first + count; ++d) {
+        // The centre in source pixels, minus one half: ((2d + 1) sn - dn) / 2dn.
+        const int64_t at = (2 * int64_t{d} + 1) * sn - dn;
+        const int64_t s0 = at >= 0 ? at / unit : -((-at + unit - 1) / unit);
+        const auto w1 = static_cast<uint32_t>((at - s0 * unit) * kOne / unit);
+        taps[static_cast<size_t>(d - first)] = {{index(s0), kOne - w1}, {index(s0 + 1), w1}};
+    }
+    return taps;
+}
+
 // Premultiplied pixel in units of 1/65025: channels c * a, alpha a * 255.
 struct Premul {
     uint32_t a, r, g, b;
@@ -99,13 +121,15 @@ void StretchDraw(Image& target, const Rect& unclampedDst, const Image& source, c
         return;
     }
 
-    // Area averaging, separable: the horizontal pass runs over the source
-    // rows that the visible destination rows need, then the vertical pass.
+    // Area averaging or interpolation, separable: the horizontal pass runs
+    // over the source rows that the visible destination rows need, then the
+    // vertical pass.
     const int firstX = visible.left - dstRect.left;
     const int firstY = visible.top - dstRect.top;
     const int columns = visible.Width();
-    const auto xTaps = BoxTaps(srcRect.left, sw, dw, source.width, firstX, columns);
-    const auto yTaps = BoxTaps(srcRect.top, sh, dh, source.height, firstY, visible.Height());
+    const auto makeTaps = filter == StretchFilter::Bilinear ? LinearTaps : BoxTaps;
+    const auto xTaps = makeTaps(srcRect.left, sw, dw, source.width, firstX, columns);
+    const auto yTaps = makeTaps(srcRect.top, sh, dh, source.height, firstY, visible.Height());
     int rowLo = source.height, rowHi = -1;
     for (const auto& taps : yTaps)
         for (const Tap& t : taps) {

@@ -1,7 +1,7 @@
 // Scaled copies of a picture: the platform's colour-on-colour stretch
 // (rows and columns dropped or repeated), an area-averaging one for
-// smoother scaling (also used to enlarge pictures for high-DPI displays);
-// and the arithmetic that takes page units to the pixels of a display.
+// smoother reductions, a bilinear one for enlargements (pictures shown on
+// high-DPI displays); and the arithmetic that takes page units to the pixels of a display.
 #pragma once
 
 #include "gfx/raster.h"
@@ -45,6 +45,11 @@ enum class StretchFilter {
     // Each destination pixel averages the source area it covers, weighted
     // by coverage and alpha (transparent pixels lend no colour).
     Smooth,
+    // Each destination pixel interpolates linearly between the two source
+    // pixels on either side of its centre, in each direction, weighted by
+    // alpha; the edges repeat. For enlargements, where Smooth only repeats
+    // pixels at whole factors.
+    Bilinear,
 };
 
 // Draws `srcRect` of `source` scaled onto `dstRect` of `target`, clipped to

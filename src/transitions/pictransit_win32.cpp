@@ -1,5 +1,6 @@
 #include "transitions/pictransit.h"
 
+#include "gfx/stretch.h"
 #include "win/controls/drawing.h"
 
 #include <stdexcept>
@@ -175,14 +176,28 @@ gfx::Image TCustomPicTransit::ScreenImage() const {
 
 // ---- property setters
 
+namespace {
+
+// A picture's own size is in page units: above 100 % it is enlarged to the
+// device pixels it covers (interpolated), so that frames are composed at
+// the control's device resolution from it.
+gfx::Image AtScale(const gfx::Image& picture, const win::Scale& scale) {
+    if (picture.Empty() || scale.Identity())
+        return picture;
+    return gfx::Resize(picture, scale.Length(picture.width), scale.Length(picture.height),
+                       gfx::StretchFilter::Bilinear);
+}
+
+} // namespace
+
 void TCustomPicTransit::SetPicture(const gfx::Image& picture) {
-    picture_ = picture.Empty() ? gfx::Image{} : picture;
+    picture_ = picture.Empty() ? gfx::Image{} : AtScale(picture, PageScale());
     DoChange();
     ApplyAutoSize();
 }
 
 void TCustomPicTransit::SetBgPicture(const gfx::Image& picture) {
-    bgPicture_ = picture.Empty() ? gfx::Image{} : picture;
+    bgPicture_ = picture.Empty() ? gfx::Image{} : AtScale(picture, PageScale());
     if (bgMode_ != BackgroundMode::None)
         Repaint();
 }

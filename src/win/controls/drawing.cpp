@@ -381,10 +381,9 @@ void Picture::Draw(HDC dc, const RECT& dst) const {
 }
 
 void Picture::Draw(HDC dc, const RECT& dst, const Scale& scale) const {
-    const ImageBitmap* resampled =
-        scale.Identity() || metafile_
-            ? nullptr
-            : ResampledTo(dst.right - dst.left, dst.bottom - dst.top);
+    const ImageBitmap* resampled = scale.Identity() || metafile_
+                                       ? nullptr
+                                       : ResampledTo(dst.right - dst.left, dst.bottom - dst.top);
     if (resampled && resampled != &bitmap_)
         resampled->Draw(dc, dst);
     else
@@ -403,7 +402,11 @@ const ImageBitmap* Picture::ResampledTo(int width, int height) const {
         return &bitmap_;
     if (resampled_.Width() != width || resampled_.Height() != height) {
         resampled_.Release();
-        if (!resampled_.Assign(gfx::Resize(image_, width, height, gfx::StretchFilter::Smooth)))
+        // Interpolated when it grows, averaged when it shrinks.
+        const gfx::StretchFilter filter = width >= width_ && height >= height_
+                                              ? gfx::StretchFilter::Bilinear
+                                              : gfx::StretchFilter::Smooth;
+        if (!resampled_.Assign(gfx::Resize(image_, width, height, filter)))
             return nullptr;
     }
     return &resampled_;

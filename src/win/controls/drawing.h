@@ -100,7 +100,8 @@ public:
     void Draw(HDC dc, const RECT& dst) const;
     // The same in a window at a scale: above 100 % a picture drawn at
     // another size than its own is resampled smoothly (the copy is kept for
-    // the next paint at that size) instead of repeating pixels.
+    // the next paint at that size: interpolated when it grows, averaged
+    // when it shrinks) instead of repeating or dropping pixels.
     void Draw(HDC dc, const RECT& dst, const Scale& scale) const;
     // Placed over area as panels draw their background picture (tiles
     // start at the area's top-left). With a scale the picture's own size
@@ -110,7 +111,7 @@ public:
 
 private:
     // The pixels at a device size: the bitmap itself at its own size, else
-    // a smooth copy kept for the next call; null when there is none.
+    // a resampled copy kept for the next call; null when there is none.
     const ImageBitmap* ResampledTo(int width, int height) const;
 
     ImageBitmap bitmap_;

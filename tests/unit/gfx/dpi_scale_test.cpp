@@ -103,5 +103,44 @@ TEST(DpiScale, HugeValuesClampInsteadOfOverflowing) {
     EXPECT_EQ(DpiScale{96}.ToPage(INT32_MIN), INT32_MIN);
 }
 
+// ---- the bilinear filter that enlarges pictures for high-DPI displays
+
+uint32_t Channel(uint32_t px, int shift) {
+    return (px >> shift) & 0xFF;
+}
+
+TEST(Bilinear, InterpolatesBetweenPixelCentresAndRepeatsTheEdges) {
+    Image ramp = MakeImage(2, 1);
+    ramp.At(0, 0) = 0xFF000000;
+    ramp.At(1, 0) = 0xFFFFFFFF;
+    const Image out = Resize(ramp, 4, 1, StretchFilter::Bilinear);
+    // Destination centres fall at source x -0.25, 0.25, 0.75 and 1.25.
+    const int expected[] = {0, 64, 191, 255};
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_NEAR(static_cast<int>(Channel(out.At(x, 0), 16)), expected[x], 1) << x;
+        EXPECT_EQ(Channel(out.At(x, 0), 24), 255u) << x;
+    }
+    // The box filter only repeats pixels at a whole factor.
+    const Image box = Resize(ramp, 4, 1, StretchFilter::Smooth);
+    EXPECT_EQ(box.At(1, 0), 0xFF000000u);
+}
+
+TEST(Bilinear, KeepsAFlatPictureFlatAndLendsNoColourFromTransparentPixels) {
+    const Image flat = Resize(MakeImage(3, 3, 0xFF336699), 7, 5, StretchFilter::Bilinear);
+    for (int y = 0; y < flat.height; ++y)
+        for (int x = 0; x < flat.width; ++x)
+            ASSERT_EQ(flat.At(x, y), 0xFF336699u) << x << "," << y;
+
+    Image edge = MakeImage(2, 1);
+    edge.At(0, 0) = 0xFFFF0000; // opaque red
+    edge.At(1, 0) = 0x000000FF; // transparent blue
+    const Image out = Resize(edge, 4, 1, StretchFilter::Bilinear);
+    for (int x = 0; x < 3; ++x) {
+        EXPECT_EQ(out.At(x, 0) & 0xFFFFFF, 0xFF0000u) << x; // still pure red
+    }
+    EXPECT_GT(Channel(out.At(1, 0), 24), Channel(out.At(2, 0), 24)); // fading out
+    EXPECT_EQ(Channel(out.At(3, 0), 24), 0u);
+}
+
 } // namespace
 } // namespace orv::gfx
