@@ -59,7 +59,8 @@ void TFxGraphicControl::ApplyScale() {
     BeginUpdate();
     if (fontAssigned_)
         AssignFont(fontValue_);
-    AssignEffect(effectValue_);
+    // With the opacity it is drawn at (a fading control's level).
+    AssignEffect(Effect());
     EndUpdateQuietly();
     Changed();
 }

@@ -205,7 +205,8 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
         }
         DrawFrameControl(dc, &f, DFC_BUTTON, DFCS_BUTTONPUSH | (pressed ? DFCS_PUSHED : 0));
         content = r;
-        InflateRect(&content, -kClassicTextInset, -kClassicTextInset);
+        const int inset = PageScale().Length(kClassicTextInset);
+        InflateRect(&content, -inset, -inset);
     }
 
     const std::wstring text = win::Widen(Props().Caption);
@@ -214,8 +215,9 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = GetTextColor(dc);
         RECT tr = content;
+        const int shift = PageScale().Length(1); // the pushed and embossed offset
         if (pressed && !themed)
-            OffsetRect(&tr, 1, 1);
+            OffsetRect(&tr, shift, shift);
         UINT flags = DT_CENTER;
         if (Props().WordWrap) {
             flags |= DT_WORDBREAK;
@@ -234,7 +236,7 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
         if (disabled && !themed) {
             // Embossed, as the platform shows disabled captions.
             RECT light = tr;
-            OffsetRect(&light, 1, 1);
+            OffsetRect(&light, shift, shift);
             draw(light, GetSysColor(COLOR_BTNHIGHLIGHT));
             draw(tr, GetSysColor(COLOR_BTNSHADOW));
         } else {
@@ -249,7 +251,8 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
         if (themed)
             fr = content;
         else
-            InflateRect(&fr, -kClassicFocusInset, -kClassicFocusInset);
+            InflateRect(&fr, -PageScale().Length(kClassicFocusInset),
+                        -PageScale().Length(kClassicFocusInset));
         DrawFocusRect(dc, &fr);
     }
 }
