@@ -42,8 +42,10 @@ Control& Control::Root() {
 
 const Scale& Control::PageScale() const {
     static const Scale identity;
-    const Control& root = const_cast<Control*>(this)->Root();
-    return root.IsWindowed() ? static_cast<const WinControl&>(root).scale_ : identity;
+    const Control* root = this;
+    while (root->parent_)
+        root = root->parent_;
+    return root->IsWindowed() ? static_cast<const WinControl*>(root)->scale_ : identity;
 }
 
 void Control::SetPageBounds(int left, int top, int width, int height) {
