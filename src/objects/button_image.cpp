@@ -286,13 +286,13 @@ void TAuImageButton::Paint(const win::Canvas& canvas) {
     // The picture's size, margin, spacing and slide are page units (a
     // negative margin or spacing keeps its meaning).
     const win::Scale& scale = PageScale();
-    const gfx::GlyphPlacement g = gfx::PlaceGlyph(
-        p.ImageLayout, gfx::Rect{area.left, area.top, area.right, area.bottom},
-        picture.Empty() ? 0 : scale.ToDevice(picture.Width()),
-        picture.Empty() ? 0 : scale.ToDevice(picture.Height()), extent.cx, extent.cy,
-        p.Margin < 0 ? p.Margin : scale.ToDevice(p.Margin),
-        p.Spacing < 0 ? p.Spacing : scale.ToDevice(p.Spacing),
-        scale.ToDevice(gfx::SlideOffset(p.DownSlide, state)));
+    const gfx::GlyphPlacement g =
+        gfx::PlaceGlyph(p.ImageLayout, gfx::Rect{area.left, area.top, area.right, area.bottom},
+                        picture.Empty() ? 0 : scale.ToDevice(picture.Width()),
+                        picture.Empty() ? 0 : scale.ToDevice(picture.Height()), extent.cx,
+                        extent.cy, p.Margin < 0 ? p.Margin : scale.ToDevice(p.Margin),
+                        p.Spacing < 0 ? p.Spacing : scale.ToDevice(p.Spacing),
+                        scale.ToDevice(gfx::SlideOffset(p.DownSlide, state)));
     if (!picture.Empty() && !g.picture.Empty())
         picture.Draw(dc, ToRect(g.picture), scale);
     if (!text.empty() && !g.textClip.Empty()) {

@@ -230,7 +230,8 @@ void TAuListView::BuildIcons() {
     if (!h)
         return;
     const model::ListViewProps& p = Props();
-    const IconCell size = IconCellFor(PageScale().Length(p.IconWidth), PageScale().Length(p.IconHeight));
+    const IconCell size =
+        IconCellFor(PageScale().Length(p.IconWidth), PageScale().Length(p.IconHeight));
     const int w = size.width, ih = size.height;
     if (images_ && IconCellOf(images_) != size) {
         ListView_SetImageList(h, nullptr, LVSIL_NORMAL);

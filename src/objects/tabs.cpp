@@ -156,7 +156,8 @@ int TAuTabNotebook::TabImage(int index) const {
 }
 
 void TAuTabNotebook::RebuildIcons() {
-    const IconCell size = IconCellFor(PageScale().Length(Props().IconWidth), PageScale().Length(Props().IconHeight));
+    const IconCell size =
+        IconCellFor(PageScale().Length(Props().IconWidth), PageScale().Length(Props().IconHeight));
     const int w = size.width, h = size.height;
     if (images_ && IconCellOf(images_) != size) {
         if (HWND tab = TabHandle())

@@ -45,7 +45,8 @@ void TAuTreeView::Fill() {
     TreeView_SetTextColor(h, win::FontColor(p.Font));
     SendMessageW(h, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(h);
-    const IconCell size = IconCellFor(PageScale().Length(p.IconWidth), PageScale().Length(p.IconHeight));
+    const IconCell size =
+        IconCellFor(PageScale().Length(p.IconWidth), PageScale().Length(p.IconHeight));
     const int w = size.width, ih = size.height;
     if (images_) {
         TreeView_SetImageList(h, nullptr, TVSIL_NORMAL);
