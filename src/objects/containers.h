@@ -84,6 +84,7 @@ public:
     // sheet: white, with the sheet's icon scaled over it when it has one.
     // Sheets without an icon show no image.
     void RebuildIcons();
+    void TakeFont();
     HIMAGELIST ImageList() const { return images_; }
     // The image the tab of a sheet shows (-1 none).
     int TabImage(int index) const;
@@ -92,6 +93,7 @@ public:
 protected:
     void FillCreateArgs(win::CreateArgs& args) override;
     void HandleCreated() override;
+    void ScaleChanged() override;
     void Resized() override;
 
 private:

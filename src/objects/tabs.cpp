@@ -233,8 +233,7 @@ void TAuTabNotebook::ChildrenLoaded() {
     SetActiveSheet(Props().DefaultTabSheet);
 }
 
-void TAuTabNotebook::PropertiesChanged() {
-    SetColor(Props().BackColor);
+void TAuTabNotebook::TakeFont() {
     LOGFONTW lf{};
     GetObjectW(win::FontHandle(Props().Font, PageScale()), sizeof lf, &lf);
     HFONT font = CreateFontIndirectW(&lf);
@@ -245,6 +244,20 @@ void TAuTabNotebook::PropertiesChanged() {
             DeleteObject(font_);
         font_ = font;
     }
+}
+
+void TAuTabNotebook::ScaleChanged() {
+    // The tab control keeps a font and icons of its own: made again at the
+    // new scale.
+    if (!font_)
+        return;
+    TakeFont();
+    RebuildIcons();
+}
+
+void TAuTabNotebook::PropertiesChanged() {
+    SetColor(Props().BackColor);
+    TakeFont();
     RebuildIcons();
     if (pages_)
         pages_->Invalidate();

@@ -422,6 +422,20 @@ void WinControl::SetDpi(int dpi) {
     ScaleChanged();
 }
 
+void WinControl::TakeFontAtScale() {
+    // A native control shows the font it was given; one that came from the
+    // shared font cache is swapped for the same font at the new scale.
+    HWND h = Handle();
+    if (!h)
+        return;
+    auto current = reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0));
+    if (!current)
+        return;
+    HFONT scaled = FontAtScale(current, PageScale());
+    if (scaled && scaled != current)
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(scaled), TRUE);
+}
+
 void WinControl::Rescale(const Scale& old) {
     // Children first take their new bounds with alignment held, then each
     // container realigns once.
@@ -443,8 +457,10 @@ void WinControl::Rescale(const Scale& old) {
             c->ScaleChanged();
         }
     }
-    if (parent_)
+    if (parent_) {
+        TakeFontAtScale();
         ScaleChanged();
+    }
     EnableAlign();
     if (Handle())
         ::InvalidateRect(Handle(), nullptr, FALSE);

@@ -310,6 +310,7 @@ private:
     void ReleasePress();
     void ForgetChild(Control* child);
     void Rescale(const Scale& old);
+    void TakeFontAtScale();
 
     std::vector<std::unique_ptr<Control>> children_;
     int alignSuspended_ = 0;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <list>
 #include <map>
 #include <utility>
 
@@ -35,15 +34,17 @@ namespace {
 
 // Points beyond this are refused by GDI or make absurd glyph bitmaps.
 constexpr int32_t kMaxFontPoints = 1000;
-// Fonts kept alive; the least recently used one goes beyond this.
-constexpr size_t kFontCacheSize = 256;
+// Distinct fonts made at most. Handles are never deleted while the process
+// runs, since controls keep them (WM_SETFONT); beyond this many, which only
+// a damaged or hostile project asks for, the stock interface font is used.
+constexpr size_t kFontCacheSize = 4096;
 
 struct FontCache {
     using Key = std::string;
-    std::list<std::pair<Key, HFONT>> order; // most recent first
-    std::map<Key, std::list<std::pair<Key, HFONT>>::iterator> index;
+    std::map<Key, HFONT> index;
+    std::map<HFONT, model::TFont> described; // what each handle was made from
     ~FontCache() {
-        for (auto& e : order)
+        for (auto& e : index)
             DeleteObject(e.second);
     }
 };
@@ -82,22 +83,24 @@ HFONT FontHandle(const model::TFont& font, const Scale& scale) {
     key += std::to_string(font.Size) + "/" + std::to_string(font.Charset) + "/" +
            std::to_string(font.Style) + "/" + std::to_string(scale.dpi);
     auto it = cache.index.find(key);
-    if (it != cache.index.end()) {
-        cache.order.splice(cache.order.begin(), cache.order, it->second);
-        return it->second->second;
-    }
+    if (it != cache.index.end())
+        return it->second;
+    HFONT stock = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (cache.index.size() >= kFontCacheSize)
+        return stock;
     const LOGFONTW lf = LogFontOf(font, scale);
     HFONT h = CreateFontIndirectW(&lf);
     if (!h)
-        return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    cache.order.emplace_front(key, h);
-    cache.index[key] = cache.order.begin();
-    if (cache.order.size() > kFontCacheSize) {
-        DeleteObject(cache.order.back().second);
-        cache.index.erase(cache.order.back().first);
-        cache.order.pop_back();
-    }
+        return stock;
+    cache.index.emplace(std::move(key), h);
+    cache.described.emplace(h, font);
     return h;
+}
+
+HFONT FontAtScale(HFONT current, const Scale& scale) {
+    const FontCache& cache = Fonts();
+    auto it = cache.described.find(current);
+    return it == cache.described.end() ? nullptr : FontHandle(it->second, scale);
 }
 
 // ----------------------------------------------------------------- gradient

@@ -35,6 +35,9 @@ LOGFONTW LogFontOf(const model::TFont& font, const Scale& scale = Scale());
 // description and resolution). Sizes are points at the window's
 // resolution, clamped to a sane range.
 HFONT FontHandle(const model::TFont& font, const Scale& scale = Scale());
+// The font `current` (a handle FontHandle gave) at another scale; null for
+// any other handle.
+HFONT FontAtScale(HFONT current, const Scale& scale);
 // The same font's text colour.
 inline COLORREF FontColor(const model::TFont& font) {
     return ResolveColor(font.Color);

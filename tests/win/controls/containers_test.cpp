@@ -378,6 +378,28 @@ TEST_F(NotebookTest, ShowsTheDefaultSheetWithIconsOnlyWhereGiven) {
     EXPECT_TRUE(EqualRect(&b, &area));
 }
 
+TEST_F(NotebookTest, AScaleChangeRemakesTheTabsFontAndIcons) {
+    // The window moves to a monitor at 200 %: the tab control's own font and
+    // its icon cells follow, as if the page had been built there.
+    Make(0);
+    auto fontHeight = [&] {
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(book->TabHandle(), WM_GETFONT, 0, 0)),
+                   sizeof lf, &lf);
+        return lf.lfHeight;
+    };
+    const model::TFont& font = nb->As<model::TabNotebookProps>().Font;
+    EXPECT_EQ(fontHeight(), win::LogFontOf(font).lfHeight);
+    int w = 0, h = 0;
+    ImageList_GetIconSize(book->ImageList(), &w, &h);
+    page.host.SetDpi(192);
+    EXPECT_EQ(fontHeight(), win::LogFontOf(font, win::Scale(192)).lfHeight);
+    int w2 = 0, h2 = 0;
+    ImageList_GetIconSize(book->ImageList(), &w2, &h2);
+    EXPECT_EQ(w2, 2 * w);
+    EXPECT_EQ(h2, 2 * h);
+}
+
 TEST_F(NotebookTest, ClickingATabShowsItsSheetAndIsTheNotebooksClick) {
     Make(0);
     HWND tab = book->TabHandle();

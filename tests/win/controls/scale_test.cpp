@@ -119,6 +119,45 @@ TEST(Scale, FontsFollowTheWindowsResolution) {
     EXPECT_NEAR(large.tmHeight, 2 * small.tmHeight, 2);
 }
 
+// A native edit control given a cached font, as the page objects do.
+class NativeEdit : public WinControl {
+public:
+    void FillCreateArgs(CreateArgs& args) override {
+        WinControl::FillCreateArgs(args);
+        args.className = L"EDIT";
+    }
+};
+
+TEST(Scale, NativeControlsTakeTheirFontAtTheNewScale) {
+    TopHost host;
+    model::TFont font;
+    font.Name = "Arial";
+    font.Size = 12;
+    NativeEdit& edit = host.Add(std::make_unique<NativeEdit>());
+    edit.SetPageBounds(5, 5, 120, 30);
+    ASSERT_NE(edit.Handle(), nullptr);
+    SendMessageW(edit.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(font)), FALSE);
+    auto shown = [&] {
+        LOGFONTW lf{};
+        GetObjectW(reinterpret_cast<HFONT>(SendMessageW(edit.Handle(), WM_GETFONT, 0, 0)),
+                   sizeof lf, &lf);
+        return lf.lfHeight;
+    };
+    EXPECT_EQ(shown(), -16);
+    host.SetDpi(192);
+    EXPECT_EQ(shown(), -32);
+    host.SetDpi(144);
+    EXPECT_EQ(shown(), -24);
+    // A font from elsewhere is left alone.
+    HFONT own =
+        CreateFontW(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Arial");
+    SendMessageW(edit.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(own), FALSE);
+    host.SetDpi(96);
+    EXPECT_EQ(shown(), -13);
+    SendMessageW(edit.Handle(), WM_SETFONT, 0, FALSE);
+    DeleteObject(own);
+}
+
 TEST(Scale, ClicksAtDevicePixelsReachTheObjectShownThereWithPageCoordinates) {
     TopHost host(400, 200);
     host.SetDpi(144);
