@@ -32,10 +32,11 @@ void DrawFadeButtonFace(Image& out, int width, int height, const FadeButtonStyle
     const int w = out.width, h = out.height, u = std::max(1, Scaled(1, scale));
     // The border: one line (u thick) one line in from every edge.
     const uint32_t border = ToArgb(style.border);
-    FillRect(out, Rect{u, u, w - u, 2 * u}, border);
-    FillRect(out, Rect{u, h - 2 * u, w - u, h - u}, border);
-    FillRect(out, Rect{u, u, 2 * u, h - u}, border);
-    FillRect(out, Rect{w - 2 * u, u, w - u, h - u}, border);
+    const Rect ring{u, u, w - u, h - u};
+    FillRect(out, Intersect(Rect{u, u, w - u, 2 * u}, ring), border);
+    FillRect(out, Intersect(Rect{u, h - 2 * u, w - u, h - u}, ring), border);
+    FillRect(out, Intersect(Rect{u, u, 2 * u, h - u}, ring), border);
+    FillRect(out, Intersect(Rect{w - 2 * u, u, w - u, h - u}, ring), border);
     if (w > 4 * u && h > 4 * u) {
         const uint32_t mid = Average(style.back, style.border);
         FillRect(out, RectOfSize(2 * u, 2 * u, u, u), mid);
@@ -54,14 +55,15 @@ void DrawFadeButtonFace(Image& out, int width, int height, const FadeButtonStyle
             SetAlpha(out, k, y, kEdgeAlpha);
             SetAlpha(out, w - 1 - k, y, kEdgeAlpha);
         }
-    for (int r = 0; r < 3 * u; ++r)
-        for (int c = 0; c < 3 * u; ++c) {
-            const uint32_t a = kCornerAlpha[r / u][c / u];
-            SetAlpha(out, c, r, a);
-            SetAlpha(out, w - 1 - c, r, a);
-            SetAlpha(out, c, h - 1 - r, a);
-            SetAlpha(out, w - 1 - c, h - 1 - r, a);
-        }
+    // Each corner whole, in turn: on a button narrower than two corners the
+    // later ones win.
+    for (int corner = 0; corner < 4; ++corner)
+        for (int r = 0; r < 3 * u; ++r)
+            for (int c = 0; c < 3 * u; ++c) {
+                const int x = (corner == 1 || corner == 3) ? w - 1 - c : c;
+                const int y = corner >= 2 ? h - 1 - r : r;
+                SetAlpha(out, x, y, kCornerAlpha[r / u][c / u]);
+            }
 }
 
 ButtonContent LayOutFadeButton(int width, int height, int pictureWidth, int pictureHeight,
