@@ -47,8 +47,9 @@ int Scaled(int value, double scale);
 
 // ---- text
 
-// Draws text into a transparent layer; box is where the text goes, in the
-// layer's coordinates (it may reach beyond the layer, which clips).
+// Draws text over the pixels of layer, an opaque copy of the drawing's
+// pixels; box is where the text goes, in the layer's coordinates (it may
+// reach beyond the layer, which clips).
 using TextPainter = std::function<void(Image& layer, const Rect& box)>;
 
 // Blends layer, placed with its top-left at (x, y), over the colour of
@@ -56,7 +57,9 @@ using TextPainter = std::function<void(Image& layer, const Rect& box)>;
 // pictures show only where the drawing is.
 void BlendColorOnly(Image& target, int x, int y, const Image& layer);
 
-// Asks painter for the text of box and blends it into the drawing as above.
+// Asks painter for the text of box and takes back the colours it drew
+// where the drawing is, keeping the drawing's alpha: text shows only where
+// the drawing is.
 void PaintText(Image& target, const Rect& box, const TextPainter& painter);
 
 // ---- shapes and other figures

@@ -118,9 +118,23 @@ void PaintText(Image& target, const Rect& box, const TextPainter& painter) {
     const Rect visible = Intersect(ClampRect(box), Bounds(target));
     if (visible.Empty())
         return;
+    // The painter composites onto an opaque copy of the drawing; only the
+    // colours of pixels the drawing covers are taken back.
     Image layer = MakeImage(visible.Width(), visible.Height(), 0);
+    for (int y = 0; y < layer.height; ++y) {
+        const uint32_t* s = target.Row(visible.top + y) + visible.left;
+        uint32_t* d = layer.Row(y);
+        for (int x = 0; x < layer.width; ++x)
+            d[x] = s[x] | 0xFF000000u;
+    }
     painter(layer, Offset(ClampRect(box), -visible.left, -visible.top));
-    BlendColorOnly(target, visible.left, visible.top, layer);
+    for (int y = 0; y < layer.height; ++y) {
+        uint32_t* d = target.Row(visible.top + y) + visible.left;
+        const uint32_t* s = layer.Row(y);
+        for (int x = 0; x < layer.width; ++x)
+            if (d[x] >> 24)
+                d[x] = (d[x] & 0xFF000000u) | (s[x] & 0xFFFFFFu);
+    }
 }
 
 // ----------------------------------------------------------------- figure

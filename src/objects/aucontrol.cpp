@@ -18,6 +18,7 @@ const KindRows& Rows() {
         AddMediaKinds(r);
         AddTextKinds(r);
         AddScrollTextKind(r);
+        AddDrawnKinds(r);
         return r;
     }();
     return rows;

@@ -50,7 +50,8 @@ const KindRow& KindRowOf(TAuObjectKind kind);
 // inputs: TextBox, RichText, Edit, CheckBox, RadioButton, UserPassword;
 // lists: ListBox, DropDownList, ListView, TreeView, the shell views;
 // media: Browser, MediaPlayer, FlashPlayer, SlideShow;
-// effect texts: Label, Text, Link, and ScrollText.
+// effect texts: Label, Text, Link, and ScrollText;
+// drawn: Shape, Balloon, Note, FadeButton.
 void AddContainerKinds(KindRows& rows);
 void AddButtonKinds(KindRows& rows);
 void AddInputKinds(KindRows& rows);
@@ -58,6 +59,7 @@ void AddListKinds(KindRows& rows);
 void AddMediaKinds(KindRows& rows);
 void AddTextKinds(KindRows& rows);
 void AddScrollTextKind(KindRows& rows);
+void AddDrawnKinds(KindRows& rows);
 
 // ---- the control contract
 class TAuControl {

@@ -1,0 +1,201 @@
+// The drawn kinds: Shape, Balloon, Note and FadeButton. Each draws itself
+// into an image with an alpha plane (gfx/drawn.h does the drawing) and
+// shows it at an opacity that fades: to the mouse-over and mouse-down
+// values under the pointer, and out and in again around a change of its
+// content that an action makes.
+//
+// The image is drawn at the control's size in device pixels when it is
+// next painted after a change of a property or of the size; painting only
+// blends the shown image over what the parent painted.
+#pragma once
+
+#include "fxtext/font.h"
+#include "fxtext/gdi.h"
+#include "fxtext/text_layout.h"
+#include "gfx/drawn.h"
+#include "model/action_target.h"
+#include "objects/aucontrol.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::objects {
+
+// An image with an alpha plane shown at an opacity.
+class TAlphaPngImage : public win::GraphicControl {
+public:
+    TAlphaPngImage();
+
+    // Shows a new image (at the opacity in force).
+    void SetSource(gfx::Image image);
+    // Shows the source again after it was redrawn in place.
+    void RefreshImage();
+    // The opacity in percent; values beyond 0..100 are clamped.
+    void SetAlpha(int percent);
+    int Alpha() const { return image_.Opacity(); }
+    const gfx::drawn::AlphaImage& Picture() const { return image_; }
+
+protected:
+    void Paint(const win::Canvas& canvas) override;
+    // Paints what lies over the image (a FadeButton's picture and caption).
+    virtual void PaintOver(gfx::Image&, const gfx::Rect&) {}
+
+    gfx::drawn::AlphaImage image_;
+};
+
+// The alpha image with the fade of the effect texts: FadeTo and
+// BeginFadeOut move the opacity one step every 25 ms; OnFadeDone is raised
+// when a fade-out for a deferred change has reached 0. The timer runs
+// while the opacity has somewhere to go.
+class TFadePngImage : public TAlphaPngImage {
+public:
+    static constexpr unsigned kTickMs = 25;
+
+    // The stored settings; the opacity jumps to their Alpha.
+    void ApplyFadeSettings(const model::TFadeSettings& settings);
+    void FadeTo(int value);
+    void BeginFadeOut();
+    const fx::FadeLevel& Level() const { return level_; }
+    std::function<void()> OnFadeDone;
+
+protected:
+    void Paint(const win::Canvas& canvas) override;
+    void Tick();
+    void EnsureTimer();
+    bool Idle() const;
+
+    fx::FadeLevel level_;
+    unsigned timer_ = 0;
+};
+
+// What the four kinds share: drawing on demand, the fade settings of the
+// record, the mouse's fades and the fade protocol of the actions.
+class TAuDrawn : public TAuKind<TFadePngImage>, public model::ActionTarget {
+public:
+    explicit TAuDrawn(TAuObject& record);
+
+    bool FadeActive() const override;
+    void FadeTo(int value) override { TFadePngImage::FadeTo(value); }
+    void BeginFadeOut() override { TFadePngImage::BeginFadeOut(); }
+    void StoreNewObjectDefaults(TAuObject& record) override;
+    void PropertiesChanged() override;
+
+    // The scale the drawing is made at: pen widths, radii, tails, arrows,
+    // the shadow and the font grow with it. The window's display scale
+    // goes here; for now every window draws at 96 pixels per inch.
+    double DrawScale() const { return 1.0; }
+    // Draws the image now if a change is waiting (tests and benchmarks
+    // call it to draw without painting).
+    void Redraw();
+    bool RedrawPending() const { return dirty_; }
+
+protected:
+    virtual const model::TFadeSettings& Fade() = 0;
+    // Draws the kind into out at width x height (device pixels).
+    virtual void Draw(gfx::Image& out, int width, int height) = 0;
+    // A property changed: draw again at the next paint.
+    void Changed();
+
+    void Paint(const win::Canvas& canvas) override;
+    void BoundsChanged(const RECT& old) override;
+    void DoMouseEnter() override;
+    void DoMouseLeave() override;
+    void DoMouseDown(const win::MouseArgs& args) override;
+    void DoMouseUp(const win::MouseArgs& args) override;
+
+private:
+    bool dirty_ = true;
+    bool over_ = false;
+    bool settingsApplied_ = false;
+};
+
+// Draws text into a layer as the drawn kinds caption: lines wrapped to the
+// box's width, the block placed by layout (0 top, 1 centre, 2 bottom) and
+// each line by alignment (0 left, 1 right, 2 centre), anti-aliased.
+void PaintCaption(fx::TFxFontEx& renderer, const std::string& text, uint8_t alignment,
+                  uint8_t layout, gfx::Image& layer, const gfx::Rect& box);
+
+// A renderer of a stored font at a drawing scale.
+class CaptionFont {
+public:
+    CaptionFont();
+    void Assign(const model::TFont& font, double scale);
+    fx::TFxFontEx& Renderer() { return renderer_; }
+
+private:
+    fx::TFxGdiFont font_;
+    fx::TFxFontEx renderer_{&font_};
+};
+
+class TAuShape : public TAuDrawn {
+public:
+    explicit TAuShape(TAuObject& record);
+    model::ShapeProps& Props() { return Record()->As<model::ShapeProps>(); }
+
+    void SetCaption(const std::string& text) override;
+    void SetPicture(const model::TPicture* picture) override;
+    void LoadFile(const std::string& path) override;
+    void SetFont(const model::TFont& font) override;
+
+protected:
+    const model::TFadeSettings& Fade() override { return Props().Fade; }
+    void Draw(gfx::Image& out, int width, int height) override;
+
+private:
+    CaptionFont font_;
+};
+
+class TAuBalloon : public TAuDrawn {
+public:
+    explicit TAuBalloon(TAuObject& record);
+    model::BalloonProps& Props() { return Record()->As<model::BalloonProps>(); }
+
+    void SetCaption(const std::string& text) override;
+    void SetFont(const model::TFont& font) override;
+    void SetBackColor(int32_t color) override;
+
+protected:
+    const model::TFadeSettings& Fade() override { return Props().Fade; }
+    void Draw(gfx::Image& out, int width, int height) override;
+
+private:
+    CaptionFont font_;
+};
+
+class TAuNote : public TAuDrawn {
+public:
+    explicit TAuNote(TAuObject& record);
+    model::NoteProps& Props() { return Record()->As<model::NoteProps>(); }
+
+    void SetLines(const std::vector<std::string>& lines) override;
+    void SetFont(const model::TFont& font) override;
+    void SetBackColor(int32_t color) override;
+
+protected:
+    const model::TFadeSettings& Fade() override { return Props().Fade; }
+    void Draw(gfx::Image& out, int width, int height) override;
+
+private:
+    CaptionFont font_;
+};
+
+// The face fades; the picture and the caption are painted solid over it.
+class TAuFadeButton : public TAuDrawn {
+public:
+    explicit TAuFadeButton(TAuObject& record);
+    model::FadeButtonProps& Props() { return Record()->As<model::FadeButtonProps>(); }
+    void PropertiesChanged() override;
+
+protected:
+    const model::TFadeSettings& Fade() override { return Props().Fade; }
+    void Draw(gfx::Image& out, int width, int height) override;
+    void PaintOver(gfx::Image& pixels, const gfx::Rect& rect) override;
+
+private:
+    CaptionFont font_;
+    gfx::Image picture_;
+    bool pictureDecoded_ = false;
+};
+
+} // namespace orv::objects
