@@ -254,6 +254,7 @@ std::vector<TMenuItem> MainMenu(Reporter& r) {
         MenuItem("&Gradients", "MenuGradients", {Action(TAuActionKind::GoToPage, kGradientsPage)},
                  r),
         MenuItem("&Texts", "MenuTexts", {Action(TAuActionKind::GoToPage, kTextsPage)}, r),
+        MenuItem("&Drawn", "MenuDrawn", {Action(TAuActionKind::GoToPage, kDrawnPage)}, r),
         Separator(),
         MenuItem("E&xit", "MenuExit", {Action(TAuActionKind::Exit)}, r),
     };
@@ -578,6 +579,97 @@ std::unique_ptr<TPageRecord> TextsPage(Reporter& r) {
 
     AddNavTile(root, "TextsHome", 536, 248, "< Welcome", "Back to the first page",
                Action(TAuActionKind::GoToPage, kWelcomePage));
+    AddNavTile(root, "ToDrawn", 536, 300, "Drawn >", "Shapes, balloons, notes and a fade button",
+               Action(TAuActionKind::GoToPage, kDrawnPage));
+    return page;
+}
+
+// The drawn kinds: a gradient ellipse, a rounded card, a diamond outline,
+// a rule, a picture's own outline, two balloons, a note on its binder with
+// its shadow, a note with an arrow, and a fade button that changes a
+// balloon's text (which fades out, changes and fades back in).
+std::unique_ptr<TPageRecord> DrawnPage(Reporter& r) {
+    auto page = MainPage(kDrawnPage, r);
+    TAuObject& root = *page->Root;
+    Root(*page).BackColor = color::Rgb(250, 250, 250);
+    const TFont caption = ArialFont(11, fontstyle::kBold, color::kWhite);
+
+    ShapeProps& oval = Add(root, TAuObjectKind::Shape, "Oval", 16, 12, 200, 130).As<ShapeProps>();
+    oval.Shape = 2;      // Ellipse
+    oval.BrushStyle = 1; // GradientTopBottom
+    oval.BrushColor = color::Rgb(255, 200, 60);
+    oval.GradientColor = color::Rgb(200, 40, 120);
+    oval.PenWidth = 3;
+    oval.PenColor = color::Rgb(120, 30, 80);
+    oval.Text = "Gradient ellipse";
+    oval.Font = caption;
+
+    ShapeProps& card = Add(root, TAuObjectKind::Shape, "Card", 232, 12, 160, 90).As<ShapeProps>();
+    card.Shape = 1; // RoundRect
+    card.Round = 24;
+    card.BrushColor = color::Rgb(120, 190, 255);
+    card.PenWidth = 2;
+    card.PenColor = color::Rgb(30, 90, 170);
+    card.Text = "Round corners";
+    card.Font = caption;
+
+    ShapeProps& diamond =
+        Add(root, TAuObjectKind::Shape, "Diamond", 408, 12, 110, 110).As<ShapeProps>();
+    diamond.Shape = 3;         // Diamond
+    diamond.BrushStyle = 1001; // Clear
+    diamond.PenWidth = 4;
+    diamond.PenColor = color::Rgb(40, 150, 90);
+    diamond.Fade.Alpha = 60;
+    diamond.Fade.MouseAlphaEnabled = true;
+
+    ShapeProps& rule = Add(root, TAuObjectKind::Shape, "Rule", 16, 148, 500, 10).As<ShapeProps>();
+    rule.Shape = 34; // HorizontalLine
+    rule.PenWidth = 3;
+    rule.PenColor = color::Rgb(160, 160, 170);
+
+    ShapeProps& logo = Add(root, TAuObjectKind::Shape, "Logo", 540, 16, 96, 96).As<ShapeProps>();
+    logo.Shape = -1; // None: the picture's own outline
+    logo.Image = PngPicture(LogoImage(96));
+
+    TAuObject& hello = Add(root, TAuObjectKind::Balloon, "Hello", 16, 170, 230, 84);
+    BalloonProps& hp = hello.As<BalloonProps>();
+    hp.Text = "Hello! Press the fade button below.";
+    hp.Arrow = 8; // BottomLeft
+    hp.Font = ArialFont(10, fontstyle::kBold, color::Rgb(60, 40, 0));
+
+    BalloonProps& aside =
+        Add(root, TAuObjectKind::Balloon, "Aside", 262, 176, 190, 70).As<BalloonProps>();
+    aside.Text = "A tail on the left";
+    aside.Arrow = 2; // LeftUp
+    aside.BackColor = color::Rgb(200, 240, 200);
+    aside.BorderColor = color::Rgb(30, 110, 30);
+    aside.Font = ArialFont(10, fontstyle::kBold, color::Rgb(20, 70, 20));
+
+    NoteProps& memo = Add(root, TAuObjectKind::Note, "Memo", 476, 140, 200, 190).As<NoteProps>();
+    memo.Text = "Notes wrap their text and cast a soft shadow.\r\nThe rings hold them.";
+
+    NoteProps& pointer =
+        Add(root, TAuObjectKind::Note, "Pointer", 16, 268, 230, 130).As<NoteProps>();
+    pointer.Text = "Arrows point from any side or corner.";
+    pointer.Graphic = 3; // ArrowLeftTopCorner
+    pointer.BackColor = color::Rgb(255, 214, 90);
+    pointer.Font = ArialFont(10, fontstyle::kBold, color::Rgb(70, 50, 0));
+    pointer.Effect = KindTextEffect(pointer.Font);
+    pointer.Effect.Shadow.Enabled = false;
+    pointer.Effect.Texture.Enabled = false;
+
+    TAuObject& fade = Add(root, TAuObjectKind::FadeButton, "Press", 280, 300, 180, 44);
+    FadeButtonProps& fp = fade.As<FadeButtonProps>();
+    fp.Caption = "Fade button";
+    fp.Font = ArialFont(11, fontstyle::kBold, color::Rgb(20, 60, 140));
+    fp.ImageLayout = 4; // Center
+    fade.Cursor = kHandPoint;
+    fade.OnClick.push_back(Action(TAuActionKind::ObjectShowText,
+                                  "The text changed while the balloon was faded out.",
+                                  ObjectPath(hello)));
+
+    AddNavTile(root, "DrawnHome", 536, 352, "< Welcome", "Back to the first page",
+               Action(TAuActionKind::GoToPage, kWelcomePage));
     return page;
 }
 
@@ -711,8 +803,8 @@ std::string ReadMeText() {
            "\r\n"
            "This folder is a complete menu: autorun.exe plays autorun.aru.\r\n"
            "Pages: Welcome, Products, Gradients, the About sub page, the\r\n"
-           "Login page (user demo, password orvexa), the Members page and\r\n"
-           "the Texts page.\r\n"
+           "Login page (user demo, password orvexa), the Members page, the\r\n"
+           "Texts page and the Drawn page.\r\n"
            "The pictures in the media folder are also stored in the pages.\r\n";
 }
 
@@ -750,6 +842,7 @@ bool BuildDemoProject(TAuProject& project, Reporter& r) {
         AddPage(project, kLoginPage, *LoginPage(), r);
         AddPage(project, kMembersPage, *MembersPage(r), r);
         AddPage(project, kTextsPage, *TextsPage(r), r);
+        AddPage(project, kDrawnPage, *DrawnPage(r), r);
     } catch (const std::exception& e) {
         r.Show(std::string("Building the demo failed: ") + e.what(), "Error", mb::kIconError);
         return false;

@@ -21,6 +21,7 @@ inline constexpr const char* kAboutPage = "About";
 inline constexpr const char* kLoginPage = "Login";
 inline constexpr const char* kMembersPage = "Members";
 inline constexpr const char* kTextsPage = "Texts";
+inline constexpr const char* kDrawnPage = "Drawn";
 
 // The accounts the demo's login page accepts ("user,password" lines).
 inline constexpr const char* kDemoAccounts = "demo,orvexa\r\nguest,welcome";

@@ -92,7 +92,7 @@ protected:
 
 TEST_F(DemoFolder, PagesInOrderWithTheirFrames) {
     const char* names[] = {kWelcomePage, kProductsPage, kGradientsPage, kAboutPage,
-                           kLoginPage,   kMembersPage,  kTextsPage};
+                           kLoginPage,   kMembersPage,  kTextsPage,     kDrawnPage};
     ASSERT_EQ(project.Pages.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(names[i]);
@@ -108,7 +108,7 @@ TEST_F(DemoFolder, PagesInOrderWithTheirFrames) {
     // The main pages share one frame size (a page switch keeps the frame),
     // a menu bar with sub-items and a status bar naming the page; the
     // dialog pages have neither.
-    for (int i : {0, 1, 2, 5, 6}) {
+    for (int i : {0, 1, 2, 5, 6, 7}) {
         SCOPED_TRACE(names[i]);
         const TPageRecord& p = *pages[i];
         EXPECT_EQ(p.Caption, std::string("Orvexa Demo - ") + names[i]);
@@ -160,6 +160,10 @@ TEST_F(DemoFolder, ObjectsHaveTheirNamesAndKinds) {
         {4, "Remember", TAuObjectKind::CheckBox},
         {4, "LoginButton", TAuObjectKind::Button},
         {5, "Newsletter", TAuObjectKind::Panel},
+        {7, "Oval", TAuObjectKind::Shape},
+        {7, "Hello", TAuObjectKind::Balloon},
+        {7, "Memo", TAuObjectKind::Note},
+        {7, "Press", TAuObjectKind::FadeButton},
     };
     for (const Expect& c : cases) {
         SCOPED_TRACE(c.path);
@@ -202,6 +206,8 @@ TEST_F(DemoFolder, EveryStoredPictureDecodes) {
             pictures.push_back({o.Name, &p->Icon});
         if (const ImageProps* p = o.If<ImageProps>())
             pictures.push_back({o.Name, &p->Image});
+        if (const ShapeProps* p = o.If<ShapeProps>())
+            pictures.push_back({o.Name, &p->Image});
     });
     int decoded = 0;
     for (const auto& [name, pic] : pictures) {
@@ -218,6 +224,23 @@ TEST_F(DemoFolder, EveryStoredPictureDecodes) {
     }
     // Page icons, tab icons, images and panel backgrounds.
     EXPECT_GE(decoded, 15);
+}
+
+TEST_F(DemoFolder, TheDrawnPageHoldsEveryDrawnKind) {
+    std::set<TAuObjectKind> kinds;
+    bool gradientEllipse = false, shadowedNote = false;
+    for (const auto& o : pages[7]->Root->Children()) {
+        kinds.insert(o->Kind());
+        if (const ShapeProps* p = o->If<ShapeProps>())
+            gradientEllipse |= p->Shape == 2 && p->BrushStyle >= 1 && p->BrushStyle <= 8;
+        if (const NoteProps* p = o->If<NoteProps>())
+            shadowedNote |= p->Shadow;
+    }
+    for (TAuObjectKind k : {TAuObjectKind::Shape, TAuObjectKind::Balloon, TAuObjectKind::Note,
+                            TAuObjectKind::FadeButton})
+        EXPECT_EQ(kinds.count(k), 1u) << model::FactsOf(k).name;
+    EXPECT_TRUE(gradientEllipse);
+    EXPECT_TRUE(shadowedNote);
 }
 
 TEST_F(DemoFolder, ActionsNameExistingPagesAndFiles) {
@@ -325,7 +348,7 @@ TEST(DemoBuild, WritesIntoNewNestedFolderAndOverAnOldDemo) {
     EXPECT_EQ(test::ReadFile(fsys::Join(nested, "autorun.exe")), "launcher");
     TAuProject project;
     ASSERT_TRUE(ReadProjectFile(project, fsys::Join(nested, kProjectFileName), r));
-    EXPECT_EQ(project.Pages.size(), 7u);
+    EXPECT_EQ(project.Pages.size(), 8u);
 }
 
 TEST(DemoBuild, ReportsAFolderThatCannotBeMade) {
