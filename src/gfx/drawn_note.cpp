@@ -257,7 +257,18 @@ void DrawNote(Image& out, int width, int height, const NoteStyle& style, double 
     PaintText(out, NoteTextArea(style, w, h, scale), text);
     const int g = GraphicOf(style.graphic);
     if (g == note::kBind || g == note::kPad) {
-        const Image pic = g == note::kBind ? BinderPicture(scale) : ClipPicture(scale);
+        // The pictures are drawn once per scale and thread, and kept.
+        struct Kept {
+            double scale = 0;
+            Image image;
+        };
+        thread_local Kept binder, clip;
+        Kept& kept = g == note::kBind ? binder : clip;
+        if (kept.image.Empty() || kept.scale != scale) {
+            kept.image = g == note::kBind ? BinderPicture(scale) : ClipPicture(scale);
+            kept.scale = scale;
+        }
+        const Image& pic = kept.image;
         const int x0 = (w - pic.width) / 2;
         const Rect r = Intersect(RectOfSize(x0, 0, pic.width, pic.height), Bounds(out));
         for (int y = r.top; y < r.bottom; ++y)
