@@ -2,7 +2,7 @@
 // with captions): the time to show it, as a page switch does (the controls
 // built from their records and every drawing made and painted into the
 // page's back buffer once), and the time of a repaint once the drawings
-// are made.
+// are made, beside the repaint of the same page without them.
 #include "model/object.h"
 #include "objects/aucontrol.h"
 #include "objects/containers.h"
@@ -43,7 +43,7 @@ public:
     }
 };
 
-std::unique_ptr<TAuObject> DrawnPage() {
+std::unique_ptr<TAuObject> DrawnPage(int count = 50) {
     auto root = std::make_unique<TAuObject>(TAuObjectKind::Panel);
     root->Name = "Page";
     root->Align = 5;
@@ -51,7 +51,7 @@ std::unique_ptr<TAuObject> DrawnPage() {
     root->Height = kHeight;
     const TAuObjectKind kinds[] = {TAuObjectKind::Shape, TAuObjectKind::Balloon,
                                    TAuObjectKind::Note, TAuObjectKind::FadeButton};
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < count; ++i) {
         auto o = std::make_unique<TAuObject>(kinds[i % 4]);
         o->Name = "Object" + std::to_string(i + 1);
         o->Left = 10 + (i % 5) * 254;
@@ -119,6 +119,19 @@ void BM_FiftyDrawnObjectsRepainted(benchmark::State& state) {
     objects::DestroyKindControl(*root);
 }
 BENCHMARK(BM_FiftyDrawnObjectsRepainted)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same page with no objects on it.
+void BM_EmptyPageRepainted(benchmark::State& state) {
+    Window window;
+    Page host;
+    Buffer buffer;
+    std::unique_ptr<TAuObject> root = DrawnPage(0);
+    objects::BuildControls(*root, window, host);
+    for (auto _ : state)
+        window.PaintTo(buffer.dc, 0, 0);
+    objects::DestroyKindControl(*root);
+}
+BENCHMARK(BM_EmptyPageRepainted)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
