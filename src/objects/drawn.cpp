@@ -117,14 +117,7 @@ void TFadePngImage::Paint(const win::Canvas& canvas) {
 
 // ------------------------------------------------------------ drawn kinds
 
-TAuDrawn::TAuDrawn(TAuObject& record) : TAuKind(record) {
-    // The content a fade-out waited for goes in when it has faded out.
-    OnFadeDone = [this] { model::ApplyPendingChanges(*this); };
-}
-
-bool TAuDrawn::FadeActive() const {
-    return level_.Current() != 0 && const_cast<TAuDrawn*>(this)->Fade().Fade;
-}
+TAuDrawn::TAuDrawn(TAuObject& record) : TAuKind(record) {}
 
 void TAuDrawn::StoreNewObjectDefaults(TAuObject& record) {
     record.Width = Width();
@@ -132,12 +125,7 @@ void TAuDrawn::StoreNewObjectDefaults(TAuObject& record) {
 }
 
 void TAuDrawn::PropertiesChanged() {
-    const bool waiting = level_.ChangePending();
     ApplyFadeSettings(Fade());
-    // Taking the settings again ends a fade-out; what it waited for is
-    // applied now rather than lost.
-    if (waiting)
-        model::ApplyPendingChanges(*this);
     Changed();
 }
 
@@ -200,6 +188,24 @@ void TAuDrawn::DoMouseUp(const win::MouseArgs& args) {
     TFadePngImage::DoMouseUp(args);
 }
 
+TAuDrawnTarget::TAuDrawnTarget(TAuObject& record) : TAuDrawn(record) {
+    // The content a fade-out waited for goes in when it has faded out.
+    OnFadeDone = [this] { model::ApplyPendingChanges(*this); };
+}
+
+bool TAuDrawnTarget::FadeActive() const {
+    return level_.Current() != 0 && const_cast<TAuDrawnTarget*>(this)->Fade().Fade;
+}
+
+void TAuDrawnTarget::PropertiesChanged() {
+    const bool waiting = level_.ChangePending();
+    TAuDrawn::PropertiesChanged();
+    // Taking the settings again ends a fade-out; what it waited for is
+    // applied now rather than lost.
+    if (waiting)
+        model::ApplyPendingChanges(*this);
+}
+
 // ------------------------------------------------------------------ text
 
 CaptionFont::CaptionFont() {
@@ -253,7 +259,7 @@ void PaintCaption(fx::TFxFontEx& renderer, const std::string& text, uint8_t alig
 
 // ----------------------------------------------------------------- Shape
 
-TAuShape::TAuShape(TAuObject& record) : TAuDrawn(record) {
+TAuShape::TAuShape(TAuObject& record) : TAuDrawnTarget(record) {
     SetSize(kSquare, kSquare);
     PropertiesChanged();
 }
@@ -313,7 +319,7 @@ void TAuShape::SetFont(const model::TFont& font) {
 
 // --------------------------------------------------------------- Balloon
 
-TAuBalloon::TAuBalloon(TAuObject& record) : TAuDrawn(record) {
+TAuBalloon::TAuBalloon(TAuObject& record) : TAuDrawnTarget(record) {
     SetSize(kSquare, kBalloonHeight);
     PropertiesChanged();
 }
@@ -351,7 +357,7 @@ void TAuBalloon::SetBackColor(int32_t color) {
 
 // ------------------------------------------------------------------ Note
 
-TAuNote::TAuNote(TAuObject& record) : TAuDrawn(record) {
+TAuNote::TAuNote(TAuObject& record) : TAuDrawnTarget(record) {
     SetSize(kSquare, kSquare);
     PropertiesChanged();
 }

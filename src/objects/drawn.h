@@ -70,14 +70,11 @@ protected:
 };
 
 // What the four kinds share: drawing on demand, the fade settings of the
-// record, the mouse's fades and the fade protocol of the actions.
-class TAuDrawn : public TAuKind<TFadePngImage>, public model::ActionTarget {
+// record and the mouse's fades.
+class TAuDrawn : public TAuKind<TFadePngImage> {
 public:
     explicit TAuDrawn(TAuObject& record);
 
-    bool FadeActive() const override;
-    void FadeTo(int value) override { TFadePngImage::FadeTo(value); }
-    void BeginFadeOut() override { TFadePngImage::BeginFadeOut(); }
     void StoreNewObjectDefaults(TAuObject& record) override;
     void PropertiesChanged() override;
 
@@ -107,7 +104,18 @@ protected:
 private:
     bool dirty_ = true;
     bool over_ = false;
-    bool settingsApplied_ = false;
+};
+
+// Shape, Balloon and Note: the drawn kinds whose content the actions
+// change, deferred to the bottom of a fade-out while they are faded in.
+class TAuDrawnTarget : public TAuDrawn, public model::ActionTarget {
+public:
+    explicit TAuDrawnTarget(TAuObject& record);
+
+    bool FadeActive() const override;
+    void FadeTo(int value) override { TFadePngImage::FadeTo(value); }
+    void BeginFadeOut() override { TFadePngImage::BeginFadeOut(); }
+    void PropertiesChanged() override;
 };
 
 // Draws text into a layer as the drawn kinds caption: lines wrapped to the
@@ -128,7 +136,7 @@ private:
     fx::TFxFontEx renderer_{&font_};
 };
 
-class TAuShape : public TAuDrawn {
+class TAuShape : public TAuDrawnTarget {
 public:
     explicit TAuShape(TAuObject& record);
     model::ShapeProps& Props() { return Record()->As<model::ShapeProps>(); }
@@ -146,7 +154,7 @@ private:
     CaptionFont font_;
 };
 
-class TAuBalloon : public TAuDrawn {
+class TAuBalloon : public TAuDrawnTarget {
 public:
     explicit TAuBalloon(TAuObject& record);
     model::BalloonProps& Props() { return Record()->As<model::BalloonProps>(); }
@@ -163,7 +171,7 @@ private:
     CaptionFont font_;
 };
 
-class TAuNote : public TAuDrawn {
+class TAuNote : public TAuDrawnTarget {
 public:
     explicit TAuNote(TAuObject& record);
     model::NoteProps& Props() { return Record()->As<model::NoteProps>(); }
@@ -181,6 +189,7 @@ private:
 };
 
 // The face fades; the picture and the caption are painted solid over it.
+// No action changes a FadeButton, so it is no action target.
 class TAuFadeButton : public TAuDrawn {
 public:
     explicit TAuFadeButton(TAuObject& record);
