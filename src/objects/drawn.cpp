@@ -424,11 +424,12 @@ void TAuFadeButton::PropertiesChanged() {
 
 void TAuFadeButton::Draw(gfx::Image& out, int width, int height) {
     const model::FadeButtonProps& p = Props();
+    // The caption painted over the face takes the font at the same scale.
+    font_.Assign(p.Font, DrawScale());
     dr::FadeButtonStyle s;
     s.back = win::ResolveColor(p.BackColor);
     s.border = win::ResolveColor(p.BorderColor);
     dr::DrawFadeButtonFace(out, width, height, s, DrawScale());
-    font_.Assign(p.Font, DrawScale());
 }
 
 void TAuFadeButton::PaintOver(gfx::Image& pixels, const gfx::Rect& rect) {

@@ -1,8 +1,8 @@
 // The bundled demo menu: a project folder built with the model, showing the
 // object kinds, page settings, menus and status bars the player supports,
-// page navigation, a sub page, a login page, questions that branch, plus
-// objects of kinds whose controls come later. The same folder comes out
-// byte for byte on every run.
+// page navigation, a sub page, a login page, questions that branch, effect
+// texts and the drawn kinds. The same folder comes out byte for byte on
+// every run.
 #pragma once
 
 #include "base/report.h"
