@@ -213,10 +213,8 @@ CaptionFont::CaptionFont() {
     renderer_.SetQuality(fx::TFxQuality::aqHigh);
 }
 
-void CaptionFont::Assign(const model::TFont& font, double scale) {
-    model::TFont f = font;
-    f.Size = dr::Scaled(f.Size, scale);
-    font_.SetFont(f);
+void CaptionFont::Assign(const model::TFont& font, const win::Scale& scale) {
+    font_.SetFont(font, scale);
 }
 
 void PaintCaption(fx::TFxFontEx& renderer, const std::string& text, uint8_t alignment,
@@ -274,13 +272,13 @@ void TAuShape::Draw(gfx::Image& out, int width, int height) {
     s.figure = p.Shape;
     s.penWidth = p.PenWidth;
     s.pen = win::ResolveColor(p.PenColor);
-    s.margin = p.Margin;
+    s.margin = PageScale().Length(p.Margin);
     gfx::Image picture;
     if (DecodePicture(p.Image, picture)) {
         s.picture = &picture;
         s.pictureIsPng = p.Image.Class == model::PictureClass::Png;
     }
-    font_.Assign(p.Font, DrawScale());
+    font_.Assign(p.Font, PageScale());
     dr::TextPainter caption;
     if (!p.Text.empty())
         caption = [&](gfx::Image& layer, const gfx::Rect& box) {
@@ -330,8 +328,8 @@ void TAuBalloon::Draw(gfx::Image& out, int width, int height) {
     s.back = win::ResolveColor(p.BackColor);
     s.border = win::ResolveColor(p.BorderColor);
     s.arrow = p.Arrow;
-    s.margin = p.Margin;
-    font_.Assign(p.Font, DrawScale());
+    s.margin = PageScale().Length(p.Margin);
+    font_.Assign(p.Font, PageScale());
     dr::TextPainter caption;
     if (!p.Text.empty())
         caption = [&](gfx::Image& layer, const gfx::Rect& box) {
@@ -368,10 +366,10 @@ void TAuNote::Draw(gfx::Image& out, int width, int height) {
     s.back = win::ResolveColor(p.BackColor);
     s.graphic = p.Graphic;
     s.round = p.Round;
-    s.margin = p.Margin;
+    s.margin = PageScale().Length(p.Margin);
     s.flat = p.Flat;
     s.shadow = p.Shadow;
-    font_.Assign(p.Font, DrawScale());
+    font_.Assign(p.Font, PageScale());
     fx::TFxFontEx& r = font_.Renderer();
     r.Effect().Assign(p.Effect);
     const std::vector<std::string> lines = input::SplitLines(p.Text);
@@ -425,7 +423,7 @@ void TAuFadeButton::PropertiesChanged() {
 void TAuFadeButton::Draw(gfx::Image& out, int width, int height) {
     const model::FadeButtonProps& p = Props();
     // The caption painted over the face takes the font at the same scale.
-    font_.Assign(p.Font, DrawScale());
+    font_.Assign(p.Font, PageScale());
     dr::FadeButtonStyle s;
     s.back = win::ResolveColor(p.BackColor);
     s.border = win::ResolveColor(p.BorderColor);
@@ -439,8 +437,11 @@ void TAuFadeButton::PaintOver(gfx::Image& pixels, const gfx::Rect& rect) {
         DecodePicture(p.Image, picture_);
     }
     // The picture and the caption stay solid whatever the face's opacity.
+    // Picture, margin and spacing are page units, laid out at the scale.
+    const win::Scale& scale = PageScale();
     const dr::ButtonContent c = dr::LayOutFadeButton(
-        Width(), Height(), picture_.width, picture_.height, p.ImageLayout, p.Margin, p.Spacing);
+        Width(), Height(), scale.Length(picture_.width), scale.Length(picture_.height),
+        p.ImageLayout, scale.Length(p.Margin), scale.Length(p.Spacing));
     if (!c.picture.Empty()) {
         const gfx::Rect at = gfx::Offset(c.picture, rect.left, rect.top);
         if (at.Width() == picture_.width && at.Height() == picture_.height)

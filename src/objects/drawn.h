@@ -78,10 +78,11 @@ public:
     void StoreNewObjectDefaults(TAuObject& record) override;
     void PropertiesChanged() override;
 
-    // The scale the drawing is made at: pen widths, radii, tails, arrows,
-    // the shadow and the font grow with it. The window's display scale
-    // goes here; for now every window draws at 96 pixels per inch.
-    double DrawScale() const { return 1.0; }
+    // The scale the drawing is made at, the window's: pen widths, radii,
+    // tails, arrows, the shadow and the font grow with it.
+    double DrawScale() const {
+        return static_cast<double>(PageScale().dpi) / gfx::DpiScale::kPageDpi;
+    }
     // Draws the image now if a change is waiting (tests and benchmarks
     // call it to draw without painting).
     void Redraw();
@@ -96,6 +97,7 @@ protected:
 
     void Paint(const win::Canvas& canvas) override;
     void BoundsChanged(const RECT& old) override;
+    void ScaleChanged() override { Changed(); }
     void DoMouseEnter() override;
     void DoMouseLeave() override;
     void DoMouseDown(const win::MouseArgs& args) override;
@@ -128,7 +130,7 @@ void PaintCaption(fx::TFxFontEx& renderer, const std::string& text, uint8_t alig
 class CaptionFont {
 public:
     CaptionFont();
-    void Assign(const model::TFont& font, double scale);
+    void Assign(const model::TFont& font, const win::Scale& scale);
     fx::TFxFontEx& Renderer() { return renderer_; }
 
 private:

@@ -64,6 +64,40 @@ TEST(Drawn, AGradientEllipseShowsTheGradientOnlyInside) {
     }
 }
 
+TEST(Drawn, AtTwiceTheScaleTheOutlineIsTwiceAsWide) {
+    // A square with a 3-pixel outline, shown on a window at 96 and at 192
+    // DPI: the same page, twice as large, with the outline 6 pixels wide.
+    auto outlineWidth = [](int dpi, int& size) {
+        TestPage page(200, 200);
+        page.host.SetDpi(dpi);
+        TAuObject& rec = page.Add(*page.root, K::Shape, "Box", 10, 10, 60, 60);
+        auto& p = rec.As<model::ShapeProps>();
+        p.Shape = gfx::drawn::shape::kRectangle;
+        p.BrushColor = 0x00FF00; // green face
+        p.PenColor = 0x0000FF;   // red outline
+        p.PenWidth = 3;
+        page.Build();
+        Pump(30);
+        const gfx::Image shot = page.host.Snapshot();
+        const int scale = dpi / 96, y = 40 * scale, x0 = 10 * scale;
+        size = 0;
+        for (int x = x0; x < x0 + 60 * scale && (shot.At(x, y) & 0xFFFFFF) != 0x00FF00; ++x)
+            size += Red(shot.At(x, y)) > 200 && Green(shot.At(x, y)) < 60;
+        int across = 0;
+        for (int x = 0; x < shot.width; ++x)
+            across += (shot.At(x, y) & 0xFFFFFF) != kWhite;
+        return across;
+    };
+    int pen96 = 0, pen192 = 0;
+    const int across96 = outlineWidth(96, pen96);
+    const int across192 = outlineWidth(192, pen192);
+    EXPECT_EQ(pen96, 3);
+    EXPECT_EQ(pen192, 6);
+    // The figure sits one pixel inside its box at any scale.
+    EXPECT_EQ(across96, 60 - 2);
+    EXPECT_EQ(across192, 120 - 2);
+}
+
 TEST(Drawn, ADefaultFadeButtonShowsItsCaptionOnAnAlmostInvisibleFace) {
     TestPage page(300, 120);
     TAuObject& rec = page.Add(*page.root, K::FadeButton, "Go", 20, 20, 193, 49);
