@@ -858,14 +858,19 @@ void Pivot(const Frame& f, int style) {
                 for (int i = 0; i < rowsInBand; ++i) {
                     const int x0 = std::max(band[i].x0, tx);
                     const int x1 = std::min(band[i].x1, tx + kTile);
-                    uint32_t* out = f.screen.Row(ty + i);
-                    // Within a run every sum and index fits 32 bits.
+                    if (x0 >= x1)
+                        continue;
+                    // Within a run every sum and index fits 32 bits. Few
+                    // values live through the loop, for the 32-bit build's
+                    // few registers.
                     auto u = static_cast<int32_t>(band[i].u + x0 * c);
                     auto v = static_cast<int32_t>(band[i].v + x0 * s);
                     const auto c32 = static_cast<int32_t>(c), s32 = static_cast<int32_t>(s);
-                    const auto top32 = static_cast<int32_t>(top);
-                    for (int x = x0; x < x1; ++x, u += c32, v += s32)
-                        out[x] = picture[(top32 - (v >> 16)) * w + (u >> 16) + px];
+                    const auto base = static_cast<int32_t>(top * w + px);
+                    uint32_t* o = f.screen.Row(ty + i) + x0;
+                    uint32_t* const end = o + (x1 - x0);
+                    for (; o != end; ++o, u += c32, v += s32)
+                        *o = picture[base - (v >> 16) * w + (u >> 16)];
                 }
             }
         }
