@@ -90,35 +90,4 @@ std::string UnpackSingleFile(const std::string& exePath, const std::string& temp
     return folder;
 }
 
-EditorSettings ReadEditorSettings(const IniFile& ini) {
-    EditorSettings s;
-    s.defaultPath = ini.ReadString("START", "DefaultPath", "");
-    for (int i = 0; i < kRecentCount; ++i) {
-        s.recentNames.push_back(ini.ReadString("RECENT", "NAME" + std::to_string(i), ""));
-        s.recentFolders.push_back(ini.ReadString("RECENT", "Folder" + std::to_string(i), ""));
-    }
-    s.displayGrid = ini.ReadBool("SETTINGS", "DISPLAYGRID", true);
-    s.snapToGrid = ini.ReadBool("SETTINGS", "SNAPTOGRID", true);
-    // A grid of 0 would divide by zero when snapping; keep the grid dialog's
-    // range whatever the file says.
-    s.gridSizeX =
-        std::clamp(ini.ReadInteger("SETTINGS", "GRIDSIZEX", 8), kMinGridSize, kMaxGridSize);
-    s.gridSizeY =
-        std::clamp(ini.ReadInteger("SETTINGS", "GRIDSIZEY", 8), kMinGridSize, kMaxGridSize);
-    s.hasBackgroundColor = ini.HasKey("SETTINGS", "BACKGROUNDCOLOR");
-    s.backgroundColor = ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", 0);
-    s.version = ini.ReadString("SYSTEM", "Version", "");
-    return s;
-}
-
-void WriteRecentProjects(IniFile& ini, const EditorSettings& settings) {
-    for (int i = 0; i < kRecentCount; ++i) {
-        auto at = [&](const std::vector<std::string>& v) {
-            return static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : std::string();
-        };
-        ini.WriteString("RECENT", "NAME" + std::to_string(i), at(settings.recentNames));
-        ini.WriteString("RECENT", "FOLDER" + std::to_string(i), at(settings.recentFolders));
-    }
-}
-
 } // namespace orv

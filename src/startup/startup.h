@@ -5,6 +5,7 @@
 
 #include "base/profile.h"
 #include "base/report.h"
+#include "editor/settings.h"
 
 #include <cstdint>
 #include <string>
@@ -41,26 +42,5 @@ std::string EditorProjectFolder(const std::string& settingsDefaultPath,
 // it can be removed at the end of the run whatever happened.
 std::string UnpackSingleFile(const std::string& exePath, const std::string& tempBase,
                              Reporter& reporter, std::string& createdFolder);
-
-// Editor settings from Orvexa.ini.
-struct EditorSettings {
-    std::string defaultPath;
-    std::vector<std::string> recentNames;   // 10 entries
-    std::vector<std::string> recentFolders; // 10 entries
-    bool displayGrid = true;
-    bool snapToGrid = true;
-    int gridSizeX = 8;
-    int gridSizeY = 8;
-    bool hasBackgroundColor = false;
-    int32_t backgroundColor = 0;
-    std::string version;
-};
-inline constexpr int kRecentCount = 10;
-inline constexpr int kMinGridSize = 2;
-inline constexpr int kMaxGridSize = 99;
-
-// Reads the settings; grid sizes are clamped to the grid dialog's range.
-EditorSettings ReadEditorSettings(const IniFile& ini);
-void WriteRecentProjects(IniFile& ini, const EditorSettings& settings);
 
 } // namespace orv

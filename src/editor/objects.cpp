@@ -1,0 +1,145 @@
+#include "editor/objects.h"
+
+#include "base/stream.h"
+#include "base/text.h"
+#include "model/codes.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace orv::editor {
+
+using model::TAuObject;
+using model::TAuObjectKind;
+
+std::vector<const TAuObject*> CopyCandidates(const TAuObject& parent) {
+    std::vector<const TAuObject*> out;
+    for (const auto& c : parent.Children())
+        if (c->Selected && c->Kind() != TAuObjectKind::TabSheet)
+            out.push_back(c.get());
+    return out;
+}
+
+bool WriteObjectsPayload(const std::vector<const TAuObject*>& objects, std::vector<uint8_t>& out,
+                         Reporter& r) {
+    out.clear();
+    MemoryStream m;
+    m.WriteI32(0); // N, filled in below
+    m.WriteI32(static_cast<int32_t>(objects.size()));
+    for (const TAuObject* o : objects)
+        if (!model::WriteObjectRecord(m, *o, r))
+            return false;
+    int64_t n = m.Size() - 4;
+    if (n > std::numeric_limits<int32_t>::max())
+        return false;
+    m.Seek(0);
+    m.WriteI32(static_cast<int32_t>(n));
+    out = std::move(m.Data());
+    return true;
+}
+
+bool ReadObjectsPayload(const uint8_t* data, size_t size, const TAuObject* container,
+                        std::vector<std::unique_ptr<TAuObject>>& out, Reporter& r) {
+    MemoryStream head(data, std::min<size_t>(size, 8));
+    int32_t n = 0, count = 0;
+    try {
+        n = head.ReadI32();
+        count = head.ReadI32();
+    } catch (const std::exception&) {
+        r.ReportDataVersionError();
+        return false;
+    }
+    // N counts the bytes after itself; every record takes at least one byte.
+    if (n < 4 || static_cast<uint64_t>(n) > size - 4 || count < 0 || count > n - 4) {
+        r.ReportDataVersionError();
+        return false;
+    }
+    MemoryStream body(data + 8, static_cast<size_t>(n) - 4);
+    for (int32_t i = 0; i < count; ++i) {
+        auto obj = std::make_unique<TAuObject>();
+        if (!model::ReadObjectRecord(body, *obj, container, r))
+            return false;
+        out.push_back(std::move(obj));
+    }
+    return true;
+}
+
+CopyOrigin OriginOf(const std::vector<const TAuObject*>& objects) {
+    CopyOrigin o;
+    if (objects.empty())
+        return o;
+    o.left = o.top = std::numeric_limits<int32_t>::max();
+    for (const TAuObject* obj : objects) {
+        o.left = std::min(o.left, obj->Left);
+        o.top = std::min(o.top, obj->Top);
+    }
+    return o;
+}
+
+TAuObject* PasteContainer(TAuObject& selected) {
+    switch (selected.Kind()) {
+    case TAuObjectKind::Panel:
+    case TAuObjectKind::TabSheet:
+    case TAuObjectKind::GroupBox:
+    case TAuObjectKind::ScrollBox:
+        return &selected;
+    default:
+        return selected.Parent() ? selected.Parent() : &selected;
+    }
+}
+
+void PlacePasted(TAuObject& obj, int32_t offset, CopyOrigin origin, int32_t width, int32_t height) {
+    // In 64 bits: stored positions may be anywhere in the int32 range.
+    int64_t left = int64_t{obj.Left} + offset - origin.left;
+    int64_t top = int64_t{obj.Top} + offset - origin.top;
+    if (left + obj.Width > width)
+        left = int64_t{width} - obj.Width;
+    if (top + obj.Height > height)
+        top = int64_t{height} - obj.Height;
+    constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+    obj.Left = static_cast<int32_t>(std::clamp<int64_t>(left, 0, kMax));
+    obj.Top = static_cast<int32_t>(std::clamp<int64_t>(top, 0, kMax));
+}
+
+bool IsUsableObjectName(const std::string& name) {
+    return !name.empty() && name.find(" - ") == std::string::npos;
+}
+
+namespace {
+
+bool NameTaken(const TAuObject* parent, const TAuObject& self, const std::string& name) {
+    if (!parent)
+        return false;
+    for (const auto& c : parent->Children())
+        if (c.get() != &self && SameTextAscii(c->Name, name))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void MakeNamesUnique(TAuObject& obj) {
+    const TAuObject* parent = obj.Parent();
+    if (!IsUsableObjectName(obj.Name) || NameTaken(parent, obj, obj.Name)) {
+        std::string base = model::KindName(obj.Kind());
+        for (int n = 1;; ++n) {
+            std::string name = base + IntToStr(n);
+            if (!NameTaken(parent, obj, name)) {
+                obj.Name = name;
+                break;
+            }
+        }
+    }
+    for (const auto& c : obj.Children())
+        MakeNamesUnique(*c);
+}
+
+bool LoadObjectInto(TAuObject& obj, const std::string& file, Reporter& r) {
+    if (!model::LoadObjectFile(obj, file, r))
+        return false;
+    for (const auto& c : obj.Children())
+        MakeNamesUnique(*c);
+    return true;
+}
+
+} // namespace orv::editor

@@ -1,0 +1,129 @@
+#include "editor/session.h"
+
+#include "base/fsys.h"
+#include "base/path.h"
+#include "publish/publish.h"
+
+namespace orv::editor {
+
+std::string EditorProject::ProjectFile() const {
+    return fsys::Join(folder, model::kProjectFileName);
+}
+
+bool IsProjectModified(const EditorProject& ep) {
+    if (ep.project.Modified)
+        return true;
+    for (const auto& page : ep.project.Pages)
+        if (page->Cache)
+            return true;
+    return ep.loadedPage >= 0 && ep.pageModified;
+}
+
+bool ConfirmLeaveProject(const EditorProject& ep, Reporter& r,
+                         const std::function<bool()>& saveProject) {
+    if (ep.folder.empty() || !IsProjectModified(ep))
+        return true;
+    int a = r.Show(kSaveChangesText, kConfirmCaption, mb::kYesNoCancel | mb::kIconQuestion);
+    if (a == answer::kCancel)
+        return false;
+    if (a == answer::kYes)
+        return saveProject();
+    return true;
+}
+
+namespace {
+
+// Forgets the loaded page and takes folder as the project folder.
+void EnterFolder(EditorProject& ep, const std::string& folder) {
+    ep.folder = folder;
+    ep.loadedPage = -1;
+    ep.pageModified = false;
+    ep.unreadFile = false;
+}
+
+} // namespace
+
+bool OpenProjectFolder(EditorProject& ep, const std::string& folder, Reporter& r,
+                       const model::ProjectReadOptions& options) {
+    std::string dir = ExcludeTrailingBackslash(folder);
+    std::string file = fsys::Join(dir, model::kProjectFileName);
+    bool exists = fsys::FileExists(file);
+    if (!exists && r.Show(kCreateProjectText, kInformationCaption,
+                          mb::kYesNo | mb::kIconQuestion) != answer::kYes)
+        return false;
+    EnterFolder(ep, dir);
+    if (!exists) {
+        model::ResetProject(ep.project, true);
+        return true;
+    }
+    if (!model::ReadProjectFile(ep.project, file, r, options)) {
+        model::ResetProject(ep.project, true);
+        ep.unreadFile = true;
+    }
+    return true;
+}
+
+bool StartNewProject(EditorProject& ep, const std::string& folder, Reporter& r) {
+    std::string dir = ExcludeTrailingBackslash(folder);
+    if (!fsys::DirectoryExists(dir)) {
+        r.Show(kFolderMissingText, kProjectFolderCaption, mb::kOk | mb::kIconInformation);
+        return false;
+    }
+    if (fsys::FileExists(fsys::Join(dir, model::kProjectFileName)) &&
+        r.Show(kOverwriteProjectText, kProjectFileCaption, mb::kYesNo | mb::kIconInformation) !=
+            answer::kYes)
+        return false;
+    EnterFolder(ep, dir);
+    model::ResetProject(ep.project, true);
+    return true;
+}
+
+bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
+    if (!fsys::DirectoryExists(ep.folder)) {
+        r.ReportFolderNotFound(ep.folder);
+        return false;
+    }
+    std::string file = ep.ProjectFile();
+    if (IsProjectModified(ep)) {
+        // The project in memory replaced one that could not be read; the
+        // user may still want that file back (another password, a newer
+        // program), so it is never overwritten unasked.
+        if (ep.unreadFile && fsys::FileExists(file) &&
+            r.Show(kReplaceUnreadText, kConfirmCaption, mb::kYesNo | mb::kIconQuestion) !=
+                answer::kYes)
+            return false;
+        if (ep.loadedPage >= 0 && ep.pageModified && steps.storeLoadedPage &&
+            !steps.storeLoadedPage())
+            return false;
+        if (!model::SaveProjectFile(ep.project, file, r))
+            return false;
+        model::ReleasePageCaches(ep.project);
+        ep.pageModified = false;
+        ep.unreadFile = false;
+    }
+    if (steps.refreshLauncher && !steps.refreshLauncher())
+        return false;
+    if (steps.remember)
+        steps.remember();
+    return true;
+}
+
+bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {
+    std::string dir = ExcludeTrailingBackslash(target);
+    if (publish::IsInsideFolder(projectFolder, dir)) {
+        r.Show(kSaveAsInsideText, kSaveAsCaption, mb::kOk | mb::kIconInformation);
+        return false;
+    }
+    if (fsys::FileExists(fsys::Join(dir, model::kProjectFileName)))
+        return r.Show(kSaveAsProjectText, kSaveAsCaption, mb::kYesNo | mb::kIconQuestion) ==
+               answer::kYes;
+    std::vector<std::string> files, dirs;
+    fsys::ListDir(dir, false, files);
+    fsys::ListDir(dir, true, dirs);
+    if (!files.empty() || !dirs.empty())
+        return r.Show(kSaveAsNotEmptyText, kSaveAsCaption, mb::kYesNo | mb::kIconQuestion) ==
+               answer::kYes;
+    return true;
+}
+
+} // namespace orv::editor

@@ -1,0 +1,90 @@
+// The project the editor holds and the rules of its life cycle that need no
+// window: which markers make it unsaved, opening a folder, starting a new
+// project, saving, and where Save As may copy it.
+#pragma once
+
+#include "base/report.h"
+#include "model/project.h"
+
+#include <functional>
+#include <string>
+
+namespace orv::editor {
+
+struct EditorProject {
+    model::TAuProject project;
+    // The project folder without a trailing backslash; empty when none.
+    std::string folder;
+    // The page loaded in the page host (-1 when none) and whether it holds
+    // edits not yet copied back into its record.
+    int loadedPage = -1;
+    bool pageModified = false;
+    // The folder's project file could not be read, so the project in memory
+    // is a new one: the file is not replaced without asking.
+    bool unreadFile = false;
+
+    std::string ProjectFile() const;
+};
+
+// Unsaved: the project-modified flag, a page cache, or an edited loaded page.
+bool IsProjectModified(const EditorProject& ep);
+
+// Messages of the project commands.
+inline constexpr const char* kSaveChangesText = "Save changes to project?";
+inline constexpr const char* kConfirmCaption = "Confirm";
+inline constexpr const char* kCreateProjectText =
+    "Project file does not exist, create a new project?";
+inline constexpr const char* kInformationCaption = "Information";
+inline constexpr const char* kFolderMissingText = "Project folder does not exist.";
+inline constexpr const char* kProjectFolderCaption = "Project Folder";
+inline constexpr const char* kOverwriteProjectText = "The project file exists, overwrite?";
+inline constexpr const char* kProjectFileCaption = "Project File";
+inline constexpr const char* kReplaceUnreadText =
+    "The project file could not be read. Replace it with the new project?";
+inline constexpr const char* kSaveAsCaption = "Save As";
+inline constexpr const char* kSaveAsInsideText =
+    "Selected folder can not be in the current project folder.";
+inline constexpr const char* kSaveAsProjectText =
+    "The selected folder is a project folder, the project files exist, overwrite it?";
+inline constexpr const char* kSaveAsNotEmptyText = "The selected folder is not empty, continue?";
+
+// The question before leaving an unsaved project: true when the command
+// may go on (answered No, or Yes and the save succeeded, or nothing to
+// ask); false on Cancel or a failed save.
+bool ConfirmLeaveProject(const EditorProject& ep, Reporter& r,
+                         const std::function<bool()>& saveProject);
+
+// Opens folder (one trailing backslash dropped). A folder without a project
+// file is offered a new project; declining leaves ep as it was and returns
+// false. A file that fails to load leaves a new one-page project, marked so
+// that the next save asks before replacing the file.
+bool OpenProjectFolder(EditorProject& ep, const std::string& folder, Reporter& r,
+                       const model::ProjectReadOptions& options = {});
+
+// New Project in folder: refuses a missing folder, asks before a project
+// file already there is replaced (at the next save; nothing is written
+// now). True when ep now holds a new one-page project in folder.
+bool StartNewProject(EditorProject& ep, const std::string& folder, Reporter& r);
+
+// What Save needs besides the project.
+struct SaveSteps {
+    // Copies the loaded page into its record; false when that fails.
+    std::function<bool()> storeLoadedPage;
+    // Refreshes the launcher files; false after reporting a failure.
+    std::function<bool()> refreshLauncher;
+    // Remembers the saved folder (start folder and recent list).
+    std::function<void()> remember;
+};
+
+// Saves an unsaved project through a temporary file that replaces the
+// project file in one step, then refreshes the launcher files and
+// remembers the folder (also when nothing was unsaved). A failed save
+// leaves the file, the project and its markers as they were.
+bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
+
+// Save As's checks of a chosen folder (one trailing backslash dropped):
+// refused inside the project folder (at a folder boundary), asked about a
+// folder holding a project or anything else. True when the copy may go on.
+bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r);
+
+} // namespace orv::editor

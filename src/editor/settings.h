@@ -1,0 +1,57 @@
+// The editor's settings file Orvexa.ini: the start folder, the list of
+// recently used projects and the grid and background settings. Start-up
+// reads it to find the project folder; the editor window reads and writes
+// the rest.
+#pragma once
+
+#include "base/profile.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+struct EditorSettings {
+    std::string defaultPath;
+    std::vector<std::string> recentNames;   // 10 entries, 0 the most recent
+    std::vector<std::string> recentFolders; // 10 entries
+    bool displayGrid = true;
+    bool snapToGrid = true;
+    int gridSizeX = 8;
+    int gridSizeY = 8;
+    bool hasBackgroundColor = false;
+    int32_t backgroundColor = 0;
+    std::string version;
+};
+inline constexpr int kRecentCount = 10;
+inline constexpr int kMinGridSize = 2;
+inline constexpr int kMaxGridSize = 99;
+
+// Reads the settings; grid sizes are clamped to the grid dialog's range.
+EditorSettings ReadEditorSettings(const IniFile& ini);
+// Writes the ten recent entries as RECENT/NAMEn and RECENT/FOLDERn.
+void WriteRecentProjects(IniFile& ini, const EditorSettings& settings);
+// Writes the five SETTINGS keys together (booleans as "1" and "0"); the
+// background colour is written as held.
+void WriteGridSettings(IniFile& ini, const EditorSettings& settings);
+
+// Puts {name, folder} at the head of the recent list. An entry of the same
+// folder (letter case ignored) is moved to the front instead of being
+// repeated; a new folder pushes the last entry out. The list keeps exactly
+// ten entries.
+void AddRecentProject(EditorSettings& settings, const std::string& name, const std::string& folder);
+
+// One item of the Reopen submenu: the entry's index and its caption
+// "<index> <folder>".
+struct ReopenItem {
+    int index = 0;
+    std::string caption;
+};
+// The entries whose folder is set and exists, numbered by their place in
+// the list, so missing folders leave gaps.
+std::vector<ReopenItem> ReopenItems(const EditorSettings& settings,
+                                    const std::function<bool(const std::string&)>& folderExists);
+
+} // namespace orv
