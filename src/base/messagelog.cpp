@@ -94,17 +94,21 @@ int ParseAnswer(const std::string& text) {
     return 0;
 }
 
+namespace {
+MessageLog FromEnvironment() {
+    const char* p = std::getenv("ORVEXA_MESSAGE_LOG");
+    const char* a = std::getenv("ORVEXA_ANSWERS");
+    return MessageLog(p ? p : "", a ? a : "");
+}
+} // namespace
+
 MessageLog& MessageLog::Instance() {
-    static MessageLog log(
-        [] {
-            const char* p = std::getenv("ORVEXA_MESSAGE_LOG");
-            return std::string(p ? p : "");
-        }(),
-        [] {
-            const char* a = std::getenv("ORVEXA_ANSWERS");
-            return std::string(a ? a : "");
-        }());
+    static MessageLog log = FromEnvironment();
     return log;
+}
+
+void MessageLog::Reload() {
+    Instance() = FromEnvironment();
 }
 
 MessageLog::MessageLog(std::string path, const std::string& answers) : path_(std::move(path)) {

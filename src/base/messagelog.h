@@ -26,6 +26,9 @@ class MessageLog {
 public:
     // Reads ORVEXA_MESSAGE_LOG and ORVEXA_ANSWERS from the environment.
     static MessageLog& Instance();
+    // Reads the two variables again, starting a new list of answers (for
+    // test programs that drive several runs in one process).
+    static void Reload();
 
     MessageLog(std::string path, const std::string& answers);
 

@@ -126,4 +126,21 @@ bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& targ
     return true;
 }
 
+bool CopyFolderTree(const std::string& from, const std::string& to) {
+    std::vector<std::string> files, dirs;
+    if (!fsys::ListDir(from, false, files) || !fsys::ListDir(from, true, dirs))
+        return false;
+    for (const auto& f : files)
+        if (!fsys::CopyFileTo(fsys::Join(from, f), fsys::Join(to, f), true))
+            return false;
+    for (const auto& d : dirs) {
+        std::string target = fsys::Join(to, d);
+        if (!fsys::DirectoryExists(target) && !fsys::CreateDir(target))
+            return false;
+        if (!CopyFolderTree(fsys::Join(from, d), target))
+            return false;
+    }
+    return true;
+}
+
 } // namespace orv::editor

@@ -5,6 +5,7 @@
 
 #include "base/report.h"
 #include "model/project.h"
+#include "player/context.h"
 
 #include <functional>
 #include <string>
@@ -12,9 +13,16 @@
 namespace orv::editor {
 
 struct EditorProject {
-    model::TAuProject project;
+    EditorProject() { context.editorMode = true; }
+    EditorProject(const EditorProject&) = delete;
+    EditorProject& operator=(const EditorProject&) = delete;
+
+    // The page host's context holds the project and its folder, so the
+    // player's page loader reads the pages the editor edits.
+    player::PlayerContext context;
+    model::TAuProject& project = context.project;
     // The project folder without a trailing backslash; empty when none.
-    std::string folder;
+    std::string& folder = context.projectFolder;
     // The page loaded in the page host (-1 when none) and whether it holds
     // edits not yet copied back into its record.
     int loadedPage = -1;
@@ -86,5 +94,10 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
 // refused inside the project folder (at a folder boundary), asked about a
 // folder holding a project or anything else. True when the copy may go on.
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r);
+
+// Copies every file and folder below from into to (which exists),
+// creating missing folders and overwriting files; stops at the first
+// failure and returns false.
+bool CopyFolderTree(const std::string& from, const std::string& to);
 
 } // namespace orv::editor

@@ -5,6 +5,8 @@
 #include "base/path.h"
 #include "base/profile.h"
 #include "base/text.h"
+#include "editor/mainform.h"
+#include "editor/session.h"
 #include "model/project.h"
 #include "objects/generalform.h"
 #include "player/actions.h"
@@ -82,6 +84,33 @@ bool LoadProject(player::PlayerContext& ctx, const std::string& file, Reporter& 
     return model::ReadProjectFile(ctx.project, file, r, options);
 }
 
+// The editor over the chosen folder: its project is loaded (or a new one
+// started when the folder has none) and the editor window runs until it is
+// closed.
+void RunEditorMode(const RunState& st, const std::string& folder, const std::string& exe) {
+    editor::EditorProject ep;
+    std::string file = fsys::Join(folder, model::kProjectFileName);
+    if (fsys::FileExists(file)) {
+        win::OffscreenOwner owner;
+        ep.folder = folder;
+        ep.context.projectFileTime = fsys::FileAge(file);
+        if (!LoadProject(ep.context, file, win::UI())) {
+            model::ResetProject(ep.project, true);
+            ep.unreadFile = true;
+        }
+    } else {
+        if (!st.folderChosenByDialog)
+            ShowInformation("AutoRun CD Data file does not exist.", "Information");
+        ep.folder = folder;
+        model::ResetProject(ep.project, true);
+    }
+    editor::EditorEnvironment env;
+    env.programFolder = st.programFolder;
+    env.programPath = exe;
+    env.ownVersion = win::ReadVersionString(exe, "FileVersion");
+    editor::RunEditor(ep, env);
+}
+
 } // namespace
 
 int RunOrvexa(const std::vector<std::string>& args) {
@@ -116,6 +145,11 @@ int RunOrvexa(const std::vector<std::string>& args) {
     }
 
     objects::CreateGeneralForm();
+    if (mode == RunMode::Editor) {
+        RunEditorMode(st, ExcludeTrailingBackslash(ctx.projectFolder), exe);
+        objects::FreeGeneralForm();
+        return 0;
+    }
     ctx.projectFolder = ExcludeTrailingBackslash(ctx.projectFolder);
     std::string projectFile = ctx.projectFolder.empty()
                                   ? std::string()
@@ -129,9 +163,7 @@ int RunOrvexa(const std::vector<std::string>& args) {
         ShowInformation("AutoRun CD Data file does not exist.", "Information");
     }
 
-    // The editor's windows come with their own work; until then the editor
-    // ends here, after the folder rules and messages above.
-    if (!ctx.editorMode && projectLoaded) {
+    if (projectLoaded) {
         {
             win::OffscreenOwner owner;
             player::RunStartActions(ctx);

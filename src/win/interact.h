@@ -25,6 +25,13 @@ public:
     // suppressed. False on cancel.
     bool BrowseForFolder(const std::string& title, const std::string& root, std::string& folder);
 
+    // The open (save false) or save file dialog with a filter such as
+    // "Orvexa Object (*.aeo)|*.aeo"; a name typed without extension gets
+    // defaultExtension. With the message log on, logged as "open" or
+    // "save" and answered with a path. False on cancel.
+    bool PickFile(bool save, const std::string& filter, const std::string& defaultExtension,
+                  std::string& path);
+
     // The window that owns message boxes; null means the active window.
     void SetOwner(void* hwnd) { owner_ = hwnd; }
     void* Owner() const { return owner_; }

@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <commdlg.h>
 #include <shlobj.h>
+
+#include <algorithm>
 
 #include <vector>
 
@@ -121,11 +124,11 @@ bool Interaction::InputText(const std::string& caption, const std::string& promp
     RECT r{0, 0, 350, 120};
     AdjustWindowRect(&r, WS_CAPTION | WS_SYSMENU, FALSE);
     int w = r.right - r.left, h = r.bottom - r.top;
-    HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, L"OrvexaInputBox", st.caption.c_str(),
-                               WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                               (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                               (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
-                               GetModuleHandleW(nullptr), &st);
+    HWND dlg =
+        CreateWindowExW(WS_EX_DLGMODALFRAME, L"OrvexaInputBox", st.caption.c_str(),
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                        (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
+                        GetModuleHandleW(nullptr), &st);
     if (!dlg)
         return false;
     if (owner)
@@ -240,8 +243,8 @@ OffscreenOwner::OffscreenOwner() {
         RegisterClassW(&wc);
         registered = true;
     }
-    HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, L"OrvexaOwner", L"", WS_POPUP, -20, 0, 1, 1,
-                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND h = CreateWindowExW(WS_EX_TOOLWINDOW, L"OrvexaOwner", L"", WS_POPUP, -20, 0, 1, 1, nullptr,
+                             nullptr, GetModuleHandleW(nullptr), nullptr);
     if (h)
         ShowWindow(h, SW_SHOWNOACTIVATE);
     hwnd_ = h;
@@ -253,6 +256,46 @@ OffscreenOwner::~OffscreenOwner() {
     UI().SetOwner(previous_);
     if (hwnd_)
         DestroyWindow(static_cast<HWND>(hwnd_));
+}
+
+} // namespace orv::win
+
+namespace orv::win {
+
+bool Interaction::PickFile(bool save, const std::string& filter,
+                           const std::string& defaultExtension, std::string& path) {
+    MessageLog& log = MessageLog::Instance();
+    if (log.Active()) {
+        log.Append(save ? "save" : "open", filter, path, defaultExtension);
+        auto a = log.NextAnswer();
+        if (!a || a->empty() || *a == "Cancel")
+            return false;
+        path = *a;
+        return true;
+    }
+    // The filter's "|" separators become the dialog's NULs.
+    std::wstring wfilter = Widen(filter);
+    for (auto& c : wfilter)
+        if (c == L'|')
+            c = L'\0';
+    wfilter.push_back(L'\0');
+    std::wstring ext = Widen(defaultExtension);
+    std::wstring buffer = Widen(path);
+    buffer.resize(std::max<size_t>(buffer.size() + 1, 1024), L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = OwnerWindow(owner_);
+    ofn.lpstrFilter = wfilter.c_str();
+    ofn.lpstrFile = buffer.data();
+    ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+    ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+    ofn.Flags =
+        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    if (!ok)
+        return false;
+    path = Narrow(buffer.c_str());
+    return true;
 }
 
 } // namespace orv::win
