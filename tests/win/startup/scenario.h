@@ -86,7 +86,18 @@ inline RunResult RunProgram(const std::string& exe, const std::string& args,
     RunResult r;
     if (CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, dir.c_str(),
                        &si, &pi)) {
-        r.finished = WaitForSingleObject(pi.hProcess, 60000) == WAIT_OBJECT_0;
+        // The editor stays open until its user closes it: once its window
+        // shows, it is closed as with the close box.
+        const DWORD pid = pi.dwProcessId;
+        for (int waited = 0; waited < 60000 && !r.finished; waited += 100) {
+            r.finished = WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0;
+            if (HWND editor = FindWindowW(L"OrvexaEditor", nullptr)) {
+                DWORD owner = 0;
+                GetWindowThreadProcessId(editor, &owner);
+                if (owner == pid && IsWindowVisible(editor))
+                    PostMessageW(editor, WM_CLOSE, 0, 0);
+            }
+        }
         if (!r.finished)
             TerminateProcess(pi.hProcess, 99);
         GetExitCodeProcess(pi.hProcess, &r.exitCode);

@@ -90,21 +90,25 @@ TEST_F(Startup, EditorFolderFromSettingsArgumentOrDialog) {
     TempDir d, project, other;
     std::string exe = Install(d.path(), "Orvexa.exe");
     ASSERT_TRUE(WriteAll(d / "Orvexa.ini", "[Start]\r\ndefaultpath=" + project.path() + "\r\n"));
-    // From the settings file: the data file is missing there.
-    auto r = Run(exe);
-    ASSERT_EQ(r.log.size(), 1u);
+    // From the settings file: the data file is missing there, so the editor
+    // starts a new project, and closing it asks about saving that (No).
+    auto r = Run(exe, "", "OK|No");
+    ASSERT_EQ(r.log.size(), 2u);
     EXPECT_EQ(r.log[0].text, kNoDataFile);
+    EXPECT_EQ(r.log[1].text, "Save changes to project?");
+    EXPECT_FALSE(fsys::FileExists(project / "autorun.aru"));
     // A parameter naming a missing path falls back to the settings folder.
-    r = Run(exe, "\"" + (d / "missing") + "\"");
-    ASSERT_EQ(r.log.size(), 1u);
+    r = Run(exe, "\"" + (d / "missing") + "\"", "OK|No");
+    ASSERT_EQ(r.log.size(), 2u);
     EXPECT_EQ(r.log[0].text, kNoDataFile);
 
     // Picked in the dialog: no message about the missing data file.
     ASSERT_TRUE(fsys::RemoveFile(d / "Orvexa.ini"));
-    r = Run(exe, "", other.path());
-    ASSERT_EQ(r.log.size(), 2u);
+    r = Run(exe, "", "OK|" + other.path() + "|No");
+    ASSERT_EQ(r.log.size(), 3u);
     EXPECT_EQ(r.log[0].text, kNoFolder);
     EXPECT_EQ(r.log[1].kind, "folder");
+    EXPECT_EQ(r.log[2].text, "Save changes to project?");
 }
 
 // A single-file executable made by hand: the launcher with a blank recorded
@@ -187,12 +191,15 @@ TEST_F(Startup, ProjectFileIsLoadedInEveryMode) {
         TempDir d, project;
         std::string exe = Install(d.path(), "Orvexa.exe");
         WriteEmptyProject(project / "autorun.aru", "secret");
-        auto r = Run(exe, "\"" + project.path() + "\"", "wrong");
-        ASSERT_EQ(r.log.size(), 2u);
+        auto r = Run(exe, "\"" + project.path() + "\"", "wrong|OK|No");
+        ASSERT_EQ(r.log.size(), 3u);
         EXPECT_EQ(r.log[0].kind, "input");
         EXPECT_EQ(r.log[0].caption, "Password");
         EXPECT_EQ(r.log[0].detail, "password");
         EXPECT_EQ(r.log[1].text, "Invalid Password.");
+        // The editor went on with a new project, which is not saved over
+        // the file it could not read.
+        EXPECT_EQ(r.log[2].text, "Save changes to project?");
         r = Run(exe, "\"" + project.path() + "\"", "secret");
         ASSERT_EQ(r.log.size(), 1u);
         EXPECT_EQ(r.log[0].kind, "input");
