@@ -1,0 +1,397 @@
+// The editor window driven as its user drives it: commands through the real
+// menus (their state computed as they open), shortcuts through the real
+// accelerators, clicks on the page tree at coordinates, questions answered
+// through the message log. What is checked is what the next program sees:
+// the saved project, Orvexa.ini and the messages shown.
+#include "base/fsys.h"
+#include "base/messagelog.h"
+#include "base/profile.h"
+#include "editor/mainform.h"
+#include "model/project.h"
+#include "support/pump.h"
+#include "support/tempdir.h"
+#include "win/interact.h"
+#include "win/startup/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace orv::editor {
+namespace {
+
+using model::TAuObject;
+using model::TAuObjectKind;
+using test::TempDir;
+
+// A project of the named pages; the first page holds a Button "Button1"
+// at (40, 100) when withButton.
+void WriteProject(const std::string& folder, std::initializer_list<const char*> pages,
+                  bool withButton = false) {
+    model::TAuProject p;
+    p.ApplicationTitle = "Test Menu";
+    RecordingReporter r;
+    for (const char* name : pages) {
+        auto entry = std::make_unique<model::TFormData>();
+        entry->Name = name;
+        auto page = model::MakeBlankPage(name);
+        if (withButton && p.Pages.empty()) {
+            TAuObject& b = page->Root->AddChild(std::make_unique<TAuObject>(TAuObjectKind::Button));
+            b.Name = "Button1";
+            b.Left = 40;
+            b.Top = 100;
+            b.Width = 80;
+            b.Height = 25;
+        }
+        ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+        p.Pages.push_back(std::move(entry));
+    }
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+}
+
+std::vector<std::string> SavedPages(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    if (!model::ReadProjectFile(p, fsys::Join(folder, "autorun.aru"), r))
+        return {"<unreadable>"};
+    std::vector<std::string> names;
+    for (const auto& page : p.Pages)
+        names.push_back(page->Name);
+    return names;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::vector<uint8_t> b;
+    fsys::ReadFileBytes(path, 1 << 26, b);
+    return std::string(b.begin(), b.end());
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        form_.reset();
+        _putenv("ORVEXA_MESSAGE_LOG=");
+        _putenv("ORVEXA_ANSWERS=");
+        MessageLog::Reload();
+    }
+
+    // Opens the editor on folder with the message log on and answers given.
+    void Start(const std::string& folder, const std::string& answers) {
+        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
+        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
+        MessageLog::Reload();
+        RecordingReporter r;
+        r.answers = {answer::kYes};
+        ep_ = std::make_unique<EditorProject>();
+        model::ProjectReadOptions options;
+        options.readSummaries = true;
+        if (!OpenProjectFolder(*ep_, folder, r, options))
+            FAIL() << "cannot open " << folder;
+        // Saving copies the program beside the project as its launcher.
+        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
+        form_ = std::make_unique<MainForm>(*ep_, env);
+        Pump(50);
+    }
+
+    HWND Window() const { return form_->Handle(); }
+
+    // Runs the message loop as the program does, shortcuts included.
+    void Pump(int ms) {
+        auto end = GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
+                    continue;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(5);
+        } while (GetTickCount() < end);
+    }
+
+    // Opens menu path[0] of the menu bar (and submenus down the path) as the
+    // menu loop does, and chooses the last item; false when it is greyed.
+    bool Menu(std::initializer_list<const char*> path) {
+        HMENU menu = GetMenu(Window());
+        auto it = path.begin();
+        for (;;) {
+            const std::string want = *it;
+            int count = GetMenuItemCount(menu);
+            int found = -1;
+            for (int i = 0; i < count && found < 0; ++i) {
+                wchar_t text[256] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+                std::string caption = win::Narrow(text);
+                caption = caption.substr(0, caption.find('\t'));
+                if (caption == want)
+                    found = i;
+            }
+            if (found < 0) {
+                ADD_FAILURE() << "no menu item " << want;
+                return false;
+            }
+            UINT state = GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION);
+            if (state & (MF_GRAYED | MF_DISABLED))
+                return false;
+            if (HMENU sub = GetSubMenu(menu, found)) {
+                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
+                menu = sub;
+                ++it;
+                continue;
+            }
+            UINT id = GetMenuItemID(menu, found);
+            PostMessageW(Window(), WM_COMMAND, id, 0);
+            Pump(50);
+            return true;
+        }
+    }
+
+    // A key with Ctrl (and Alt) held, pressed where the focus is.
+    void Shortcut(WPARAM vk, bool alt = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+        keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
+        SetKeyboardState(keys);
+        HWND target = GetFocus() ? GetFocus() : Window();
+        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1);
+        Pump(30);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_MENU] = keys[VK_LMENU] = 0;
+        SetKeyboardState(keys);
+        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001);
+        Pump(50);
+    }
+
+    HWND Tree() const { return FindWindowExW(Window(), nullptr, WC_TREEVIEWW, nullptr); }
+
+    // The tree node whose text is text (depth first), or null.
+    HTREEITEM Node(const std::string& text) const {
+        std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
+            for (; item; item = TreeView_GetNextSibling(Tree(), item)) {
+                wchar_t buf[256] = {};
+                TVITEMW it{};
+                it.mask = TVIF_TEXT;
+                it.hItem = item;
+                it.pszText = buf;
+                it.cchTextMax = 256;
+                TreeView_GetItem(Tree(), &it);
+                if (win::Narrow(buf) == text)
+                    return item;
+                if (HTREEITEM hit = walk(TreeView_GetChild(Tree(), item)))
+                    return hit;
+            }
+            return nullptr;
+        };
+        return walk(TreeView_GetRoot(Tree()));
+    }
+
+    // Clicks the node's text in the tree.
+    void Click(const std::string& text) {
+        HTREEITEM item = Node(text);
+        ASSERT_NE(item, nullptr) << text;
+        TreeView_EnsureVisible(Tree(), item);
+        RECT rc;
+        ASSERT_TRUE(TreeView_GetItemRect(Tree(), item, &rc, TRUE));
+        LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        PostMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(Tree(), WM_LBUTTONUP, 0, at);
+        Pump(80);
+    }
+
+    std::vector<test::LogLine> Log() const { return test::ReadLog(logs_ / "log.txt"); }
+
+    TempDir program_, logs_;
+    std::unique_ptr<EditorProject> ep_;
+    std::unique_ptr<MainForm> form_;
+};
+
+TEST_F(EditorTest, ClosingAnUnsavedProjectAsksAndFollowsTheAnswer) {
+    struct Case {
+        const char* answer;
+        bool closes, saved;
+    } cases[] = {{"Cancel", false, false}, {"No", true, false}, {"Yes", true, true}};
+    for (const Case& c : cases) {
+        TempDir project;
+        Start(project.path(), c.answer); // no project file: a new project
+        Shortcut('E', true);             // Ctrl+Alt+E, Exit
+        auto log = Log();
+        ASSERT_EQ(log.size(), 1u) << c.answer;
+        EXPECT_EQ(log[0].text, "Save changes to project?");
+        EXPECT_EQ(log[0].caption, "Confirm");
+        EXPECT_EQ(form_->Closed(), c.closes) << c.answer;
+        EXPECT_EQ(fsys::FileExists(project / "autorun.aru"), c.saved) << c.answer;
+        if (c.saved) {
+            EXPECT_EQ(SavedPages(project.path()), std::vector<std::string>{"Page1"});
+        }
+        TearDown();
+        fsys::RemoveFile(logs_ / "log.txt");
+    }
+}
+
+TEST_F(EditorTest, PagesAddedMovedAndDeletedAreSavedInTreeOrder) {
+    TempDir project;
+    WriteProject(project.path(), {"Home"});
+    Start(project.path(), "Yes");
+    Shortcut('P', true); // Ctrl+Alt+P: Page1
+    Shortcut('P', true); // Page2
+    EXPECT_NE(Node("Page2 *"), nullptr);
+    Click("Page1 *");
+    ASSERT_TRUE(Menu({"Page", "Move Up"}));
+    EXPECT_NE(Node("Page1 [Main] *"), nullptr); // the first page is the main page
+    Click("Page2 *");
+    ASSERT_TRUE(Menu({"Page", "Delete Page"})); // asked, answered Yes
+    Shortcut('S');
+    EXPECT_EQ(SavedPages(project.path()), (std::vector<std::string>{"Page1", "Home"}));
+    EXPECT_NE(Node("Page1 [Main]"), nullptr); // saved: no marks left
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "Delete current page, continue?");
+
+    // Move Up and Move Down need a page node: on the project they are greyed.
+    Click("Test Menu");
+    EXPECT_FALSE(Menu({"Page", "Move Up"}));
+    EXPECT_FALSE(Menu({"Page", "Duplicate Page"}));
+    EXPECT_TRUE(Menu({"Page", "Add Page"}));
+}
+
+TEST_F(EditorTest, SaveRefreshesLauncherFilesAndTheRecentListEvenUnmodified) {
+    TempDir project, gone;
+    WriteProject(project.path(), {"Home"});
+    std::string before = FileBytes(project / "autorun.aru");
+    std::string missing = gone / "none";
+    IniFile ini;
+    ini.WriteString("RECENT", "FOLDER0", missing);
+    ini.WriteString("RECENT", "FOLDER1", project.path());
+    ASSERT_TRUE(ini.Save(program_ / "Orvexa.ini"));
+    Start(project.path(), "");
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    EXPECT_EQ(FileBytes(project / "autorun.aru"), before);
+    EXPECT_TRUE(fsys::FileExists(project / "autorun.exe"));
+    EXPECT_TRUE(fsys::FileExists(project / "autorun.inf"));
+
+    // Reopen lists existing folders numbered by their place: the saved
+    // project moved to the front, the missing folder left a gap.
+    SendMessageW(Window(), WM_INITMENUPOPUP,
+                 reinterpret_cast<WPARAM>(GetSubMenu(GetMenu(Window()), 0)), 0);
+    HMENU reopen = GetSubMenu(GetSubMenu(GetMenu(Window()), 0), 4);
+    ASSERT_NE(reopen, nullptr);
+    ASSERT_EQ(GetMenuItemCount(reopen), 1);
+    wchar_t text[300] = {};
+    GetMenuStringW(reopen, 0, text, 300, MF_BYPOSITION);
+    EXPECT_EQ(win::Narrow(text), "0 " + project.path());
+
+    Shortcut('E', true);
+    ASSERT_TRUE(form_->Closed());
+    IniFile after;
+    ASSERT_TRUE(after.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(after.ReadString("START", "DefaultPath", ""), project.path());
+    EXPECT_EQ(after.ReadString("RECENT", "Folder0", ""), project.path());
+    EXPECT_EQ(after.ReadString("RECENT", "NAME0", ""), "Test Menu");
+    EXPECT_EQ(after.ReadString("RECENT", "Folder1", ""), missing);
+    EXPECT_EQ(after.ReadString("RECENT", "Folder2", ""), "");
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(EditorTest, SaveAsRefusesAFolderInsideAndContinuesBesideIt) {
+    TempDir root;
+    std::string cd = root / "CD", beside = root / "CD2";
+    ASSERT_TRUE(fsys::CreateDir(cd) && fsys::CreateDir(beside));
+    ASSERT_TRUE(fsys::CreateDir(fsys::Join(cd, "sub")));
+    WriteProject(cd, {"Home"});
+    Start(cd, fsys::Join(cd, "sub") + "|OK|" + beside);
+    ASSERT_TRUE(Menu({"File", "Save As..."}));
+    ASSERT_TRUE(Menu({"File", "Save As..."}));
+    auto log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].kind, "folder");
+    EXPECT_EQ(log[1].text, "Selected folder can not be in the current project folder.");
+    EXPECT_EQ(log[2].kind, "folder");
+    EXPECT_EQ(SavedPages(beside), std::vector<std::string>{"Home"});
+    EXPECT_TRUE(fsys::FileExists(fsys::Join(beside, "autorun.exe")));
+    Shortcut('P', true);
+    Shortcut('S');
+    EXPECT_EQ(SavedPages(beside), (std::vector<std::string>{"Home", "Page1"}));
+    EXPECT_EQ(SavedPages(cd), std::vector<std::string>{"Home"});
+}
+
+TEST_F(EditorTest, AProjectThatFailedToLoadIsNotSavedOverUnasked) {
+    TempDir project;
+    const std::string damaged = "damaged project file";
+    ASSERT_TRUE(test::WriteFile(project / "autorun.aru", damaged));
+    Start(project.path(), "No");
+    Shortcut('S');
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "The project file could not be read. Replace it with the new project?");
+    EXPECT_EQ(FileBytes(project / "autorun.aru"), damaged);
+}
+
+TEST_F(EditorTest, CopyThenPasteTwiceGivesFreshNamesAndOffsetPlaces) {
+    TempDir project;
+    WriteProject(project.path(), {"Home"}, true);
+    Start(project.path(), "");
+    EXPECT_FALSE(Menu({"Edit", "Copy"})); // the page is selected, not an object
+    Click("Button1");
+    Shortcut('C');
+    Click("Home [Main]");
+    Shortcut('V');
+    Shortcut('V');
+    EXPECT_NE(Node("Button3"), nullptr);
+    Shortcut('S');
+    model::TAuProject p;
+    RecordingReporter r;
+    ASSERT_TRUE(model::ReadProjectFile(p, project / "autorun.aru", r));
+    model::TPageRecord page;
+    ASSERT_TRUE(model::ReadProjectPage(p, 0, project / "autorun.aru", page, r));
+    ASSERT_EQ(page.Root->ChildCount(), 3u);
+    struct Want {
+        const char* name;
+        int left, top;
+    } want[] = {{"Button1", 40, 100}, {"Button2", 8, 8}, {"Button3", 16, 16}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(page.Root->Child(i).Name, want[i].name);
+        EXPECT_EQ(page.Root->Child(i).Left, want[i].left) << want[i].name;
+        EXPECT_EQ(page.Root->Child(i).Top, want[i].top) << want[i].name;
+    }
+    // Delete through its shortcut, then the object file round trip.
+    Click("Button3");
+    Shortcut(VK_DELETE);
+    EXPECT_EQ(Node("Button3"), nullptr);
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(EditorTest, AnObjectFileSavedAndLoadedBackIsEqual) {
+    TempDir project, files;
+    WriteProject(project.path(), {"Home"}, true);
+    std::string file = files / "button.aeo";
+    Start(project.path(), file + "|" + file);
+    Click("Button1");
+    ASSERT_TRUE(Menu({"File", "Save Object to File..."}));
+    ASSERT_TRUE(fsys::FileExists(file));
+    Click("Home [Main]");
+    EXPECT_FALSE(Menu({"File", "Load Object from File..."})); // needs an object
+    Click("Button1");
+    ASSERT_TRUE(Menu({"File", "Load Object from File..."}));
+    auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].kind, "save");
+    EXPECT_EQ(log[1].kind, "open");
+    Shortcut('S');
+    model::TAuProject p;
+    RecordingReporter r;
+    ASSERT_TRUE(model::ReadProjectFile(p, project / "autorun.aru", r));
+    model::TPageRecord page;
+    ASSERT_TRUE(model::ReadProjectPage(p, 0, project / "autorun.aru", page, r));
+    ASSERT_EQ(page.Root->ChildCount(), 1u);
+    TAuObject loaded(TAuObjectKind::Button);
+    ASSERT_TRUE(model::LoadObjectFile(loaded, file, r));
+    loaded.Name = "Button1";
+    EXPECT_TRUE(page.Root->Child(0).SameContent(loaded));
+}
+
+} // namespace
+} // namespace orv::editor
