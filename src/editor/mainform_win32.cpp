@@ -147,6 +147,7 @@ private:
     bool StoreLoadedPage();
     void LoadPage(int index);
     void BuildTree();
+    void FillPageNode(HTREEITEM item);
     void AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page);
     void AddLiveNodes(HTREEITEM parent, TAuObject& obj, int page, int level);
     HTREEITEM AddNode(HTREEITEM parent, const std::string& text, NodeInfo info);
@@ -405,6 +406,8 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
         if (hdr->hwndFrom == tree_ && hdr->code == TVN_SELCHANGEDW && !building_)
             SelectionChanged();
+        if (hdr->hwndFrom == tree_ && hdr->code == TVN_ITEMEXPANDINGW)
+            FillPageNode(reinterpret_cast<NMTREEVIEWW*>(lp)->itemNew.hItem);
         break;
     }
     case WM_CLOSE:
@@ -826,6 +829,7 @@ void MainForm::Impl::BuildTree() {
         LoadPage(selPage);
 
     building_ = true;
+    SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree_);
     nodes_.clear();
     HTREEITEM root =
@@ -837,10 +841,18 @@ void MainForm::Impl::BuildTree() {
         bool unsaved = page.Cache || (static_cast<int>(i) == ep_.loadedPage && ep_.pageModified);
         std::string text = page.Name + (i == 0 ? " [Main]" : "") + (unsaved ? " *" : "");
         HTREEITEM p = AddNode(root, text, {1, static_cast<int>(i), nullptr});
-        if (static_cast<int>(i) == ep_.loadedPage && host_->Page().Root)
+        if (static_cast<int>(i) == ep_.loadedPage && host_->Page().Root) {
             AddLiveNodes(p, *host_->Page().Root, static_cast<int>(i), 2);
-        else
-            AddObjectNodes(p, page.Summary, static_cast<int>(i));
+        } else if (!page.Summary.Children.empty()) {
+            // The other pages' objects are added when their node is first
+            // opened: a large project would otherwise fill the tree with
+            // every object of every page before the window shows.
+            TVITEMW it{};
+            it.mask = TVIF_CHILDREN;
+            it.hItem = p;
+            it.cChildren = 1;
+            TreeView_SetItem(tree_, &it);
+        }
         if (static_cast<int>(i) == selPage) {
             select = p;
             TreeView_Expand(tree_, p, TVE_EXPAND);
@@ -850,8 +862,28 @@ void MainForm::Impl::BuildTree() {
     if (selObject && selObject->TreeNode && ep_.loadedPage == selPage)
         select = static_cast<HTREEITEM>(selObject->TreeNode);
     TreeView_SelectItem(tree_, select);
+    SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree_, nullptr, TRUE);
     building_ = false;
     TakeSnapshot();
+}
+
+// Adds the summary's nodes below a page node opened for the first time.
+void MainForm::Impl::FillPageNode(HTREEITEM item) {
+    if (!item || TreeView_GetChild(tree_, item))
+        return;
+    TVITEMW it{};
+    it.mask = TVIF_PARAM;
+    it.hItem = item;
+    TreeView_GetItem(tree_, &it);
+    auto* info = reinterpret_cast<const NodeInfo*>(it.lParam);
+    if (!info || info->level != 1 || info->page < 0 ||
+        info->page >= static_cast<int>(ep_.project.Pages.size()))
+        return;
+    bool was = building_;
+    building_ = true;
+    AddObjectNodes(item, ep_.project.Pages[static_cast<size_t>(info->page)]->Summary, info->page);
+    building_ = was;
 }
 
 const NodeInfo* MainForm::Impl::Selected() const {
