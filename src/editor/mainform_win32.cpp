@@ -604,6 +604,13 @@ void MainForm::Impl::Command(UINT id) {
         CheckMenuItem(toolsMenu_, kSnapGrid, settings_.snapToGrid ? MF_CHECKED : MF_UNCHECKED);
         WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
         break;
+    case kBackground:
+        if (win::UI().PickColor(settings_.backgroundColor)) {
+            InvalidateRect(design_, nullptr, FALSE);
+            WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
+            WriteWindowSnapshot();
+        }
+        break;
     case kHelpDoc: {
         std::string guide = fsys::Join(env_.programFolder, "Help\\index.html");
         if (!fsys::FileExists(guide))

@@ -32,6 +32,11 @@ public:
     bool PickFile(bool save, const std::string& filter, const std::string& defaultExtension,
                   std::string& path);
 
+    // The colour dialog starting at color (0x00BBGGRR). With the message
+    // log on, logged as "color" with the colour in decimal and answered
+    // with a decimal colour. False on cancel.
+    bool PickColor(int32_t& color);
+
     // The window that owns message boxes; null means the active window.
     void SetOwner(void* hwnd) { owner_ = hwnd; }
     void* Owner() const { return owner_; }

@@ -9,6 +9,8 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include <vector>
 
@@ -295,6 +297,29 @@ bool Interaction::PickFile(bool save, const std::string& filter,
     if (!ok)
         return false;
     path = Narrow(buffer.c_str());
+    return true;
+}
+
+bool Interaction::PickColor(int32_t& color) {
+    MessageLog& log = MessageLog::Instance();
+    if (log.Active()) {
+        log.Append("color", "Color", std::to_string(color), "");
+        auto a = log.NextAnswer();
+        if (!a || a->empty() || *a == "Cancel")
+            return false;
+        color = static_cast<int32_t>(std::strtol(a->c_str(), nullptr, 10));
+        return true;
+    }
+    static COLORREF custom[16] = {};
+    CHOOSECOLORW cc{};
+    cc.lStructSize = sizeof cc;
+    cc.hwndOwner = OwnerWindow(owner_);
+    cc.rgbResult = static_cast<COLORREF>(color) & 0xFFFFFF;
+    cc.lpCustColors = custom;
+    cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+    if (!ChooseColorW(&cc))
+        return false;
+    color = static_cast<int32_t>(cc.rgbResult);
     return true;
 }
 

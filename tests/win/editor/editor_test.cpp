@@ -393,5 +393,28 @@ TEST_F(EditorTest, AnObjectFileSavedAndLoadedBackIsEqual) {
     EXPECT_TRUE(page.Root->Child(0).SameContent(loaded));
 }
 
+TEST_F(EditorTest, GridAndBackgroundSettingsAreWrittenWhenChanged) {
+    TempDir project;
+    WriteProject(project.path(), {"Home"});
+    Start(project.path(), "Cancel|255");
+    ASSERT_TRUE(Menu({"Tools", "Display Grid"}));
+    ASSERT_TRUE(Menu({"Tools", "Background Color..."})); // cancelled
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadString("SETTINGS", "DISPLAYGRID", ""), "0");
+    EXPECT_EQ(ini.ReadString("SETTINGS", "SNAPTOGRID", ""), "1");
+    int32_t before = ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", -1);
+    EXPECT_NE(before, 255);
+    ASSERT_TRUE(Menu({"Tools", "Background Color..."}));
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", -1), 255);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].kind, "color");
+    EXPECT_EQ(log[1].text, std::to_string(before));
+    // Greyed until their own dialogs come: Grid Size is refused.
+    EXPECT_FALSE(Menu({"Tools", "Grid Size..."}));
+}
+
 } // namespace
 } // namespace orv::editor
