@@ -414,6 +414,11 @@ TEST_F(EditorTest, GridAndBackgroundSettingsAreWrittenWhenChanged) {
     EXPECT_EQ(log[1].text, std::to_string(before));
     // Greyed until their own dialogs come: Grid Size is refused.
     EXPECT_FALSE(Menu({"Tools", "Grid Size..."}));
+    // No guide beside this program: said plainly.
+    ASSERT_TRUE(Menu({"Help", "Help Document..."}));
+    log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].text.find("The user guide is missing"), 0u);
 }
 
 } // namespace
