@@ -1,5 +1,6 @@
 #include "model/values.h"
 
+#include "base/fsys.h"
 #include "base/text.h"
 #include "model/codes.h"
 #include "model/io.h"
@@ -275,6 +276,13 @@ bool WriteFadeSettings(Stream& s, const TFadeSettings& v, Reporter& r) {
 }
 bool ReadFadeSettings(Stream& s, TFadeSettings& v, Reporter& r) {
     return ReadValue(s, v, r, [](Reader& io, TFadeSettings& t) { io.Fade("", t); });
+}
+
+bool ReadPictureFile(const std::string& path, TPicture& out) {
+    constexpr int64_t kMaxPictureFile = 256LL * 1024 * 1024;
+    std::vector<uint8_t> bytes;
+    return fsys::ReadFileBytes(path, kMaxPictureFile, bytes) &&
+           PictureFromFileBytes(std::move(bytes), out);
 }
 
 } // namespace orv::model

@@ -160,5 +160,8 @@ bool ReadFadeSettings(Stream& s, TFadeSettings& v, Reporter& r);
 // A picture from the bytes of a picture file picked by the user: the class
 // is recognised from the bytes, which must decode. False when they do not.
 bool PictureFromFileBytes(std::vector<uint8_t> bytes, TPicture& out, std::string* error = nullptr);
+// The same from a picture file of at most 256 MB; out is left as it was
+// when the file cannot be read or does not decode.
+bool ReadPictureFile(const std::string& path, TPicture& out);
 
 } // namespace orv::model

@@ -15,8 +15,6 @@ namespace {
 namespace dr = gfx::drawn;
 
 constexpr int kSquare = 193, kBalloonHeight = 65, kButtonHeight = 49;
-// Picture files beyond this are not read (no decoder takes them anyway).
-constexpr int64_t kMaxPictureFile = 256LL * 1024 * 1024;
 
 bool DecodePicture(const model::TPicture& picture, gfx::Image& out) {
     out = gfx::Image{};
@@ -302,10 +300,8 @@ void TAuShape::SetPicture(const model::TPicture* picture) {
 
 void TAuShape::LoadFile(const std::string& path) {
     Props().Image.Clear();
-    std::vector<uint8_t> bytes;
     model::TPicture loaded;
-    if (fsys::ReadFileBytes(path, kMaxPictureFile, bytes) &&
-        model::PictureFromFileBytes(std::move(bytes), loaded))
+    if (model::ReadPictureFile(path, loaded))
         Props().Image = std::move(loaded);
     Changed();
 }

@@ -11,8 +11,6 @@ namespace orv::objects {
 namespace {
 
 constexpr int kDefaultSize = 193;
-// Picture files beyond this are not read (no decoder takes them anyway).
-constexpr int64_t kMaxPictureFile = 256LL * 1024 * 1024;
 
 } // namespace
 
@@ -87,10 +85,8 @@ void TAuImage::SetPicture(const model::TPicture* picture) {
 
 void TAuImage::LoadFile(const std::string& path) {
     Props().Image.Clear();
-    std::vector<uint8_t> bytes;
     model::TPicture loaded;
-    if (fsys::ReadFileBytes(path, kMaxPictureFile, bytes) &&
-        model::PictureFromFileBytes(std::move(bytes), loaded))
+    if (model::ReadPictureFile(path, loaded))
         Props().Image = std::move(loaded);
     PictureChanged();
 }

@@ -22,7 +22,6 @@ namespace {
 
 // Pictures are read whole; anything larger than this is not a picture a
 // menu shows.
-constexpr int64_t kMaxPictureFile = 256LL * 1024 * 1024;
 
 class TLaunchSlideShowForm : public win::WinControl {
 public:
@@ -58,12 +57,6 @@ protected:
 };
 
 TLaunchSlideShowForm* g_shown = nullptr;
-
-bool ReadPicture(const std::string& file, model::TPicture& picture) {
-    std::vector<uint8_t> bytes;
-    return fsys::ReadFileBytes(file, kMaxPictureFile, bytes) &&
-           model::PictureFromFileBytes(std::move(bytes), picture);
-}
 
 } // namespace
 
@@ -157,7 +150,7 @@ bool ShowImageFullScreen(const std::string& file) {
     if (file.empty() || !fsys::FileExists(file))
         return false;
     model::TPicture stored;
-    if (!ReadPicture(file, stored))
+    if (!model::ReadPictureFile(file, stored))
         return false;
     TLaunchSlideShowForm form;
     if (!form.picture.Assign(stored))
