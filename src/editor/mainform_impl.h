@@ -1,0 +1,195 @@
+// The editor window's shared declarations: its command ids, what a tree
+// node stands for, and the window's state, whose methods are spread over
+// the mainform_*_win32.cpp files by subject.
+#pragma once
+
+#include "base/fsys.h"
+#include "editor/mainform.h"
+#include "editor/objects.h"
+#include "gfx/codecs.h"
+#include "player/autorunform.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::editor {
+
+using model::TAuObject;
+
+// Command ids of the menus.
+enum Cmd : UINT {
+    kNewProject = 101,
+    kWizard,
+    kOpen,
+    kSave,
+    kSaveAs,
+    kSaveTest,
+    kSavePublish,
+    kSaveObject,
+    kLoadObject,
+    kExit,
+    kReopenFirst = 150, // .. 159
+    kCut = 201,
+    kCopy,
+    kPaste,
+    kDelete,
+    kAlignGrid,
+    kAlignLeft,
+    kAlignCenterH,
+    kAlignRight,
+    kAlignTop,
+    kAlignCenterV,
+    kAlignBottom,
+    kBringFront,
+    kSendBack,
+    kAddPage = 301,
+    kDuplicatePage,
+    kLoadTemplate,
+    kDeletePage,
+    kPreview,
+    kMoveUp,
+    kMoveDown,
+    kDisplayGrid = 401,
+    kSnapGrid,
+    kPageTemplates,
+    kAddToTemplates,
+    kGridSize,
+    kBackground,
+    kHelpDoc = 501,
+    kSupport,
+    kHomePage,
+    kWhatsNew,
+    kAbout,
+    kReopenEmpty = 599,
+};
+
+// The layout's sizes as first shown, in page units: the left column's
+// width, the page tree's height, the object template palette's height, and
+// the splitters between them (the user drags them to other sizes).
+constexpr int kTreeWidth = 193;
+constexpr int kTreeHeight = 233;
+constexpr int kTemplatesHeight = 98;
+constexpr int kSplitter = 4;
+constexpr int kColumnSplitter = 3;
+constexpr const wchar_t* kFrameClass = L"OrvexaEditor";
+constexpr const wchar_t* kDesignClass = L"OrvexaDesignArea";
+
+// What a tree node stands for.
+struct NodeInfo {
+    int level = 0;               // 0 project, 1 page, 2 and deeper objects
+    int page = -1;               // the page's index
+    TAuObject* object = nullptr; // the live record on the loaded page
+};
+
+class MainForm::Impl {
+public:
+    Impl(EditorProject& ep, const EditorEnvironment& env) : ep_(ep), env_(env) {}
+
+    void Create();
+    void Destroy();
+    bool PreTranslate(MSG& msg) {
+        return frame_ && accel_ && TranslateAcceleratorW(frame_, accel_, &msg);
+    }
+
+    HWND frame_ = nullptr;
+    bool closed_ = false;
+
+private:
+    static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    void BuildMenus();
+    void BuildAccelerators();
+    void Layout();
+    // Where the window's parts go, in client pixels.
+    struct Panes {
+        RECT toolbar{}, tree{}, inspector{}, design{}, templates{};
+        RECT columnSplit{}, treeSplit{}, templatesSplit{};
+    };
+    Panes ComputePanes() const;
+    // The splitter under a client point: 0 none, 1 the column's right edge,
+    // 2 under the tree, 3 above the template palette.
+    int SplitterAt(POINT pt) const;
+    void DragSplitter(int which, POINT pt);
+    // Ends an edit in progress in the property inspector: moves the focus
+    // off it (which makes it check the value) and tells whether the value
+    // was taken. Commands that change or leave the current state stop when
+    // it is false.
+    bool CommitPendingEdit();
+    void Command(UINT id);
+    void InitMenu(HMENU menu);
+    int Scale(int v) const { return MulDiv(v, dpi_, 96); }
+
+    // ---- project
+    bool Save();
+    bool ConfirmLeave();
+    void NewProject();
+    void Open(const std::string& folder);
+    void OpenCommand();
+    void SaveAs();
+    void SaveAndTest();
+    void AfterProjectChange();
+    void WriteSettingsKey(const std::function<void(IniFile&)>& write);
+    std::string SettingsPath() const { return fsys::Join(env_.programFolder, "Orvexa.ini"); }
+
+    // ---- page host and tree
+    bool StoreLoadedPage();
+    void LoadPage(int index);
+    void BuildTree();
+    void FillPageNode(HTREEITEM item);
+    void AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page);
+    void AddLiveNodes(HTREEITEM parent, TAuObject& obj, int page, int level);
+    HTREEITEM AddNode(HTREEITEM parent, const std::string& text, NodeInfo info);
+    const NodeInfo* Selected() const;
+    void SelectionChanged();
+    void Select(int page, const TAuObject* object);
+    void SetPageModified();
+    void SetProjectModified();
+    void UpdateStatus();
+    // The design area: RebuildDesignFrame follows a newly loaded page or a
+    // change of the page's frame; RepaintDesignView shows the page host's
+    // current picture with the selection.
+    void RebuildDesignFrame();
+    void RepaintDesignView();
+    void WriteWindowSnapshot();
+
+    // ---- commands on pages and objects
+    void AddPageCommand(bool duplicate);
+    void DeletePageCommand();
+    void MovePageCommand(int step);
+    bool EditPage(const std::function<bool(model::TPageRecord&)>& edit);
+    static TAuObject* Resolve(model::TPageRecord& page, const std::string& path);
+    void DeleteObjects();
+    bool CopyObjects();
+    void PasteObjects();
+    void SaveObjectToFile();
+    void LoadObjectFromFile();
+
+    EditorProject& ep_;
+    EditorEnvironment env_;
+    EditorSettings settings_;
+    HMENU menu_ = nullptr, fileMenu_ = nullptr, editMenu_ = nullptr, pageMenu_ = nullptr,
+          toolsMenu_ = nullptr, reopenMenu_ = nullptr;
+    HACCEL accel_ = nullptr;
+    HWND tree_ = nullptr, design_ = nullptr, status_ = nullptr, keySink_ = nullptr,
+         toolbar_ = nullptr;
+    std::unique_ptr<player::TAutoRunForm> host_;
+    std::vector<std::unique_ptr<NodeInfo>> nodes_;
+    bool building_ = false;
+    gfx::Image snapshot_;
+    UINT clipFormat_ = 0;
+    int pasteOffset_ = kPasteStep;
+    CopyOrigin copyOrigin_;
+    int dpi_ = 96;
+    // Cleared by the inspector when it refuses the value being edited.
+    bool editAccepted_ = true;
+    // The user's splitter positions, in page units.
+    int treeWidth_ = kTreeWidth, treeHeight_ = kTreeHeight, templatesHeight_ = kTemplatesHeight;
+    int dragging_ = 0; // the splitter being dragged
+};
+
+} // namespace orv::editor

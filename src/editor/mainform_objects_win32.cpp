@@ -1,0 +1,147 @@
+// The object commands: delete, copy, cut, paste, and object files.
+#include "editor/mainform_impl.h"
+
+#include "base/stream.h"
+#include "win/interact.h"
+#include "win/services.h"
+
+namespace orv::editor {
+
+// Edits a copy of the loaded page's record and loads the result into the
+// page host, so no live control is left pointing at a removed record.
+// edit finds its objects by path in the copy; false leaves the page alone.
+bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& edit) {
+    MemoryStream m;
+    if (!host_->WritePage(m))
+        return false;
+    m.Seek(0);
+    model::TPageRecord copy;
+    if (!model::ReadPageRecord(m, copy, win::UI()) || !copy.Root || !edit(copy))
+        return false;
+    MemoryStream out;
+    if (!model::WritePageRecord(out, copy, win::UI()))
+        return false;
+    out.Seek(0);
+    host_->LoadPage(out, 0);
+    host_->ApplyPlacement();
+    SetPageModified();
+    return true;
+}
+
+TAuObject* MainForm::Impl::Resolve(model::TPageRecord& page, const std::string& path) {
+    return path.empty() ? page.Root.get() : model::FindObject(*page.Root, path);
+}
+
+void MainForm::Impl::DeleteObjects() {
+    const NodeInfo* sel = Selected();
+    if (!sel || !sel->object || !sel->object->Parent())
+        return;
+    const TAuObject* parent = sel->object->Parent();
+    std::string parentPath = model::ObjectPath(*parent);
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < parent->ChildCount(); ++i)
+        if (parent->Child(i).Selected)
+            chosen.push_back(i);
+    EditPage([&](model::TPageRecord& page) {
+        TAuObject* p = Resolve(page, parentPath);
+        if (!p)
+            return false;
+        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
+            if (*it < p->ChildCount())
+                p->TakeChild(*it);
+        return true;
+    });
+    BuildTree();
+}
+
+bool MainForm::Impl::CopyObjects() {
+    const NodeInfo* sel = Selected();
+    if (!sel || !sel->object || !sel->object->Parent())
+        return false;
+    auto objects = CopyCandidates(*sel->object->Parent());
+    if (objects.empty())
+        return false;
+    std::vector<uint8_t> block;
+    if (!WriteObjectsPayload(objects, block, win::UI()))
+        return false;
+    // The clipboard block's length comes from the clipboard writer.
+    MemoryStream body(block.data() + 4, block.size() - 4);
+    if (!win::PutStreamOnClipboard(body, clipFormat_))
+        return false;
+    copyOrigin_ = OriginOf(objects);
+    pasteOffset_ = kPasteStep;
+    return true;
+}
+
+void MainForm::Impl::PasteObjects() {
+    const NodeInfo* sel = Selected();
+    if (!sel || sel->level < 1 || sel->page != ep_.loadedPage || !host_->Page().Root)
+        return;
+    TAuObject* live = sel->object ? PasteContainer(*sel->object) : host_->Page().Root.get();
+    std::string containerPath = model::ObjectPath(*live);
+    MemoryStream body;
+    if (!win::GetStreamFromClipboard(body, clipFormat_))
+        return;
+    // The clipboard reader has checked the length; the payload reader
+    // takes the block with it again.
+    MemoryStream whole;
+    whole.WriteI32(static_cast<int32_t>(body.Size()));
+    whole.Write(body.Data().data(), body.Data().size());
+    const std::vector<uint8_t>& block = whole.Data();
+    std::vector<std::string> pasted;
+    EditPage([&](model::TPageRecord& page) {
+        TAuObject* container = Resolve(page, containerPath);
+        if (!container)
+            return false;
+        std::vector<std::unique_ptr<TAuObject>> read;
+        // Records read before a damaged one are kept, as they were whole.
+        ReadObjectsPayload(block.data(), block.size(), container, read, win::UI());
+        for (auto& o : read) {
+            TAuObject& added = container->AddChild(std::move(o));
+            MakeNamesUnique(added);
+            PlacePasted(added, pasteOffset_, copyOrigin_, container->Width, container->Height);
+            pasted.push_back(model::ObjectPath(added));
+        }
+        return !read.empty();
+    });
+    if (pasted.empty())
+        return;
+    pasteOffset_ += kPasteStep;
+    TAuObject* last = nullptr;
+    for (const auto& path : pasted)
+        if ((last = model::FindObject(*host_->Page().Root, path)))
+            last->Selected = true;
+    BuildTree();
+    if (last && last->TreeNode) {
+        building_ = true;
+        TreeView_SelectItem(tree_, static_cast<HTREEITEM>(last->TreeNode));
+        building_ = false;
+    }
+}
+
+void MainForm::Impl::SaveObjectToFile() {
+    const NodeInfo* sel = Selected();
+    if (!sel || !sel->object)
+        return;
+    std::string file;
+    if (!win::UI().PickFile(true, "Orvexa Object (*.aeo)|*.aeo", "aeo", file))
+        return;
+    model::SaveObjectFile(*sel->object, file, win::UI());
+}
+
+void MainForm::Impl::LoadObjectFromFile() {
+    const NodeInfo* sel = Selected();
+    if (!sel || !sel->object)
+        return;
+    std::string file;
+    if (!win::UI().PickFile(false, "Orvexa Object (*.aeo)|*.aeo", "aeo", file))
+        return;
+    std::string path = model::ObjectPath(*sel->object);
+    EditPage([&](model::TPageRecord& page) {
+        TAuObject* target = Resolve(page, path);
+        return target && LoadObjectInto(*target, file, win::UI());
+    });
+    BuildTree();
+}
+
+} // namespace orv::editor
