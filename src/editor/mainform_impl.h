@@ -104,6 +104,10 @@ private:
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     void BuildMenus();
     void BuildAccelerators();
+    void BuildToolbar();
+    static const char* ToolHint(UINT id);
+    void UpdateToolbar();
+    void PlaceLogo();
     void Layout();
     // Where the window's parts go, in client pixels.
     struct Panes {
@@ -141,12 +145,23 @@ private:
     void LoadPage(int index);
     void BuildTree();
     void FillPageNode(HTREEITEM item);
-    void AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page);
+    void AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page, int level);
     void AddLiveNodes(HTREEITEM parent, TAuObject& obj, int page, int level);
-    HTREEITEM AddNode(HTREEITEM parent, const std::string& text, NodeInfo info);
+    HTREEITEM AddNode(HTREEITEM parent, const std::string& text, NodeInfo info, int image,
+                      HTREEITEM after = TVI_LAST);
+    HTREEITEM AddPageNode(int index, HTREEITEM after);
+    HTREEITEM PageNode(int index) const;
+    NodeInfo* InfoOf(HTREEITEM item) const;
+    void SetNode(HTREEITEM item, const std::string& text, int image);
+    void UpdatePageCaptions();
+    void UpdateTreeIcons();
+    void RenumberPages();
+    void MatchLiveNodes();
+    void UnlinkLiveNodes();
     const NodeInfo* Selected() const;
     void SelectionChanged();
-    void Select(int page, const TAuObject* object);
+    void ClearSelection();
+    void RevealObject(const TAuObject& obj);
     void SetPageModified();
     void SetProjectModified();
     void UpdateStatus();
@@ -162,6 +177,7 @@ private:
     void DeletePageCommand();
     void MovePageCommand(int step);
     bool EditPage(const std::function<bool(model::TPageRecord&)>& edit);
+    void AfterPageEdit(const std::vector<std::string>& selectPaths, const std::string& focusPath);
     static TAuObject* Resolve(model::TPageRecord& page, const std::string& path);
     void DeleteObjects();
     bool CopyObjects();
@@ -176,7 +192,10 @@ private:
           toolsMenu_ = nullptr, reopenMenu_ = nullptr;
     HACCEL accel_ = nullptr;
     HWND tree_ = nullptr, design_ = nullptr, status_ = nullptr, keySink_ = nullptr,
-         toolbar_ = nullptr;
+         toolbar_ = nullptr, logo_ = nullptr;
+    HIMAGELIST treeImages_ = nullptr, toolImages_ = nullptr;
+    HBITMAP logoBitmap_ = nullptr;
+    std::wstring tipText_;
     std::unique_ptr<player::TAutoRunForm> host_;
     std::vector<std::unique_ptr<NodeInfo>> nodes_;
     bool building_ = false;

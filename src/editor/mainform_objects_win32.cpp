@@ -28,6 +28,30 @@ bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& ed
     return true;
 }
 
+// After the page host was loaded again from an edited record: the tree
+// follows the new records, the objects at selectPaths are selected and the
+// node of focusPath (the page node when empty) becomes the tree's
+// selection.
+void MainForm::Impl::AfterPageEdit(const std::vector<std::string>& selectPaths,
+                                   const std::string& focusPath) {
+    MatchLiveNodes();
+    ClearSelection();
+    TAuObject* root = host_->Page().Root.get();
+    HTREEITEM focus = PageNode(ep_.loadedPage);
+    for (const auto& path : selectPaths)
+        if (TAuObject* o = root ? model::FindObject(*root, path) : nullptr)
+            o->Selected = true;
+    if (TAuObject* f = root && !focusPath.empty() ? model::FindObject(*root, focusPath) : nullptr)
+        if (f->TreeNode)
+            focus = static_cast<HTREEITEM>(f->TreeNode);
+    building_ = true;
+    TreeView_SelectItem(tree_, focus);
+    TreeView_EnsureVisible(tree_, focus);
+    building_ = false;
+    UpdateTreeIcons();
+    RepaintDesignView();
+}
+
 TAuObject* MainForm::Impl::Resolve(model::TPageRecord& page, const std::string& path) {
     return path.empty() ? page.Root.get() : model::FindObject(*page.Root, path);
 }
@@ -42,7 +66,7 @@ void MainForm::Impl::DeleteObjects() {
     for (size_t i = 0; i < parent->ChildCount(); ++i)
         if (parent->Child(i).Selected)
             chosen.push_back(i);
-    EditPage([&](model::TPageRecord& page) {
+    bool done = EditPage([&](model::TPageRecord& page) {
         TAuObject* p = Resolve(page, parentPath);
         if (!p)
             return false;
@@ -51,7 +75,10 @@ void MainForm::Impl::DeleteObjects() {
                 p->TakeChild(*it);
         return true;
     });
-    BuildTree();
+    // The parent's node takes the selection (the page's for a top-level
+    // object).
+    if (done)
+        AfterPageEdit({}, parentPath);
 }
 
 bool MainForm::Impl::CopyObjects() {
@@ -107,16 +134,7 @@ void MainForm::Impl::PasteObjects() {
     if (pasted.empty())
         return;
     pasteOffset_ += kPasteStep;
-    TAuObject* last = nullptr;
-    for (const auto& path : pasted)
-        if ((last = model::FindObject(*host_->Page().Root, path)))
-            last->Selected = true;
-    BuildTree();
-    if (last && last->TreeNode) {
-        building_ = true;
-        TreeView_SelectItem(tree_, static_cast<HTREEITEM>(last->TreeNode));
-        building_ = false;
-    }
+    AfterPageEdit(pasted, pasted.back());
 }
 
 void MainForm::Impl::SaveObjectToFile() {
@@ -137,11 +155,11 @@ void MainForm::Impl::LoadObjectFromFile() {
     if (!win::UI().PickFile(false, "Orvexa Object (*.aeo)|*.aeo", "aeo", file))
         return;
     std::string path = model::ObjectPath(*sel->object);
-    EditPage([&](model::TPageRecord& page) {
-        TAuObject* target = Resolve(page, path);
-        return target && LoadObjectInto(*target, file, win::UI());
-    });
-    BuildTree();
+    if (EditPage([&](model::TPageRecord& page) {
+            TAuObject* target = Resolve(page, path);
+            return target && LoadObjectInto(*target, file, win::UI());
+        }))
+        AfterPageEdit({path}, path);
 }
 
 } // namespace orv::editor

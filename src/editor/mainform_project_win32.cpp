@@ -42,7 +42,7 @@ bool MainForm::Impl::Save() {
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     bool ok = SaveProject(ep_, win::UI(), steps);
     SetCursor(old);
-    BuildTree();
+    UpdateTreeIcons();
     return ok;
 }
 

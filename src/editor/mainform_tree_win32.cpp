@@ -4,8 +4,10 @@
 
 #include "base/fsys.h"
 #include "base/stream.h"
+#include "editor/icons_win32.h"
 #include "editor/pages.h"
 #include "gfx/codecs.h"
+#include "objects/containers.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/services.h"
@@ -62,115 +64,264 @@ void MainForm::Impl::LoadPage(int index) {
     }
 }
 
-HTREEITEM MainForm::Impl::AddNode(HTREEITEM parent, const std::string& text, NodeInfo info) {
+HTREEITEM MainForm::Impl::AddNode(HTREEITEM parent, const std::string& text, NodeInfo info,
+                                  int image, HTREEITEM after) {
     nodes_.push_back(std::make_unique<NodeInfo>(info));
     std::wstring w = win::Widen(text);
     TVINSERTSTRUCTW ins{};
     ins.hParent = parent;
-    ins.hInsertAfter = TVI_LAST;
-    ins.item.mask = TVIF_TEXT | TVIF_PARAM;
+    ins.hInsertAfter = after;
+    ins.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     ins.item.pszText = w.data();
+    ins.item.iImage = ins.item.iSelectedImage = image;
     ins.item.lParam = reinterpret_cast<LPARAM>(nodes_.back().get());
     return reinterpret_cast<HTREEITEM>(
         SendMessageW(tree_, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&ins)));
 }
 
-void MainForm::Impl::AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page) {
+NodeInfo* MainForm::Impl::InfoOf(HTREEITEM item) const {
+    if (!item)
+        return nullptr;
+    TVITEMW it{};
+    it.mask = TVIF_PARAM;
+    it.hItem = item;
+    if (!TreeView_GetItem(tree_, &it))
+        return nullptr;
+    return reinterpret_cast<NodeInfo*>(it.lParam);
+}
+
+void MainForm::Impl::SetNode(HTREEITEM item, const std::string& text, int image) {
+    std::wstring w = win::Widen(text);
+    TVITEMW it{};
+    it.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    it.hItem = item;
+    it.pszText = w.data();
+    it.iImage = it.iSelectedImage = image;
+    TreeView_SetItem(tree_, &it);
+}
+
+void MainForm::Impl::AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page,
+                                    int level) {
     for (const auto& c : info.Children) {
-        HTREEITEM n = AddNode(parent, c.Name, {3, page, nullptr});
-        AddObjectNodes(n, c, page);
+        HTREEITEM n = AddNode(parent, c.Name, {level, page, nullptr},
+                              TreeKindImage(static_cast<model::TAuObjectKind>(c.Kind)));
+        AddObjectNodes(n, c, page, level + 1);
     }
 }
 
 void MainForm::Impl::AddLiveNodes(HTREEITEM parent, TAuObject& obj, int page, int level) {
     for (const auto& c : obj.Children()) {
-        HTREEITEM n = AddNode(parent, c->Name, {level, page, c.get()});
+        HTREEITEM n = AddNode(parent, c->Name, {level, page, c.get()}, TreeKindImage(c->Kind()));
         c->TreeNode = n;
         AddLiveNodes(n, *c, page, level + 1);
     }
 }
 
-void MainForm::Impl::BuildTree() {
-    // Keep the selection's page and object across the rebuild.
-    const NodeInfo* sel = Selected();
-    int selPage = sel ? sel->page : -1;
-    const TAuObject* selObject = sel ? sel->object : nullptr;
-    if (ep_.loadedPage < 0 && !ep_.project.Pages.empty())
-        selPage = 0;
-    if (selPage >= static_cast<int>(ep_.project.Pages.size()))
-        selPage = static_cast<int>(ep_.project.Pages.size()) - 1;
-    if (selPage >= 0)
-        LoadPage(selPage);
+HTREEITEM MainForm::Impl::PageNode(int index) const {
+    HTREEITEM item = TreeView_GetChild(tree_, TreeView_GetRoot(tree_));
+    for (int i = 0; item && i < index; ++i)
+        item = TreeView_GetNextSibling(tree_, item);
+    return item;
+}
 
+// A page node at the given place with its objects: the live ones for the
+// loaded page, the others' from their summary when the node is opened.
+HTREEITEM MainForm::Impl::AddPageNode(int index, HTREEITEM after) {
+    const auto& page = *ep_.project.Pages[static_cast<size_t>(index)];
+    HTREEITEM root = TreeView_GetRoot(tree_);
+    HTREEITEM p = AddNode(root, page.Name, {1, index, nullptr}, kTreePageImage, after);
+    if (index == ep_.loadedPage && host_->Page().Root) {
+        AddLiveNodes(p, *host_->Page().Root, index, 2);
+    } else if (!page.Summary.Children.empty()) {
+        // Filled when first opened: a large project would otherwise fill
+        // the tree with every object of every page before the window shows.
+        TVITEMW it{};
+        it.mask = TVIF_CHILDREN;
+        it.hItem = p;
+        it.cChildren = 1;
+        TreeView_SetItem(tree_, &it);
+    }
+    return p;
+}
+
+void MainForm::Impl::BuildTree() {
     building_ = true;
     SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree_);
     nodes_.clear();
+    ep_.loadedPage = -1;
+    ep_.pageModified = false;
     HTREEITEM root =
-        AddNode(TVI_ROOT, ep_.project.ApplicationTitle + (ep_.project.Modified ? " *" : ""),
-                {0, -1, nullptr});
-    HTREEITEM select = root;
-    for (size_t i = 0; i < ep_.project.Pages.size(); ++i) {
-        const auto& page = *ep_.project.Pages[i];
-        bool unsaved = page.Cache || (static_cast<int>(i) == ep_.loadedPage && ep_.pageModified);
-        std::string text = page.Name + (i == 0 ? " [Main]" : "") + (unsaved ? " *" : "");
-        HTREEITEM p = AddNode(root, text, {1, static_cast<int>(i), nullptr});
-        if (static_cast<int>(i) == ep_.loadedPage && host_->Page().Root) {
-            AddLiveNodes(p, *host_->Page().Root, static_cast<int>(i), 2);
-        } else if (!page.Summary.Children.empty()) {
-            // The other pages' objects are added when their node is first
-            // opened: a large project would otherwise fill the tree with
-            // every object of every page before the window shows.
-            TVITEMW it{};
-            it.mask = TVIF_CHILDREN;
-            it.hItem = p;
-            it.cChildren = 1;
-            TreeView_SetItem(tree_, &it);
-        }
-        if (static_cast<int>(i) == selPage) {
-            select = p;
-            TreeView_Expand(tree_, p, TVE_EXPAND);
-        }
-    }
+        AddNode(TVI_ROOT, ep_.project.ApplicationTitle, {0, -1, nullptr}, kTreeProjectImage);
+    for (size_t i = 0; i < ep_.project.Pages.size(); ++i)
+        AddPageNode(static_cast<int>(i), TVI_LAST);
     TreeView_Expand(tree_, root, TVE_EXPAND);
-    if (selObject && selObject->TreeNode && ep_.loadedPage == selPage)
-        select = static_cast<HTREEITEM>(selObject->TreeNode);
-    TreeView_SelectItem(tree_, select);
+    UpdatePageCaptions();
     SendMessageW(tree_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree_, nullptr, TRUE);
     building_ = false;
-    RepaintDesignView();
+    // Selecting the first page loads it.
+    HTREEITEM first = PageNode(0);
+    TreeView_SelectItem(tree_, first ? first : root);
+    if (first)
+        TreeView_Expand(tree_, first, TVE_EXPAND);
+    else
+        SelectionChanged();
+    UpdateTreeIcons();
+}
+
+void MainForm::Impl::UpdatePageCaptions() {
+    HTREEITEM item = PageNode(0);
+    for (size_t i = 0; item && i < ep_.project.Pages.size(); ++i) {
+        std::string text = ep_.project.Pages[i]->Name + (i == 0 ? " [Main]" : "");
+        TVITEMW it{};
+        std::wstring w = win::Widen(text);
+        it.mask = TVIF_TEXT;
+        it.hItem = item;
+        it.pszText = w.data();
+        TreeView_SetItem(tree_, &it);
+        item = TreeView_GetNextSibling(tree_, item);
+    }
+}
+
+void MainForm::Impl::UpdateTreeIcons() {
+    auto setImage = [&](HTREEITEM item, int image) {
+        TVITEMW it{};
+        it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+        it.hItem = item;
+        it.iImage = it.iSelectedImage = image;
+        TreeView_SetItem(tree_, &it);
+    };
+    if (HTREEITEM root = TreeView_GetRoot(tree_))
+        setImage(root, ep_.project.Modified ? kTreeProjectModifiedImage : kTreeProjectImage);
+    HTREEITEM item = PageNode(0);
+    for (size_t i = 0; item && i < ep_.project.Pages.size(); ++i) {
+        bool unsaved = ep_.project.Pages[i]->Cache ||
+                       (static_cast<int>(i) == ep_.loadedPage && ep_.pageModified);
+        setImage(item, unsaved ? kTreePageModifiedImage : kTreePageImage);
+        item = TreeView_GetNextSibling(tree_, item);
+    }
+    UpdateToolbar();
+}
+
+// Page nodes carry their page's index: after pages were added, removed or
+// moved, every node of every page is told its page again.
+void MainForm::Impl::RenumberPages() {
+    std::function<void(HTREEITEM, int)> mark = [&](HTREEITEM item, int page) {
+        for (; item; item = TreeView_GetNextSibling(tree_, item)) {
+            if (NodeInfo* info = InfoOf(item))
+                info->page = page;
+            mark(TreeView_GetChild(tree_, item), page);
+        }
+    };
+    HTREEITEM item = PageNode(0);
+    for (int i = 0; item; ++i, item = TreeView_GetNextSibling(tree_, item)) {
+        if (NodeInfo* info = InfoOf(item))
+            info->page = i;
+        mark(TreeView_GetChild(tree_, item), i);
+    }
+}
+
+// The loaded page's nodes made to stand for its live records, child by
+// child: surplus nodes go, missing ones are added, and the rest are reused
+// (so the selected node stays selected where it can).
+void MainForm::Impl::MatchLiveNodes() {
+    HTREEITEM pageNode = PageNode(ep_.loadedPage);
+    if (!pageNode || !host_->Page().Root)
+        return;
+    bool was = building_;
+    building_ = true;
+    std::function<void(HTREEITEM, TAuObject&, int)> match = [&](HTREEITEM node, TAuObject& obj,
+                                                                int level) {
+        std::vector<HTREEITEM> kids;
+        for (HTREEITEM c = TreeView_GetChild(tree_, node); c; c = TreeView_GetNextSibling(tree_, c))
+            kids.push_back(c);
+        size_t want = obj.ChildCount();
+        while (kids.size() > want) {
+            TreeView_DeleteItem(tree_, kids.back());
+            kids.pop_back();
+        }
+        while (kids.size() < want)
+            kids.push_back(AddNode(node, "", {level, ep_.loadedPage, nullptr}, 0));
+        for (size_t i = 0; i < want; ++i) {
+            TAuObject& child = obj.Child(i);
+            NodeInfo* info = InfoOf(kids[i]);
+            if (info) {
+                info->level = level;
+                info->page = ep_.loadedPage;
+                info->object = &child;
+            }
+            child.TreeNode = kids[i];
+            SetNode(kids[i], child.Name, TreeKindImage(child.Kind()));
+            match(kids[i], child, level + 1);
+        }
+    };
+    match(pageNode, *host_->Page().Root, 2);
+    building_ = was;
+}
+
+// The nodes of the page leaving the page host keep their texts but no
+// longer stand for live records.
+void MainForm::Impl::UnlinkLiveNodes() {
+    HTREEITEM pageNode = PageNode(ep_.loadedPage);
+    std::function<void(HTREEITEM)> unlink = [&](HTREEITEM item) {
+        for (; item; item = TreeView_GetNextSibling(tree_, item)) {
+            if (NodeInfo* info = InfoOf(item))
+                info->object = nullptr;
+            unlink(TreeView_GetChild(tree_, item));
+        }
+    };
+    if (pageNode)
+        unlink(TreeView_GetChild(tree_, pageNode));
 }
 
 // Adds the summary's nodes below a page node opened for the first time.
 void MainForm::Impl::FillPageNode(HTREEITEM item) {
     if (!item || TreeView_GetChild(tree_, item))
         return;
-    TVITEMW it{};
-    it.mask = TVIF_PARAM;
-    it.hItem = item;
-    TreeView_GetItem(tree_, &it);
-    auto* info = reinterpret_cast<const NodeInfo*>(it.lParam);
+    NodeInfo* info = InfoOf(item);
     if (!info || info->level != 1 || info->page < 0 ||
         info->page >= static_cast<int>(ep_.project.Pages.size()))
         return;
     bool was = building_;
     building_ = true;
-    AddObjectNodes(item, ep_.project.Pages[static_cast<size_t>(info->page)]->Summary, info->page);
+    AddObjectNodes(item, ep_.project.Pages[static_cast<size_t>(info->page)]->Summary, info->page,
+                   2);
     building_ = was;
 }
 
 const NodeInfo* MainForm::Impl::Selected() const {
     if (!tree_)
         return nullptr;
-    HTREEITEM item = TreeView_GetSelection(tree_);
-    if (!item)
-        return nullptr;
-    TVITEMW it{};
-    it.mask = TVIF_PARAM;
-    it.hItem = item;
-    TreeView_GetItem(tree_, &it);
-    return reinterpret_cast<const NodeInfo*>(it.lParam);
+    return InfoOf(TreeView_GetSelection(tree_));
+}
+
+void MainForm::Impl::ClearSelection() {
+    if (!host_->Page().Root)
+        return;
+    std::function<void(TAuObject&)> clear = [&](TAuObject& o) {
+        o.Selected = false;
+        for (const auto& c : o.Children())
+            clear(*c);
+    };
+    clear(*host_->Page().Root);
+}
+
+// Makes every tab sheet holding obj the active sheet of its notebook.
+void MainForm::Impl::RevealObject(const TAuObject& obj) {
+    for (const TAuObject* o = &obj; o->Parent(); o = o->Parent()) {
+        if (o->Kind() != model::TAuObjectKind::TabSheet)
+            continue;
+        auto* book = dynamic_cast<objects::TAuTabNotebook*>(objects::ControlOf(*o->Parent()));
+        const objects::TAuControl* sheet = objects::ControlOf(*o);
+        if (!book || !sheet)
+            continue;
+        for (int i = 0; i < book->SheetCount(); ++i)
+            if (static_cast<const objects::TAuControl*>(book->Sheet(i)) == sheet) {
+                if (book->ActiveSheet() != i)
+                    book->SetActiveSheet(i);
+                break;
+            }
+    }
 }
 
 void MainForm::Impl::SelectionChanged() {
@@ -178,34 +329,40 @@ void MainForm::Impl::SelectionChanged() {
     if (!sel || sel->level == 0) {
         snapshot_ = gfx::Image();
         InvalidateRect(design_, nullptr, FALSE);
+        UpdateToolbar();
         return;
     }
+    ClearSelection();
     if (sel->page != ep_.loadedPage) {
+        HTREEITEM item = TreeView_GetSelection(tree_);
+        HTREEITEM pageNode = PageNode(sel->page);
+        UnlinkLiveNodes();
         LoadPage(sel->page);
-        int page = sel->page;
-        BuildTree(); // the page's nodes now stand for its live records
-        (void)page;
-        return;
+        FillPageNode(pageNode);
+        MatchLiveNodes();
+        UpdateTreeIcons();
+        // The same node now stands for its live record.
+        sel = InfoOf(item);
+        if (!sel)
+            return;
     }
-    if (host_->Page().Root) {
-        std::function<void(TAuObject&)> clear = [&](TAuObject& o) {
-            o.Selected = false;
-            for (const auto& c : o.Children())
-                clear(*c);
-        };
-        clear(*host_->Page().Root);
-    }
-    if (sel->object)
+    if (sel->object) {
         sel->object->Selected = true;
+        // An object on a tab sheet is shown by making its sheet the active one.
+        RevealObject(*sel->object);
+    }
     RepaintDesignView();
+    UpdateToolbar();
 }
 
 void MainForm::Impl::SetPageModified() {
     ep_.pageModified = true;
+    UpdateTreeIcons();
 }
 
 void MainForm::Impl::SetProjectModified() {
     ep_.project.Modified = true;
+    UpdateTreeIcons();
 }
 
 // ------------------------------------------------------- page commands
@@ -217,8 +374,10 @@ void MainForm::Impl::AddPageCommand(bool duplicate) {
                                                  : AddPage(ep_.project, win::UI());
     if (index < 0)
         return;
-    LoadPage(index);
-    BuildTree();
+    HTREEITEM node = AddPageNode(index, TVI_LAST);
+    TreeView_SelectItem(tree_, node); // loads it
+    UpdatePageCaptions();
+    SetProjectModified();
 }
 
 void MainForm::Impl::DeletePageCommand() {
@@ -229,10 +388,20 @@ void MainForm::Impl::DeletePageCommand() {
     if (win::UI().Show("Delete current page, continue?", "Delete Page",
                        mb::kYesNo | mb::kIconQuestion) != answer::kYes)
         return;
+    HTREEITEM node = PageNode(page);
     ep_.loadedPage = -1;
     ep_.pageModified = false;
+    host_->ResetPage(std::string());
     DeletePage(ep_.project, page);
-    BuildTree();
+    // The tree picks the node taking the deleted one's place, which loads
+    // its page once the indexes are right again.
+    building_ = true;
+    TreeView_DeleteItem(tree_, node);
+    building_ = false;
+    RenumberPages();
+    UpdatePageCaptions();
+    SelectionChanged();
+    SetProjectModified();
 }
 
 void MainForm::Impl::MovePageCommand(int step) {
@@ -247,7 +416,21 @@ void MainForm::Impl::MovePageCommand(int step) {
     else if (ep_.loadedPage == from + step)
         ep_.loadedPage = from;
     host_->SetCurrentPage(ep_.loadedPage);
-    BuildTree();
+    // The node is made again at its new place, with its objects.
+    building_ = true;
+    TreeView_DeleteItem(tree_, PageNode(from));
+    RenumberPages();
+    int to = from + step;
+    HTREEITEM after = to == 0 ? TVI_FIRST : PageNode(to - 1);
+    HTREEITEM node = AddPageNode(to, after);
+    RenumberPages();
+    if (to == ep_.loadedPage)
+        MatchLiveNodes();
+    TreeView_SelectItem(tree_, node);
+    TreeView_Expand(tree_, node, TVE_EXPAND);
+    building_ = false;
+    UpdatePageCaptions();
+    SetProjectModified();
 }
 
 } // namespace orv::editor

@@ -4,6 +4,7 @@
 
 #include "base/fsys.h"
 #include "base/path.h"
+#include "editor/icons_win32.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -104,10 +105,18 @@ void MainForm::Impl::Create() {
                                 TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
                             0, 0, 10, 10, frame_, nullptr, inst, nullptr);
     TreeView_SetIndent(tree_, Scale(19));
+    treeImages_ = MakeTreeImages(Scale(16));
+    TreeView_SetImageList(tree_, treeImages_, TVSIL_NORMAL);
+    BuildToolbar();
     design_ = CreateWindowExW(WS_EX_CLIENTEDGE, kDesignClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10,
                               10, frame_, nullptr, inst, this);
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame_,
                               nullptr, inst, nullptr);
+    // The product logo at the status bar's right end.
+    logo_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 0, 0,
+                            status_, nullptr, inst, nullptr);
+    logoBitmap_ = MakeLogoBitmap(Scale(16), GetSysColor(COLOR_BTNFACE));
+    SendMessageW(logo_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoBitmap_));
     // Takes the keyboard when the design area is clicked, so the keys of
     // the design surface reach the editor and not a page object.
     keySink_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, -200, -200, 10, 10, frame_,
@@ -222,10 +231,98 @@ void MainForm::Impl::BuildAccelerators() {
     accel_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
 
+namespace {
+
+struct ToolButton {
+    UINT id;
+    Glyph glyph;
+    const char* hint;
+};
+// The main toolbar's buttons in order; a zero id is a separator.
+constexpr ToolButton kToolButtons[] = {
+    {kWizard, Glyph::Wizard, "Project Wizard"},
+    {kOpen, Glyph::Open, "Open"},
+    {kSave, Glyph::Save, "Save"},
+    {kSaveTest, Glyph::SaveTest, "Save and Test"},
+    {kSavePublish, Glyph::Publish, "Save and Publish"},
+    {0, Glyph::Mark, nullptr},
+    {kCopy, Glyph::Copy, "Copy"},
+    {kPaste, Glyph::Paste, "Paste"},
+    {0, Glyph::Mark, nullptr},
+    {kAddPage, Glyph::AddPage, "Add Page"},
+    {kLoadTemplate, Glyph::LoadTemplate, "Load Template"},
+    {kPreview, Glyph::Preview, "Preview Page"},
+    {0, Glyph::Mark, nullptr},
+};
+
+} // namespace
+
+void MainForm::Impl::BuildToolbar() {
+    toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
+                               WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                   CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
+                               0, 0, 0, 0, frame_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    toolImages_ = MakeGlyphImages({Glyph::Wizard, Glyph::Open, Glyph::Save, Glyph::SaveTest,
+                                   Glyph::Publish, Glyph::Copy, Glyph::Paste, Glyph::AddPage,
+                                   Glyph::LoadTemplate, Glyph::Preview},
+                                  Scale(24));
+    SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolImages_));
+    std::vector<TBBUTTON> buttons;
+    int image = 0;
+    for (const auto& b : kToolButtons) {
+        TBBUTTON tb{};
+        if (b.id == 0) {
+            tb.fsStyle = BTNS_SEP;
+            tb.iBitmap = Scale(6);
+        } else {
+            tb.iBitmap = image++;
+            tb.idCommand = static_cast<int>(b.id);
+            tb.fsState = TBSTATE_ENABLED;
+            tb.fsStyle = BTNS_BUTTON;
+        }
+        buttons.push_back(tb);
+    }
+    SendMessageW(toolbar_, TB_ADDBUTTONSW, buttons.size(),
+                 reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageW(toolbar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(Scale(31), Scale(30)));
+    SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+}
+
+const char* MainForm::Impl::ToolHint(UINT id) {
+    for (const auto& b : kToolButtons)
+        if (b.id == id && b.hint)
+            return b.hint;
+    return nullptr;
+}
+
+// The toolbar's buttons follow their menu items' state.
+void MainForm::Impl::UpdateToolbar() {
+    if (!toolbar_)
+        return;
+    for (HMENU m : {fileMenu_, editMenu_, pageMenu_})
+        InitMenu(m);
+    for (const auto& b : kToolButtons) {
+        if (!b.id)
+            continue;
+        UINT state = GetMenuState(menu_, b.id, MF_BYCOMMAND);
+        bool on = state != static_cast<UINT>(-1) && !(state & (MF_GRAYED | MF_DISABLED));
+        SendMessageW(toolbar_, TB_ENABLEBUTTON, b.id, MAKELPARAM(on ? TRUE : FALSE, 0));
+    }
+}
+
 void MainForm::Impl::Destroy() {
     if (accel_)
         DestroyAcceleratorTable(accel_);
     accel_ = nullptr;
+    if (treeImages_)
+        ImageList_Destroy(treeImages_);
+    if (toolImages_)
+        ImageList_Destroy(toolImages_);
+    if (logoBitmap_)
+        DeleteObject(logoBitmap_);
+    treeImages_ = toolImages_ = nullptr;
+    logoBitmap_ = nullptr;
     host_.reset();
     if (frame_ && IsWindow(frame_))
         DestroyWindow(frame_);
@@ -276,13 +373,31 @@ void Place(HWND w, const RECT& r) {
 } // namespace
 
 void MainForm::Impl::Layout() {
-    if (toolbar_)
-        SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
     SendMessageW(status_, WM_SIZE, 0, 0);
+    if (toolbar_) {
+        RECT rc;
+        GetClientRect(frame_, &rc);
+        DWORD size = static_cast<DWORD>(SendMessageW(toolbar_, TB_GETBUTTONSIZE, 0, 0));
+        MoveWindow(toolbar_, 0, 0, rc.right, HIWORD(size) + Scale(4), TRUE);
+    }
+    PlaceLogo();
     Panes p = ComputePanes();
     Place(tree_, p.tree);
     Place(design_, p.design);
     InvalidateRect(frame_, nullptr, TRUE);
+}
+
+// The logo sits 3 pixels from the status bar's right end, centred
+// vertically.
+void MainForm::Impl::PlaceLogo() {
+    if (!logo_ || !logoBitmap_)
+        return;
+    BITMAP bm{};
+    GetObjectW(logoBitmap_, sizeof bm, &bm);
+    RECT sr;
+    GetClientRect(status_, &sr);
+    MoveWindow(logo_, sr.right - bm.bmWidth - Scale(3) - GetSystemMetrics(SM_CXVSCROLL),
+               (sr.bottom - bm.bmHeight) / 2, bm.bmWidth, bm.bmHeight, TRUE);
 }
 
 int MainForm::Impl::SplitterAt(POINT pt) const {
@@ -368,13 +483,21 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         InitMenu(reinterpret_cast<HMENU>(wp));
         return 0;
     case WM_COMMAND:
-        if (lp == 0) {
+        if (lp == 0 || reinterpret_cast<HWND>(lp) == toolbar_) {
             Command(LOWORD(wp));
             return 0;
         }
         break;
     case WM_NOTIFY: {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (hdr->code == TTN_GETDISPINFOW) {
+            auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lp);
+            if (const char* hint = ToolHint(static_cast<UINT>(hdr->idFrom))) {
+                tipText_ = win::Widen(hint);
+                tip->lpszText = tipText_.data();
+            }
+            return 0;
+        }
         // Another node is not selected while the inspector refuses its value.
         if (hdr->hwndFrom == tree_ && hdr->code == TVN_SELCHANGINGW && !building_)
             return CommitPendingEdit() ? FALSE : TRUE;

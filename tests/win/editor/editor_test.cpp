@@ -6,6 +6,7 @@
 #include "base/fsys.h"
 #include "base/messagelog.h"
 #include "base/profile.h"
+#include "editor/icons_win32.h"
 #include "editor/mainform.h"
 #include "model/project.h"
 #include "support/pump.h"
@@ -189,6 +190,17 @@ protected:
         return walk(TreeView_GetRoot(Tree()));
     }
 
+    // Whether the node shows the unsaved mark (the project's or a page's).
+    bool Unsaved(const std::string& text) const {
+        HTREEITEM item = Node(text);
+        EXPECT_NE(item, nullptr) << text;
+        TVITEMW it{};
+        it.mask = TVIF_IMAGE;
+        it.hItem = item;
+        TreeView_GetItem(Tree(), &it);
+        return it.iImage == kTreePageModifiedImage || it.iImage == kTreeProjectModifiedImage;
+    }
+
     // Clicks the node's text in the tree.
     void Click(const std::string& text) {
         HTREEITEM item = Node(text);
@@ -238,15 +250,19 @@ TEST_F(EditorTest, PagesAddedMovedAndDeletedAreSavedInTreeOrder) {
     Start(project.path(), "Yes");
     Shortcut('P', true); // Ctrl+Alt+P: Page1
     Shortcut('P', true); // Page2
-    EXPECT_NE(Node("Page2 *"), nullptr);
-    Click("Page1 *");
+    EXPECT_TRUE(Unsaved("Page2"));
+    EXPECT_TRUE(Unsaved("Test Menu")); // the page list changed
+    Click("Page1");
     ASSERT_TRUE(Menu({"Page", "Move Up"}));
-    EXPECT_NE(Node("Page1 [Main] *"), nullptr); // the first page is the main page
-    Click("Page2 *");
+    EXPECT_TRUE(Unsaved("Page1 [Main]")); // the first page is the main page
+    EXPECT_NE(Node("Home"), nullptr);
+    Click("Page2");
     ASSERT_TRUE(Menu({"Page", "Delete Page"})); // asked, answered Yes
     Shortcut('S');
     EXPECT_EQ(SavedPages(project.path()), (std::vector<std::string>{"Page1", "Home"}));
-    EXPECT_NE(Node("Page1 [Main]"), nullptr); // saved: no marks left
+    EXPECT_FALSE(Unsaved("Page1 [Main]")); // saved: no marks left
+    EXPECT_FALSE(Unsaved("Home"));
+    EXPECT_FALSE(Unsaved("Test Menu"));
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, "Delete current page, continue?");

@@ -1,0 +1,134 @@
+#include "editor/icons_win32.h"
+
+#include <cstring>
+
+namespace orv::editor {
+
+HICON IconOf(const gfx::Image& picture) {
+    if (picture.Empty())
+        return nullptr;
+    BITMAPV5HEADER bi{};
+    bi.bV5Size = sizeof bi;
+    bi.bV5Width = picture.width;
+    bi.bV5Height = -picture.height;
+    bi.bV5Planes = 1;
+    bi.bV5BitCount = 32;
+    bi.bV5Compression = BI_BITFIELDS;
+    bi.bV5RedMask = 0x00FF0000;
+    bi.bV5GreenMask = 0x0000FF00;
+    bi.bV5BlueMask = 0x000000FF;
+    bi.bV5AlphaMask = 0xFF000000;
+    void* bits = nullptr;
+    HDC dc = GetDC(nullptr);
+    HBITMAP color =
+        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ReleaseDC(nullptr, dc);
+    if (!color)
+        return nullptr;
+    std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * 4);
+    // The mask is unused where the colour bitmap has alpha, but an icon
+    // needs one.
+    HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, nullptr);
+    ICONINFO ii{};
+    ii.fIcon = TRUE;
+    ii.hbmColor = color;
+    ii.hbmMask = mask;
+    HICON icon = CreateIconIndirect(&ii);
+    DeleteObject(color);
+    DeleteObject(mask);
+    return icon;
+}
+
+HICON KindIcon(model::TAuObjectKind kind, int size) {
+    return IconOf(KindPicture(kind, size));
+}
+
+HBITMAP MakeLogoBitmap(int height, COLORREF background) {
+    gfx::Image mark = GlyphPicture(Glyph::Mark, height);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    LOGFONTW lf{};
+    lf.lfHeight = -height * 3 / 4;
+    lf.lfWeight = FW_BOLD;
+    lf.lfQuality = CLEARTYPE_QUALITY;
+    wcscpy(lf.lfFaceName, L"Tahoma");
+    HFONT font = CreateFontIndirectW(&lf);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    const wchar_t* name = L"Orvexa";
+    SIZE ext{};
+    GetTextExtentPoint32W(dc, name, 6, &ext);
+    int gap = height / 4;
+    int width = height + gap + ext.cx + 1;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bmp) {
+        SelectObject(dc, oldFont);
+        DeleteObject(font);
+        DeleteDC(dc);
+        return nullptr;
+    }
+    HGDIOBJ oldBmp = SelectObject(dc, bmp);
+    auto* px = static_cast<uint32_t*>(bits);
+    uint32_t bg =
+        (GetRValue(background) << 16) | (GetGValue(background) << 8) | GetBValue(background);
+    for (int i = 0; i < width * height; ++i)
+        px[i] = bg;
+    // The mark blended onto the background.
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < height; ++x) {
+            uint32_t s = mark.At(x, y), a = s >> 24;
+            auto mix = [&](int sh) {
+                return ((((s >> sh) & 0xFF) * a + ((bg >> sh) & 0xFF) * (255 - a) + 127) / 255)
+                       << sh;
+            };
+            px[y * width + x] = mix(16) | mix(8) | mix(0);
+        }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0x37, 0x41, 0x4C));
+    TextOutW(dc, height + gap, (height - ext.cy) / 2, name, 6);
+    GdiFlush();
+    SelectObject(dc, oldBmp);
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return bmp;
+}
+
+namespace {
+
+void AddIcon(HIMAGELIST list, const gfx::Image& picture) {
+    if (HICON icon = IconOf(picture)) {
+        ImageList_AddIcon(list, icon);
+        DestroyIcon(icon);
+    }
+}
+
+} // namespace
+
+HIMAGELIST MakeTreeImages(int size) {
+    HIMAGELIST list =
+        ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 4 + model::kKindCount, 0);
+    for (Glyph g : {Glyph::Project, Glyph::ProjectModified, Glyph::Page, Glyph::PageModified})
+        AddIcon(list, GlyphPicture(g, size));
+    for (int k = 0; k < model::kKindCount; ++k)
+        AddIcon(list, KindPicture(static_cast<model::TAuObjectKind>(k), size));
+    return list;
+}
+
+HIMAGELIST MakeGlyphImages(std::initializer_list<Glyph> glyphs, int size) {
+    HIMAGELIST list =
+        ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, static_cast<int>(glyphs.size()), 0);
+    for (Glyph g : glyphs)
+        AddIcon(list, GlyphPicture(g, size));
+    return list;
+}
+
+} // namespace orv::editor
