@@ -66,6 +66,10 @@ enum Cmd : UINT {
     kAbout,
     kReopenEmpty = 599,
 };
+constexpr UINT_PTR kStartupTimer = 1;
+// Where Help's "Technical Support..." and "Visit Home Page..." lead.
+constexpr const char* kSupportAddress = "support@orvexa.com";
+constexpr const char* kHomePageAddress = "https://www.orvexa.com/";
 
 // The layout's sizes as first shown, in page units: the left column's
 // width, the page tree's height, the object template palette's height, and
@@ -108,6 +112,9 @@ private:
     static const char* ToolHint(UINT id);
     void UpdateToolbar();
     void PlaceLogo();
+    void WhatsNew(bool forced);
+    void OpenAddress(const std::string& address);
+    void PreviewPage();
     void Layout();
     // Where the window's parts go, in client pixels.
     struct Panes {

@@ -95,8 +95,13 @@ void MainForm::Impl::SaveAs() {
         return;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     bool copied = CopyFolderTree(ep_.folder, target);
+    int error = copied ? 0 : fsys::LastErrorNumber();
     SetCursor(old);
     if (!copied) {
+        // The system's reason first, then which copy failed.
+        std::string reason = error ? fsys::ErrorText(error) : std::string();
+        if (!reason.empty())
+            win::UI().Show(reason, "Error", mb::kOk | mb::kIconError);
         win::UI().Show("Copy files to the project folder \"" + target + "\" failed!", "Error",
                        mb::kOk | mb::kIconError);
         return;

@@ -8,6 +8,7 @@
 #include "editor/pages.h"
 #include "gfx/codecs.h"
 #include "objects/containers.h"
+#include "player/actions.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/services.h"
@@ -363,6 +364,26 @@ void MainForm::Impl::SetPageModified() {
 void MainForm::Impl::SetProjectModified() {
     ep_.project.Modified = true;
     UpdateTreeIcons();
+}
+
+// Shows the loaded page, as it stands, in a player window of its own where
+// its actions run. An Exit there closes only the preview, and sounds it
+// started stop with it.
+void MainForm::Impl::PreviewPage() {
+    const NodeInfo* sel = Selected();
+    if (!sel || sel->level < 1 || ep_.loadedPage < 0)
+        return;
+    MemoryStream page;
+    if (!host_->WritePage(page))
+        return;
+    page.Seek(0);
+    ep_.context.previewFlag = true;
+    player::TAutoRunForm::RunPreview(ep_.context, page, ep_.loadedPage);
+    for (int channel = 0; channel < 3; ++channel)
+        player::Platform().StopSound(channel);
+    ep_.context.exitRequested = false;
+    ep_.context.previewFlag = false;
+    SetForegroundWindow(frame_);
 }
 
 // ------------------------------------------------------- page commands

@@ -5,6 +5,8 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "editor/icons_win32.h"
+#include "editor/infowindows_win32.h"
+#include "editor/whatsnew.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -123,9 +125,10 @@ void MainForm::Impl::Create() {
                                nullptr, inst, nullptr);
     SendMessageW(keySink_, EM_LIMITTEXT, 1, 0);
 
-    // The page host: a player window that is never shown; the design area
-    // shows pictures of it.
+    // The page host: a player window that is never seen (its controls must
+    // stay on screen to paint); the design area shows pictures of it.
     host_ = std::make_unique<player::TAutoRunForm>(ep_.context);
+    host_->MakeDesignHost(frame_);
 
     CheckMenuItem(toolsMenu_, kDisplayGrid, settings_.displayGrid ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(toolsMenu_, kSnapGrid, settings_.snapToGrid ? MF_CHECKED : MF_UNCHECKED);
@@ -134,6 +137,9 @@ void MainForm::Impl::Create() {
     UpdateStatus();
     BuildTree();
     UpdateWindow(frame_);
+    // Start-up ends once the window has painted: the design view is drawn
+    // again and the What's New window may show.
+    SetTimer(frame_, kStartupTimer, 100, nullptr);
 }
 
 void MainForm::Impl::BuildMenus() {
@@ -256,6 +262,23 @@ constexpr ToolButton kToolButtons[] = {
 };
 
 } // namespace
+
+void MainForm::Impl::WhatsNew(bool forced) {
+    std::string tips = fsys::Join(env_.programFolder, "Tips.rtf");
+    IniFile ini;
+    ini.Load(SettingsPath());
+    WhatsNewPlan plan = PlanWhatsNew(forced, fsys::FileExists(tips),
+                                     ini.ReadString("SYSTEM", "Version", ""), env_.ownVersion);
+    if (!plan.show)
+        return;
+    bool keepShowing = ShowWhatsNewWindow(frame_, tips, plan.offerCheckBox);
+    if (RecordsVersion(plan, keepShowing))
+        WriteSettingsKey([&](IniFile& i) { i.WriteString("SYSTEM", "Version", env_.ownVersion); });
+}
+
+void MainForm::Impl::OpenAddress(const std::string& address) {
+    ShellExecuteW(frame_, L"open", win::Widen(address).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
 
 void MainForm::Impl::BuildToolbar() {
     toolbar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
@@ -452,6 +475,13 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (status_)
             Layout();
         return 0;
+    case WM_TIMER:
+        if (wp == kStartupTimer) {
+            KillTimer(frame_, kStartupTimer);
+            RepaintDesignView();
+            WhatsNew(false);
+        }
+        return 0;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wp) == frame_ && LOWORD(lp) == HTCLIENT) {
             POINT pt;
@@ -605,7 +635,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
     } else if (menu == pageMenu_) {
         Enable(pageMenu_, kDuplicatePage, onPage);
         Enable(pageMenu_, kDeletePage, onPage);
-        Enable(pageMenu_, kPreview, false);
+        Enable(pageMenu_, kPreview, onPage && ep_.loadedPage >= 0);
         Enable(pageMenu_, kLoadTemplate, false);
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
@@ -720,11 +750,21 @@ void MainForm::Impl::Command(UINT id) {
                           SW_SHOWNORMAL);
         break;
     }
+    case kWhatsNew:
+        WhatsNew(true);
+        break;
     case kAbout:
-        win::UI().Show("Orvexa " + env_.ownVersion +
-                           "\nMenus for CDs, DVDs and USB drives: design the pages here, "
-                           "and the launcher plays them.",
-                       "About Orvexa", mb::kOk | mb::kIconInformation);
+        ShowAboutBox(frame_, env_.ownVersion);
+        break;
+    case kSupport:
+        OpenAddress("mailto:" + std::string(kSupportAddress) + "?subject=Orvexa%20" +
+                    env_.ownVersion);
+        break;
+    case kHomePage:
+        OpenAddress(kHomePageAddress);
+        break;
+    case kPreview:
+        PreviewPage();
         break;
     default:
         break;

@@ -46,6 +46,17 @@ public:
     static bool OpenSubPage(PlayerContext& context, int index, int mode, bool closeOnInput,
                             int closeAfter);
 
+    // The editor's page host: a window that stays on screen for its
+    // controls to paint, but is never seen, never takes the mouse or the
+    // activation and has no taskbar button (owned by the editor's window).
+    void MakeDesignHost(HWND owner);
+
+    // The editor's preview: a window of its own showing the page read from
+    // page, run as the player runs it, modal until closed (any key closes
+    // it). The caller sets the context's preview flag around the call.
+    // False when the page cannot be read.
+    static bool RunPreview(PlayerContext& context, Stream& page, int index);
+
     // ---- showing, switching and closing
     // Shows the window and starts the page (OnShow, fade in, start pass).
     void ShowPage();
@@ -147,6 +158,7 @@ private:
     uint8_t modalKind_ = kModalNone;
     bool freeOnClose_ = false;
     bool background_ = false;
+    bool designHost_ = false;
     bool closeOnInput_ = false;
     int closeAfter_ = 0;
     bool loginPassed_ = false;

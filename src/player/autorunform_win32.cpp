@@ -210,6 +210,9 @@ void TAutoRunForm::BuildControls() {
     pageArea_->EnableAlign();
 }
 
+// What keeps the editor's page host out of sight and out of the way.
+constexpr DWORD kDesignHostEx = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+
 void TAutoRunForm::ApplyFrame() {
     const model::TPageRecord& p = *page_;
     DWORD style = WS_CLIPCHILDREN | (GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE);
@@ -250,6 +253,8 @@ void TAutoRunForm::ApplyFrame() {
     }
     if (background_)
         style = (style & WS_VISIBLE) | WS_POPUP | WS_CLIPCHILDREN;
+    if (designHost_)
+        ex |= kDesignHostEx;
     SetWindowLongW(Handle(), GWL_STYLE, static_cast<LONG>(style));
     SetWindowLongW(Handle(), GWL_EXSTYLE, static_cast<LONG>(ex));
     SetWindowPos(Handle(), p.FormStyle == 3 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
@@ -282,8 +287,20 @@ Placement TAutoRunForm::DeviceSize() const {
                      std::max(scale.ToDevice(clientHeight) + deviceFrameHeight, 1)};
 }
 
+void TAutoRunForm::MakeDesignHost(HWND owner) {
+    designHost_ = true;
+    SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    ApplyAlpha();
+}
+
 void TAutoRunForm::ApplyAlpha() {
     const model::TPageRecord& p = *page_;
+    if (designHost_) {
+        SetWindowLongW(Handle(), GWL_EXSTYLE,
+                       GetWindowLongW(Handle(), GWL_EXSTYLE) | static_cast<LONG>(kDesignHostEx));
+        SetLayeredWindowAttributes(Handle(), 0, 0, LWA_ALPHA);
+        return;
+    }
     bool blend = (p.Fade || p.Alpha != 100) && !ctx_.DesignView();
     alpha_ = p.Fade ? 0 : AlphaFromPercent(p.Alpha);
     LONG ex = GetWindowLongW(Handle(), GWL_EXSTYLE);
@@ -682,6 +699,31 @@ bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool clo
     if (mode == 2 && ctx.mainForm)
         SetForegroundWindow(ctx.mainForm->Handle());
     return false;
+}
+
+bool TAutoRunForm::RunPreview(PlayerContext& ctx, Stream& page, int index) {
+    auto form = std::make_unique<TAutoRunForm>(ctx);
+    if (!form->LoadPage(page, 0))
+        return false;
+    form->ApplyPlacement();
+    form->currentPage_ = index;
+    form->modalKind_ = kModalSubPage;
+    std::optional<OtherWindowsDisabled> others(std::in_place, form->Handle());
+    form->inModalLoop_ = true;
+    form->ShowPage();
+    MSG m;
+    while (form->inModalLoop_) {
+        int r = GetMessageW(&m, nullptr, 0, 0);
+        if (r <= 0) {
+            PostQuitMessage(r == 0 ? static_cast<int>(m.wParam) : 0);
+            break;
+        }
+        PreTranslate(m);
+        TranslateMessage(&m);
+        DispatchMessageW(&m);
+    }
+    others.reset();
+    return true;
 }
 
 bool TAutoRunForm::PreTranslate(const MSG& m) {

@@ -1,4 +1,5 @@
 #include "editor/settings.h"
+#include "editor/whatsnew.h"
 
 #include <gtest/gtest.h>
 
@@ -93,3 +94,31 @@ TEST(EditorSettingsFile, GridSettingsWrittenTogetherAndReadBack) {
 
 } // namespace
 } // namespace orv
+
+namespace orv::editor {
+namespace {
+
+// The What's New window: at start-up once per version, from the Help menu
+// always, never without the tips file; the check box only while this
+// version is not recorded, and closing records it only when cleared.
+TEST(WhatsNew, ShownOncePerVersionAndRecordedWhenCleared) {
+    struct Case {
+        bool forced, tips;
+        const char* recorded;
+        bool show, offer;
+    } cases[] = {
+        {false, true, "", true, true},          {false, true, "0.9.0.0", true, true},
+        {false, true, "1.0.0.0", false, false}, {true, true, "1.0.0.0", true, false},
+        {true, false, "", false, true},         {false, false, "", false, true},
+    };
+    for (const auto& c : cases) {
+        WhatsNewPlan plan = PlanWhatsNew(c.forced, c.tips, c.recorded, "1.0.0.0");
+        EXPECT_EQ(plan.show, c.show) << c.forced << c.tips << c.recorded;
+        EXPECT_EQ(plan.offerCheckBox, c.offer) << c.forced << c.tips << c.recorded;
+        EXPECT_FALSE(RecordsVersion(plan, true));
+        EXPECT_EQ(RecordsVersion(plan, false), c.show && c.offer);
+    }
+}
+
+} // namespace
+} // namespace orv::editor

@@ -11,6 +11,7 @@
 #include "model/project.h"
 #include "support/pump.h"
 #include "support/tempdir.h"
+#include "support/window_watch.h"
 #include "win/interact.h"
 #include "win/startup/scenario.h"
 
@@ -20,6 +21,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 namespace orv::editor {
 namespace {
@@ -31,7 +33,8 @@ using test::TempDir;
 // A project of the named pages; the first page holds a Button "Button1"
 // at (40, 100) when withButton.
 void WriteProject(const std::string& folder, std::initializer_list<const char*> pages,
-                  bool withButton = false) {
+                  bool withButton = false,
+                  const std::function<void(model::TPageRecord&)>& edit = {}) {
     model::TAuProject p;
     p.ApplicationTitle = "Test Menu";
     RecordingReporter r;
@@ -47,6 +50,8 @@ void WriteProject(const std::string& folder, std::initializer_list<const char*> 
             b.Width = 80;
             b.Height = 25;
         }
+        if (edit)
+            edit(*page);
         ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
         p.Pages.push_back(std::move(entry));
     }
@@ -98,6 +103,12 @@ protected:
     }
 
     HWND Window() const { return form_->Handle(); }
+
+    // Runs the message loop until the watcher is done with its window.
+    void PumpUntil(const test::WindowWatch& watch, int ms = 10000) {
+        for (int waited = 0; waited < ms && !watch.Finished(); waited += 50)
+            Pump(50);
+    }
 
     // Runs the message loop as the program does, shortcuts included.
     void Pump(int ms) {
@@ -435,6 +446,104 @@ TEST_F(EditorTest, GridAndBackgroundSettingsAreWrittenWhenChanged) {
     log = Log();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[2].text.find("The user guide is missing"), 0u);
+}
+
+TEST_F(EditorTest, WhatsNewShowsOncePerVersionUnlessKeptOn) {
+    using test::WindowWatch;
+    TempDir project;
+    WriteProject(project.path(), {"Home"});
+    ASSERT_TRUE(test::WriteFile(program_ / "Tips.rtf", "{\\rtf1 Tips for the test.}"));
+    // The first start of this version shows it with the check box, which
+    // the user clears before pressing OK.
+    bool offered = false;
+    {
+        WindowWatch watch(L"What's New?", [&](HWND w) {
+            HWND box = WindowWatch::Control(w, L"Show this on startup");
+            offered = box && IsWindowVisible(box);
+            WindowWatch::Click(box);
+            Sleep(200);
+            WindowWatch::Click(WindowWatch::Control(w, L"OK"));
+        });
+        Start(project.path(), "");
+        PumpUntil(watch);
+        EXPECT_TRUE(watch.Seen());
+    }
+    EXPECT_TRUE(offered);
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadString("SYSTEM", "Version", ""), "1.0.0.0");
+
+    // The next start of the same version does not show it.
+    form_.reset();
+    {
+        WindowWatch watch(L"What's New?",
+                          [](HWND w) { WindowWatch::Click(WindowWatch::Control(w, L"OK")); });
+        Start(project.path(), "");
+        Pump(1500);
+        watch.Stop();
+        EXPECT_FALSE(watch.Seen());
+    }
+    // The Help menu shows it still, without the check box.
+    {
+        bool offeredAgain = true;
+        WindowWatch watch(L"What's New?", [&](HWND w) {
+            offeredAgain = IsWindowVisible(WindowWatch::Control(w, L"Show this on startup"));
+            WindowWatch::Click(WindowWatch::Control(w, L"OK"));
+        });
+        ASSERT_TRUE(Menu({"Help", "What's New..."}));
+        PumpUntil(watch);
+        EXPECT_TRUE(watch.Seen());
+        EXPECT_FALSE(offeredAgain);
+    }
+    EXPECT_FALSE(form_->Closed());
+}
+
+TEST_F(EditorTest, PreviewPlaysThePageAndAnExitThereClosesOnlyThePreview) {
+    TempDir project;
+    // The page says hello and ends the run as soon as it shows.
+    WriteProject(project.path(), {"Home"}, true, [](model::TPageRecord& page) {
+        model::TAuAction hello, exit;
+        hello.Kind = static_cast<uint8_t>(model::TAuActionKind::ShowMessage);
+        hello.Param1 = "Hello from the preview";
+        hello.Param2 = "Preview";
+        hello.Number = 1;
+        exit.Kind = static_cast<uint8_t>(model::TAuActionKind::Exit);
+        page.OnShow = {hello, exit};
+    });
+    Start(project.path(), "OK");
+    ASSERT_TRUE(Menu({"Page", "Preview Page..."}));
+    Pump(500);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "Hello from the preview"); // its actions ran as in the player
+    // The preview closed by itself; the editor stays and is not left in
+    // the preview's state: a page can still be added and saved.
+    EXPECT_FALSE(form_->Closed());
+    EXPECT_FALSE(ep_->context.previewFlag);
+    EXPECT_FALSE(ep_->context.exitRequested);
+    Shortcut('P', true);
+    Shortcut('S');
+    EXPECT_EQ(SavedPages(project.path()), (std::vector<std::string>{"Home", "Page1"}));
+}
+
+TEST_F(EditorTest, PreviewClosesOnAKey) {
+    using test::WindowWatch;
+    TempDir project;
+    WriteProject(project.path(), {"Home"}, true);
+    Start(project.path(), "");
+    WindowWatch watch(L"Home", [](HWND w) {
+        PostMessageW(w, WM_KEYDOWN, VK_SPACE, 1);
+        PostMessageW(w, WM_KEYUP, VK_SPACE, 0xC0000001);
+    });
+    ASSERT_TRUE(Menu({"Page", "Preview Page..."}));
+    PumpUntil(watch);
+    EXPECT_TRUE(watch.Seen());
+    Pump(200);
+    EXPECT_FALSE(form_->Closed());
+    EXPECT_FALSE(ep_->context.previewFlag);
+    // Greyed on the project node.
+    Click("Test Menu");
+    EXPECT_FALSE(Menu({"Page", "Preview Page..."}));
 }
 
 } // namespace
