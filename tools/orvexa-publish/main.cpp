@@ -2,24 +2,30 @@
 //
 //   orvexa-publish FOLDER [--launcher ORVEXA_EXE] [--label TEXT]
 //                         [--file-info DESCRIPTION COMPANY COPYRIGHT]
-//                         [--icon FILE.ico] [--single-file OUT.exe]
+//                         [--icon FILE.ico] [--single-file OUT.exe] [--iso OUT.iso]
 //
 // --launcher refreshes the launcher files exactly as the editor's save does
 // (autorun.exe from the given program when its version differs, autorun.ico
 // from the program's Default.ico when missing, autorun.inf with the
 // project's CD label or --label). --file-info and --icon write the
 // launcher's file information; --single-file then builds the
-// self-extracting menu. Steps run in this order; the first failure stops
+// self-extracting menu; --iso writes a disc image of the whole folder
+// (ISO 9660 with Joliet names), labelled with --label or the project's CD
+// label (the folder's name when there is no project file). Set
+// SOURCE_DATE_EPOCH to give every time stamp of the image that moment, so
+// that the same folder gives the same image. Steps run in this order; the first failure stops
 // with exit code 1, a wrong command line exits with 2.
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "iso/image.h"
 #include "model/project.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,7 +36,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvexa-publish FOLDER [--launcher ORVEXA_EXE] [--label TEXT]\n"
     "                      [--file-info DESCRIPTION COMPANY COPYRIGHT] [--icon FILE.ico]\n"
-    "                      [--single-file OUT.exe]\n";
+    "                      [--single-file OUT.exe] [--iso OUT.iso]\n";
 
 struct Options {
     std::string folder;
@@ -40,6 +46,7 @@ struct Options {
     std::string description, company, copyright;
     std::string icon;
     std::string singleFile;
+    std::string iso;
 };
 
 int Usage(const std::string& problem) {
@@ -89,6 +96,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
         } else if (a == "--single-file") {
             if (!value(o.singleFile))
                 return false;
+        } else if (a == "--iso") {
+            if (!value(o.iso))
+                return false;
         } else if (a == "--file-info") {
             if (i + 3 >= args.size()) {
                 problem = "--file-info needs DESCRIPTION COMPANY COPYRIGHT";
@@ -115,7 +125,8 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
         problem = "no project folder given";
         return false;
     }
-    if (o.launcher.empty() && !o.fileInfo && o.icon.empty() && o.singleFile.empty()) {
+    if (o.launcher.empty() && !o.fileInfo && o.icon.empty() && o.singleFile.empty() &&
+        o.iso.empty()) {
         problem = "nothing to do";
         return false;
     }
@@ -197,6 +208,37 @@ int main(int argc, char** argv) {
             return Fail("The project folder has no \"autorun.exe\" (give --launcher)");
         if (!orv::publish::BuildSingleFileTo(o.folder, target, reporter))
             return 1;
+        std::printf("%s\n", target.c_str());
+    }
+
+    if (!o.iso.empty()) {
+        std::string target = Absolute(o.iso);
+        if (orv::iso::IsInsideFolder(o.folder, target))
+            return Fail("The ISO file can not be in the project folder.");
+        std::string label;
+        if (o.label) {
+            label = *o.label;
+        } else {
+            std::string projectFile = orv::fsys::Join(o.folder, "autorun.aru");
+            orv::model::TAuProject project;
+            if (orv::fsys::FileExists(projectFile) &&
+                orv::model::ReadProjectFile(project, projectFile, reporter))
+                label = project.CDLabel;
+            else
+                label = orv::ExtractFileName(o.folder);
+        }
+        orv::iso::Image image;
+        image.SetLabel(label);
+        if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH"); epoch && *epoch)
+            image.SetFixedTime(std::strtoll(epoch, nullptr, 10));
+        std::string error;
+        if (!image.AddFolderContent(o.folder, error))
+            return Fail(error);
+        for (const std::string& w : image.Warnings())
+            std::fprintf(stderr, "orvexa-publish: warning: %s\n", w.c_str());
+        orv::iso::WriteResult r = image.WriteFile(target);
+        if (!r.ok())
+            return Fail(r.message);
         std::printf("%s\n", target.c_str());
     }
     return 0;

@@ -1,0 +1,104 @@
+// A data disc image in the ISO 9660 format with Joliet names: the layout
+// of files and folders, and the image's bytes made from it on demand.
+//
+// The image holds the system area (16 empty sectors), the primary and the
+// Joliet volume descriptors and the terminator, then the path tables of
+// both trees in both byte orders, the directories of the primary tree, the
+// directories of the Joliet tree, and the files' contents, which both
+// trees share. Only the descriptors, tables and directories are kept in
+// memory; file contents are read from their source files while the image
+// is written, so an image of any size streams through a small buffer.
+#pragma once
+
+#include "base/stream.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv::iso {
+
+inline constexpr int kBlockSize = 2048;
+// The deepest directory level of the primary tree (the root is level 1).
+inline constexpr int kMaxPrimaryLevels = 8;
+// Files must fit the 32-bit length of a directory record.
+inline constexpr int64_t kMaxFileSize = 0xFFFFFFFFll;
+
+// What went wrong while the image was written.
+enum class WriteError {
+    None,
+    Cancelled,  // the progress function asked to stop
+    SourceFile, // a laid-out file is gone, shorter or unreadable
+    OutputFile, // the target did not take the bytes
+};
+
+struct WriteResult {
+    WriteError error = WriteError::None;
+    int code = 0;        // the platform's error number, when there is one
+    std::string message; // what failed, with the file's path
+    bool ok() const { return error == WriteError::None; }
+};
+
+// Called while writing with the bytes done and the image's size; returns
+// false to cancel.
+using ProgressFn = std::function<bool(int64_t done, int64_t total)>;
+
+class Image {
+public:
+    Image();
+    ~Image();
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    // Forgets every entry.
+    void Reset();
+    // The volume label of both descriptors (ANSI bytes; the primary one in
+    // upper case d-characters, at most 32, the Joliet one at most 16
+    // characters).
+    void SetLabel(const std::string& label);
+    // Every time stamp of the image is this moment (seconds since 1970,
+    // UTC) instead of the files' own times and the time of writing, so the
+    // same folder gives the same bytes.
+    void SetFixedTime(std::optional<int64_t> seconds);
+
+    // Adds a file at discPath ("\name" or "dir\name"; "/" also separates),
+    // creating the directories on the way. False with a reason when the
+    // file is missing, a folder, 4 GiB or larger, or the name is taken.
+    bool AddFile(const std::string& source, const std::string& discPath, std::string& error);
+    // Adds a folder and everything below it at discPath. Nothing is added
+    // when any of its files is refused; error names it.
+    bool AddFolder(const std::string& source, const std::string& discPath, std::string& error);
+    // Adds the content of a folder at the root: its folders, then its files.
+    bool AddFolderContent(const std::string& source, std::string& error);
+
+    // The image's size in blocks and in bytes (laid out on first use).
+    int64_t BlockCount();
+    int64_t Size() { return BlockCount() * kBlockSize; }
+    // Entries that have no place in the primary tree, one text each; they
+    // are still in the Joliet tree.
+    const std::vector<std::string>& Warnings();
+
+    // Copies n bytes of the image from byte pos into buf, reading the
+    // files' contents as needed. Bytes past the end are zero.
+    WriteResult ReadAt(int64_t pos, void* buf, size_t n);
+    // Writes the whole image to out from its current position, calling
+    // progress after every piece; stops at the first failure.
+    WriteResult Write(Stream& out, const ProgressFn& progress = {});
+    // Writes the image to a file, replacing it; a failed or cancelled
+    // write removes the file.
+    WriteResult WriteFile(const std::string& path, const ProgressFn& progress = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// True when path lies inside folder (or is the folder): an image written
+// there could be laid out while it is being overwritten.
+bool IsInsideFolder(const std::string& folder, const std::string& path);
+
+} // namespace orv::iso
