@@ -13,7 +13,7 @@ namespace {
 
 constexpr int64_t kSystemSectors = 16;
 constexpr uint32_t kFirstTableSector = 19; // after the two descriptors and the terminator
-constexpr size_t kPieceSize = 1 << 20;     // bytes written at a time
+constexpr size_t kPieceSize = 4 << 20;     // bytes written at a time
 
 int64_t Blocks(int64_t bytes) {
     return (bytes + kBlockSize - 1) / kBlockSize;

@@ -4,6 +4,7 @@
 #include "base/ansi.h"
 #endif
 
+#include <map>
 #include <set>
 
 namespace orv::iso {
@@ -74,11 +75,16 @@ void MakeUnique(std::vector<S>& names, const std::vector<bool>& dirs, char mark,
     for (const S& n : names)
         taken.insert(Folded(n));
     std::set<S> kept;
+    // The next number to try for each clashing name, so that many names
+    // clashing on one stem take linear time.
+    std::map<S, int> next;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (kept.insert(Folded(names[i])).second)
+        S key = Folded(names[i]);
+        if (kept.insert(key).second)
             continue;
         Parts<S> p = Split(names[i], dirs[i]);
-        for (int n = 1;; ++n) {
+        int& n = next.try_emplace(key, 1).first->second;
+        for (;; ++n) {
             S suffix = Suffix<S>(mark, n);
             size_t room = std::min(maxBase, maxTotal - p.ext.size() - p.version.size());
             if (suffix.size() > room)

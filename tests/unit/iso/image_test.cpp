@@ -329,7 +329,7 @@ TEST(IsoImage, ProgressCancelAndVanishedSources) {
     test::TempDir dir;
     std::string folder = dir / "p";
     fsys::CreateDir(folder);
-    test::MakeTree(folder, {{"a.bin", Bytes(3 << 20, 1)}, {"b.bin", Bytes(100, 2)}});
+    test::MakeTree(folder, {{"a.bin", Bytes(9 << 20, 1)}, {"b.bin", Bytes(100, 2)}});
     iso::Image img;
     std::string error;
     ASSERT_TRUE(img.AddFolderContent(folder, error));
@@ -359,7 +359,7 @@ TEST(IsoImage, ProgressCancelAndVanishedSources) {
     EXPECT_NE(r.message.find("a.bin"), std::string::npos) << r.message;
     EXPECT_FALSE(fsys::FileExists(dir / "short.iso"));
     ASSERT_TRUE(fsys::RemoveFile(folder + "/b.bin"));
-    ASSERT_TRUE(test::WriteFile(folder + "/a.bin", Bytes(3 << 20, 1)));
+    ASSERT_TRUE(test::WriteFile(folder + "/a.bin", Bytes(9 << 20, 1)));
     r = img.WriteFile(dir / "gone.iso");
     EXPECT_EQ(r.error, iso::WriteError::SourceFile);
     EXPECT_NE(r.message.find("b.bin"), std::string::npos) << r.message;
