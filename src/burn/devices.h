@@ -47,8 +47,8 @@ public:
     // Both run on a worker thread and block until done. Write streams the
     // image to the disc at speed (0: the fastest), calling progress with
     // the bytes the drive has taken; progress returning false cancels.
-    virtual iso::WriteResult Write(iso::Image& image, int32_t speed, const iso::ProgressFn& progress,
-                                   DeviceError& error) = 0;
+    virtual iso::WriteResult Write(iso::Image& image, int32_t speed,
+                                   const iso::ProgressFn& progress, DeviceError& error) = 0;
     virtual bool QuickErase(DeviceError& error) = 0;
 };
 

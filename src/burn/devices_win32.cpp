@@ -203,7 +203,13 @@ HRESULT PutText(Auto& a, const wchar_t* name, const std::wstring& text) {
 }
 
 // The image as a read-only stream for the drive; reading it reports
-// progress, and a cancel ends the next read.
+// progress, and a cancel ends the next read. COM objects are freed through
+// Release, never through a pointer to IStream, whose destructor is not
+// virtual.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
 class ImageStream final : public IStream {
 public:
     ImageStream(iso::Image& image, const iso::ProgressFn& progress)
@@ -248,8 +254,7 @@ public:
     HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override {
         return STG_E_ACCESSDENIED;
     }
-    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin,
-                                   ULARGE_INTEGER* now) override {
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* now) override {
         int64_t base = origin == STREAM_SEEK_SET ? 0 : origin == STREAM_SEEK_CUR ? pos_ : size_;
         int64_t to = base + move.QuadPart;
         if (to < 0)
@@ -287,6 +292,9 @@ private:
     int64_t pos_ = 0;
     long refs_ = 1;
 };
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 std::string HexCode(HRESULT hr) {
     char text[16];
@@ -332,8 +340,8 @@ public:
         recorder_.Get(L"VendorId", vendor);
         recorder_.Get(L"ProductId", product);
         std::wstring name;
-        if (SUCCEEDED(recorder_.Get(L"VolumePathNames", paths)) &&
-            (paths.get().vt & VT_ARRAY) && paths.get().parray) {
+        if (SUCCEEDED(recorder_.Get(L"VolumePathNames", paths)) && (paths.get().vt & VT_ARRAY) &&
+            paths.get().parray) {
             SAFEARRAY* a = paths.get().parray;
             LONG lo = 0, hi = -1;
             SafeArrayGetLBound(a, 1, &lo);
@@ -359,8 +367,8 @@ public:
     std::vector<int32_t> WriteSpeeds() override {
         std::vector<int32_t> out;
         Variant speeds;
-        if (FAILED(data_.Get(L"SupportedWriteSpeeds", speeds)) ||
-            !(speeds.get().vt & VT_ARRAY) || !speeds.get().parray)
+        if (FAILED(data_.Get(L"SupportedWriteSpeeds", speeds)) || !(speeds.get().vt & VT_ARRAY) ||
+            !speeds.get().parray)
             return out;
         SAFEARRAY* a = speeds.get().parray;
         LONG lo = 0, hi = -1;
@@ -404,8 +412,8 @@ public:
         if (SUCCEEDED(data_.Get(L"FreeSectorsOnMedia", free)) && free.AsLong(f))
             m.freeBlocks = f;
         m.rewritable = IsRewritableType(m.type);
-        m.canErase = SUCCEEDED(erase_.Call(L"IsCurrentMediaSupported",
-                                           {ObjectArg(recorder_.get())}, &erasable)) &&
+        m.canErase = SUCCEEDED(erase_.Call(L"IsCurrentMediaSupported", {ObjectArg(recorder_.get())},
+                                           &erasable)) &&
                      erasable.AsBool();
         return m;
     }
@@ -418,8 +426,8 @@ public:
         WorkerApartment apartment;
         const std::string& name = name_; // read on the window's thread
         auto fail = [&](HRESULT hr, const std::string& what, const std::wstring& description) {
-            error = {static_cast<long>(hr),
-                     description.empty() ? what : Narrow(description), name, HexCode(hr)};
+            error = {static_cast<long>(hr), description.empty() ? what : Narrow(description), name,
+                     HexCode(hr)};
             return iso::WriteResult{iso::WriteError::OutputFile, static_cast<int>(hr), what};
         };
         Auto recorder = Open(kRecorder), format = Auto::Create(kFormatData);
@@ -503,8 +511,8 @@ public:
             return false;
         for (long i = 0; i < n; ++i) {
             Variant id;
-            if (FAILED(master.Invoke(L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD,
-                                     {LongArg(i)}, &id)))
+            if (FAILED(master.Invoke(L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {LongArg(i)},
+                                     &id)))
                 continue;
             std::wstring uid = id.AsText();
             Auto recorder = Auto::Create(kRecorder);
@@ -529,8 +537,7 @@ public:
     }
     int Count() override { return static_cast<int>(devices_.size()); }
     Device* At(int index) override {
-        return index >= 0 && index < Count() ? devices_[static_cast<size_t>(index)].get()
-                                             : nullptr;
+        return index >= 0 && index < Count() ? devices_[static_cast<size_t>(index)].get() : nullptr;
     }
 
 private:

@@ -396,7 +396,12 @@ struct Image::Impl {
     void Layout() {
         if (laidOut)
             return;
-        createdAt = fixedTime ? *fixedTime : int64_t(std::time(nullptr));
+        // The moment of the first layout stays, so that writing a disc and
+        // saving a file from the same layout give the same bytes.
+        if (fixedTime)
+            createdAt = *fixedTime;
+        else if (createdAt == 0)
+            createdAt = int64_t(std::time(nullptr));
         warnings.clear();
         root.level = 1;
         root.inPrimary = true;
@@ -643,6 +648,8 @@ void Image::Reset() {
 }
 
 void Image::SetLabel(const std::string& label) {
+    if (label == impl_->label)
+        return;
     impl_->label = label;
     impl_->Invalidate();
 }

@@ -61,8 +61,8 @@ public:
     // characters).
     void SetLabel(const std::string& label);
     // Every time stamp of the image is this moment (seconds since 1970,
-    // UTC) instead of the files' own times and the time of writing, so the
-    // same folder gives the same bytes.
+    // UTC) instead of the files' own times and the time of the first
+    // layout, so the same folder gives the same bytes.
     void SetFixedTime(std::optional<int64_t> seconds);
 
     // Adds a file at discPath ("\name" or "dir\name"; "/" also separates),

@@ -1,0 +1,829 @@
+// The burning window TCDBurnerForm. The project folder is laid out once
+// when the window opens; writing a disc and saving an ISO file stream that
+// same image on a worker thread, which reports back with posted messages,
+// so the window stays responsive and the engine (the image) is never freed
+// while a write runs: the close box and "Close" are disabled until it ends.
+#include "burn/burn.h"
+
+#include "base/fsys.h"
+#include "base/path.h"
+#include "base/stream.h"
+#include "gfx/codecs.h"
+#include "iso/disc_space.h"
+#include "iso/image.h"
+#include "win/controls/surface.h"
+#include "win/controls/window.h"
+#include "win/interact.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+namespace orv::burn {
+namespace {
+
+// What the window says.
+constexpr const char* kCaption = "Burn CD/DVD";
+constexpr const char* kError = "Error";
+constexpr const char* kInformation = "Information";
+constexpr const char* kAddFilesHeader = "========== ADD FILES TO CD/DVD LAYOUT ... ";
+constexpr const char* kWriteHeader = "========== WRITE DATA TO CD/DVD ... ";
+constexpr const char* kSaveIsoHeader = "========== SAVE IMAGE AS ISO FILE ... ";
+constexpr const char* kEraseHeader = "========== ERASE DISC ... ";
+constexpr const char* kNoDevice = "There is no compatible device!";
+constexpr const char* kInsertMedia = "Please insert writable media before continuing!";
+constexpr const char* kWriteNotStarted = "Disc write can not be started!";
+constexpr const char* kIsoNotCreated = "Error creating ISO File.";
+constexpr const char* kIsoInProject = "The ISO file can not be in the project folder.";
+constexpr const char* kIsoFilter = "ISO File (*.iso)|*.iso";
+
+// Rows of the log: their icons in the image list (0 is the drive).
+enum LogIcon {
+    kNoIcon = -1,
+    kFolderIcon = 1,
+    kFileIcon = 2,
+    kProgressIcon = 3,
+    kErrorIcon = 4,
+    kDoneIcon = 5
+};
+
+// Status codes of a running write or save, and of an erase.
+enum WriteStatus {
+    kPreparing = 0,
+    kWriting = 2,
+    kClosingTrack = 4,
+    kCompleted = 9,
+    kCancelled = 10,
+    kFailed = 11
+};
+enum EraseStatus { kEraseStarted = 0, kEraseProgress = 1, kEraseDone = 2, kEraseFailed = 3 };
+
+constexpr UINT kMsgWriteStatus = WM_APP + 1; // wParam status, lParam percent
+constexpr UINT kMsgWriteError = WM_APP + 2;  // lParam: std::string* text (taken)
+constexpr UINT kMsgEraseStatus = WM_APP + 3;
+constexpr UINT kMsgEraseError = WM_APP + 4;
+
+enum ControlId {
+    kDeviceList = 101,
+    kSpeedList,
+    kLog,
+    kStatus,
+    kProgress,
+    kWriteButton = 201,
+    kAbortButton,
+    kEraseButton,
+    kEjectButton,
+    kCloseTrayButton,
+    kCloseButton,
+    kSaveIsoButton,
+};
+
+// The log's icons: the drive, a folder and a file from the shell, then
+// information, error and a green tick drawn here.
+HICON TickIcon() {
+    const int s = GetSystemMetrics(SM_CXSMICON);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP color = CreateCompatibleBitmap(screen, s, s);
+    HBITMAP mask = CreateBitmap(s, s, 1, 1, nullptr);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, mask);
+    PatBlt(dc, 0, 0, s, s, WHITENESS);
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    Ellipse(dc, 0, 0, s, s);
+    SelectObject(dc, color);
+    PatBlt(dc, 0, 0, s, s, BLACKNESS);
+    HBRUSH green = CreateSolidBrush(RGB(0, 150, 60));
+    HPEN greenPen = CreatePen(PS_SOLID, 1, RGB(0, 150, 60));
+    SelectObject(dc, green);
+    SelectObject(dc, greenPen);
+    Ellipse(dc, 0, 0, s, s);
+    HPEN white = CreatePen(PS_SOLID, std::max(2, s / 8), RGB(255, 255, 255));
+    SelectObject(dc, white);
+    MoveToEx(dc, s * 4 / 16, s * 8 / 16, nullptr);
+    LineTo(dc, s * 7 / 16, s * 11 / 16);
+    LineTo(dc, s * 12 / 16, s * 5 / 16);
+    SelectObject(dc, old);
+    DeleteObject(white);
+    DeleteObject(greenPen);
+    DeleteObject(green);
+    DeleteDC(dc);
+    ICONINFO info{TRUE, 0, 0, mask, color};
+    HICON icon = CreateIconIndirect(&info);
+    DeleteObject(mask);
+    DeleteObject(color);
+    return icon;
+}
+
+// The shell's small icon of a folder or of a plain file.
+HICON ShellIcon(bool folder) {
+    SHFILEINFOW info{};
+    SHGetFileInfoW(folder ? L"folder" : L"file.txt",
+                   folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
+                   SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
+    return info.hIcon ? info.hIcon : CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+}
+
+HICON DriveIcon() {
+    SHSTOCKICONINFO info{};
+    info.cbSize = sizeof info;
+    if (SUCCEEDED(SHGetStockIconInfo(SIID_DRIVECD, SHGSI_ICON | SHGSI_SMALLICON, &info)) &&
+        info.hIcon)
+        return info.hIcon;
+    HICON small = nullptr;
+    ExtractIconExW(L"shell32.dll", 11, nullptr, &small, 1);
+    return small ? small : CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+}
+
+HIMAGELIST MakeImageList() {
+    const int s = GetSystemMetrics(SM_CXSMICON);
+    HIMAGELIST list = ImageList_Create(s, s, ILC_COLOR32 | ILC_MASK, 6, 0);
+    HICON icons[] = {DriveIcon(),
+                     ShellIcon(true),
+                     ShellIcon(false),
+                     CopyIcon(LoadIconW(nullptr, IDI_INFORMATION)), // progress
+                     CopyIcon(LoadIconW(nullptr, IDI_ERROR)),
+                     TickIcon()};
+    for (HICON icon : icons) {
+        ImageList_AddIcon(list, icon);
+        DestroyIcon(icon);
+    }
+    return list;
+}
+
+std::string SpeedText(double factor) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2fx", factor);
+    return text;
+}
+
+class TCDBurnerForm final : public win::Window {
+public:
+    TCDBurnerForm(std::string folder, std::string label, DeviceService* devices)
+        : folder_(std::move(folder)), label_(std::move(label)), devices_(devices) {
+        if (!devices_) {
+            own_ = MakeDiscService();
+            devices_ = own_.get();
+        }
+    }
+
+    ~TCDBurnerForm() override {
+        cancel_ = true;
+        if (worker_.joinable())
+            worker_.join();
+        if (HasHandle())
+            DestroyHandle();
+        if (images_)
+            ImageList_Destroy(images_);
+        if (font_)
+            DeleteObject(font_);
+    }
+
+    bool Run(HWND owner) {
+        if (!Create(owner))
+            return false;
+        win::Interaction& ui = win::UI();
+        void* previousOwner = ui.Owner();
+        ui.SetOwner(Handle());
+        LayOutFolder();
+        SetWindowTextW(status_, L"");
+        FillDevices();
+        Centre();
+        ShowWindow(Handle(), SW_SHOW);
+        UpdateWindow(Handle());
+        WriteSnapshot("open");
+        if (owner)
+            EnableWindow(owner, FALSE);
+        while (!closed_) {
+            MSG msg;
+            BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+            if (got <= 0) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (!IsDialogMessageW(Handle(), &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+        }
+        if (owner) {
+            EnableWindow(owner, TRUE);
+            SetActiveWindow(owner);
+        }
+        ui.SetOwner(previousOwner);
+        ShowWindow(Handle(), SW_HIDE);
+        return true;
+    }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp) override {
+        switch (msg) {
+        case WM_ERASEBKGND: {
+            RECT r;
+            GetClientRect(Handle(), &r);
+            FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC:
+            SetBkColor(reinterpret_cast<HDC>(wp), GetSysColor(COLOR_BTNFACE));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+        case WM_COMMAND:
+            OnCommand(LOWORD(wp), HIWORD(wp));
+            return 0;
+        case WM_MEASUREITEM: {
+            auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+            m->itemHeight = static_cast<UINT>(std::max(18, GetSystemMetrics(SM_CYSMICON) + 2));
+            return TRUE;
+        }
+        case WM_DRAWITEM:
+            if (wp == kDeviceList) {
+                DrawDevice(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+                return TRUE;
+            }
+            break;
+        case WM_CLOSE:
+            // While a write runs only "Abort" ends it.
+            if (!busy_)
+                closed_ = true;
+            return 0;
+        case kMsgWriteStatus:
+            OnWriteStatus(static_cast<int>(wp), static_cast<int>(lp));
+            return 0;
+        case kMsgWriteError:
+        case kMsgEraseError: {
+            std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lp));
+            win::UI().Show(*text, kError, mb::kIconError | mb::kOk);
+            if (msg == kMsgEraseError)
+                Log(*text, kErrorIcon);
+            return 0;
+        }
+        case kMsgEraseStatus:
+            OnEraseStatus(static_cast<int>(wp), static_cast<int>(lp));
+            return 0;
+        default:
+            break;
+        }
+        return Window::HandleMessage(msg, wp, lp);
+    }
+
+private:
+    std::string folder_, label_;
+    std::unique_ptr<DeviceService> own_;
+    DeviceService* devices_;
+    iso::Image image_;
+    Device* current_ = nullptr;
+    bool writingToDisc_ = false;
+    bool busy_ = false;
+    bool closed_ = false;
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    HFONT font_ = nullptr;
+    HIMAGELIST images_ = nullptr;
+    HWND deviceList_ = nullptr, speedList_ = nullptr, log_ = nullptr, status_ = nullptr,
+         progress_ = nullptr;
+    HWND buttons_[7] = {};
+
+    HWND Button(int id) const { return buttons_[id - kWriteButton]; }
+
+    HWND Child(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
+               int id, DWORD exStyle = 0) {
+        HWND c =
+            CreateWindowExW(exStyle, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                            x, y, w, h, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                            GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+        return c;
+    }
+
+    bool Create(HWND owner) {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+        INITCOMMONCONTROLSEX icc{sizeof icc,
+                                 ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&icc);
+
+        const int width = 500, height = 402;
+        RECT r{0, 0, width, height};
+        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+        const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+        AdjustWindowRectEx(&r, style, FALSE, exStyle);
+        win::CreateArgs args;
+        args.style = style;
+        args.exStyle = exStyle;
+        args.parent = owner;
+        args.width = r.right - r.left;
+        args.height = r.bottom - r.top;
+        args.text = win::Widen(kCaption);
+        if (!CreateHandle(args))
+            return false;
+
+        Child(L"STATIC", "Device:", SS_LEFT, 12, 15, 80, 16, 0);
+        deviceList_ =
+            Child(WC_COMBOBOXW, "",
+                  CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_TABSTOP | WS_VSCROLL,
+                  96, 11, 392, 200, kDeviceList);
+        Child(L"STATIC", "Write Speed:", SS_LEFT, 12, 45, 80, 16, 0);
+        speedList_ = Child(WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 96, 41,
+                           120, 200, kSpeedList);
+        log_ = Child(WC_LISTVIEWW, "",
+                     LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
+                         WS_TABSTOP | WS_BORDER,
+                     12, 72, 476, 206, kLog, WS_EX_CLIENTEDGE);
+        images_ = MakeImageList();
+        ListView_SetImageList(log_, images_, LVSIL_SMALL);
+        ListView_SetExtendedListViewStyle(log_, LVS_EX_FULLROWSELECT);
+        LVCOLUMNW column{};
+        column.mask = LVCF_WIDTH;
+        column.cx = 450;
+        ListView_InsertColumn(log_, 0, &column);
+        status_ = Child(L"STATIC", "", SS_LEFT | SS_SUNKEN | SS_ENDELLIPSIS | SS_NOPREFIX, 12, 284,
+                        476, 20, kStatus);
+        progress_ = Child(PROGRESS_CLASSW, "", 0, 12, 310, 476, 16, kProgress);
+        SendMessageW(progress_, PBM_SETRANGE32, 0, 100);
+
+        struct Spec {
+            int id;
+            const char* text;
+            int x, y;
+        } specs[] = {
+            {kWriteButton, "&Write", 12, 336},
+            {kAbortButton, "&Abort", 108, 336},
+            {kEraseButton, "&Quick Erase", 204, 336},
+            {kEjectButton, "&Eject", 300, 336},
+            {kCloseTrayButton, "Close &Tray", 396, 336},
+            {kSaveIsoButton, "&Save ISO File...", 12, 368},
+            {kCloseButton, "&Close", 396, 368},
+        };
+        for (const Spec& s : specs) {
+            DWORD kind = s.id == kWriteButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            int w = s.id == kSaveIsoButton ? 140 : 92;
+            buttons_[s.id - kWriteButton] =
+                Child(L"BUTTON", s.text, WS_TABSTOP | kind, s.x, s.y, w, 26, s.id);
+        }
+        return true;
+    }
+
+    void Centre() {
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        int w = r.right - r.left, h = r.bottom - r.top;
+        int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+        SetWindowPos(Handle(), nullptr, (sw - w) / 2, (sh - h) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    // Adds a row at the end of the log, shows it, and puts the text into
+    // the status panel.
+    void Log(const std::string& text, int icon) {
+        std::wstring w = win::Widen(text);
+        LVITEMW item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = ListView_GetItemCount(log_);
+        item.iImage = icon < 0 ? I_IMAGENONE : icon;
+        item.pszText = w.data();
+        int at = ListView_InsertItem(log_, &item);
+        ListView_EnsureVisible(log_, at, FALSE);
+        SetWindowTextW(status_, w.c_str());
+    }
+
+    void Show(const std::string& text, const char* caption, uint32_t icon) {
+        win::UI().Show(text, caption, icon | mb::kOk);
+    }
+
+    // Every folder of the project folder as a folder of the disc, then every
+    // file, in the order the platform lists them.
+    void LayOutFolder() {
+        image_.Reset();
+        image_.SetLabel(label_);
+        Log(kAddFilesHeader, kNoIcon);
+        std::vector<std::string> dirs, files;
+        fsys::ListDir(folder_, true, dirs);
+        fsys::ListDir(folder_, false, files);
+        std::string error;
+        for (const std::string& d : dirs) {
+            std::string path = fsys::Join(folder_, d);
+            if (image_.AddFolder(path, "\\" + d, error))
+                Log(d, kFolderIcon);
+            else
+                Show("\"" + path + "\\*.*\" can not be added to the CD/DVD image!", kError,
+                     mb::kIconError);
+        }
+        for (const std::string& f : files) {
+            std::string path = fsys::Join(folder_, f);
+            if (image_.AddFile(path, "\\" + f, error))
+                Log(f, kFileIcon);
+            else
+                Show("Can not add \"" + path + "\" to the image!", kError, mb::kIconError);
+        }
+        for (const std::string& w : image_.Warnings())
+            Log(w, kProgressIcon);
+    }
+
+    void FillDevices() {
+        SendMessageW(deviceList_, CB_RESETCONTENT, 0, 0);
+        // A service that does not start counts as no devices: the window
+        // still saves ISO images.
+        if (devices_->Start()) {
+            for (int i = 0; i < devices_->Count(); ++i) {
+                Device* d = devices_->At(i);
+                if (!d || !d->IsWriter())
+                    continue;
+                LRESULT at = SendMessageW(deviceList_, CB_ADDSTRING, 0,
+                                          reinterpret_cast<LPARAM>(win::Widen(d->Name()).c_str()));
+                SendMessageW(deviceList_, CB_SETITEMDATA, static_cast<WPARAM>(at), i);
+            }
+        }
+        if (SendMessageW(deviceList_, CB_GETCOUNT, 0, 0) == 0) {
+            Show(kNoDevice, kInformation, mb::kIconInformation);
+        } else {
+            SendMessageW(deviceList_, CB_SETCURSEL, 0, 0);
+            ChooseDevice();
+        }
+        SetIdle();
+    }
+
+    void ChooseDevice() {
+        current_ = nullptr;
+        SendMessageW(speedList_, CB_RESETCONTENT, 0, 0);
+        LRESULT sel = SendMessageW(deviceList_, CB_GETCURSEL, 0, 0);
+        if (sel < 0)
+            return;
+        int index = static_cast<int>(SendMessageW(deviceList_, CB_GETITEMDATA, sel, 0));
+        current_ = devices_->At(index);
+        if (!current_)
+            return;
+        current_->RefreshMedia(); // the speeds depend on the loaded disc
+        std::vector<int32_t> speeds = current_->WriteSpeeds();
+        if (speeds.empty()) {
+            AddSpeed("MAX", 0);
+        } else {
+            for (int32_t code : speeds)
+                AddSpeed(SpeedText(current_->SpeedFactor(code)), code);
+        }
+        SendMessageW(speedList_, CB_SETCURSEL, 0, 0);
+    }
+
+    void AddSpeed(const std::string& text, int32_t code) {
+        LRESULT at = SendMessageW(speedList_, CB_ADDSTRING, 0,
+                                  reinterpret_cast<LPARAM>(win::Widen(text).c_str()));
+        SendMessageW(speedList_, CB_SETITEMDATA, static_cast<WPARAM>(at), code);
+    }
+
+    void DrawDevice(const DRAWITEMSTRUCT& d) {
+        bool selected = d.itemState & ODS_SELECTED;
+        FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        if (d.itemID == static_cast<UINT>(-1))
+            return;
+        int icon = GetSystemMetrics(SM_CYSMICON);
+        ImageList_Draw(images_, 0, d.hDC, d.rcItem.left + 1,
+                       d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - icon) / 2, ILD_TRANSPARENT);
+        wchar_t text[256] = {};
+        SendMessageW(d.hwndItem, CB_GETLBTEXT, d.itemID, reinterpret_cast<LPARAM>(text));
+        RECT r = d.rcItem;
+        r.left += 20; // the name begins 20 pixels from the entry's left edge
+        SetBkMode(d.hDC, TRANSPARENT);
+        SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+        DrawTextW(d.hDC, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+
+    void Enable(int id, bool on) { EnableWindow(Button(id), on ? TRUE : FALSE); }
+
+    void SetIdle() {
+        busy_ = false;
+        bool device = SendMessageW(deviceList_, CB_GETCURSEL, 0, 0) >= 0;
+        bool any = SendMessageW(deviceList_, CB_GETCOUNT, 0, 0) > 0;
+        for (int id : {kWriteButton, kEraseButton, kEjectButton, kCloseTrayButton})
+            Enable(id, device);
+        Enable(kSaveIsoButton, true);
+        Enable(kCloseButton, true);
+        Enable(kAbortButton, false);
+        EnableWindow(deviceList_, any);
+        EnableWindow(speedList_, any);
+        EnableMenuItem(GetSystemMenu(Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    }
+
+    void SetBusy() {
+        busy_ = true;
+        for (int id = kWriteButton; id <= kSaveIsoButton; ++id)
+            Enable(id, id == kAbortButton);
+        EnableWindow(deviceList_, FALSE);
+        EnableWindow(speedList_, FALSE);
+        // The image must live until the write ends: no closing meanwhile.
+        EnableMenuItem(GetSystemMenu(Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+        SetFocus(Button(kAbortButton));
+    }
+
+    void OnCommand(int id, int code) {
+        if (busy_ && id != kAbortButton)
+            return;
+        switch (id) {
+        case IDOK:
+            if (IsWindowEnabled(Button(kWriteButton)))
+                OnWrite();
+            break;
+        case IDCANCEL:
+        case kCloseButton:
+            if (IsWindowEnabled(Button(kCloseButton)))
+                closed_ = true;
+            break;
+        case kDeviceList:
+            if (code == CBN_SELCHANGE)
+                ChooseDevice();
+            break;
+        case kWriteButton:
+            OnWrite();
+            break;
+        case kAbortButton:
+            cancel_ = true;
+            Log("Aborting write...", kProgressIcon);
+            break;
+        case kEraseButton:
+            OnQuickErase();
+            break;
+        case kEjectButton:
+            if (current_)
+                current_->Eject();
+            break;
+        case kCloseTrayButton:
+            if (current_)
+                current_->CloseTray();
+            break;
+        case kSaveIsoButton:
+            OnSaveIso();
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool FreeSpaceCheck() {
+        if (!current_)
+            return false;
+        MediaInfo m = current_->RefreshMedia();
+        if (m.type == 0 || !m.writable) {
+            Show(kInsertMedia, kInformation, mb::kIconInformation);
+            return false;
+        }
+        int64_t free = iso::FreeBytes(m.freeBlocks, iso::kBlockSize);
+        int64_t size = image_.Size();
+        if (size <= free)
+            return true;
+        Show(iso::NoRoomText(free, size), kInformation, mb::kIconInformation);
+        return false;
+    }
+
+    void Post(UINT msg, int status, int percent) {
+        PostMessageW(Handle(), msg, static_cast<WPARAM>(status), percent);
+    }
+    void PostText(UINT msg, const std::string& text) {
+        PostMessageW(Handle(), msg, 0, reinterpret_cast<LPARAM>(new std::string(text)));
+    }
+
+    // Progress of the worker as percent steps, and the cancel request.
+    iso::ProgressFn Progress() {
+        return [this, last = -1](int64_t done, int64_t total) mutable {
+            int percent = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+            if (percent != last) {
+                last = percent;
+                Post(kMsgWriteStatus, kWriting, percent);
+            }
+            return !cancel_;
+        };
+    }
+
+    void StartWorker(std::function<void()> work) {
+        if (worker_.joinable())
+            worker_.join();
+        cancel_ = false;
+        worker_ = std::thread(std::move(work));
+    }
+
+    void Finish(const iso::WriteResult& r, const DeviceError& device) {
+        if (r.ok()) {
+            Post(kMsgWriteStatus, kCompleted, 100);
+            return;
+        }
+        if (r.error == iso::WriteError::Cancelled) {
+            Post(kMsgWriteStatus, kCancelled, 0);
+            return;
+        }
+        std::string code = std::to_string(r.code);
+        if (r.error == iso::WriteError::SourceFile)
+            PostText(kMsgWriteError, "Source File Error: (" + code + ") - " + r.message);
+        else if (!device.message.empty())
+            PostText(kMsgWriteError, "Device Error: (" + std::to_string(device.code) + ")  " +
+                                         device.message + "\r\n(" + device.device + ") " +
+                                         device.detail);
+        else
+            PostText(kMsgWriteError, "Output File Error: (" + code + ") - " + r.message);
+        Post(kMsgWriteStatus, kFailed, 0);
+    }
+
+    void OnWrite() {
+        if (!FreeSpaceCheck())
+            return;
+        image_.SetLabel(label_);
+        LRESULT sel = SendMessageW(speedList_, CB_GETCURSEL, 0, 0);
+        int32_t speed =
+            sel < 0 ? 0 : static_cast<int32_t>(SendMessageW(speedList_, CB_GETITEMDATA, sel, 0));
+        Log(kWriteHeader, kNoIcon);
+        Device* device = current_;
+        if (!device) {
+            Show(kWriteNotStarted, kError, mb::kIconError);
+            return;
+        }
+        writingToDisc_ = true;
+        SetBusy();
+        StartWorker([this, device, speed, progress = Progress()] {
+            Post(kMsgWriteStatus, kPreparing, 0);
+            DeviceError error;
+            iso::WriteResult r = device->Write(image_, speed, progress, error);
+            Finish(r, error);
+        });
+    }
+
+    void OnSaveIso() {
+        std::string path;
+        if (!win::UI().PickFile(true, kIsoFilter, "iso", path))
+            return;
+        // A laid-out file could be read while the image overwrites it.
+        if (iso::IsInsideFolder(folder_, path)) {
+            Show(kIsoInProject, kInformation, mb::kIconInformation);
+            return;
+        }
+        image_.SetLabel(label_);
+        Log(kSaveIsoHeader, kNoIcon);
+        Log("File name: " + path, kFileIcon);
+        {
+            FileStream probe;
+            if (!probe.Open(path, FileStream::Mode::Create)) {
+                Show(kIsoNotCreated, kError, mb::kIconError);
+                return;
+            }
+        }
+        writingToDisc_ = false;
+        SetBusy();
+        StartWorker([this, path, progress = Progress()] {
+            Post(kMsgWriteStatus, kPreparing, 0);
+            Finish(image_.WriteFile(path, progress), DeviceError{});
+        });
+    }
+
+    void OnWriteStatus(int status, int percent) {
+        switch (status) {
+        case kPreparing:
+            Log("Preparing image...", kProgressIcon);
+            break;
+        case 1:
+        case kWriting:
+        case 3:
+            SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+            break;
+        case kClosingTrack:
+            Log("Closing track...", kProgressIcon);
+            break;
+        case kCompleted:
+            JoinWorker();
+            SendMessageW(progress_, PBM_SETPOS, 100, 0);
+            if (writingToDisc_) {
+                Log("Write completed!", kDoneIcon);
+                if (current_)
+                    current_->Eject();
+                // The image is not read back from the disc after writing.
+                Show("Write complete!", kInformation, mb::kIconInformation);
+            } else {
+                Log("Save ISO image file completed!", kDoneIcon);
+                SetIdle();
+                WriteSnapshot("saved");
+                Show("Save ISO image completed!", kInformation, mb::kIconInformation);
+            }
+            SetIdle();
+            break;
+        case kCancelled:
+            JoinWorker();
+            Log("Write cancelled!", kErrorIcon);
+            SetIdle();
+            break;
+        case kFailed:
+            JoinWorker();
+            Log("Write error!", kErrorIcon);
+            SetIdle();
+            break;
+        default:
+            break;
+        }
+    }
+
+    void JoinWorker() {
+        if (worker_.joinable())
+            worker_.join();
+    }
+
+    void OnQuickErase() {
+        if (!current_)
+            return;
+        MediaInfo m = current_->RefreshMedia();
+        if (m.type == 0) {
+            Show("No media loaded!", kInformation, mb::kIconInformation);
+            return;
+        }
+        if (!m.rewritable) {
+            Show("The current media is not re-writable!", kInformation, mb::kIconInformation);
+            return;
+        }
+        if (!m.canErase) {
+            Show("Selected drive does not support re-writable discs of this format.", kError,
+                 mb::kIconError);
+            return;
+        }
+        Log(kEraseHeader, kNoIcon);
+        Device* device = current_;
+        StartWorker([this, device] {
+            Post(kMsgEraseStatus, kEraseStarted, 0);
+            DeviceError error;
+            if (device->QuickErase(error)) {
+                Post(kMsgEraseStatus, kEraseDone, 100);
+                return;
+            }
+            PostText(kMsgEraseError, "Device Error: (" + std::to_string(error.code) + ") " +
+                                         error.message + "\r\n(" + error.device + ") - " +
+                                         error.detail);
+            Post(kMsgEraseStatus, kEraseFailed, 0);
+        });
+    }
+
+    void OnEraseStatus(int status, int percent) {
+        switch (status) {
+        case kEraseStarted:
+            SetBusy();
+            Log("Erasing disc, please wait...", kProgressIcon);
+            SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+            break;
+        case kEraseProgress:
+            SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
+            break;
+        case kEraseDone:
+            JoinWorker();
+            SendMessageW(progress_, PBM_SETPOS, 100, 0);
+            Log("Erase operation complete!", kDoneIcon);
+            Show("Erase operation complete.", kInformation, mb::kIconInformation);
+            SetIdle();
+            break;
+        case kEraseFailed:
+            JoinWorker();
+            Log("Error erasing disc!", kErrorIcon);
+            SetIdle();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // With ORVEXA_SNAPSHOT_DIR set, a picture of the window:
+    // burn-<sequence>-<moment>.png.
+    void WriteSnapshot(const char* moment) {
+        const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
+        if (!dir || !*dir || !IsWindowVisible(Handle()))
+            return;
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        gfx::Image img = win::CaptureWindow(Handle(), false);
+        std::vector<uint8_t> png;
+        if (img.Empty() || !gfx::EncodePng(img, png))
+            return;
+        char name[64];
+        static int sequence = 0;
+        std::snprintf(name, sizeof name, "burn-%02d-%s.png", sequence++, moment);
+        FileStream f;
+        if (f.Open(fsys::Join(dir, name), FileStream::Mode::Create)) {
+            f.WriteExact(png.data(), png.size());
+            f.Close();
+        }
+    }
+};
+
+} // namespace
+
+bool ShowBurnWindow(HWND owner, const std::string& projectFolder, const std::string& label,
+                    DeviceService* devices) {
+    HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    bool shown;
+    {
+        TCDBurnerForm form(ExcludeTrailingBackslash(projectFolder), label, devices);
+        shown = form.Run(owner);
+    }
+    if (SUCCEEDED(com))
+        CoUninitialize();
+    return shown;
+}
+
+} // namespace orv::burn
