@@ -280,11 +280,13 @@ private:
                     continue;
                 }
                 const uint8_t* r = data + p;
-                if (len < 34 || (len & 1))
-                    Problem("a directory record has a bad length");
+                if (len < 34 || (len & 1) || p + len > d.size) {
+                    Problem("a directory record has a bad length in \"" + d.path + "\"");
+                    break;
+                }
                 if (p % kSector + len > kSector)
                     Problem("a directory record crosses a sector boundary in \"" + d.path + "\"");
-                if (p + len > d.size || len < 33 + r[32]) {
+                if (len < 33 + r[32]) {
                     Problem("a directory record runs past its directory");
                     break;
                 }

@@ -150,8 +150,9 @@ public:
 class FakeService : public burn::DeviceService {
 public:
     FakeDevice device;
-    bool Start() override { return true; }
-    int Count() override { return 1; }
+    bool startFails = false;
+    bool Start() override { return !startFails; }
+    int Count() override { return startFails ? 0 : 1; }
     burn::Device* At(int i) override { return i == 0 ? &device : nullptr; }
 };
 
@@ -254,6 +255,26 @@ TEST_F(BurnWindow, WithoutARecorderItSavesAnIsoFile) {
                      "save\tISO File (*.iso)|*.iso\t\tiso\n"
                      "message\tInformation\tSave ISO image completed!\tInformation,OK\n");
     CheckImage(iso);
+}
+
+// A disc service that fails to start counts as no recorder: the window
+// still opens and saves ISO files.
+TEST_F(BurnWindow, AServiceThatFailsToStartLeavesTheIsoFile) {
+    FakeService service;
+    service.startFails = true;
+    Answers("OK");
+    bool writeEnabled = true, saveEnabled = false;
+    size_t devices = 99;
+    bool shown = Run(&service, [&](Driver& d) {
+        writeEnabled = d.Enabled("&Write");
+        saveEnabled = d.Enabled("&Save ISO File...");
+        devices = d.ComboItems(0).size();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(writeEnabled);
+    EXPECT_TRUE(saveEnabled);
+    EXPECT_EQ(devices, 0u);
+    EXPECT_EQ(Log(), "message\tInformation\tThere is no compatible device!\tInformation,OK\n");
 }
 
 // With a recorder: the speed list, a disc too small, a write that takes the
