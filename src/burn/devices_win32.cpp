@@ -227,9 +227,17 @@ public:
         *out = nullptr;
         return E_NOINTERFACE;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    // The stream lives on the writer's stack: the last release frees nothing.
-    ULONG STDMETHODCALLTYPE Release() override { return static_cast<ULONG>(--refs_); }
+    ULONG STDMETHODCALLTYPE AddRef() override {
+        return static_cast<ULONG>(InterlockedIncrement(&refs_));
+    }
+    // The service may hold the stream (through a proxy) a little longer
+    // than the write: the last release frees it.
+    ULONG STDMETHODCALLTYPE Release() override {
+        LONG left = InterlockedDecrement(&refs_);
+        if (left == 0)
+            delete this;
+        return static_cast<ULONG>(left);
+    }
 
     HRESULT STDMETHODCALLTYPE Read(void* buf, ULONG n, ULONG* done) override {
         if (done)
@@ -287,10 +295,10 @@ public:
 
 private:
     iso::Image& image_;
-    const iso::ProgressFn& progress_;
+    iso::ProgressFn progress_;
     int64_t size_;
     int64_t pos_ = 0;
-    long refs_ = 1;
+    LONG refs_ = 1;
 };
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
@@ -442,13 +450,17 @@ public:
             hr = format.Call(L"SetWriteSpeed", {LongArg(speed), BoolArg(false)});
         if (FAILED(hr))
             return fail(hr, "The drive refuses the write settings", L"");
-        ImageStream stream(image, progress);
+        // Held until the results are read, then released.
+        auto* stream = new ImageStream(image, progress);
         std::wstring description;
-        hr = format.Call(L"Write", {UnknownArg(&stream)}, nullptr, &description);
-        if (stream.cancelled)
+        hr = format.Call(L"Write", {UnknownArg(stream)}, nullptr, &description);
+        bool cancelled = stream->cancelled;
+        iso::WriteResult failure = stream->failure;
+        stream->Release();
+        if (cancelled)
             return {iso::WriteError::Cancelled, 0, "Cancelled"};
-        if (!stream.failure.ok())
-            return stream.failure;
+        if (!failure.ok())
+            return failure;
         if (FAILED(hr))
             return fail(hr, "Writing to the disc failed", description);
         return {};

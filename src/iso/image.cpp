@@ -456,7 +456,6 @@ struct Image::Impl {
 
     void WriteDirectory(const Node& d, bool joliet) {
         uint8_t* base = meta.data() + int64_t(joliet ? d.jExtent : d.extent) * kBlockSize;
-        uint32_t bytes = joliet ? d.jBytes : d.pBytes;
         auto self = [&](const Node& n) { return joliet ? n.jExtent : n.extent; };
         auto length = [&](const Node& n) { return joliet ? n.jBytes : n.pBytes; };
         const Node& parent = d.parent ? *d.parent : d;
@@ -478,7 +477,6 @@ struct Image::Impl {
             PutRecord(base + pos, extent, len, c->dir, TimeOf(*c), id.data(), id.size());
             pos += r;
         }
-        (void)bytes;
     }
 
     void WritePathTables(const std::vector<Node*>& dirs, bool joliet) {
