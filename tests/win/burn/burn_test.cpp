@@ -144,7 +144,14 @@ public:
         writing = false;
         return r;
     }
-    bool QuickErase(burn::DeviceError&) override { return true; }
+    bool eraseFails = false;
+    std::atomic<int> erases{0};
+    bool QuickErase(burn::DeviceError& e) override {
+        ++erases;
+        if (eraseFails)
+            e = {-2147024873, "The drive stopped", "F: Test Writer", "0x80070017"};
+        return !eraseFails;
+    }
 };
 
 class FakeService : public burn::DeviceService {
@@ -323,6 +330,47 @@ TEST_F(BurnWindow, WritesTheSameImageToADiscAsToAFile) {
     EXPECT_EQ(std::string(device.written.Data().begin(), device.written.Data().end()),
               test::ReadFile(iso));
     CheckImage(iso);
+}
+
+// Quick Erase checks the loaded disc first and reports how the erase ended.
+TEST_F(BurnWindow, QuickEraseChecksTheDiscAndReportsTheOutcome) {
+    FakeService service;
+    FakeDevice& device = service.device;
+    Answers("");
+    std::vector<std::string> rows;
+    bool shown = Run(&service, [&](Driver& d) {
+        device.media = {0, false, false, false, 0}; // no disc
+        d.Click("&Quick Erase");
+        device.media = {9, true, false, false, 2000}; // DVD-R
+        d.Click("&Quick Erase");
+        device.media = {10, true, true, false, 2000}; // DVD-RW the drive cannot erase
+        d.Click("&Quick Erase");
+        device.media.canErase = true;
+        d.Click("&Quick Erase");
+        WaitFor([&] { return d.Status() == "Erase operation complete!" && d.Enabled("&Close"); });
+        device.eraseFails = true;
+        d.Click("&Quick Erase");
+        WaitFor([&] { return d.Status() == "Error erasing disc!" && d.Enabled("&Close"); });
+        rows = d.LogRows();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(device.erases, 2);
+    EXPECT_EQ(Log(), "message\tInformation\tNo media loaded!\tInformation,OK\n"
+                     "message\tInformation\tThe current media is not re-writable!\tInformation,OK\n"
+                     "message\tError\tSelected drive does not support re-writable discs of this "
+                     "format.\tError,OK\n"
+                     "message\tInformation\tErase operation complete.\tInformation,OK\n"
+                     "message\tError\tDevice Error: (-2147024873) The drive stopped\\r\\n"
+                     "(F: Test Writer) - 0x80070017\tError,OK\n");
+    ASSERT_GE(rows.size(), 7u);
+    EXPECT_EQ(
+        std::vector<std::string>(rows.end() - 7, rows.end()),
+        (std::vector<std::string>{"========== ERASE DISC ... ", "Erasing disc, please wait...",
+                                  "Erase operation complete!", "========== ERASE DISC ... ",
+                                  "Erasing disc, please wait...",
+                                  "Device Error: (-2147024873) The drive stopped\r\n"
+                                  "(F: Test Writer) - 0x80070017",
+                                  "Error erasing disc!"}));
 }
 
 // While a write runs the window cannot be closed; Abort cancels it.
