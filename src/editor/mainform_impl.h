@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/fsys.h"
+#include "editor/design/surface_win32.h"
 #include "editor/mainform.h"
 #include "editor/objects.h"
 #include "gfx/codecs.h"
@@ -46,6 +47,8 @@ enum Cmd : UINT {
     kAlignBottom,
     kBringFront,
     kSendBack,
+    kUndo = 220,
+    kRedo,
     kAddPage = 301,
     kDuplicatePage,
     kLoadTemplate,
@@ -99,6 +102,7 @@ public:
     bool closed_ = false;
 
 private:
+    friend class DesignSurface;
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
@@ -190,6 +194,8 @@ private:
     // The user's splitter positions, in page units.
     int treeWidth_ = kTreeWidth, treeHeight_ = kTreeHeight, templatesHeight_ = kTemplatesHeight;
     int dragging_ = 0; // the splitter being dragged
+    // The design window, the palettes and the undo history.
+    std::unique_ptr<DesignSurface> surface_;
 };
 
 } // namespace orv::editor

@@ -22,6 +22,7 @@ bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& ed
     if (!model::WritePageRecord(out, copy, win::UI()))
         return false;
     out.Seek(0);
+    surface_->BeforeChange();
     host_->LoadPage(out, 0);
     host_->ApplyPlacement();
     SetPageModified();

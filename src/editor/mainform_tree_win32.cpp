@@ -15,16 +15,6 @@
 
 namespace orv::editor {
 
-void MainForm::Impl::RebuildDesignFrame() {
-    RepaintDesignView();
-}
-
-void MainForm::Impl::RepaintDesignView() {
-    snapshot_ = ep_.loadedPage >= 0 ? host_->PageArea().Snapshot() : gfx::Image();
-    InvalidateRect(design_, nullptr, FALSE);
-    WriteWindowSnapshot();
-}
-
 // With ORVEXA_SNAPSHOT_DIR set, a picture of the editor's client area after
 // every change of what it shows: <sequence>-editor.png.
 void MainForm::Impl::WriteWindowSnapshot() {
@@ -217,6 +207,7 @@ void MainForm::Impl::AddPageCommand(bool duplicate) {
                                                  : AddPage(ep_.project, win::UI());
     if (index < 0)
         return;
+    surface_->ForgetHistory();
     LoadPage(index);
     BuildTree();
 }
@@ -231,6 +222,7 @@ void MainForm::Impl::DeletePageCommand() {
         return;
     ep_.loadedPage = -1;
     ep_.pageModified = false;
+    surface_->ForgetHistory();
     DeletePage(ep_.project, page);
     BuildTree();
 }
@@ -242,6 +234,7 @@ void MainForm::Impl::MovePageCommand(int step) {
     int from = sel->page;
     if (!MovePage(ep_.project, from, step))
         return;
+    surface_->ForgetHistory();
     if (ep_.loadedPage == from)
         ep_.loadedPage = from + step;
     else if (ep_.loadedPage == from + step)
