@@ -76,10 +76,8 @@ constexpr PaletteButton kPalette[] = {
     {TAuObjectKind::RadioButton, "Add RadioButton (Window)"},
 };
 
-constexpr const char* kSplitterText =
-    "Page or Panel object can not be container (parent) for Splitter object, please try to add "
-    "the Splitter to the ScrollBox, GroupBox or TabSheet object.";
-constexpr const char* kSplitterCaption = "Add Splitter Object";
+constexpr const char* kSplitterText = DesignSurface::kSplitterText;
+constexpr const char* kSplitterCaption = DesignSurface::kSplitterCaption;
 constexpr const char* kAddTemplatesText =
     "Add selected object(s) to current object template group, continue?";
 constexpr const char* kPageIconText = "The page icon changed.";
@@ -629,6 +627,28 @@ LRESULT DesignSurface::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         }
         return 0;
     }
+    case WM_EXITSIZEMOVE:
+        // The user sized the page by the design window's border.
+        if (!rebuilding_ && Root()) {
+            RECT wr;
+            GetWindowRect(window_, &wr);
+            model::TPageRecord& page = f_.host_->Page();
+            int w = MulDiv(wr.right - wr.left, 96, f_.dpi_),
+                h = MulDiv(wr.bottom - wr.top, 96, f_.dpi_);
+            if (w != page.Width || h != page.Height) {
+                BeforeChange();
+                page.Width = w;
+                page.Height = h;
+                f_.host_->ApplyPlacement();
+                f_.SetPageModified();
+                RebuildFrame();
+            }
+        }
+        return 0;
+    case WM_SIZE:
+        if (!rebuilding_)
+            InvalidateRect(window_, nullptr, FALSE);
+        break;
     case WM_CAPTURECHANGED:
         if (dragMode_ != -1 && reinterpret_cast<HWND>(lp) != window_) {
             dragMode_ = -1;

@@ -31,6 +31,12 @@ namespace orv::editor {
 
 class DesignSurface {
 public:
+    // The message of a Splitter put where it cannot go.
+    static constexpr const char* kSplitterText =
+        "Page or Panel object can not be container (parent) for Splitter object, please try to "
+        "add the Splitter to the ScrollBox, GroupBox or TabSheet object.";
+    static constexpr const char* kSplitterCaption = "Add Splitter Object";
+
     explicit DesignSurface(MainForm::Impl& form);
     ~DesignSurface();
     DesignSurface(const DesignSurface&) = delete;

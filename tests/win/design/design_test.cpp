@@ -362,6 +362,40 @@ TEST_F(DesignTest, ASplitterOnThePageIsRefusedWithItsMessage) {
     EXPECT_EQ(page->Root->Child(0).Child(0).Name, "Splitter1");
 }
 
+TEST_F(DesignTest, APastedSplitterKeepsTheContainerRule) {
+    Start({{TAuObjectKind::GroupBox, "GroupBox1", 200, 100, 200, 150}}, "OK");
+    PaletteClick(kPaletteSplitter);
+    Click(300, 200);
+    Key('C', true); // the new Splitter is selected
+    Click(50, 50);  // the page
+    auto before = Saved();
+    Key('V', true);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].caption, "Add Splitter Object");
+    EXPECT_EQ(Saved(), before);
+    // The refused paste left no step: one undo takes the creation back.
+    Key('Z', true);
+    EXPECT_EQ(Page(Saved())->Root->Child(0).ChildCount(), 0u);
+}
+
+TEST_F(DesignTest, SizingTheDesignWindowSizesThePage) {
+    Start({});
+    auto before = Saved();
+    auto page = Page(before);
+    RECT wr;
+    GetWindowRect(design_, &wr);
+    SetWindowPos(design_, nullptr, 0, 0, wr.right - wr.left + 40, wr.bottom - wr.top - 24,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(design_, WM_EXITSIZEMOVE, 0, 0);
+    Pump(30);
+    auto sized = Page(Saved());
+    EXPECT_EQ(sized->Width, page->Width + 40);
+    EXPECT_EQ(sized->Height, page->Height - 24);
+    Key('Z', true);
+    EXPECT_EQ(Saved(), before);
+}
+
 TEST_F(DesignTest, SelectedObjectShowsItsHandles) {
     Start({{TAuObjectKind::Panel, "Panel1", 100, 100, 120, 60}});
     Click(150, 130);
