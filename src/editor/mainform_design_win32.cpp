@@ -770,7 +770,7 @@ void DesignSurface::ApplyDrag(int dx, int dy) {
     if (targets.empty())
         return;
     if (!recorded_) {
-        history_.Record({f_.ep_.loadedPage, std::move(pending_)});
+        history_.Record(PageStep(f_.ep_.loadedPage, std::move(pending_)));
         recorded_ = true;
     }
     int gx = f_.settings_.gridSizeX, gy = f_.settings_.gridSizeY;
@@ -1094,7 +1094,7 @@ void DesignSurface::AlignToGrid() {
         if (x == c.Left() && y == c.Top())
             continue;
         if (!changed)
-            history_.Record({f_.ep_.loadedPage, std::move(before)});
+            history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
         changed = true;
         c.SetPosition(x, y);
         StoreBoundsOf(*o);
@@ -1232,10 +1232,69 @@ void DesignSurface::BeforeChange() {
         return;
     std::vector<uint8_t> bytes = PageBytes();
     if (!bytes.empty())
-        history_.Record({f_.ep_.loadedPage, std::move(bytes)});
+        history_.Record(PageStep(f_.ep_.loadedPage, std::move(bytes)));
+}
+
+UndoStep DesignSurface::PageListState() {
+    UndoStep s;
+    const auto& pages = f_.ep_.project.Pages;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        PageCopy copy;
+        copy.name = pages[i]->Name;
+        if (static_cast<int>(i) == f_.ep_.loadedPage && Root()) {
+            copy.record = PageBytes();
+            copy.summary = model::MakeObjectInfo(*Root());
+        } else {
+            copy.summary = pages[i]->Summary;
+            if (!model::LoadPageBytes(f_.ep_.project, static_cast<int>(i), f_.ep_.ProjectFile(),
+                                      copy.record, win::UI()))
+                return {};
+        }
+        if (copy.record.empty())
+            return {};
+        s.pages.push_back(std::move(copy));
+    }
+    s.pageList = true;
+    return s;
+}
+
+void DesignSurface::BeforePageListChange() {
+    UndoStep s = PageListState();
+    if (s.pageList)
+        history_.Record(std::move(s));
+    else
+        history_.Clear(); // a page that cannot be read cannot be brought back
+}
+
+void DesignSurface::RestorePageList(bool undo) {
+    UndoStep now = PageListState();
+    if (!now.pageList)
+        return;
+    UndoStep step = undo ? history_.Undo(std::move(now)) : history_.Redo(std::move(now));
+    // The tree's nodes of the loaded page's records go with them.
+    f_.building_ = true;
+    TreeView_SelectItem(f_.tree_, TreeView_GetRoot(f_.tree_));
+    f_.building_ = false;
+    auto& pages = f_.ep_.project.Pages;
+    pages.clear();
+    for (auto& copy : step.pages) {
+        auto entry = std::make_unique<model::TFormData>();
+        entry->Name = copy.name;
+        entry->Summary = std::move(copy.summary);
+        entry->Cache = std::make_unique<MemoryStream>(std::move(copy.record));
+        pages.push_back(std::move(entry));
+    }
+    f_.ep_.loadedPage = -1;
+    f_.ep_.pageModified = false;
+    f_.SetProjectModified();
+    f_.BuildTree();
 }
 
 void DesignSurface::Restore(bool undo) {
+    if (undo ? history_.UndoIsPageList() : history_.RedoIsPageList()) {
+        RestorePageList(undo);
+        return;
+    }
     int page = undo ? history_.UndoPage() : history_.RedoPage();
     if (page < 0 || page >= static_cast<int>(f_.ep_.project.Pages.size()))
         return;
@@ -1249,8 +1308,8 @@ void DesignSurface::Restore(bool undo) {
     f_.building_ = false;
     f_.LoadPage(page);
     std::vector<uint8_t> now = PageBytes();
-    UndoStep step =
-        undo ? history_.Undo({page, std::move(now)}) : history_.Redo({page, std::move(now)});
+    UndoStep step = undo ? history_.Undo(PageStep(page, std::move(now)))
+                         : history_.Redo(PageStep(page, std::move(now)));
     MemoryStream m(std::move(step.record));
     f_.host_->LoadPage(m, 0);
     f_.host_->ApplyPlacement();

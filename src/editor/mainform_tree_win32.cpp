@@ -203,11 +203,11 @@ void MainForm::Impl::SetProjectModified() {
 void MainForm::Impl::AddPageCommand(bool duplicate) {
     if (ep_.pageModified && !StoreLoadedPage())
         return;
+    surface_->BeforePageListChange();
     int index = duplicate && ep_.loadedPage >= 0 ? AppendPage(ep_.project, host_->Page(), win::UI())
                                                  : AddPage(ep_.project, win::UI());
     if (index < 0)
         return;
-    surface_->ForgetHistory();
     LoadPage(index);
     BuildTree();
 }
@@ -220,9 +220,9 @@ void MainForm::Impl::DeletePageCommand() {
     if (win::UI().Show("Delete current page, continue?", "Delete Page",
                        mb::kYesNo | mb::kIconQuestion) != answer::kYes)
         return;
+    surface_->BeforePageListChange();
     ep_.loadedPage = -1;
     ep_.pageModified = false;
-    surface_->ForgetHistory();
     DeletePage(ep_.project, page);
     BuildTree();
 }
@@ -232,9 +232,12 @@ void MainForm::Impl::MovePageCommand(int step) {
     if (!sel || sel->level != 1)
         return;
     int from = sel->page;
+    int count = static_cast<int>(ep_.project.Pages.size());
+    if (from + step < 0 || from + step >= count)
+        return;
+    surface_->BeforePageListChange();
     if (!MovePage(ep_.project, from, step))
         return;
-    surface_->ForgetHistory();
     if (ep_.loadedPage == from)
         ep_.loadedPage = from + step;
     else if (ep_.loadedPage == from + step)

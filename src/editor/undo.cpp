@@ -4,6 +4,13 @@
 
 namespace orv::editor {
 
+size_t UndoStep::Bytes() const {
+    size_t n = record.size();
+    for (const auto& p : pages)
+        n += p.name.size() + p.record.size() + sizeof(PageCopy);
+    return n;
+}
+
 void UndoHistory::Record(UndoStep before) {
     while (!redo_.empty())
         Pop(redo_);
@@ -33,14 +40,14 @@ void UndoHistory::Clear() {
 
 void UndoHistory::Push(std::deque<UndoStep>& to, UndoStep step) {
     step.record.shrink_to_fit();
-    bytes_ += step.record.size();
+    bytes_ += step.Bytes();
     to.push_back(std::move(step));
 }
 
 UndoStep UndoHistory::Pop(std::deque<UndoStep>& from) {
     UndoStep s = std::move(from.back());
     from.pop_back();
-    bytes_ -= s.record.size();
+    bytes_ -= s.Bytes();
     return s;
 }
 
@@ -49,11 +56,11 @@ UndoStep UndoHistory::Pop(std::deque<UndoStep>& from) {
 void UndoHistory::Trim() {
     auto over = [&] { return undo_.size() + redo_.size() > maxSteps_ || bytes_ > maxBytes_; };
     while (over() && undo_.size() > 1) {
-        bytes_ -= undo_.front().record.size();
+        bytes_ -= undo_.front().Bytes();
         undo_.pop_front();
     }
     while (over() && redo_.size() > 1) {
-        bytes_ -= redo_.front().record.size();
+        bytes_ -= redo_.front().Bytes();
         redo_.pop_front();
     }
 }

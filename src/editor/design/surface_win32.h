@@ -61,8 +61,9 @@ public:
     // A change to the loaded page's objects is about to be made: keeps the
     // page as it is for Undo.
     void BeforeChange();
-    // The page list changed, or another project opened: the pages the
-    // history names are no longer the same.
+    // The page list is about to change: keeps every page for Undo.
+    void BeforePageListChange();
+    // Another project opened: the pages the history names are gone.
     void ForgetHistory() { history_.Clear(); }
     const UndoHistory& History() const { return history_; }
 
@@ -105,6 +106,9 @@ private:
 
     // Undo.
     std::vector<uint8_t> PageBytes();
+    // Every page as it is now; pageList stays false when one cannot be read.
+    UndoStep PageListState();
+    void RestorePageList(bool undo);
     void Restore(bool undo);
 
     // Palettes.

@@ -6,7 +6,7 @@ namespace orv::editor {
 namespace {
 
 UndoStep Step(int page, uint8_t fill, size_t size = 4) {
-    return {page, std::vector<uint8_t>(size, fill)};
+    return PageStep(page, std::vector<uint8_t>(size, fill));
 }
 
 TEST(DesignUndo, UndoAndRedoWalkBackAndForthAndANewChangeDropsRedo) {

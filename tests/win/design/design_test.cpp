@@ -191,16 +191,26 @@ protected:
         Pump(40);
     }
 
-    // Saves with Ctrl+S and returns the first page's record as saved.
-    std::vector<uint8_t> Saved() {
+    // Saves with Ctrl+S and returns a page's record as saved.
+    std::vector<uint8_t> Saved(int index = 0) {
         Key('S', true);
         model::TAuProject p;
         RecordingReporter r;
         std::string file = project_ / "autorun.aru";
         std::vector<uint8_t> bytes;
-        if (!model::ReadProjectFile(p, file, r) || !model::LoadPageBytes(p, 0, file, bytes, r))
+        if (!model::ReadProjectFile(p, file, r) || !model::LoadPageBytes(p, index, file, bytes, r))
             ADD_FAILURE() << "cannot read the saved page";
         return bytes;
+    }
+    std::vector<std::string> SavedNames() {
+        Key('S', true);
+        model::TAuProject p;
+        RecordingReporter r;
+        std::vector<std::string> names;
+        if (model::ReadProjectFile(p, project_ / "autorun.aru", r))
+            for (const auto& e : p.Pages)
+                names.push_back(e->Name);
+        return names;
     }
     static std::unique_ptr<model::TPageRecord> Page(const std::vector<uint8_t>& bytes) {
         auto page = std::make_unique<model::TPageRecord>();
@@ -394,6 +404,30 @@ TEST_F(DesignTest, SizingTheDesignWindowSizesThePage) {
     EXPECT_EQ(sized->Height, page->Height - 24);
     Key('Z', true);
     EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DesignTest, PageListChangesAreUndoneAndRedone) {
+    Start({{TAuObjectKind::Button, "Button1", 40, 100, 80, 25}}, "Yes");
+    auto home = Saved();
+    ASSERT_TRUE(Menu({"Page", "Add Page"}));  // Home stays selected
+    ASSERT_TRUE(Menu({"Page", "Move Down"})); // and goes after Page1
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
+    Key('Z', true);
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Home", "Page1"}));
+    Key('Z', true);
+    EXPECT_EQ(SavedNames(), std::vector<std::string>{"Home"});
+    EXPECT_EQ(Saved(), home);
+    Key('Y', true);
+    Key('Y', true);
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
+    EXPECT_EQ(Saved(1), home);
+    // A deleted page comes back (the first page is selected after a step of
+    // the page list).
+    ASSERT_TRUE(Menu({"Page", "Delete Page"})); // Page1, asked and answered Yes
+    EXPECT_EQ(SavedNames(), std::vector<std::string>{"Home"});
+    Key('Z', true);
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
+    EXPECT_EQ(Saved(1), home);
 }
 
 TEST_F(DesignTest, SelectedObjectShowsItsHandles) {
