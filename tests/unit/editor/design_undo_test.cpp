@@ -57,5 +57,22 @@ TEST(DesignUndo, BoundedByStepsAndBytesDroppingTheOldest) {
     EXPECT_FALSE(byBytes.CanUndo() || byBytes.CanRedo());
 }
 
+TEST(DesignUndo, AStepOfThePageListCountsEveryPageItKeeps) {
+    UndoStep list;
+    list.pageList = true;
+    list.pages.push_back({"Home", {}, std::vector<uint8_t>(300, 1)});
+    list.pages.push_back({"Page1", {}, std::vector<uint8_t>(200, 2)});
+    UndoHistory h(100, 1 << 20);
+    h.Record(Step(0, 1, 50));
+    h.Record(std::move(list));
+    EXPECT_TRUE(h.UndoIsPageList());
+    EXPECT_EQ(h.Bytes(), 50u + 300 + 200 + 4 + 5 + 2 * sizeof(PageCopy));
+    UndoStep back = h.Undo(Step(0, 3, 10));
+    ASSERT_TRUE(back.pageList);
+    EXPECT_EQ(back.pages[1].name, "Page1");
+    EXPECT_FALSE(h.UndoIsPageList());
+    EXPECT_FALSE(h.RedoIsPageList()); // the state it replaced was a page's
+}
+
 } // namespace
 } // namespace orv::editor
