@@ -33,6 +33,7 @@ struct Spec {
     TAuObjectKind kind;
     const char* name;
     int left, top, width, height;
+    int parent = -1; // the index of an earlier object of the list, or the page
 };
 
 void WriteProject(const std::string& folder, std::initializer_list<Spec> objects) {
@@ -42,8 +43,11 @@ void WriteProject(const std::string& folder, std::initializer_list<Spec> objects
     auto entry = std::make_unique<model::TFormData>();
     entry->Name = "Home";
     auto page = model::MakeBlankPage("Home");
+    std::vector<TAuObject*> made;
     for (const Spec& s : objects) {
-        TAuObject& o = page->Root->AddChild(std::make_unique<TAuObject>(s.kind));
+        TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
+        TAuObject& o = parent.AddChild(std::make_unique<TAuObject>(s.kind));
+        made.push_back(&o);
         o.Name = s.name;
         o.Left = s.left;
         o.Top = s.top;
@@ -309,6 +313,27 @@ TEST_F(DesignTest, CreateDragResizeAndKeysEachUndoneAndRedoneToTheSameBytes) {
     EXPECT_EQ(Saved(), states[4]);
     EXPECT_FALSE(Menu({"Edit", "Redo"}));
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(DesignTest, AnObjectInsideAGroupBoxIsHitAndDraggedInItsParent) {
+    Start({{TAuObjectKind::GroupBox, "GroupBox1", 200, 100, 200, 150},
+           {TAuObjectKind::Button, "Button1", 24, 32, 80, 25, 0}});
+    // The button shows at the group's origin plus its own place.
+    Drag(230, 140, {{246, 148}});
+    auto page = Page(Saved());
+    ASSERT_EQ(page->Root->ChildCount(), 1u);
+    const TAuObject& group = page->Root->Child(0);
+    EXPECT_EQ(group.Left, 200); // the group stayed
+    ASSERT_EQ(group.ChildCount(), 1u);
+    EXPECT_EQ(group.Child(0).Left, 40);
+    EXPECT_EQ(group.Child(0).Top, 40);
+    // A band never selects what sits in a container: only the group moves.
+    Click(500, 400);
+    Drag(190, 90, {{300, 200}});
+    Key(VK_RIGHT, true);
+    page = Page(Saved());
+    EXPECT_EQ(page->Root->Child(0).Left, 201);
+    EXPECT_EQ(page->Root->Child(0).Child(0).Left, 40);
 }
 
 TEST_F(DesignTest, ResizeKeepsAGridStepAndKeysKeepOnePixel) {
