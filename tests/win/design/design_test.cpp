@@ -29,14 +29,14 @@ using model::TAuObject;
 using model::TAuObjectKind;
 using test::TempDir;
 
-struct Spec {
+struct Placed {
     TAuObjectKind kind;
     const char* name;
     int left, top, width, height;
     int parent = -1; // the index of an earlier object of the list, or the page
 };
 
-void WriteProject(const std::string& folder, std::initializer_list<Spec> objects) {
+void WriteProject(const std::string& folder, std::initializer_list<Placed> objects) {
     model::TAuProject p;
     p.ApplicationTitle = "Design";
     RecordingReporter r;
@@ -44,7 +44,7 @@ void WriteProject(const std::string& folder, std::initializer_list<Spec> objects
     entry->Name = "Home";
     auto page = model::MakeBlankPage("Home");
     std::vector<TAuObject*> made;
-    for (const Spec& s : objects) {
+    for (const Placed& s : objects) {
         TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
         TAuObject& o = parent.AddChild(std::make_unique<TAuObject>(s.kind));
         made.push_back(&o);
@@ -71,7 +71,7 @@ protected:
         MessageLog::Reload();
     }
 
-    void Start(std::initializer_list<Spec> objects, const std::string& answers = "") {
+    void Start(std::initializer_list<Placed> objects, const std::string& answers = "") {
         WriteProject(project_.path(), objects);
         _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
         _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
