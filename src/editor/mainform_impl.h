@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/fsys.h"
+#include "editor/design/surface_win32.h"
 #include "editor/mainform.h"
 #include "editor/objects.h"
 #include "gfx/codecs.h"
@@ -46,6 +47,8 @@ enum Cmd : UINT {
     kAlignBottom,
     kBringFront,
     kSendBack,
+    kUndo = 220,
+    kRedo,
     kAddPage = 301,
     kDuplicatePage,
     kLoadTemplate,
@@ -103,6 +106,7 @@ public:
     bool closed_ = false;
 
 private:
+    friend class DesignSurface;
     static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
@@ -164,6 +168,9 @@ private:
     void UpdateTreeIcons();
     void RenumberPages();
     void MatchLiveNodes();
+    // The loaded page's records changed: its nodes follow them and the
+    // unsaved marks are brought up to date.
+    void RefreshTree();
     void UnlinkLiveNodes();
     const NodeInfo* Selected() const;
     void SelectionChanged();
@@ -216,6 +223,8 @@ private:
     // The user's splitter positions, in page units.
     int treeWidth_ = kTreeWidth, treeHeight_ = kTreeHeight, templatesHeight_ = kTemplatesHeight;
     int dragging_ = 0; // the splitter being dragged
+    // The design window, the palettes and the undo history.
+    std::unique_ptr<DesignSurface> surface_;
 };
 
 } // namespace orv::editor

@@ -22,6 +22,7 @@ bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& ed
     if (!model::WritePageRecord(out, copy, win::UI()))
         return false;
     out.Seek(0);
+    surface_->BeforeChange();
     host_->LoadPage(out, 0);
     host_->ApplyPlacement();
     SetPageModified();
@@ -123,13 +124,23 @@ void MainForm::Impl::PasteObjects() {
         std::vector<std::unique_ptr<TAuObject>> read;
         // Records read before a damaged one are kept, as they were whole.
         ReadObjectsPayload(block.data(), block.size(), container, read, win::UI());
+        bool refused = false;
         for (auto& o : read) {
+            // The container rules of the design surface hold for pasted
+            // objects too: no Splitter straight on a page or a panel.
+            if (!design::AcceptsChild(*container, o->Kind())) {
+                refused = true;
+                continue;
+            }
             TAuObject& added = container->AddChild(std::move(o));
             MakeNamesUnique(added);
             PlacePasted(added, pasteOffset_, copyOrigin_, container->Width, container->Height);
             pasted.push_back(model::ObjectPath(added));
         }
-        return !read.empty();
+        if (refused)
+            win::UI().Show(DesignSurface::kSplitterText, DesignSurface::kSplitterCaption,
+                           mb::kOk | mb::kIconInformation);
+        return !pasted.empty();
     });
     if (pasted.empty())
         return;

@@ -53,6 +53,7 @@ bool MainForm::Impl::ConfirmLeave() {
 void MainForm::Impl::AfterProjectChange() {
     ep_.loadedPage = -1;
     ep_.pageModified = false;
+    surface_->ForgetHistory();
     UpdateStatus();
     BuildTree();
 }

@@ -18,16 +18,6 @@
 
 namespace orv::editor {
 
-void MainForm::Impl::RebuildDesignFrame() {
-    RepaintDesignView();
-}
-
-void MainForm::Impl::RepaintDesignView() {
-    snapshot_ = ep_.loadedPage >= 0 ? host_->PageArea().Snapshot() : gfx::Image();
-    InvalidateRect(design_, nullptr, FALSE);
-    WriteWindowSnapshot();
-}
-
 // With ORVEXA_SNAPSHOT_DIR set, a picture of the editor's client area after
 // every change of what it shows: <sequence>-editor.png.
 void MainForm::Impl::WriteWindowSnapshot() {
@@ -260,6 +250,11 @@ void MainForm::Impl::MatchLiveNodes() {
     building_ = was;
 }
 
+void MainForm::Impl::RefreshTree() {
+    MatchLiveNodes();
+    UpdateTreeIcons();
+}
+
 // The nodes of the page leaving the page host keep their texts but no
 // longer stand for live records.
 void MainForm::Impl::UnlinkLiveNodes() {
@@ -391,6 +386,7 @@ void MainForm::Impl::PreviewPage() {
 void MainForm::Impl::AddPageCommand(bool duplicate) {
     if (ep_.pageModified && !StoreLoadedPage())
         return;
+    surface_->BeforePageListChange();
     int index = duplicate && ep_.loadedPage >= 0 ? AppendPage(ep_.project, host_->Page(), win::UI())
                                                  : AddPage(ep_.project, win::UI());
     if (index < 0)
@@ -409,6 +405,7 @@ void MainForm::Impl::DeletePageCommand() {
     if (win::UI().Show("Delete current page, continue?", "Delete Page",
                        mb::kYesNo | mb::kIconQuestion) != answer::kYes)
         return;
+    surface_->BeforePageListChange();
     HTREEITEM node = PageNode(page);
     ep_.loadedPage = -1;
     ep_.pageModified = false;
@@ -430,6 +427,10 @@ void MainForm::Impl::MovePageCommand(int step) {
     if (!sel || sel->level != 1)
         return;
     int from = sel->page;
+    int count = static_cast<int>(ep_.project.Pages.size());
+    if (from + step < 0 || from + step >= count)
+        return;
+    surface_->BeforePageListChange();
     if (!MovePage(ep_.project, from, step))
         return;
     if (ep_.loadedPage == from)

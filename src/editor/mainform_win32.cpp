@@ -110,8 +110,9 @@ void MainForm::Impl::Create() {
     treeImages_ = MakeTreeImages(Scale(16));
     TreeView_SetImageList(tree_, treeImages_, TVSIL_NORMAL);
     BuildToolbar();
-    design_ = CreateWindowExW(WS_EX_CLIENTEDGE, kDesignClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10,
-                              10, frame_, nullptr, inst, this);
+    design_ = CreateWindowExW(WS_EX_CLIENTEDGE, kDesignClass, L"",
+                              WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10, 10, frame_,
+                              nullptr, inst, this);
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame_,
                               nullptr, inst, nullptr);
     // The product logo at the status bar's right end.
@@ -129,6 +130,8 @@ void MainForm::Impl::Create() {
     // stay on screen to paint); the design area shows pictures of it.
     host_ = std::make_unique<player::TAutoRunForm>(ep_.context);
     host_->MakeDesignHost(frame_);
+    surface_ = std::make_unique<DesignSurface>(*this);
+    surface_->Create();
 
     CheckMenuItem(toolsMenu_, kDisplayGrid, settings_.displayGrid ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(toolsMenu_, kSnapGrid, settings_.snapToGrid ? MF_CHECKED : MF_UNCHECKED);
@@ -164,6 +167,9 @@ void MainForm::Impl::BuildMenus() {
     AddItem(fileMenu_, kExit, "Exit", "Ctrl+Alt+E");
 
     editMenu_ = CreatePopupMenu();
+    AddItem(editMenu_, kUndo, "Undo", "Ctrl+Z");
+    AddItem(editMenu_, kRedo, "Redo", "Ctrl+Y");
+    AddSeparator(editMenu_);
     AddItem(editMenu_, kCut, "Cut", "Ctrl+X");
     AddItem(editMenu_, kCopy, "Copy", "Ctrl+C");
     AddItem(editMenu_, kPaste, "Paste", "Ctrl+V");
@@ -227,6 +233,8 @@ void MainForm::Impl::BuildAccelerators() {
         {FCONTROL | FVIRTKEY, 'S', kSave},
         {FCONTROL | FVIRTKEY, 'T', kSaveTest},
         {FCONTROL | FALT | FVIRTKEY, 'E', kExit},
+        {FCONTROL | FVIRTKEY, 'Z', kUndo},
+        {FCONTROL | FVIRTKEY, 'Y', kRedo},
         {FCONTROL | FVIRTKEY, 'X', kCut},
         {FCONTROL | FVIRTKEY, 'C', kCopy},
         {FCONTROL | FVIRTKEY, 'V', kPaste},
@@ -338,6 +346,7 @@ void MainForm::Impl::Destroy() {
     if (accel_)
         DestroyAcceleratorTable(accel_);
     accel_ = nullptr;
+    surface_.reset();
     if (treeImages_)
         ImageList_Destroy(treeImages_);
     if (toolImages_)
@@ -362,6 +371,8 @@ MainForm::Impl::Panes MainForm::Impl::ComputePanes() const {
         GetWindowRect(toolbar_, &tr);
         top = tr.bottom - tr.top;
     }
+    if (surface_)
+        top = std::max(top, surface_->PaletteHeight());
     RECT sr{};
     if (status_)
         GetWindowRect(status_, &sr);
@@ -400,13 +411,26 @@ void MainForm::Impl::Layout() {
     if (toolbar_) {
         RECT rc;
         GetClientRect(frame_, &rc);
+        // As wide as its buttons: the object palette follows on its right.
         DWORD size = static_cast<DWORD>(SendMessageW(toolbar_, TB_GETBUTTONSIZE, 0, 0));
-        MoveWindow(toolbar_, 0, 0, rc.right, HIWORD(size) + Scale(4), TRUE);
+        RECT last{};
+        int count = static_cast<int>(SendMessageW(toolbar_, TB_BUTTONCOUNT, 0, 0));
+        SendMessageW(toolbar_, TB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                     reinterpret_cast<LPARAM>(&last));
+        MoveWindow(toolbar_, 0, 0,
+                   std::min(static_cast<int>(rc.right), static_cast<int>(last.right)),
+                   HIWORD(size) + Scale(4), TRUE);
     }
     PlaceLogo();
     Panes p = ComputePanes();
     Place(tree_, p.tree);
     Place(design_, p.design);
+    if (surface_) {
+        RECT tr{};
+        if (toolbar_)
+            GetWindowRect(toolbar_, &tr);
+        surface_->Place(p.toolbar, static_cast<int>(tr.right - tr.left), p.templates);
+    }
     InvalidateRect(frame_, nullptr, TRUE);
 }
 
@@ -580,22 +604,6 @@ LRESULT CALLBACK MainForm::Impl::DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         HBRUSH brush = CreateSolidBrush(bg);
         FillRect(dc, &rc, brush);
         DeleteObject(brush);
-        const gfx::Image& img = self->snapshot_;
-        if (!img.Empty()) {
-            // Centred, never left of or above the area's corner.
-            int x = std::max(0, (static_cast<int>(rc.right) - img.width) / 2);
-            int y = std::max(0, (static_cast<int>(rc.bottom) - img.height) / 2);
-            BITMAPINFO bi{};
-            bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-            bi.bmiHeader.biWidth = img.width;
-            bi.bmiHeader.biHeight = -img.height;
-            bi.bmiHeader.biPlanes = 1;
-            bi.bmiHeader.biBitCount = 32;
-            bi.bmiHeader.biCompression = BI_RGB;
-            SetDIBitsToDevice(
-                dc, x, y, static_cast<DWORD>(img.width), static_cast<DWORD>(img.height), 0, 0, 0,
-                static_cast<UINT>(img.height), img.pixels.data(), &bi, DIB_RGB_COLORS);
-        }
         EndPaint(hwnd, &ps);
         return 0;
     }
@@ -628,10 +636,12 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         for (UINT id : {kCut, kCopy, kDelete})
             Enable(editMenu_, id, onObject);
         Enable(editMenu_, kPaste, onPage && IsClipboardFormatAvailable(clipFormat_));
-        // Arranging objects belongs to the design surface.
-        for (UINT id : {kAlignGrid, kAlignLeft, kAlignCenterH, kAlignRight, kAlignTop,
-                        kAlignCenterV, kAlignBottom, kBringFront, kSendBack})
-            EnableMenuItem(menu_, id, MF_BYCOMMAND | MF_GRAYED);
+        for (UINT id : {kUndo, kRedo, kAlignGrid, kAlignLeft, kAlignCenterH, kAlignRight, kAlignTop,
+                        kAlignCenterV, kAlignBottom, kBringFront, kSendBack}) {
+            bool on = false;
+            surface_->ItemState(id, on);
+            EnableMenuItem(menu_, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+        }
     } else if (menu == pageMenu_) {
         Enable(pageMenu_, kDuplicatePage, onPage);
         Enable(pageMenu_, kDeletePage, onPage);
@@ -640,8 +650,11 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
     } else if (menu == toolsMenu_) {
-        for (UINT id : {kPageTemplates, kAddToTemplates, kGridSize})
+        for (UINT id : {kPageTemplates, kGridSize})
             Enable(toolsMenu_, id, false);
+        bool on = false;
+        surface_->ItemState(kAddToTemplates, on);
+        Enable(toolsMenu_, kAddToTemplates, on);
     }
 }
 
@@ -727,6 +740,7 @@ void MainForm::Impl::Command(UINT id) {
         settings_.displayGrid = !settings_.displayGrid;
         CheckMenuItem(toolsMenu_, kDisplayGrid, settings_.displayGrid ? MF_CHECKED : MF_UNCHECKED);
         WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
+        surface_->Command(kDisplayGrid);
         break;
     case kSnapGrid:
         settings_.snapToGrid = !settings_.snapToGrid;
@@ -767,6 +781,7 @@ void MainForm::Impl::Command(UINT id) {
         PreviewPage();
         break;
     default:
+        surface_->Command(id);
         break;
     }
 }

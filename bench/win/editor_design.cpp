@@ -1,0 +1,155 @@
+// The design surface under Wine, on a page of 200 objects: one drag step
+// (a mouse move on the design window to its repainted picture), and the
+// memory the undo history holds after 100 separate moves.
+#include "base/fsys.h"
+#include "editor/mainform.h"
+#include "model/project.h"
+
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <malloc.h>
+#include <string>
+
+using namespace orv;
+using namespace orv::editor;
+using model::TAuObject;
+using model::TAuObjectKind;
+
+namespace {
+
+constexpr int kObjects = 200;
+
+// 200 objects of the kinds that need no disk or media, 20 to a row; the
+// first, a Button at (8, 8), is the one dragged.
+std::string MakeProject() {
+    std::string folder = fsys::Join(fsys::TempFolder(),
+                                    "orvexa-bench-design-" + std::to_string(GetCurrentProcessId()));
+    fsys::CreateDir(folder);
+    auto page = model::MakeBlankPage("Page");
+    page->Width = 1000;
+    page->Height = 700;
+    for (int i = 0; i < kObjects; ++i) {
+        auto kind = static_cast<TAuObjectKind>(i % model::kKindCount);
+        if (i == 0 || kind == TAuObjectKind::TabSheet || kind == TAuObjectKind::Browser ||
+            kind == TAuObjectKind::MediaPlayer || kind == TAuObjectKind::FlashPlayer ||
+            kind == TAuObjectKind::ShellListView || kind == TAuObjectKind::ShellTreeView ||
+            kind == TAuObjectKind::Splitter)
+            kind = i == 0 ? TAuObjectKind::Button : TAuObjectKind::Label;
+        auto o = std::make_unique<TAuObject>(kind);
+        o->Name = model::NewObjectName(page->Root.get(), kind);
+        o->Left = 8 + (i % 20) * 48;
+        o->Top = 8 + (i / 20) * 64;
+        o->Width = 40;
+        o->Height = 30;
+        page->Root->AddChild(std::move(o));
+    }
+    model::TAuProject project;
+    RecordingReporter r;
+    auto e = std::make_unique<model::TFormData>();
+    e->Name = "Page";
+    if (!model::StorePageInCache(*e, *page, r))
+        std::abort();
+    project.Pages.push_back(std::move(e));
+    if (!model::WriteProjectFile(project, fsys::Join(folder, "autorun.aru"), "", r))
+        std::abort();
+    return folder;
+}
+
+EditorEnvironment Environment() {
+    std::string exe = fsys::ExecutablePath();
+    std::string dir = exe.substr(0, exe.find_last_of('\\'));
+    return {dir, fsys::Join(dir, "Orvexa.exe"), "1.0.0.0"};
+}
+
+void Drain() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+struct Editor {
+    EditorProject ep;
+    std::unique_ptr<MainForm> form;
+    HWND design = nullptr;
+    explicit Editor(const std::string& folder) {
+        RecordingReporter r;
+        model::ProjectReadOptions options;
+        options.readSummaries = true;
+        if (!OpenProjectFolder(ep, folder, r, options))
+            std::abort();
+        form = std::make_unique<MainForm>(ep, Environment());
+        Drain();
+        design = FindWindowExW(FindWindowExW(form->Handle(), nullptr, L"OrvexaDesignArea", nullptr),
+                               nullptr, L"OrvexaDesignWindow", nullptr);
+        if (!design)
+            std::abort();
+    }
+    LRESULT Mouse(UINT msg, int x, int y) {
+        return SendMessageW(design, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    }
+};
+
+// One grid step of a drag: the move, the bounds changed in the page host,
+// the page painted again into the design window's picture and shown.
+void BM_DragStep(benchmark::State& state) {
+    static std::string folder = MakeProject();
+    Editor ed(folder);
+    ed.Mouse(WM_LBUTTONDOWN, 20, 20);
+    int x = 20;
+    for (auto _ : state) {
+        x += (x >= 200) ? -8 : 8;
+        ed.Mouse(WM_MOUSEMOVE, x, 20);
+        UpdateWindow(ed.design);
+    }
+    ed.Mouse(WM_LBUTTONUP, x, 20);
+    state.SetLabel("200 objects");
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Bytes in use on the C runtime's heap, which holds every page record the
+// history keeps.
+size_t HeapBytes() {
+    _HEAPINFO info{};
+    size_t used = 0;
+    while (_heapwalk(&info) == _HEAPOK)
+        if (info._useflag == _USEDENTRY)
+            used += info._size;
+    return used;
+}
+
+// 100 separate drags of one grid step each, every one an undo step: the
+// heap's growth over them, and the size of one page record.
+void BM_UndoHistoryAfter100Moves(benchmark::State& state) {
+    static std::string folder = MakeProject();
+    for (auto _ : state) {
+        Editor ed(folder);
+        size_t before = HeapBytes();
+        int x = 20;
+        for (int i = 0; i < 100; ++i) {
+            ed.Mouse(WM_LBUTTONDOWN, x, 20);
+            x += (i % 2) ? -8 : 8;
+            ed.Mouse(WM_MOUSEMOVE, x, 20);
+            ed.Mouse(WM_LBUTTONUP, x, 20);
+        }
+        Drain();
+        size_t after = HeapBytes();
+        state.counters["history_kb"] =
+            static_cast<double>(after > before ? after - before : 0) / 1024.0;
+        model::TAuProject p;
+        RecordingReporter r;
+        std::vector<uint8_t> bytes;
+        std::string file = fsys::Join(folder, "autorun.aru");
+        if (model::ReadProjectFile(p, file, r) && model::LoadPageBytes(p, 0, file, bytes, r))
+            state.counters["page_record_kb"] = static_cast<double>(bytes.size()) / 1024.0;
+    }
+}
+BENCHMARK(BM_UndoHistoryAfter100Moves)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,149 @@
+// The design surface of the editor window: the design window that mirrors
+// the page host's frame and shows a picture of its page with the selection
+// marks, the mouse gestures and keys that select, move, resize and create
+// objects, the object palette, the align and z-order commands, the undo
+// history, and the object template palette.
+//
+// The page's live objects stay in the page host; the surface reads their
+// geometry from their controls, changes them there, and copies the bounds
+// into the records, so the page writer sees every change.
+#pragma once
+
+#include "editor/design/geometry.h"
+#include "editor/design/selection.h"
+#include "editor/mainform.h"
+#include "editor/undo.h"
+#include "gfx/codecs.h"
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv::objects {
+class TAuControl;
+}
+
+namespace orv::editor {
+
+class DesignSurface {
+public:
+    // The message of a Splitter put where it cannot go.
+    static constexpr const char* kSplitterText =
+        "Page or Panel object can not be container (parent) for Splitter object, please try to "
+        "add the Splitter to the ScrollBox, GroupBox or TabSheet object.";
+    static constexpr const char* kSplitterCaption = "Add Splitter Object";
+
+    explicit DesignSurface(MainForm::Impl& form);
+    ~DesignSurface();
+    DesignSurface(const DesignSurface&) = delete;
+    DesignSurface& operator=(const DesignSurface&) = delete;
+
+    // Creates the design window inside the design area, the object palette
+    // and the template palette in the frame, and takes the key sink's keys.
+    void Create();
+    // Where the palette goes in the toolbar row, and its height.
+    int PaletteHeight() const;
+    void Place(const RECT& toolbarRow, int toolbarWidth, const RECT& templates);
+
+    // Copies the page host's frame onto the design window and repaints.
+    void RebuildFrame();
+    // Paints the page host's picture with the selection marks.
+    void Repaint();
+    // The state of the surface's menu items and their commands; false when
+    // id is none of them.
+    bool ItemState(UINT id, bool& enabled) const;
+    bool Command(UINT id);
+
+    // A change to the loaded page's objects is about to be made: keeps the
+    // page as it is for Undo.
+    void BeforeChange();
+    // The page list is about to change: keeps every page for Undo.
+    void BeforePageListChange();
+    // Another project opened: the pages the history names are gone.
+    void ForgetHistory() { history_.Clear(); }
+    const UndoHistory& History() const { return history_; }
+
+    HWND Window() const { return window_; }
+
+private:
+    struct Live;
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK PaletteProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK TemplatesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK KeySinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                        DWORD_PTR data);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    void Paint(HDC dc);
+    void DrawMarks(HDC dc, POINT origin);
+    design::Pt ToDesign(LPARAM lp) const;
+    POINT PageOrigin() const;
+
+    // Gestures.
+    void MouseDown(design::Pt p, bool left, bool ctrl);
+    void MouseMove(design::Pt p);
+    void MouseUp(design::Pt p, bool left, bool ctrl);
+    void SetHoverCursor(design::Pt p);
+    void ApplyDrag(int dx, int dy);
+    bool KeyDown(WPARAM vk);
+    void ShowContextMenu(POINT screen);
+
+    // Objects.
+    model::TAuObject* Root() const;
+    bool CreateAt(model::TAuObjectKind kind, model::TAuObject& container, design::Pt p);
+    void CreateTabSheet();
+    void SyncTree();
+    void Align(design::AlignEdge edge);
+    void AlignToGrid();
+    void ZOrder(bool front);
+    void GridChanged();
+    void StoreBoundsOf(model::TAuObject& obj);
+    std::vector<model::TAuObject*> SelectedSiblings() const;
+    model::TAuObject* TreeObject() const;
+
+    // Undo.
+    std::vector<uint8_t> PageBytes();
+    // Every page as it is now; pageList stays false when one cannot be read.
+    UndoStep PageListState();
+    void RestorePageList(bool undo);
+    void Restore(bool undo);
+
+    // Palettes.
+    void BuildPalette();
+    int PaletteKind() const;
+    void ResetPalette();
+    void BuildTemplateGroups();
+    void FillTemplates();
+    std::string GroupFolder() const;
+    void DropTemplate(design::Pt p);
+    void AddToTemplates();
+    gfx::Image Thumbnail(model::TAuObject& obj);
+
+    MainForm::Impl& f_;
+    std::unique_ptr<Live> live_;
+    HWND window_ = nullptr, palette_ = nullptr, paletteBar_ = nullptr, templates_ = nullptr,
+         tabs_ = nullptr, list_ = nullptr;
+    HIMAGELIST paletteImages_ = nullptr, thumbs_ = nullptr;
+    gfx::Image picture_;                           // the page host's client area
+    const model::TAuObject* framedRoot_ = nullptr; // the page the frame was copied for
+    int stripHeight_ = 0;
+    bool rebuilding_ = false;
+    bool createdOnPress_ = false;
+    int dragMode_ = -1; // -1 idle, 0 band, 2 move or resize
+    bool moved_ = false;
+    int handle_ = 0;
+    design::Pt origin_{}, pressAt_{};
+    design::Box band_{-1, -1, 0, 0};
+    bool bandShown_ = false;
+    std::vector<uint8_t> pending_; // the page before the gesture under way
+    bool recorded_ = false;
+    UndoHistory history_;
+    std::vector<std::string> groups_;
+    bool draggingTemplate_ = false;
+    std::string dragTemplate_;
+};
+
+} // namespace orv::editor

@@ -1,0 +1,83 @@
+// The editor's undo history. A step is the whole record of one page as the
+// page writer wrote it just before a change, so undoing loads bytes that
+// the ordinary page reader takes, and no second description of a page's
+// data exists. A change to the page list keeps every page: its name, its
+// object summary and its record. The history is bounded by a number of
+// steps and by the bytes it holds; the oldest steps go first.
+#pragma once
+
+#include "model/project.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orv::editor {
+
+struct PageCopy {
+    std::string name;
+    model::TObjectInfo summary;
+    std::vector<uint8_t> record;
+};
+
+struct UndoStep {
+    int page = -1;               // the page's index in the project
+    std::vector<uint8_t> record; // its page record
+    bool pageList = false;       // a step of the page list: every page in pages
+    std::vector<PageCopy> pages;
+    size_t Bytes() const;
+};
+
+// A step of one page.
+inline UndoStep PageStep(int page, std::vector<uint8_t> record) {
+    UndoStep s;
+    s.page = page;
+    s.record = std::move(record);
+    return s;
+}
+
+class UndoHistory {
+public:
+    static constexpr size_t kMaxSteps = 100;
+    static constexpr size_t kMaxBytes = 64u << 20;
+
+    explicit UndoHistory(size_t maxSteps = kMaxSteps, size_t maxBytes = kMaxBytes)
+        : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
+
+    // A change is about to be made; before is the state it leaves. Redo
+    // steps are dropped: they belong to another line of changes.
+    void Record(UndoStep before);
+    bool CanUndo() const { return !undo_.empty(); }
+    bool CanRedo() const { return !redo_.empty(); }
+    // The page the next undo or redo changes, or -1.
+    int UndoPage() const { return undo_.empty() ? -1 : undo_.back().page; }
+    int RedoPage() const { return redo_.empty() ? -1 : redo_.back().page; }
+    // Whether the next undo or redo changes the page list.
+    bool UndoIsPageList() const { return !undo_.empty() && undo_.back().pageList; }
+    bool RedoIsPageList() const { return !redo_.empty() && redo_.back().pageList; }
+    // Takes the state to go back to; current (the same page as it is now)
+    // is kept for Redo. Call only when CanUndo.
+    UndoStep Undo(UndoStep current);
+    // The reverse of Undo. Call only when CanRedo.
+    UndoStep Redo(UndoStep current);
+    void Clear();
+
+    size_t UndoCount() const { return undo_.size(); }
+    size_t RedoCount() const { return redo_.size(); }
+    // Bytes held by the steps of both directions.
+    size_t Bytes() const { return bytes_; }
+
+private:
+    void Push(std::deque<UndoStep>& to, UndoStep step);
+    UndoStep Pop(std::deque<UndoStep>& from);
+    void Trim();
+
+    size_t maxSteps_, maxBytes_;
+    std::deque<UndoStep> undo_, redo_;
+    size_t bytes_ = 0;
+};
+
+} // namespace orv::editor

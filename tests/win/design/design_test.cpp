@@ -1,0 +1,527 @@
+// The design surface driven as its user drives it: palette buttons and
+// mouse messages at page coordinates on the design window, keys at the key
+// sink, menus through their real state, the template list dragged onto the
+// page. What is checked is the saved page record, byte for byte where undo
+// and redo must bring a page back, the template files written and the
+// pixels of the design window.
+#include "base/fsys.h"
+#include "base/messagelog.h"
+#include "base/stream.h"
+#include "editor/mainform.h"
+#include "model/object_template.h"
+#include "model/project.h"
+#include "support/pump.h"
+#include "support/tempdir.h"
+#include "win/controls/surface.h"
+#include "win/interact.h"
+#include "win/startup/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+namespace orv::editor {
+namespace {
+
+using model::TAuObject;
+using model::TAuObjectKind;
+using test::TempDir;
+
+struct Placed {
+    TAuObjectKind kind;
+    const char* name;
+    int left, top, width, height;
+    int parent = -1; // the index of an earlier object of the list, or the page
+};
+
+void WriteProject(const std::string& folder, std::initializer_list<Placed> objects) {
+    model::TAuProject p;
+    p.ApplicationTitle = "Design";
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Home";
+    auto page = model::MakeBlankPage("Home");
+    std::vector<TAuObject*> made;
+    for (const Placed& s : objects) {
+        TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
+        TAuObject& o = parent.AddChild(std::make_unique<TAuObject>(s.kind));
+        made.push_back(&o);
+        o.Name = s.name;
+        o.Left = s.left;
+        o.Top = s.top;
+        o.Width = s.width;
+        o.Height = s.height;
+    }
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+}
+
+// Palette positions after Select (0).
+constexpr int kPaletteButton = 5, kPaletteSplitter = 12;
+
+class DesignTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        form_.reset();
+        _putenv("ORVEXA_MESSAGE_LOG=");
+        _putenv("ORVEXA_ANSWERS=");
+        MessageLog::Reload();
+    }
+
+    void Start(std::initializer_list<Placed> objects, const std::string& answers = "") {
+        WriteProject(project_.path(), objects);
+        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
+        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
+        MessageLog::Reload();
+        RecordingReporter r;
+        ep_ = std::make_unique<EditorProject>();
+        model::ProjectReadOptions options;
+        options.readSummaries = true;
+        ASSERT_TRUE(OpenProjectFolder(*ep_, project_.path(), r, options));
+        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
+        form_ = std::make_unique<MainForm>(*ep_, env);
+        Pump(50);
+        design_ = FindWindowExW(FindWindowExW(Window(), nullptr, L"OrvexaDesignArea", nullptr),
+                                nullptr, L"OrvexaDesignWindow", nullptr);
+        ASSERT_NE(design_, nullptr);
+    }
+
+    HWND Window() const { return form_->Handle(); }
+
+    void Pump(int ms) {
+        auto end = GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
+                    continue;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(5);
+        } while (GetTickCount() < end);
+    }
+
+    bool Menu(std::initializer_list<const char*> path) {
+        HMENU menu = GetMenu(Window());
+        for (auto it = path.begin(); it != path.end();) {
+            int found = -1;
+            for (int i = 0; i < GetMenuItemCount(menu) && found < 0; ++i) {
+                wchar_t text[256] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+                std::string caption = win::Narrow(text);
+                if (caption.substr(0, caption.find('\t')) == *it)
+                    found = i;
+            }
+            if (found < 0) {
+                ADD_FAILURE() << "no menu item " << *it;
+                return false;
+            }
+            if (GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) &
+                (MF_GRAYED | MF_DISABLED))
+                return false;
+            if (HMENU sub = GetSubMenu(menu, found)) {
+                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
+                menu = sub;
+                ++it;
+                continue;
+            }
+            PostMessageW(Window(), WM_COMMAND, GetMenuItemID(menu, found), 0);
+            Pump(50);
+            return true;
+        }
+        return false;
+    }
+
+    // A key pressed at the focus (the key sink after a click on the page),
+    // with Ctrl, Shift or both held.
+    void Key(WPARAM vk, bool ctrl, bool shift = false) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+        keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        HWND target = GetFocus() ? GetFocus() : Window();
+        PostMessageW(target, WM_KEYDOWN, vk, 1);
+        Pump(30);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
+        SetKeyboardState(keys);
+        PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+        Pump(30);
+    }
+
+    // Mouse on the design window at page coordinates (the test pages have
+    // no menu bar, so the page starts at the window's client corner).
+    void Press(int x, int y, bool ctrl = false) {
+        PostMessageW(design_, WM_LBUTTONDOWN, MK_LBUTTON | (ctrl ? MK_CONTROL : 0),
+                     MAKELPARAM(x, y));
+        Pump(20);
+    }
+    void MoveTo(int x, int y) {
+        PostMessageW(design_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+        Pump(20);
+    }
+    void Release(int x, int y, bool ctrl = false) {
+        PostMessageW(design_, WM_LBUTTONUP, ctrl ? MK_CONTROL : 0, MAKELPARAM(x, y));
+        Pump(40);
+    }
+    void Drag(int x0, int y0, std::initializer_list<POINT> path) {
+        Press(x0, y0);
+        POINT last{x0, y0};
+        for (POINT p : path) {
+            MoveTo(p.x, p.y);
+            last = p;
+        }
+        Release(last.x, last.y);
+    }
+    void Click(int x, int y, bool ctrl = false) {
+        Press(x, y, ctrl);
+        Release(x, y, ctrl);
+    }
+
+    void PaletteClick(int index) {
+        HWND holder = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
+        HWND bar = FindWindowExW(holder, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        ASSERT_NE(bar, nullptr);
+        RECT r{};
+        ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&r)));
+        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(bar, WM_LBUTTONUP, 0, at);
+        Pump(40);
+    }
+
+    // Saves with Ctrl+S and returns a page's record as saved.
+    std::vector<uint8_t> Saved(int index = 0) {
+        Key('S', true);
+        model::TAuProject p;
+        RecordingReporter r;
+        std::string file = project_ / "autorun.aru";
+        std::vector<uint8_t> bytes;
+        if (!model::ReadProjectFile(p, file, r) || !model::LoadPageBytes(p, index, file, bytes, r))
+            ADD_FAILURE() << "cannot read the saved page";
+        return bytes;
+    }
+    std::vector<std::string> SavedNames() {
+        Key('S', true);
+        model::TAuProject p;
+        RecordingReporter r;
+        std::vector<std::string> names;
+        if (model::ReadProjectFile(p, project_ / "autorun.aru", r))
+            for (const auto& e : p.Pages)
+                names.push_back(e->Name);
+        return names;
+    }
+    static std::unique_ptr<model::TPageRecord> Page(const std::vector<uint8_t>& bytes) {
+        auto page = std::make_unique<model::TPageRecord>();
+        MemoryStream m(bytes);
+        RecordingReporter r;
+        EXPECT_TRUE(model::ReadPageRecord(m, *page, r));
+        return page;
+    }
+    static const TAuObject* Find(const model::TPageRecord& page, const std::string& name) {
+        for (const auto& c : page.Root->Children())
+            if (c->Name == name)
+                return c.get();
+        return nullptr;
+    }
+    static std::vector<std::string> Order(const model::TPageRecord& page) {
+        std::vector<std::string> names;
+        for (const auto& c : page.Root->Children())
+            names.push_back(c->Name);
+        return names;
+    }
+
+    std::vector<test::LogLine> Log() const { return test::ReadLog(logs_ / "log.txt"); }
+
+    TempDir program_, logs_, project_;
+    std::unique_ptr<EditorProject> ep_;
+    std::unique_ptr<MainForm> form_;
+    HWND design_ = nullptr;
+};
+
+#define EXPECT_BOUNDS(obj, l, t, w, h)                                                             \
+    do {                                                                                           \
+        ASSERT_NE(obj, nullptr);                                                                   \
+        EXPECT_EQ((obj)->Left, l);                                                                 \
+        EXPECT_EQ((obj)->Top, t);                                                                  \
+        EXPECT_EQ((obj)->Width, w);                                                                \
+        EXPECT_EQ((obj)->Height, h);                                                               \
+    } while (0)
+
+TEST_F(DesignTest, CreateDragResizeAndKeysEachUndoneAndRedoneToTheSameBytes) {
+    Start({{TAuObjectKind::Button, "Button1", 40, 100, 80, 25}});
+    std::vector<std::vector<uint8_t>> states{Saved()};
+    EXPECT_FALSE(Menu({"Edit", "Undo"})); // nothing to undo yet
+
+    // A Button from the palette, placed on the nearest grid point.
+    PaletteClick(kPaletteButton);
+    Click(203, 149);
+    states.push_back(Saved());
+    auto page = Page(states.back());
+    const TAuObject* b2 = Find(*page, "Button2");
+    ASSERT_NE(b2, nullptr);
+    EXPECT_EQ(b2->Left, 200);
+    EXPECT_EQ(b2->Top, 152);
+    int w = b2->Width, h = b2->Height;
+    ASSERT_GT(w, 16);
+    ASSERT_GT(h, 8);
+    // The palette is back on Select: another press on the page creates nothing.
+    Click(400, 300);
+    EXPECT_EQ(Page(Saved())->Root->ChildCount(), 2u);
+
+    // Dragged by its body: 13 and 20 pixels move it one and two grid steps.
+    Drag(210, 160, {{216, 170}, {223, 180}});
+    states.push_back(Saved());
+    EXPECT_BOUNDS(Find(*Page(states.back()), "Button2"), 208, 168, w, h);
+
+    // Resized from its bottom-right handle (on its last pixel).
+    int hx = 208 + w - 1, hy = 168 + h - 1;
+    Drag(hx, hy, {{hx + 17, hy + 9}});
+    states.push_back(Saved());
+    EXPECT_BOUNDS(Find(*Page(states.back()), "Button2"), 208, 168, w + 16, h + 8);
+
+    // Keys at the key sink: Ctrl+arrows move, Shift+arrows resize.
+    Key(VK_RIGHT, true);
+    Key(VK_RIGHT, true);
+    Key(VK_DOWN, false, true);
+    states.push_back(Saved());
+    EXPECT_BOUNDS(Find(*Page(states.back()), "Button2"), 210, 168, w + 16, h + 9);
+
+    // Every step back, then forward, gives the same page record bytes
+    // (the three keys were three changes).
+    for (int i = 0; i < 3; ++i)
+        Key('Z', true);
+    EXPECT_EQ(Saved(), states[3]);
+    Key('Z', true);
+    EXPECT_EQ(Saved(), states[2]);
+    Key('Z', true);
+    EXPECT_EQ(Saved(), states[1]);
+    ASSERT_TRUE(Menu({"Edit", "Undo"}));
+    EXPECT_EQ(Saved(), states[0]);
+    EXPECT_FALSE(Menu({"Edit", "Undo"}));
+    Key('Y', true);
+    EXPECT_EQ(Saved(), states[1]);
+    ASSERT_TRUE(Menu({"Edit", "Redo"}));
+    EXPECT_EQ(Saved(), states[2]);
+    for (int i = 0; i < 4; ++i)
+        Key('Y', true);
+    EXPECT_EQ(Saved(), states[4]);
+    EXPECT_FALSE(Menu({"Edit", "Redo"}));
+    EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(DesignTest, AnObjectInsideAGroupBoxIsHitAndDraggedInItsParent) {
+    Start({{TAuObjectKind::GroupBox, "GroupBox1", 200, 100, 200, 150},
+           {TAuObjectKind::Button, "Button1", 24, 32, 80, 25, 0}});
+    // The button shows at the group's origin plus its own place.
+    Drag(230, 140, {{246, 148}});
+    auto page = Page(Saved());
+    ASSERT_EQ(page->Root->ChildCount(), 1u);
+    const TAuObject& group = page->Root->Child(0);
+    EXPECT_EQ(group.Left, 200); // the group stayed
+    ASSERT_EQ(group.ChildCount(), 1u);
+    EXPECT_EQ(group.Child(0).Left, 40);
+    EXPECT_EQ(group.Child(0).Top, 40);
+    // A band never selects what sits in a container: only the group moves.
+    Click(500, 400);
+    Drag(190, 90, {{300, 200}});
+    Key(VK_RIGHT, true);
+    page = Page(Saved());
+    EXPECT_EQ(page->Root->Child(0).Left, 201);
+    EXPECT_EQ(page->Root->Child(0).Child(0).Left, 40);
+}
+
+TEST_F(DesignTest, ResizeKeepsAGridStepAndKeysKeepOnePixel) {
+    Start({{TAuObjectKind::Panel, "Panel1", 100, 100, 40, 30}});
+    Click(120, 110);
+    // Handle 1 dragged far past the opposite corner.
+    Drag(100, 100, {{300, 300}});
+    auto page = Page(Saved());
+    const TAuObject* p = Find(*page, "Panel1");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Width, 8);
+    EXPECT_EQ(p->Height, 8);
+    for (int i = 0; i < 10; ++i)
+        Key(VK_LEFT, false, true);
+    page = Page(Saved());
+    EXPECT_EQ(Find(*page, "Panel1")->Width, 1);
+}
+
+TEST_F(DesignTest, BandAlignAndBringToFrontAreSavedAndUndone) {
+    Start({{TAuObjectKind::Image, "Image1", 40, 60, 64, 48},
+           {TAuObjectKind::Label, "Label1", 48, 200, 90, 20},
+           {TAuObjectKind::ListBox, "ListBox1", 300, 40, 100, 80}});
+    auto before = Saved();
+
+    // A band from the empty corner over Image1 and Label1.
+    Drag(20, 30, {{60, 100}, {150, 210}});
+    ASSERT_TRUE(Menu({"Edit", "Align", "Align Left"}));
+    auto aligned = Saved();
+    auto page = Page(aligned);
+    EXPECT_EQ(Find(*page, "Image1")->Left, Find(*page, "Label1")->Left);
+    EXPECT_EQ(Find(*page, "ListBox1")->Left, 300);
+
+    // Image1 alone to the front (a click on one of several selected
+    // objects keeps them all): it goes after Label1 but stays below ListBox1.
+    Click(500, 300);
+    Click(60, 70);
+    ASSERT_TRUE(Menu({"Edit", "Bring to Front"}));
+    auto front = Saved();
+    EXPECT_EQ(Order(*Page(front)), (std::vector<std::string>{"Label1", "Image1", "ListBox1"}));
+    Key('Z', true);
+    EXPECT_EQ(Saved(), aligned);
+    Key('Z', true);
+    EXPECT_EQ(Saved(), before);
+    Key('Y', true);
+    Key('Y', true);
+    EXPECT_EQ(Saved(), front);
+}
+
+TEST_F(DesignTest, ASplitterOnThePageIsRefusedWithItsMessage) {
+    Start({{TAuObjectKind::GroupBox, "GroupBox1", 200, 100, 200, 150}}, "OK");
+    PaletteClick(kPaletteSplitter);
+    Click(50, 50);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].caption, "Add Splitter Object");
+    EXPECT_EQ(Page(Saved())->Root->ChildCount(), 1u);
+    // In the group box it is created (the button stayed down).
+    Click(300, 200);
+    auto page = Page(Saved());
+    ASSERT_EQ(page->Root->Child(0).ChildCount(), 1u);
+    EXPECT_EQ(page->Root->Child(0).Child(0).Name, "Splitter1");
+}
+
+TEST_F(DesignTest, APastedSplitterKeepsTheContainerRule) {
+    Start({{TAuObjectKind::GroupBox, "GroupBox1", 200, 100, 200, 150}}, "OK");
+    PaletteClick(kPaletteSplitter);
+    Click(300, 200);
+    Key('C', true); // the new Splitter is selected
+    Click(50, 50);  // the page
+    auto before = Saved();
+    Key('V', true);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].caption, "Add Splitter Object");
+    EXPECT_EQ(Saved(), before);
+    // The refused paste left no step: one undo takes the creation back.
+    Key('Z', true);
+    EXPECT_EQ(Page(Saved())->Root->Child(0).ChildCount(), 0u);
+}
+
+TEST_F(DesignTest, SizingTheDesignWindowSizesThePage) {
+    Start({});
+    auto before = Saved();
+    auto page = Page(before);
+    RECT wr;
+    GetWindowRect(design_, &wr);
+    SetWindowPos(design_, nullptr, 0, 0, wr.right - wr.left + 40, wr.bottom - wr.top - 24,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(design_, WM_EXITSIZEMOVE, 0, 0);
+    Pump(30);
+    auto sized = Page(Saved());
+    EXPECT_EQ(sized->Width, page->Width + 40);
+    EXPECT_EQ(sized->Height, page->Height - 24);
+    Key('Z', true);
+    EXPECT_EQ(Saved(), before);
+}
+
+TEST_F(DesignTest, PageListChangesAreUndoneAndRedone) {
+    Start({{TAuObjectKind::Button, "Button1", 40, 100, 80, 25}}, "Yes");
+    auto home = Saved();
+    ASSERT_TRUE(Menu({"Page", "Add Page"})); // the new page is selected
+    ASSERT_TRUE(Menu({"Page", "Move Up"}));  // and goes before Home
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
+    Key('Z', true);
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Home", "Page1"}));
+    Key('Z', true);
+    EXPECT_EQ(SavedNames(), std::vector<std::string>{"Home"});
+    EXPECT_EQ(Saved(), home);
+    Key('Y', true);
+    Key('Y', true);
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
+    EXPECT_EQ(Saved(1), home);
+    // A deleted page comes back (the first page is selected after a step of
+    // the page list).
+    ASSERT_TRUE(Menu({"Page", "Delete Page"})); // Page1, asked and answered Yes
+    EXPECT_EQ(SavedNames(), std::vector<std::string>{"Home"});
+    Key('Z', true);
+    EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
+    EXPECT_EQ(Saved(1), home);
+}
+
+TEST_F(DesignTest, SelectedObjectShowsItsHandles) {
+    Start({{TAuObjectKind::Panel, "Panel1", 100, 100, 120, 60}});
+    Click(150, 130);
+    gfx::Image shot = win::CaptureWindow(design_, true);
+    test::KeepShot(shot, "design-handles");
+    ASSERT_FALSE(shot.Empty());
+    // Handle 5's square: grey inside, black outline, from (216, 156).
+    EXPECT_EQ(shot.At(220, 160) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(shot.At(216, 156) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(shot.At(160, 156) & 0xFFFFFF, 0x000000u); // handle 6's outline
+    // Away from the handles the page shows through.
+    EXPECT_NE(shot.At(150, 130) & 0xFFFFFF, 0x808080u);
+}
+
+TEST_F(DesignTest, TemplatesAddedFromTheSelectionAndDroppedOntoThePage) {
+    ASSERT_TRUE(fsys::CreateDir(program_ / "Templates"));
+    ASSERT_TRUE(fsys::CreateDir(program_ / "Templates\\Objects"));
+    std::string group = program_ / "Templates\\Objects\\01_Buttons";
+    ASSERT_TRUE(fsys::CreateDir(group));
+    Start({{TAuObjectKind::Button, "Button1", 40, 100, 80, 25},
+           {TAuObjectKind::Splitter, "Splitter1", 0, 0, 3, 100}},
+          "Yes");
+    Click(60, 110);
+    ASSERT_TRUE(Menu({"Tools", "Add Object to Templates..."}));
+    std::string file = fsys::Join(group, "Button001");
+    ASSERT_TRUE(fsys::FileExists(file));
+    gfx::Image preview;
+    ASSERT_TRUE(model::LoadObjectTemplatePreview(file, preview));
+    EXPECT_EQ(preview.width, 64);
+    EXPECT_EQ(preview.height, 48);
+    TAuObject read;
+    RecordingReporter r;
+    ASSERT_TRUE(model::LoadObjectTemplate(file, read, nullptr, r));
+    EXPECT_EQ(read.Name, "Button1");
+    EXPECT_EQ(read.Width, 80);
+
+    // The list shows it; dragged onto the page it becomes Button2.
+    HWND palette = FindWindowExW(Window(), nullptr, L"OrvexaTemplatePalette", nullptr);
+    HWND list = FindWindowExW(palette, nullptr, WC_LISTVIEWW, nullptr);
+    ASSERT_EQ(ListView_GetItemCount(list), 1);
+    auto before = Saved();
+    NMLISTVIEW nm{};
+    nm.hdr.hwndFrom = list;
+    nm.hdr.code = LVN_BEGINDRAG;
+    nm.iItem = 0;
+    SendMessageW(palette, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm));
+    POINT at{300, 200};
+    ClientToScreen(design_, &at);
+    ScreenToClient(palette, &at);
+    PostMessageW(palette, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    PostMessageW(palette, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Pump(80);
+    auto dropped = Saved();
+    auto page = Page(dropped);
+    EXPECT_BOUNDS(Find(*page, "Button2"), 304, 200, 80, 25);
+    Key('Z', true);
+    EXPECT_EQ(Saved(), before);
+    Key('Y', true);
+    EXPECT_EQ(Saved(), dropped);
+    EXPECT_EQ(Log().size(), 1u); // the question, answered Yes
+}
+
+TEST_F(DesignTest, WithoutATemplateGroupAddingIsGreyed) {
+    Start({{TAuObjectKind::Button, "Button1", 40, 100, 80, 25}});
+    Click(60, 110);
+    EXPECT_FALSE(Menu({"Tools", "Add Object to Templates..."}));
+}
+
+} // namespace
+} // namespace orv::editor
