@@ -139,6 +139,8 @@ void Form::Close(bool ok) {
         return;
     ok_ = ok;
     done_ = true;
+    // Wakes the modal loop when the close came in a sent message.
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
 }
 
 bool Form::HandleOther(UINT, WPARAM, LPARAM, LRESULT&) {

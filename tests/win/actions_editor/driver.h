@@ -1,0 +1,221 @@
+// Drives the editor's modal dialogs as a user does, from a second thread
+// while the test's own thread sits in the dialog's modal loop: windows found
+// by caption, controls by class and caption, clicks posted at a control's
+// centre, typing as character messages, list entries chosen with the arrow
+// keys.
+#pragma once
+
+#include "base/ansi.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace orv::test {
+
+class Driver {
+public:
+    explicit Driver(DWORD uiThread) : ui_(uiThread) {}
+
+    // The visible top-level window of the UI thread with this caption.
+    HWND Window(const std::string& caption, int limitMs = 5000) {
+        for (int waited = 0; waited < limitMs; waited += 20) {
+            HWND found = nullptr;
+            struct Ctx {
+                std::wstring want;
+                HWND* out;
+            } ctx{Widen(caption), &found};
+            EnumThreadWindows(
+                ui_,
+                [](HWND h, LPARAM lp) -> BOOL {
+                    auto* c = reinterpret_cast<Ctx*>(lp);
+                    wchar_t t[256] = {};
+                    GetWindowTextW(h, t, 256);
+                    if (IsWindowVisible(h) && c->want == t) {
+                        *c->out = h;
+                        return FALSE;
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&ctx));
+            if (found)
+                return found;
+            Sleep(20);
+        }
+        ADD_FAILURE() << "no window \"" << caption << "\"";
+        failed_ = true;
+        return nullptr;
+    }
+
+    // The n-th (from 0) visible child of a class, with the caption when given.
+    HWND Child(HWND parent, const wchar_t* cls, const std::string& caption = "", int n = 0) {
+        struct Ctx {
+            std::wstring cls, text;
+            bool anyText;
+            int n;
+            HWND out;
+        } ctx{cls, Widen(caption), caption.empty(), n, nullptr};
+        EnumChildWindows(
+            parent,
+            [](HWND h, LPARAM lp) -> BOOL {
+                auto* c = reinterpret_cast<Ctx*>(lp);
+                wchar_t k[64] = {}, t[256] = {};
+                GetClassNameW(h, k, 64);
+                GetWindowTextW(h, t, 256);
+                if (!IsWindowVisible(h) || lstrcmpiW(k, c->cls.c_str()) != 0)
+                    return TRUE;
+                if (!c->anyText && c->text != t)
+                    return TRUE;
+                if (c->n-- == 0) {
+                    c->out = h;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&ctx));
+        if (!ctx.out) {
+            ADD_FAILURE() << "no control " << Narrow(cls) << " \"" << caption << "\"";
+            failed_ = true;
+        }
+        return ctx.out;
+    }
+
+    HWND ButtonOf(HWND dlg, const std::string& caption) { return Child(dlg, L"Button", caption); }
+
+    // A left click at (x, y) of a control's client area.
+    void ClickAt(HWND h, int x, int y) {
+        if (!h)
+            return;
+        LPARAM at = MAKELPARAM(x, y);
+        PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(h, WM_LBUTTONUP, 0, at);
+        Settle(h);
+    }
+    void Click(HWND h) {
+        if (!h)
+            return;
+        RECT r;
+        GetClientRect(h, &r);
+        ClickAt(h, r.right / 2, r.bottom / 2);
+    }
+    // Clicks the dialog's button with that caption.
+    void Press(HWND dlg, const std::string& caption) { Click(ButtonOf(dlg, caption)); }
+
+    // Types text into a control as character messages.
+    void Type(HWND h, const std::string& text) {
+        if (!h)
+            return;
+        for (wchar_t c : Widen(text))
+            SendMessageW(h, WM_CHAR, c, 1);
+    }
+    // Selects all of an edit's text and deletes it, as Ctrl+A, Delete.
+    void ClearEdit(HWND h) {
+        SendMessageW(h, EM_SETSEL, 0, -1);
+        SendMessageW(h, WM_KEYDOWN, VK_DELETE, 1);
+        SendMessageW(h, WM_KEYUP, VK_DELETE, 1);
+    }
+
+    // Moves a drop-down list's selection to the entry with this text with
+    // the arrow keys.
+    void Choose(HWND combo, const std::string& text) {
+        if (!combo)
+            return;
+        int want = static_cast<int>(SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>(Widen(text).c_str())));
+        if (want < 0) {
+            ADD_FAILURE() << "no entry " << text;
+            failed_ = true;
+            return;
+        }
+        for (int guard = 0; guard < 200; ++guard) {
+            int cur = static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+            if (cur == want)
+                return;
+            WPARAM key = cur < want ? VK_DOWN : VK_UP;
+            SendMessageW(combo, WM_KEYDOWN, key, 1);
+            SendMessageW(combo, WM_KEYUP, key, 1);
+        }
+        ADD_FAILURE() << "could not reach entry " << text;
+        failed_ = true;
+    }
+
+    // Clicks row of a report list view on its first column.
+    void ClickRow(HWND list, int row) {
+        RECT r{};
+        r.left = LVIR_LABEL;
+        SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
+        ClickAt(list, r.left + 10, (r.top + r.bottom) / 2);
+    }
+    // A list view cell's text.
+    std::string Cell(HWND list, int row, int col) {
+        wchar_t buf[512] = {};
+        LVITEMW it{};
+        it.iSubItem = col;
+        it.pszText = buf;
+        it.cchTextMax = 512;
+        SendMessageW(list, LVM_GETITEMTEXTW, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(&it));
+        return Narrow(buf);
+    }
+
+    static std::string TextOf(HWND h) {
+        wchar_t t[1024] = {};
+        GetWindowTextW(h, t, 1024);
+        return Narrow(t);
+    }
+
+    // Waits until the UI thread has handled what was posted before.
+    void Settle(HWND h) {
+        for (int i = 0; i < 4; ++i) {
+            DWORD_PTR r = 0;
+            SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &r);
+        }
+    }
+
+    bool Failed() const { return failed_; }
+
+private:
+    DWORD ui_;
+    bool failed_ = false;
+};
+
+// Runs script on a second thread while modal() runs the dialog on this
+// one. When the script fails, the dialogs still open are closed so the
+// test ends.
+template <class R>
+R DriveWhile(const std::function<R()>& modal, const std::function<void(Driver&)>& script) {
+    DWORD ui = GetCurrentThreadId();
+    std::atomic<bool> finished{false};
+    std::thread t([&] {
+        Driver d(ui);
+        script(d);
+        if (d.Failed()) {
+            while (!finished) {
+                EnumThreadWindows(
+                    ui,
+                    [](HWND h, LPARAM) -> BOOL {
+                        wchar_t k[64] = {};
+                        GetClassNameW(h, k, 64);
+                        if (IsWindowVisible(h) && lstrcmpW(k, L"OrvexaEditorDialog") == 0)
+                            PostMessageW(h, WM_CLOSE, 0, 0);
+                        return TRUE;
+                    },
+                    0);
+                Sleep(100);
+            }
+        }
+    });
+    R result = modal();
+    finished = true;
+    t.join();
+    return result;
+}
+
+} // namespace orv::test
