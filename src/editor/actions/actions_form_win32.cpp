@@ -18,7 +18,7 @@ namespace orv::editor::actions {
 
 namespace {
 
-constexpr int kListW = 430, kListH = 200;
+constexpr int kListW = 414, kListH = 200;
 constexpr int kRowX = 110, kBoxW = 300, kButtonX = 416, kButtonW = 96;
 constexpr int kAreaY = 218;
 
@@ -213,11 +213,11 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
     ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), 0);
 
     Button(
-        "&OK", kButtonX + 8, 8, 88, 25, [this] { Close(true); }, IDOK);
+        "&OK", kButtonX + 14, 8, 88, 25, [this] { Close(true); }, IDOK);
     Button(
-        "&Cancel", kButtonX + 8, 38, 88, 25, [this] { Close(false); }, IDCANCEL);
-    Button("&Add...", kButtonX + 8, 80, 88, 25, [this] { AddAction(); });
-    Button("&Delete", kButtonX + 8, 110, 88, 25, [this] { DeleteAction(); });
+        "&Cancel", kButtonX + 14, 38, 88, 25, [this] { Close(false); }, IDCANCEL);
+    Button("&Add...", kButtonX + 14, 80, 88, 25, [this] { AddAction(); });
+    Button("&Delete", kButtonX + 14, 110, 88, 25, [this] { DeleteAction(); });
 
     kindLabel_ = Label("Action Type:", 8, kAreaY + 4, 100);
     kind_ = Combo(

@@ -61,6 +61,12 @@ HWND Form::Label(const std::string& text, int x, int y, int w, int h) {
     return Add(L"STATIC", text, SS_LEFT, x, y, w, h);
 }
 
+HWND Form::Group(const std::string& text, int x, int y, int w, int h) {
+    HWND g = Add(L"BUTTON", text, BS_GROUPBOX, x, y, w, h, nullptr, WS_EX_TRANSPARENT);
+    SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return g;
+}
+
 HWND Form::Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
                   int id) {
     DWORD style = WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -178,6 +184,14 @@ LRESULT Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CLOSE:
         Close(false);
         return 0;
+    case WM_PRINTCLIENT: {
+        // Themed group boxes and check boxes draw the form's background
+        // under themselves through this message.
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 0;
+    }
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }

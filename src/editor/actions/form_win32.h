@@ -29,6 +29,8 @@ public:
     HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
              Handler handler = nullptr, DWORD exStyle = 0);
     HWND Label(const std::string& text, int x, int y, int w, int h = 16);
+    // A group frame with a title, kept below the controls it surrounds.
+    HWND Group(const std::string& text, int x, int y, int w, int h);
     HWND Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
                 int id = 0);
     HWND Edit(int x, int y, int w, int h, Handler handler, DWORD extra = ES_AUTOHSCROLL);

@@ -227,7 +227,7 @@ public:
                                  v))
                 SetText(music_, v);
         });
-        Add(L"BUTTON", "Options", BS_GROUPBOX, 8, 70, 404, 190);
+        Group("Options", 8, 70, 404, 190);
         loop_ = Check("Loop", 20, 90, 100, 20, [this] { modified_ = true; });
         auto changed = [this](int code) {
             if (code == CBN_SELCHANGE)
@@ -363,10 +363,9 @@ public:
             true);
         Fill(target_, ResolvingTokens());
         overwrite_ = Check("Overwrite if exists", 110, 84, 200, 20, [this] { modified_ = true; });
-        Label("Reference on Yours:", 8, 112, 100);
+        Label("Reference on Yours:", 8, 108, 100, 28);
         reference_ = Add(L"STATIC", "", SS_SUNKEN | SS_LEFTNOWORDWRAP, 110, 110, 342, 20);
-        Add(L"BUTTON", "Open/Run file in the target folder after copying", BS_GROUPBOX, 8, 140, 444,
-            100);
+        Group("Open/Run file in the target folder after copying", 8, 140, 444, 100);
         Label("File Name:", 16, 162, 90);
         Label("[Target Folder] \\", 110, 162, 90);
         file_ = Edit(204, 158, 240, 22, edited);
@@ -375,7 +374,7 @@ public:
         Label("Start Directory:", 16, 214, 90);
         Label("[Target Folder] \\", 110, 214, 90);
         start_ = Edit(204, 210, 240, 22, edited);
-        Add(L"BUTTON", "Prompt", BS_GROUPBOX, 8, 248, 444, 130);
+        Group("Prompt", 8, 248, 444, 130);
         show_ = Check("Show message", 16, 266, 200, 20, [this] { modified_ = true; });
         Label("Caption:", 16, 294, 90);
         caption_ = Edit(110, 290, 334, 22, edited);

@@ -11,7 +11,7 @@
 #include "support/pump.h"
 #include "support/tempdir.h"
 
-#include "actions_editor/driver.h"
+#include "win/actions_editor/driver.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,10 @@ uint8_t C(TAuActionKind k) {
 
 // The dialog as it is on screen, kept as a PNG for a person to look at.
 void Shot(HWND h, const std::string& name) {
+    // Painting waits for an idle queue; have it done now.
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(50);
     RECT r;
     GetWindowRect(h, &r);
     int w = r.right - r.left, ht = r.bottom - r.top;

@@ -28,23 +28,8 @@ public:
     HWND Window(const std::string& caption, int limitMs = 5000) {
         for (int waited = 0; waited < limitMs; waited += 20) {
             HWND found = nullptr;
-            struct Ctx {
-                std::wstring want;
-                HWND* out;
-            } ctx{Widen(caption), &found};
-            EnumThreadWindows(
-                ui_,
-                [](HWND h, LPARAM lp) -> BOOL {
-                    auto* c = reinterpret_cast<Ctx*>(lp);
-                    wchar_t t[256] = {};
-                    GetWindowTextW(h, t, 256);
-                    if (IsWindowVisible(h) && c->want == t) {
-                        *c->out = h;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&ctx));
+            WindowSearch ctx{Widen(caption), &found};
+            EnumThreadWindows(ui_, &Driver::MatchWindow, reinterpret_cast<LPARAM>(&ctx));
             if (found)
                 return found;
             Sleep(20);
@@ -56,30 +41,8 @@ public:
 
     // The n-th (from 0) visible child of a class, with the caption when given.
     HWND Child(HWND parent, const wchar_t* cls, const std::string& caption = "", int n = 0) {
-        struct Ctx {
-            std::wstring cls, text;
-            bool anyText;
-            int n;
-            HWND out;
-        } ctx{cls, Widen(caption), caption.empty(), n, nullptr};
-        EnumChildWindows(
-            parent,
-            [](HWND h, LPARAM lp) -> BOOL {
-                auto* c = reinterpret_cast<Ctx*>(lp);
-                wchar_t k[64] = {}, t[256] = {};
-                GetClassNameW(h, k, 64);
-                GetWindowTextW(h, t, 256);
-                if (!IsWindowVisible(h) || lstrcmpiW(k, c->cls.c_str()) != 0)
-                    return TRUE;
-                if (!c->anyText && c->text != t)
-                    return TRUE;
-                if (c->n-- == 0) {
-                    c->out = h;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&ctx));
+        ChildSearch ctx{cls, Widen(caption), caption.empty(), n, nullptr};
+        EnumChildWindows(parent, &Driver::MatchChild, reinterpret_cast<LPARAM>(&ctx));
         if (!ctx.out) {
             ADD_FAILURE() << "no control " << Narrow(cls) << " \"" << caption << "\"";
             failed_ = true;
@@ -108,10 +71,13 @@ public:
     // Clicks the dialog's button with that caption.
     void Press(HWND dlg, const std::string& caption) { Click(ButtonOf(dlg, caption)); }
 
-    // Types text into a control as character messages.
+    // Types text at the end of a control's text: the End key, then
+    // character messages.
     void Type(HWND h, const std::string& text) {
         if (!h)
             return;
+        SendMessageW(h, WM_KEYDOWN, VK_END, 1);
+        SendMessageW(h, WM_KEYUP, VK_END, 1);
         for (wchar_t c : Widen(text))
             SendMessageW(h, WM_CHAR, c, 1);
     }
@@ -181,7 +147,52 @@ public:
 
     bool Failed() const { return failed_; }
 
+    // Posts WM_CLOSE to every dialog of the UI thread still shown.
+    static BOOL CALLBACK CloseDialog(HWND h, LPARAM) {
+        wchar_t k[64] = {};
+        GetClassNameW(h, k, 64);
+        if (IsWindowVisible(h) && lstrcmpW(k, L"OrvexaEditorDialog") == 0)
+            PostMessageW(h, WM_CLOSE, 0, 0);
+        return TRUE;
+    }
+
 private:
+    struct WindowSearch {
+        std::wstring want;
+        HWND* out;
+    };
+    struct ChildSearch {
+        std::wstring cls, text;
+        bool anyText;
+        int n;
+        HWND out;
+    };
+    static BOOL CALLBACK MatchWindow(HWND h, LPARAM lp) {
+        auto* c = reinterpret_cast<WindowSearch*>(lp);
+        wchar_t t[256] = {};
+        GetWindowTextW(h, t, 256);
+        if (IsWindowVisible(h) && c->want == t) {
+            *c->out = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+    static BOOL CALLBACK MatchChild(HWND h, LPARAM lp) {
+        auto* c = reinterpret_cast<ChildSearch*>(lp);
+        wchar_t k[64] = {}, t[256] = {};
+        GetClassNameW(h, k, 64);
+        GetWindowTextW(h, t, 256);
+        if (!IsWindowVisible(h) || lstrcmpiW(k, c->cls.c_str()) != 0)
+            return TRUE;
+        if (!c->anyText && c->text != t)
+            return TRUE;
+        if (c->n-- == 0) {
+            c->out = h;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
     DWORD ui_;
     bool failed_ = false;
 };
@@ -198,16 +209,7 @@ R DriveWhile(const std::function<R()>& modal, const std::function<void(Driver&)>
         script(d);
         if (d.Failed()) {
             while (!finished) {
-                EnumThreadWindows(
-                    ui,
-                    [](HWND h, LPARAM) -> BOOL {
-                        wchar_t k[64] = {};
-                        GetClassNameW(h, k, 64);
-                        if (IsWindowVisible(h) && lstrcmpW(k, L"OrvexaEditorDialog") == 0)
-                            PostMessageW(h, WM_CLOSE, 0, 0);
-                        return TRUE;
-                    },
-                    0);
+                EnumThreadWindows(ui, &Driver::CloseDialog, 0);
                 Sleep(100);
             }
         }
