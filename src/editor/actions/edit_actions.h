@@ -15,6 +15,7 @@
 namespace orv::model {
 class TAuObject;
 struct TAuProject;
+struct TListColumn;
 } // namespace orv::model
 
 namespace orv::editor::actions {
@@ -47,5 +48,16 @@ int PickObject(HWND owner, const std::vector<std::string>& names, int current);
 bool PickColor(HWND owner, int32_t& color);
 // The multi-line text editor.
 bool EditText(HWND owner, std::string& text);
+
+// ------------------------------------------------------- item editors
+
+// The menu editor ("Menu Editor") on a page's menu bar or an object's popup
+// menu. Items added get fresh names among their siblings; each item's
+// OnClick list opens in the action list editor.
+bool EditMenuItems(HWND owner, const ActionEditContext& ctx, std::vector<model::TMenuItem>& items);
+// The status bar panel editor and the list view column editor: captions,
+// alignments and widths (a width that is not a number keeps the old one).
+bool EditStatusPanels(HWND owner, std::vector<model::TStatusPanel>& panels);
+bool EditListColumns(HWND owner, std::vector<model::TListColumn>& columns);
 
 } // namespace orv::editor::actions

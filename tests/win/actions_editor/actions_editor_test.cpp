@@ -30,41 +30,6 @@ uint8_t C(TAuActionKind k) {
     return static_cast<uint8_t>(k);
 }
 
-// The dialog as it is on screen, kept as a PNG for a person to look at.
-void Shot(HWND h, const std::string& name) {
-    // Painting waits for an idle queue; have it done now.
-    RedrawWindow(h, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(50);
-    RECT r;
-    GetWindowRect(h, &r);
-    int w = r.right - r.left, ht = r.bottom - r.top;
-    HDC wdc = GetWindowDC(h);
-    HDC mem = CreateCompatibleDC(wdc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -ht;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    BitBlt(mem, 0, 0, w, ht, wdc, 0, 0, SRCCOPY);
-    GdiFlush();
-    gfx::Image img;
-    img.width = w;
-    img.height = ht;
-    img.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * ht);
-    for (auto& p : img.pixels)
-        p |= 0xFF000000u;
-    SelectObject(mem, old);
-    DeleteObject(bmp);
-    DeleteDC(mem);
-    ReleaseDC(h, wdc);
-    test::KeepShot(img, name);
-}
-
 std::vector<uint8_t> Bytes(const model::TAuActions& list) {
     MemoryStream m;
     RecordingReporter r;
@@ -141,7 +106,7 @@ TEST_F(ActionsEditorTest, GoToPageAddedToOnClickIsInTheSavedProject) {
         d.Choose(d.Child(dlg, L"ComboBox", "", 1), "Products");
         EXPECT_EQ(d.Cell(list, 0, 0), "GoToPage");
         EXPECT_EQ(d.Cell(list, 0, 1), "Products");
-        Shot(dlg, "actions-editor-gotopage");
+        test::Shot(dlg, "actions-editor-gotopage");
         d.Press(dlg, "&OK");
     });
     ASSERT_TRUE(changed);
@@ -216,11 +181,11 @@ TEST_F(ActionsEditorTest, NestedElseListIsEditedInItsOwnDialog) {
             return;
         d.Press(nested, "&Add...");
         d.Choose(KindBox(d, nested), "Exit");
-        Shot(nested, "actions-editor-nested-else");
+        test::Shot(nested, "actions-editor-nested-else");
         d.Press(nested, "&OK");
         // The parent shows the list is no longer empty.
         d.Child(dlg, L"Static", "[Actions]", 1);
-        Shot(dlg, "actions-editor-ifthenelse");
+        test::Shot(dlg, "actions-editor-ifthenelse");
         d.Press(dlg, "&OK");
     });
     ASSERT_TRUE(changed);
@@ -273,7 +238,7 @@ TEST_F(ActionsEditorTest, ADamagedListKeepsItsUnreadableActions) {
         EXPECT_FALSE(IsWindowEnabled(KindBox(d, dlg)));
         d.ClickRow(rows, 0);
         d.Choose(KindBox(d, dlg), "NextPage");
-        Shot(dlg, "actions-editor-damaged");
+        test::Shot(dlg, "actions-editor-damaged");
         d.Press(dlg, "&OK");
     });
     ASSERT_TRUE(changed);
@@ -300,7 +265,7 @@ TEST_F(ActionsEditorTest, SlideShowSettingsWithABadStoredNumberFallBackAndSaySo)
                                         HWND dlg = d.Window("Launch slide show");
                                         if (!dlg)
                                             return;
-                                        Shot(dlg, "actions-editor-slideshow");
+                                        test::Shot(dlg, "actions-editor-slideshow");
                                         d.Press(dlg, "&OK");
                                     });
     EXPECT_TRUE(changed);
@@ -327,7 +292,7 @@ TEST_F(ActionsEditorTest, CopyFileTypingCountsAsAChangeAndAnUnknownTypeIsKept) {
                                         // parameters, start directory, caption.
                                         HWND caption = d.Child(dlg, L"Edit", "Copy");
                                         d.Type(caption, " now");
-                                        Shot(dlg, "actions-editor-copyfile");
+                                        test::Shot(dlg, "actions-editor-copyfile");
                                         d.Press(dlg, "&OK");
                                     });
     EXPECT_TRUE(changed);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/ansi.h"
+#include "support/pump.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,49 @@ public:
         return Narrow(buf);
     }
 
+    // The rectangle of a tree item's text.
+    static RECT ItemRect(HWND tree, HTREEITEM item) {
+        // The message takes the item in the rectangle's first bytes.
+        union {
+            RECT rect;
+            HTREEITEM item;
+        } u{};
+        u.item = item;
+        SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&u.rect));
+        return u.rect;
+    }
+    void ClickItem(HWND tree, HTREEITEM item) {
+        RECT r = ItemRect(tree, item);
+        ClickAt(tree, r.left + 5, (r.top + r.bottom) / 2);
+    }
+    // Drags a tree item onto another with the left button: down on the
+    // first, a move onto the second, and the button released there, to the
+    // window that holds the mouse by then.
+    void DragItem(HWND tree, HTREEITEM from, HTREEITEM to) {
+        RECT a = ItemRect(tree, from), b = ItemRect(tree, to);
+        POINT start{a.left + 5, (a.top + a.bottom) / 2};
+        POINT end{b.left + 5, (b.top + b.bottom) / 2};
+        PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
+        PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+        Settle(tree);
+        GUITHREADINFO gi{};
+        gi.cbSize = sizeof gi;
+        GetGUIThreadInfo(ui_, &gi);
+        HWND target = gi.hwndCapture ? gi.hwndCapture : tree;
+        MapWindowPoints(tree, target, &end, 1);
+        PostMessageW(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
+        PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        Settle(tree);
+    }
+    static HTREEITEM Root(HWND tree, int n) {
+        HTREEITEM h =
+            reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+        while (h && n-- > 0)
+            h = reinterpret_cast<HTREEITEM>(
+                SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(h)));
+        return h;
+    }
+
     static std::string TextOf(HWND h) {
         wchar_t t[1024] = {};
         GetWindowTextW(h, t, 1024);
@@ -196,6 +240,41 @@ private:
     DWORD ui_;
     bool failed_ = false;
 };
+
+// The dialog as it is on screen, kept as a PNG for a person to look at.
+inline void Shot(HWND h, const std::string& name) {
+    // Painting waits for an idle queue; have it done now.
+    RedrawWindow(h, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Sleep(50);
+    RECT r;
+    GetWindowRect(h, &r);
+    int w = r.right - r.left, ht = r.bottom - r.top;
+    HDC wdc = GetWindowDC(h);
+    HDC mem = CreateCompatibleDC(wdc);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -ht;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, ht, wdc, 0, 0, SRCCOPY);
+    GdiFlush();
+    gfx::Image img;
+    img.width = w;
+    img.height = ht;
+    img.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * ht);
+    for (auto& p : img.pixels)
+        p |= 0xFF000000u;
+    SelectObject(mem, old);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+    ReleaseDC(h, wdc);
+    test::KeepShot(img, name);
+}
 
 // Runs script on a second thread while modal() runs the dialog on this
 // one. When the script fails, the dialogs still open are closed so the
