@@ -59,5 +59,12 @@ bool EditMenuItems(HWND owner, const ActionEditContext& ctx, std::vector<model::
 // alignments and widths (a width that is not a number keeps the old one).
 bool EditStatusPanels(HWND owner, std::vector<model::TStatusPanel>& panels);
 bool EditListColumns(HWND owner, std::vector<model::TListColumn>& columns);
+// The item editors of ListBox and DropDownList objects ("List Item
+// Editor") and of ListView and TreeView objects ("ListView Item Editor",
+// "TreeView Item Editor"): captions, icons, the two action lists of each
+// item, sub-items of list view items, nested tree nodes. False at once for
+// objects of other kinds.
+bool EditListItems(HWND owner, const ActionEditContext& ctx, model::TAuObject& object);
+bool EditViewItems(HWND owner, const ActionEditContext& ctx, model::TAuObject& object);
 
 } // namespace orv::editor::actions

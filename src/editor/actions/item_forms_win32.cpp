@@ -348,9 +348,9 @@ class ColumnsForm : public Form {
 public:
     ColumnsForm(const std::string& caption, const std::string& newCaption, int firstWidth,
                 bool clearAtOnce, std::vector<ColumnRow> rows)
-        : Form(caption, 470, 300), rows_(std::move(rows)), newCaption_(newCaption) {
+        : Form(caption, 504, 300), rows_(std::move(rows)), newCaption_(newCaption) {
         list_ = Add(WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                    8, 8, 360, 180, nullptr, WS_EX_CLIENTEDGE);
+                    8, 8, 394, 180, nullptr, WS_EX_CLIENTEDGE);
         ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
         const wchar_t* heads[] = {L"Caption", L"Alignment", L"Width"};
         int widths[] = {firstWidth, 90, 60};
@@ -361,12 +361,12 @@ public:
             col.cx = widths[c];
             ListView_InsertColumn(list_, c, &col);
         }
-        Button("&Add", 376, 8, 86, 25, [this] {
+        Button("&Add", 410, 8, 86, 25, [this] {
             rows_.push_back({newCaption_, "Left", "100", 100, -1});
             Reload(static_cast<int>(rows_.size()) - 1);
             modified_ = true;
         });
-        delete_ = Button("&Delete", 376, 38, 86, 25, [this] {
+        delete_ = Button("&Delete", 410, 38, 86, 25, [this] {
             int i = Current();
             if (i < 0)
                 return;
@@ -374,13 +374,13 @@ public:
             Reload(-1);
             modified_ = true;
         });
-        clear_ = Button("C&lear", 376, 68, 86, 25, [this] {
+        clear_ = Button("C&lear", 410, 68, 86, 25, [this] {
             rows_.clear();
             Reload(-1);
             modified_ = true;
         });
         captionLabel_ = Label("Caption:", 8, 202, 70);
-        caption_ = Edit(80, 198, 288, 22, [this](int code) { Edited(code, 0); });
+        caption_ = Edit(80, 198, 322, 22, [this](int code) { Edited(code, 0); });
         alignLabel_ = Label("Alignment:", 8, 230, 70);
         align_ = Combo(80, 226, 120, 200, [this](int code) {
             if (code == CBN_SELCHANGE)
@@ -396,9 +396,9 @@ public:
         SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(width_), 0);
         SendMessageW(spin, UDM_SETRANGE32, 1, 9999);
         Button(
-            "&OK", 306, 266, 75, 25, [this] { Close(true); }, IDOK);
+            "&OK", 340, 266, 75, 25, [this] { Close(true); }, IDOK);
         Button(
-            "&Cancel", 387, 266, 75, 25, [this] { Close(false); }, IDCANCEL);
+            "&Cancel", 421, 266, 75, 25, [this] { Close(false); }, IDCANCEL);
         Reload(-1);
         if (clearAtOnce)
             Enable(clear_, !rows_.empty());

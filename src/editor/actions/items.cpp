@@ -237,4 +237,22 @@ MenuRecord NewMenuRecord(const std::vector<MenuRecord>& siblings) {
     return r;
 }
 
+void AddChildEntry(model::TListViewItem& node, const std::vector<std::string>& childCaptions,
+                   const std::string& newCaption) {
+    auto entry = [](const std::string& caption) {
+        model::TListViewItem e;
+        e.Caption = caption;
+        return e;
+    };
+    if (node.Items.empty())
+        for (const std::string& c : childCaptions)
+            node.Items.push_back(entry(c));
+    node.Items.push_back(entry(newCaption));
+}
+
+void RemoveChildEntry(model::TListViewItem& node, size_t position) {
+    if (position < node.Items.size())
+        node.Items.erase(node.Items.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
 } // namespace orv::editor::actions

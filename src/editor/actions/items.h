@@ -6,6 +6,7 @@
 
 #include "base/report.h"
 #include "model/actions.h"
+#include "model/kinds.h"
 
 #include <cstdint>
 #include <string>
@@ -61,5 +62,15 @@ bool RecordsToMenu(const std::vector<MenuRecord>& records, std::vector<model::TM
                    Reporter& r);
 // A fresh record named with base "MenuItem" among siblings.
 MenuRecord NewMenuRecord(const std::vector<MenuRecord>& siblings);
+
+// A tree node's children list (the items its associated list view shows)
+// kept in step when a child node is added: an empty list of a node that
+// already had children first gets one entry per existing child, with its
+// caption; then an entry with the new child's caption is appended.
+void AddChildEntry(model::TListViewItem& node, const std::vector<std::string>& childCaptions,
+                   const std::string& newCaption);
+// The entry at a deleted child's former position goes too, when the list is
+// that long.
+void RemoveChildEntry(model::TListViewItem& node, size_t position);
 
 } // namespace orv::editor::actions

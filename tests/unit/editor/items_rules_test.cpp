@@ -108,5 +108,19 @@ TEST(MenuRecords, ItemsRoundTripWithNamesActionsAndSubItems) {
     EXPECT_EQ(back[0].Hint, bad.Hint);
 }
 
+TEST(TreeChildEntries, KeptInStepWithTheChildNodes) {
+    model::TListViewItem node;
+    AddChildEntry(node, {"A", "B"}, "C"); // two children, an empty list
+    ASSERT_EQ(node.Items.size(), 3u);
+    EXPECT_EQ(node.Items[0].Caption, "A");
+    EXPECT_EQ(node.Items[2].Caption, "C");
+    AddChildEntry(node, {"A", "B", "C"}, "D"); // a list already there grows by one
+    EXPECT_EQ(node.Items.size(), 4u);
+    RemoveChildEntry(node, 1);
+    EXPECT_EQ(node.Items[1].Caption, "C");
+    RemoveChildEntry(node, 9); // shorter lists are left alone
+    EXPECT_EQ(node.Items.size(), 3u);
+}
+
 } // namespace
 } // namespace orv::editor::actions

@@ -4,6 +4,7 @@
 #include "base/messagelog.h"
 #include "editor/actions/edit_actions.h"
 #include "model/kinds.h"
+#include "model/object.h"
 #include "support/pump.h"
 #include "support/tempdir.h"
 #include "win/actions_editor/driver.h"
@@ -164,6 +165,109 @@ TEST_F(ItemsEditorTest, ColumnsKeepWhatTheDialogDoesNotShow) {
     EXPECT_EQ(cols[0].Caption, "Names");
     EXPECT_EQ(cols[0].MinWidth, 30);
     EXPECT_TRUE(cols[0].AutoSize);
+}
+
+// A 16 x 16 PNG picture file, for the file dialog's answer.
+std::string WriteIcon(const test::TempDir& dir) {
+    gfx::Image img;
+    img.width = img.height = 16;
+    img.pixels.assign(256, 0xFFCC2020u);
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(gfx::EncodePng(img, png));
+    const std::string path = dir / "icon.png";
+    EXPECT_TRUE(test::WriteFile(path, std::string(png.begin(), png.end())));
+    return path;
+}
+
+// The object as the next program reads it from the page.
+std::unique_ptr<model::TAuObject> Saved(const model::TAuObject& obj) {
+    MemoryStream s;
+    RecordingReporter r;
+    EXPECT_TRUE(model::WriteObjectRecord(s, obj, r));
+    s.Seek(0);
+    auto back = std::make_unique<model::TAuObject>();
+    EXPECT_TRUE(model::ReadObjectRecord(s, *back, nullptr, r));
+    return back;
+}
+
+TEST_F(ItemsEditorTest, ListItemsWithIconsAddedMovedAndSaved) {
+    const std::string icon = WriteIcon(dir_);
+    _putenv(("ORVEXA_ANSWERS=" + icon).c_str());
+    MessageLog::Reload();
+    model::TAuObject list(model::TAuObjectKind::ListBox);
+    list.Name = "ListBox1";
+    auto& items = list.As<model::ListBoxProps>().Items;
+    items.resize(2);
+    items[0].Name = "ListItem1";
+    items[0].Caption = "First";
+    items[0].Selected = true;
+    items[1].Name = "ListItem2";
+    items[1].Caption = "Second";
+
+    bool changed = DriveWhile<bool>([&] { return EditListItems(owner_, ctx_, list); },
+                                    [](Driver& d) {
+                                        HWND dlg = d.Window("List Item Editor");
+                                        if (!dlg)
+                                            return;
+                                        d.Press(dlg, "&Add Item");
+                                        d.Press(dlg, "&Select...");
+                                        d.Press(dlg, "Move Up");
+                                        d.Type(d.Child(dlg, L"Edit"), " x");
+                                        test::Shot(dlg, "items-editor-list");
+                                        d.Press(dlg, "&OK");
+                                    });
+    ASSERT_TRUE(changed);
+    auto saved = Saved(list);
+    const auto& back = saved->As<model::ListBoxProps>().Items;
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[0].Caption, "First");
+    EXPECT_TRUE(back[0].Selected); // no control for it: kept
+    EXPECT_EQ(back[1].Name, "ListItem3");
+    EXPECT_EQ(back[1].Caption, "ListItem3 x");
+    EXPECT_EQ(back[1].Icon.Class, model::PictureClass::Png);
+    EXPECT_EQ(back[2].Caption, "Second");
+}
+
+TEST_F(ItemsEditorTest, TreeNodesWithIconsAndTheirChildrenListsSaved) {
+    const std::string icon = WriteIcon(dir_);
+    _putenv(("ORVEXA_ANSWERS=" + icon).c_str());
+    MessageLog::Reload();
+    model::TAuObject tree(model::TAuObjectKind::TreeView);
+    tree.Name = "TreeView1";
+    auto& nodes = tree.As<model::TreeViewProps>().Items;
+    nodes.resize(1);
+    nodes[0].Data.Name = "TreeNode1";
+    nodes[0].Data.Caption = "Root";
+    nodes[0].Nodes.resize(2);
+    nodes[0].Nodes[0].Data.Name = "TreeNode1";
+    nodes[0].Nodes[0].Data.Caption = "A";
+    nodes[0].Nodes[1].Data.Name = "TreeNode2";
+    nodes[0].Nodes[1].Data.Caption = "B";
+
+    bool changed = DriveWhile<bool>([&] { return EditViewItems(owner_, ctx_, tree); },
+                                    [](Driver& d) {
+                                        HWND dlg = d.Window("TreeView Item Editor");
+                                        if (!dlg)
+                                            return;
+                                        HWND view = d.Child(dlg, L"SysTreeView32");
+                                        d.ClickItem(view, Driver::Root(view, 0));
+                                        d.Press(dlg, "&Add Item"); // a third child of Root
+                                        d.Press(dlg, "&Select...");
+                                        d.Press(dlg, "Add Root Item");
+                                        test::Shot(dlg, "items-editor-tree");
+                                        d.Press(dlg, "&OK");
+                                    });
+    ASSERT_TRUE(changed);
+    auto saved = Saved(tree);
+    const auto& back = saved->As<model::TreeViewProps>().Items;
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Data.Name, "TreeNode2");
+    ASSERT_EQ(back[0].Nodes.size(), 3u);
+    EXPECT_EQ(back[0].Nodes[2].Data.Name, "TreeNode3");
+    EXPECT_EQ(back[0].Nodes[2].Data.Icon.Class, model::PictureClass::Png);
+    ASSERT_EQ(back[0].Data.Items.size(), 3u);
+    EXPECT_EQ(back[0].Data.Items[0].Caption, "A");
+    EXPECT_EQ(back[0].Data.Items[2].Caption, "TreeNode3");
 }
 
 } // namespace
