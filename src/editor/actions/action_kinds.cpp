@@ -303,6 +303,50 @@ std::string ColorName(int32_t color) {
     return "Custom";
 }
 
+int32_t PaletteColor(int x, int y) {
+    const int32_t outer = model::color::Rgb(127, 128, 128), inner = model::color::Rgb(1, 0, 0);
+    if (x <= 0 || y <= 0 || x >= kPaletteWidth - 1 || y >= kPaletteHeight - 1)
+        return outer;
+    if (x == 1 || y == 1 || x == kPaletteWidth - 2 || y == kPaletteHeight - 2)
+        return inner;
+    const int w = kPaletteWidth - 4, h = kPaletteHeight - 4;
+    const int cx = x - 2, cy = y - 2;
+    const int greyFrom = w - 20;
+    // Brightness falls from the top row to the bottom one.
+    const int level = 255 - cy * 255 / (h - 1);
+    if (cx >= greyFrom)
+        return model::color::Rgb(level, level, level);
+    // Six hue sectors across the coloured part.
+    const int pos = cx * 6 * 256 / greyFrom;
+    const int sector = pos / 256, f = pos % 256;
+    int r = 0, g = 0, b = 0;
+    switch (sector) {
+    case 0:
+        r = 255, g = f;
+        break;
+    case 1:
+        r = 255 - f, g = 255;
+        break;
+    case 2:
+        g = 255, b = f;
+        break;
+    case 3:
+        g = 255 - f, b = 255;
+        break;
+    case 4:
+        r = f, b = 255;
+        break;
+    default:
+        r = 255, b = 255 - f;
+        break;
+    }
+    return model::color::Rgb(r * level / 255, g * level / 255, b * level / 255);
+}
+
+bool IsPaletteFrame(int32_t color) {
+    return color == model::color::Rgb(127, 128, 128) || color == model::color::Rgb(1, 0, 0);
+}
+
 std::string SettingsText(const TAuAction& a) {
     using K = model::TAuActionKind;
     const std::string obj = "[" + a.Param2 + "] ";

@@ -42,6 +42,15 @@ struct NamedColor {
 // The named colours: the 16 standard, 4 extended and the system colours.
 const std::vector<NamedColor>& NamedColors();
 
+// The colour picker's palette picture, kPaletteWidth x kPaletteHeight: a
+// frame of RGB (127, 128, 128) outside and RGB (1, 0, 0) inside it, hues
+// from left to right, from full colour at the top to black at the bottom
+// with a grey strip at the right. A click on either frame colour picks
+// nothing.
+inline constexpr int kPaletteWidth = 240, kPaletteHeight = 120;
+int32_t PaletteColor(int x, int y);
+bool IsPaletteFrame(int32_t color);
+
 // The text of the list's "Settings" column for an action.
 std::string SettingsText(const TAuAction& a);
 

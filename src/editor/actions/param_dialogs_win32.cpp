@@ -12,6 +12,8 @@
 #include "win/interact.h"
 #include "win/services.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 
 namespace orv::editor::actions {
@@ -479,7 +481,7 @@ private:
 
 class SelectColorForm : public Form {
 public:
-    explicit SelectColorForm(int32_t color) : Form("Select Color", 300, 110), color_(color) {
+    explicit SelectColorForm(int32_t color) : Form("Select Color", 300, 240), color_(color) {
         combo_ = Combo(8, 10, 284, 300, [this](int code) {
             if (code != CBN_SELCHANGE)
                 return;
@@ -493,8 +495,12 @@ public:
             names.push_back(c.name);
         names.push_back("Custom");
         Fill(combo_, names);
-        hex_ = Label("", 8, 44, 120);
-        Button("Custom...", 200, 40, 92, 24, [this] {
+        palette_ =
+            Add(L"STATIC", "", SS_OWNERDRAW | SS_NOTIFY, 8, 40, kPaletteWidth, kPaletteHeight);
+        SetWindowSubclass(palette_, &SelectColorForm::PaletteProc, 1,
+                          reinterpret_cast<DWORD_PTR>(this));
+        hex_ = Label("", 8, 172, 120);
+        Button("Custom...", 200, 168, 92, 24, [this] {
             int32_t c = color_;
             if (Owned(Handle(), [&] { return win::UI().PickColor(c); })) {
                 color_ = c;
@@ -502,14 +508,67 @@ public:
             }
         });
         Button(
-            "&OK", 136, 78, 75, 25, [this] { Close(true); }, IDOK);
+            "&OK", 136, 208, 75, 25, [this] { Close(true); }, IDOK);
         Button(
-            "&Cancel", 217, 78, 75, 25, [this] { Close(false); }, IDCANCEL);
+            "&Cancel", 217, 208, 75, 25, [this] { Close(false); }, IDCANCEL);
         Refresh();
     }
     int32_t color_;
 
 private:
+    bool HandleOther(UINT msg, WPARAM, LPARAM lp, LRESULT& result) override {
+        if (msg != WM_DRAWITEM)
+            return false;
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (d->hwndItem != palette_)
+            return false;
+        std::vector<uint32_t> px(static_cast<size_t>(kPaletteWidth) * kPaletteHeight);
+        for (int y = 0; y < kPaletteHeight; ++y)
+            for (int x = 0; x < kPaletteWidth; ++x) {
+                uint32_t c = static_cast<uint32_t>(PaletteColor(x, y));
+                // 0x00BBGGRR to the DIB's 0x00RRGGBB
+                px[static_cast<size_t>(y) * kPaletteWidth + x] =
+                    ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+            }
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+        bi.bmiHeader.biWidth = kPaletteWidth;
+        bi.bmiHeader.biHeight = -kPaletteHeight;
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 32;
+        SetDIBitsToDevice(d->hDC, 0, 0, kPaletteWidth, kPaletteHeight, 0, 0, 0, kPaletteHeight,
+                          px.data(), &bi, DIB_RGB_COLORS);
+        result = TRUE;
+        return true;
+    }
+
+    // Clicks on the palette pick the colour under the pointer; a double
+    // click also confirms.
+    static LRESULT CALLBACK PaletteProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                        DWORD_PTR data) {
+        auto* self = reinterpret_cast<SelectColorForm*>(data);
+        if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+            bool picked =
+                self->PickAt(static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp)));
+            if (picked && msg == WM_LBUTTONDBLCLK)
+                self->Close(true);
+            return 0;
+        }
+        if (msg == WM_NCDESTROY)
+            RemoveWindowSubclass(h, &SelectColorForm::PaletteProc, 1);
+        return DefSubclassProc(h, msg, wp, lp);
+    }
+
+    // The colour at a point of the palette; false on the frame.
+    bool PickAt(int x, int y) {
+        int32_t c = PaletteColor(x, y);
+        if (IsPaletteFrame(c))
+            return false;
+        color_ = c;
+        Refresh();
+        return true;
+    }
+
     void Refresh() {
         int ci = static_cast<int>(NamedColors().size());
         for (size_t i = 0; i < NamedColors().size(); ++i)
@@ -520,7 +579,7 @@ private:
         std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(color_));
         SetText(hex_, hex);
     }
-    HWND combo_, hex_;
+    HWND combo_, palette_, hex_;
 };
 
 // ------------------------------------------------------------ text editor

@@ -101,6 +101,19 @@ TEST(ActionKinds, SettingsTextPerKind) {
     EXPECT_EQ(SettingsText(font), "[Label1] Arial");
 }
 
+TEST(ColorPalette, FrameColoursPickNothingAndTheInsideGivesColours) {
+    EXPECT_TRUE(IsPaletteFrame(PaletteColor(0, 50)));
+    EXPECT_TRUE(IsPaletteFrame(PaletteColor(1, 50)));
+    EXPECT_TRUE(IsPaletteFrame(PaletteColor(kPaletteWidth - 1, 3)));
+    EXPECT_TRUE(IsPaletteFrame(PaletteColor(50, kPaletteHeight - 2)));
+    EXPECT_EQ(PaletteColor(2, 2), 0x0000FF);                           // red, top left
+    EXPECT_EQ(PaletteColor(kPaletteWidth - 3, 2), 0xFFFFFF);           // grey strip, top
+    EXPECT_EQ(PaletteColor(kPaletteWidth - 3, kPaletteHeight - 3), 0); // black, bottom
+    for (int y = 2; y < kPaletteHeight - 2; y += 7)
+        for (int x = 2; x < kPaletteWidth - 2; x += 5)
+            EXPECT_FALSE(IsPaletteFrame(PaletteColor(x, y))) << x << "," << y;
+}
+
 TEST(ActionKinds, LayoutOfEachKindEditsTheFieldsItsKindUses) {
     // Caption and field of rows 2, 3 and 4 ("" = unused), and whether the
     // check box is live.

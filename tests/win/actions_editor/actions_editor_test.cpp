@@ -4,6 +4,7 @@
 // back, and for the project what a saved project file holds.
 #include "base/fsys.h"
 #include "base/messagelog.h"
+#include "editor/actions/action_kinds.h"
 #include "editor/actions/edit_actions.h"
 #include "model/object.h"
 #include "model/page.h"
@@ -323,6 +324,48 @@ TEST_F(ActionsEditorTest, ConditionKeepsAFolderTokenThatDoesNotResolveHere) {
     EXPECT_EQ(a.Param1, "[NoSuchFolder]");
     EXPECT_EQ(a.Param2, "Data2");
     EXPECT_EQ(a.Number, 2);
+}
+
+TEST_F(ActionsEditorTest, ColourPickerTakesTheColourUnderAClickButNotTheFrame) {
+    int32_t color = 0xFFFFFF;
+    bool changed = DriveWhile<bool>(
+        [&] { return PickColor(owner_, color); },
+        [](Driver& d) {
+            HWND dlg = d.Window("Select Color");
+            if (!dlg)
+                return;
+            HWND palette = d.Child(dlg, L"Static", "", 0);
+            d.ClickAt(palette, 0, 40); // the frame
+            EXPECT_EQ(Driver::TextOf(d.Child(dlg, L"Static", "00FFFFFF")), "00FFFFFF");
+            d.ClickAt(palette, 2, 2);
+            EXPECT_NE(d.Child(dlg, L"Static", "000000FF"), nullptr);
+            test::Shot(dlg, "actions-editor-color");
+            d.Press(dlg, "&OK");
+        });
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(color, PaletteColor(2, 2));
+}
+
+TEST_F(ActionsEditorTest, ObjectPickerSelectsInTheRowsList) {
+    model::TAuActions list(1);
+    list[0].Kind = C(TAuActionKind::DoSelectActions);
+    bool changed = Edit(list, "Actions (OnClick)", [](Driver& d) {
+        HWND dlg = d.Window("Actions (OnClick)");
+        if (!dlg)
+            return;
+        d.ClickRow(d.Child(dlg, L"SysListView32"), 0);
+        d.Click(d.Child(dlg, L"Button", "Select...", 0));
+        HWND picker = d.Window("Select Object");
+        if (!picker)
+            return;
+        HWND names = d.Child(picker, L"ListBox");
+        EXPECT_EQ(SendMessageW(names, LB_GETCOUNT, 0, 0), 1); // ListBox1 only
+        d.ClickAt(names, 10, 5);
+        d.Press(picker, "&OK");
+        d.Press(dlg, "&OK");
+    });
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(list[0].Param1, "ListBox1");
 }
 
 } // namespace

@@ -156,14 +156,32 @@ public:
         POINT end{b.left + 5, (b.top + b.bottom) / 2};
         PostMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(start.x, start.y));
         PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
-        Settle(tree);
-        GUITHREADINFO gi{};
-        gi.cbSize = sizeof gi;
-        GetGUIThreadInfo(ui_, &gi);
-        HWND target = gi.hwndCapture ? gi.hwndCapture : tree;
+        // The drag has begun when the dialog holds the mouse.
+        HWND target = nullptr;
+        for (int waited = 0; waited < 3000 && !target; waited += 10) {
+            GUITHREADINFO gi{};
+            gi.cbSize = sizeof gi;
+            GetGUIThreadInfo(ui_, &gi);
+            target = gi.hwndCapture != tree ? gi.hwndCapture : nullptr;
+            if (!target)
+                Sleep(10);
+        }
+        if (!target) {
+            ADD_FAILURE() << "the drag did not begin";
+            failed_ = true;
+            return;
+        }
         MapWindowPoints(tree, target, &end, 1);
         PostMessageW(target, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(end.x, end.y));
         PostMessageW(target, WM_LBUTTONUP, 0, MAKELPARAM(end.x, end.y));
+        for (int waited = 0; waited < 3000; waited += 10) {
+            GUITHREADINFO gi{};
+            gi.cbSize = sizeof gi;
+            GetGUIThreadInfo(ui_, &gi);
+            if (gi.hwndCapture != target)
+                break;
+            Sleep(10);
+        }
         Settle(tree);
     }
     static HTREEITEM Root(HWND tree, int n) {
@@ -183,7 +201,7 @@ public:
 
     // Waits until the UI thread has handled what was posted before.
     void Settle(HWND h) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 8; ++i) {
             DWORD_PTR r = 0;
             SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &r);
         }
