@@ -3,6 +3,7 @@
 // same with one action added and OK pressed, so the list is handed back.
 // A thread timer of the calling thread, which fires once the dialog's queue
 // is idle, plays the user.
+#include "editor/actions/action_kinds.h"
 #include "editor/actions/edit_actions.h"
 
 #include <benchmark/benchmark.h>
@@ -96,8 +97,20 @@ void BM_OpenChangeAndOk(benchmark::State& state) {
     Run(state, true);
 }
 
+// The working copy alone: every record through the stream and back, and
+// the list handed back.
+void BM_CopyRows(benchmark::State& state) {
+    const model::TAuActions source = MakeList(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto rows = LoadRows(source, nullptr);
+        model::TAuActions back = CommitRows(rows);
+        benchmark::DoNotOptimize(back.data());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_CopyRows)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenActionEditor)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenChangeAndOk)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
