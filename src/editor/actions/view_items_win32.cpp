@@ -58,6 +58,9 @@ enum class Mode { List, ListView, Tree };
 struct Node {
     TListViewItem data;
     bool selected = false;
+    // A list view item standing for a child node of the tree node being
+    // edited: it cannot be deleted, only its icon and sub-items change.
+    bool linked = false;
 };
 
 class ItemsForm : public Form {
@@ -79,6 +82,8 @@ public:
             down_ = Button("Move Down", x + 102, 38, 96, 25, [this] { Move(1); });
         } else if (mode == Mode::Tree) {
             Button("Add Root Item", x, 38, 96, 25, [this] { AddItem(true); });
+            associated_ = Button("Edit Items display in associated ListView Object...", x + 10, 334,
+                                 288, 25, [this] { EditChildrenList(); });
         }
         Group("Item Properties", x, 72, 308, 296);
         controls_.push_back(Label("Caption:", x + 10, 96, 80));
@@ -320,6 +325,15 @@ private:
         HTREEITEM h = TreeView_GetSelection(tree_);
         if (!h)
             return;
+        if (NodeOf(h)->linked) {
+            win::Interaction& ui = win::UI();
+            void* before = ui.Owner();
+            ui.SetOwner(Handle());
+            ui.Show("Can not delete the item that is associated with a TreeVeiw item.",
+                    "Delete Item", MB_OK | MB_ICONINFORMATION);
+            ui.SetOwner(before);
+            return;
+        }
         if (HTREEITEM parent = TreeView_GetParent(tree_, h)) {
             auto siblings = Children(parent);
             for (size_t i = 0; i < siblings.size(); ++i)
@@ -332,7 +346,11 @@ private:
     }
 
     void ClearItems() {
-        TreeView_DeleteAllItems(tree_);
+        // Items that stand for tree nodes stay.
+        auto items = Children(nullptr);
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            if (!NodeOf(*it)->linked)
+                TreeView_DeleteItem(tree_, *it);
         modified_ = true;
         FillFields();
     }
@@ -397,7 +415,15 @@ private:
         Node* n = Current();
         bool on = n != nullptr;
         for (HWND h : controls_)
-            Enable(h, on);
+            Enable(h, on && !n->linked);
+        if (on && n->linked)
+            for (HWND h : {icon_, select_, noIcon_, memo_})
+                if (h)
+                    Enable(h, true);
+        if (noIcon_)
+            Show(noIcon_, on);
+        if (associated_)
+            Enable(associated_, on);
         Enable(delete_, on);
         Enable(clear_, TreeView_GetCount(tree_) > 0);
         if (mode_ == Mode::List) {
@@ -436,6 +462,58 @@ private:
     HWND tree_, add_, delete_, clear_, up_ = nullptr, down_ = nullptr, caption_, icon_, select_,
                                        noIcon_ = nullptr, memo_ = nullptr;
     HWND panels_[2]{}, dots_[2]{};
+    HWND associated_ = nullptr;
+
+public:
+    // The tree view whose nodes are edited, for its associated list view.
+    const model::TreeViewProps* treeProps_ = nullptr;
+
+private:
+    // The children list of the selected node in a nested list view editor,
+    // its first entries linked to the node's child nodes.
+    void EditChildrenList() {
+        HTREEITEM h = TreeView_GetSelection(tree_);
+        Node* n = NodeOf(h);
+        if (!n)
+            return;
+        const model::TAuObject* lv = nullptr;
+        if (treeProps_ && ctx_.pageRoot)
+            lv = FindByName(*ctx_.pageRoot, treeProps_->AssociatedListView);
+        if (!lv || lv->Kind() != TAuObjectKind::ListView) {
+            win::Interaction& ui = win::UI();
+            void* before = ui.Owner();
+            ui.SetOwner(Handle());
+            ui.Show("The TreeView has no Associated ListView, you can set the AssociatedListView "
+                    "property of the TreeView.",
+                    "Associated ListView", MB_OK | MB_ICONINFORMATION);
+            ui.SetOwner(before);
+        }
+        const size_t childCount = Children(h).size();
+        std::vector<Node> entries;
+        for (size_t i = 0; i < n->data.Items.size(); ++i)
+            entries.push_back(Node{n->data.Items[i], false, i < childCount});
+        ItemsForm nested(ctx_, Mode::ListView, "ListView Item Editor");
+        nested.Load(entries);
+        RECT r;
+        GetWindowRect(Handle(), &r);
+        if (!nested.RunModal(Handle(), r.left + 40, r.top + 40) || !nested.modified_)
+            return;
+        n->data.Items.clear();
+        for (const Node& e : nested.Flat())
+            n->data.Items.push_back(e.data);
+        modified_ = true;
+    }
+
+    static const model::TAuObject* FindByName(const model::TAuObject& root,
+                                              const std::string& name) {
+        for (const auto& c : root.Children()) {
+            if (c->Name == name)
+                return c.get();
+            if (const model::TAuObject* f = FindByName(*c, name))
+                return f;
+        }
+        return nullptr;
+    }
     std::vector<HWND> controls_;
 };
 
@@ -482,7 +560,7 @@ bool EditViewItems(HWND owner, const ActionEditContext& ctx, model::TAuObject& o
         ItemsForm f(ctx, Mode::ListView, "ListView Item Editor");
         std::vector<Node> nodes;
         for (const TListViewItem& i : lv->Items)
-            nodes.push_back(Node{i, false});
+            nodes.push_back(Node{i, false, false});
         f.Load(nodes);
         if (!f.RunModal(owner) || !f.modified_)
             return false;
@@ -494,6 +572,7 @@ bool EditViewItems(HWND owner, const ActionEditContext& ctx, model::TAuObject& o
     }
     if (auto* tv = object.If<model::TreeViewProps>()) {
         ItemsForm f(ctx, Mode::Tree, "TreeView Item Editor");
+        f.treeProps_ = tv;
         f.LoadTree(tv->Items, TVI_ROOT);
         f.Finish();
         if (!f.RunModal(owner) || !f.modified_)

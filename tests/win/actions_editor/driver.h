@@ -119,6 +119,21 @@ public:
         r.left = LVIR_LABEL;
         SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
         ClickAt(list, r.left + 10, (r.top + r.bottom) / 2);
+        // The list tracks the mouse in a loop of its own: wait for the row.
+        WaitFor([&] {
+            return SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) ==
+                   row;
+        });
+        Settle(list);
+    }
+    // Waits up to two seconds for done().
+    static bool WaitFor(const std::function<bool()>& done) {
+        for (int waited = 0; waited < 2000; waited += 10) {
+            if (done())
+                return true;
+            Sleep(10);
+        }
+        return done();
     }
     // A list view cell's text.
     std::string Cell(HWND list, int row, int col) {
@@ -146,6 +161,11 @@ public:
     void ClickItem(HWND tree, HTREEITEM item) {
         RECT r = ItemRect(tree, item);
         ClickAt(tree, r.left + 5, (r.top + r.bottom) / 2);
+        WaitFor([&] {
+            return reinterpret_cast<HTREEITEM>(
+                       SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) == item;
+        });
+        Settle(tree);
     }
     // Drags a tree item onto another with the left button: down on the
     // first, a move onto the second, and the button released there, to the

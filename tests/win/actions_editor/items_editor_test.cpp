@@ -270,5 +270,47 @@ TEST_F(ItemsEditorTest, TreeNodesWithIconsAndTheirChildrenListsSaved) {
     EXPECT_EQ(back[0].Data.Items[2].Caption, "TreeNode3");
 }
 
+TEST_F(ItemsEditorTest, ANodesChildrenListIsEditedAsAListViewAndLinkedItemsStay) {
+    model::TAuObject tree(model::TAuObjectKind::TreeView);
+    auto& nodes = tree.As<model::TreeViewProps>().Items;
+    nodes.resize(1);
+    nodes[0].Data.Name = "TreeNode1";
+    nodes[0].Data.Caption = "Root";
+    nodes[0].Nodes.resize(2);
+    nodes[0].Data.Items.resize(3); // two stand for the child nodes, one does not
+    for (int i = 0; i < 3; ++i)
+        nodes[0].Data.Items[i].Caption = "Entry" + std::to_string(i);
+
+    bool changed =
+        DriveWhile<bool>([&] { return EditViewItems(owner_, ctx_, tree); },
+                         [](Driver& d) {
+                             HWND dlg = d.Window("TreeView Item Editor");
+                             if (!dlg)
+                                 return;
+                             HWND view = d.Child(dlg, L"SysTreeView32");
+                             d.ClickItem(view, Driver::Root(view, 0));
+                             d.Press(dlg, "Edit Items display in associated ListView Object...");
+                             HWND nested = d.Window("ListView Item Editor");
+                             if (!nested)
+                                 return;
+                             HWND items = d.Child(nested, L"SysTreeView32");
+                             d.ClickItem(items, Driver::Root(items, 0));
+                             d.Press(nested, "&Delete Item"); // refused: it stands for a node
+                             d.Press(nested, "C&lear");       // only the third goes
+                             test::Shot(nested, "items-editor-children-list");
+                             d.Press(nested, "&OK");
+                             d.Press(dlg, "&OK");
+                         });
+    ASSERT_TRUE(changed);
+    const auto& back = tree.As<model::TreeViewProps>().Items[0].Data.Items;
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].Caption, "Entry1");
+    const std::string log = test::ReadFile(dir_ / "log.txt");
+    EXPECT_NE(log.find("Associated ListView"), std::string::npos) << log; // none on the page
+    EXPECT_NE(log.find("Can not delete the item that is associated with a TreeVeiw item."),
+              std::string::npos)
+        << log;
+}
+
 } // namespace
 } // namespace orv::editor::actions
