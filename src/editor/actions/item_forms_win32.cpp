@@ -2,6 +2,7 @@
 #include "editor/actions/edit_actions.h"
 #include "editor/actions/form_win32.h"
 #include "editor/actions/items.h"
+#include "model/codes.h"
 #include "model/kinds.h"
 #include "win/interact.h"
 
@@ -99,6 +100,7 @@ public:
 
         int damaged = 0;
         auto records = MenuToRecords(items, &damaged);
+        damaged_ = damaged;
         filling_ = true;
         Insert(records, TVI_ROOT);
         filling_ = false;
@@ -106,6 +108,7 @@ public:
     }
 
     bool modified_ = false;
+    int damaged_ = 0; // items whose action list could not be read from the hint
 
     // The tree as records, in tree order.
     std::vector<MenuRecord> Records(HTREEITEM parent = TVI_ROOT) {
@@ -502,6 +505,14 @@ private:
 
 bool EditMenuItems(HWND owner, const ActionEditContext& ctx, std::vector<model::TMenuItem>& items) {
     MenuEditorForm f(ctx, items);
+    if (f.damaged_ > 0) {
+        // Those items keep their stored hint unless their actions are edited.
+        win::Interaction& ui = win::UI();
+        void* before = ui.Owner();
+        ui.SetOwner(owner);
+        ui.ReportError(model::code::kReadMenuText);
+        ui.SetOwner(before);
+    }
     if (!f.RunModal(owner) || !f.modified_)
         return false;
     std::vector<model::TMenuItem> built;

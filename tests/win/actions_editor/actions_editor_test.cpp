@@ -176,14 +176,14 @@ TEST_F(ActionsEditorTest, NestedElseListIsEditedInItsOwnDialog) {
         d.ClickRow(d.Child(dlg, L"SysListView32"), 0);
         EXPECT_EQ(Driver::TextOf(d.Child(dlg, L"Static", "Else Actions:")), "Else Actions:");
         // Rows 2, 3 and 4 each have a button; the third opens the Else list.
-        d.Click(d.Child(dlg, L"Button", "Select...", 2));
+        d.ClickOpening(d.Child(dlg, L"Button", "Select...", 2));
         HWND nested = d.Window("Actions (Else Do)");
         if (!nested)
             return;
         d.Press(nested, "&Add...");
         d.Choose(KindBox(d, nested), "Exit");
         test::Shot(nested, "actions-editor-nested-else");
-        d.Press(nested, "&OK");
+        d.PressClosing(nested, "&OK", dlg);
         // The parent shows the list is no longer empty.
         d.Child(dlg, L"Static", "[Actions]", 1);
         test::Shot(dlg, "actions-editor-ifthenelse");
@@ -354,14 +354,14 @@ TEST_F(ActionsEditorTest, ObjectPickerSelectsInTheRowsList) {
         if (!dlg)
             return;
         d.ClickRow(d.Child(dlg, L"SysListView32"), 0);
-        d.Click(d.Child(dlg, L"Button", "Select...", 0));
+        d.ClickOpening(d.Child(dlg, L"Button", "Select...", 0));
         HWND picker = d.Window("Select Object");
         if (!picker)
             return;
         HWND names = d.Child(picker, L"ListBox");
         EXPECT_EQ(SendMessageW(names, LB_GETCOUNT, 0, 0), 1); // ListBox1 only
-        d.ClickAt(names, 10, 5);
-        d.Press(picker, "&OK");
+        d.PostClickAt(names, 10, 5);
+        d.PressClosing(picker, "&OK", dlg);
         d.Press(dlg, "&OK");
     });
     ASSERT_TRUE(changed);

@@ -53,8 +53,19 @@ public:
 
     HWND ButtonOf(HWND dlg, const std::string& caption) { return Child(dlg, L"Button", caption); }
 
-    // A left click at (x, y) of a control's client area.
+    // A left click at (x, y) of a control's client area, handled before
+    // this returns.
     void ClickAt(HWND h, int x, int y) {
+        if (!h)
+            return;
+        LPARAM at = MAKELPARAM(x, y);
+        SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(h, WM_LBUTTONUP, 0, at);
+    }
+    // The same click posted, for controls that follow the mouse in a loop
+    // of their own and for clicks that open a modal dialog (whose window
+    // the caller then waits for).
+    void PostClickAt(HWND h, int x, int y) {
         if (!h)
             return;
         LPARAM at = MAKELPARAM(x, y);
@@ -69,8 +80,25 @@ public:
         GetClientRect(h, &r);
         ClickAt(h, r.right / 2, r.bottom / 2);
     }
+    void ClickOpening(HWND h) {
+        if (!h)
+            return;
+        RECT r;
+        GetClientRect(h, &r);
+        PostClickAt(h, r.right / 2, r.bottom / 2);
+    }
     // Clicks the dialog's button with that caption.
     void Press(HWND dlg, const std::string& caption) { Click(ButtonOf(dlg, caption)); }
+    // Closes a nested dialog with a button and waits until the dialog
+    // below it has taken the result.
+    void PressClosing(HWND dlg, const std::string& caption, HWND below) {
+        Press(dlg, caption);
+        WaitFor([&] { return !IsWindowVisible(dlg); });
+        Settle(below);
+    }
+    void PressOpening(HWND dlg, const std::string& caption) {
+        ClickOpening(ButtonOf(dlg, caption));
+    }
 
     // Types text at the end of a control's text: the End key, then
     // character messages.
@@ -118,7 +146,7 @@ public:
         RECT r{};
         r.left = LVIR_LABEL;
         SendMessageW(list, LVM_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&r));
-        ClickAt(list, r.left + 10, (r.top + r.bottom) / 2);
+        PostClickAt(list, r.left + 10, (r.top + r.bottom) / 2);
         // The list tracks the mouse in a loop of its own: wait for the row.
         WaitFor([&] {
             return SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED) ==
@@ -160,7 +188,7 @@ public:
     }
     void ClickItem(HWND tree, HTREEITEM item) {
         RECT r = ItemRect(tree, item);
-        ClickAt(tree, r.left + 5, (r.top + r.bottom) / 2);
+        PostClickAt(tree, r.left + 5, (r.top + r.bottom) / 2);
         WaitFor([&] {
             return reinterpret_cast<HTREEITEM>(
                        SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)) == item;

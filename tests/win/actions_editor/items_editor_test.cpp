@@ -104,6 +104,8 @@ TEST_F(ItemsEditorTest, MenuOkWithoutAChangeLeavesTheMenu) {
     std::vector<model::TMenuItem> menu(2);
     menu[0].Caption = "&Open";
     menu[1].Caption = "Close";
+    // Action bytes that do not read: the item is kept as stored.
+    menu[1].Hint = std::string("MenuItem2\x01\x05\x00\x00\x00", 14);
     const auto before = menu;
     EXPECT_FALSE(DriveWhile<bool>([&] { return EditMenuItems(owner_, ctx_, menu); },
                                   [](Driver& d) {
@@ -115,6 +117,8 @@ TEST_F(ItemsEditorTest, MenuOkWithoutAChangeLeavesTheMenu) {
                                       d.Press(dlg, "&OK");
                                   }));
     EXPECT_EQ(menu, before);
+    const std::string log = test::ReadFile(dir_ / "log.txt");
+    EXPECT_NE(log.find("/5502)"), std::string::npos) << log;
 }
 
 TEST_F(ItemsEditorTest, PanelWidthsFromTextAndNewPanels) {
@@ -281,26 +285,26 @@ TEST_F(ItemsEditorTest, ANodesChildrenListIsEditedAsAListViewAndLinkedItemsStay)
     for (int i = 0; i < 3; ++i)
         nodes[0].Data.Items[i].Caption = "Entry" + std::to_string(i);
 
-    bool changed =
-        DriveWhile<bool>([&] { return EditViewItems(owner_, ctx_, tree); },
-                         [](Driver& d) {
-                             HWND dlg = d.Window("TreeView Item Editor");
-                             if (!dlg)
-                                 return;
-                             HWND view = d.Child(dlg, L"SysTreeView32");
-                             d.ClickItem(view, Driver::Root(view, 0));
-                             d.Press(dlg, "Edit Items display in associated ListView Object...");
-                             HWND nested = d.Window("ListView Item Editor");
-                             if (!nested)
-                                 return;
-                             HWND items = d.Child(nested, L"SysTreeView32");
-                             d.ClickItem(items, Driver::Root(items, 0));
-                             d.Press(nested, "&Delete Item"); // refused: it stands for a node
-                             d.Press(nested, "C&lear");       // only the third goes
-                             test::Shot(nested, "items-editor-children-list");
-                             d.Press(nested, "&OK");
-                             d.Press(dlg, "&OK");
-                         });
+    bool changed = DriveWhile<bool>(
+        [&] { return EditViewItems(owner_, ctx_, tree); },
+        [](Driver& d) {
+            HWND dlg = d.Window("TreeView Item Editor");
+            if (!dlg)
+                return;
+            HWND view = d.Child(dlg, L"SysTreeView32");
+            d.ClickItem(view, Driver::Root(view, 0));
+            d.PressOpening(dlg, "Edit Items display in associated ListView Object...");
+            HWND nested = d.Window("ListView Item Editor");
+            if (!nested)
+                return;
+            HWND items = d.Child(nested, L"SysTreeView32");
+            d.ClickItem(items, Driver::Root(items, 0));
+            d.Press(nested, "&Delete Item"); // refused: it stands for a node
+            d.Press(nested, "C&lear");       // only the third goes
+            test::Shot(nested, "items-editor-children-list");
+            d.PressClosing(nested, "&OK", dlg);
+            d.Press(dlg, "&OK");
+        });
     ASSERT_TRUE(changed);
     const auto& back = tree.As<model::TreeViewProps>().Items[0].Data.Items;
     ASSERT_EQ(back.size(), 2u);
