@@ -1,0 +1,761 @@
+// TActionsForm: the list of actions with the settings area below it.
+#include "base/messagelog.h"
+#include "base/path.h"
+#include "editor/actions/action_kinds.h"
+#include "editor/actions/edit_actions.h"
+#include "editor/actions/form_win32.h"
+#include "model/object.h"
+#include "model/project.h"
+#include "win/interact.h"
+#include "win/services.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include <cstdlib>
+
+namespace orv::editor::actions {
+
+namespace {
+
+constexpr int kListW = 414, kListH = 200;
+constexpr int kRowX = 110, kBoxW = 300, kButtonX = 416, kButtonW = 96;
+constexpr int kAreaY = 218;
+
+// The colour of a kind's icon group, drawn as a small square: the kinds are
+// told apart by group, as the list's icons group them.
+COLORREF IconColor(int icon) {
+    switch (icon) {
+    case 2:
+        return RGB(40, 110, 200);
+    case 24:
+        return RGB(40, 160, 80);
+    case 44:
+        return RGB(200, 120, 30);
+    case 45:
+        return RGB(160, 60, 160);
+    case 46:
+        return RGB(200, 60, 60);
+    case 47:
+        return RGB(90, 90, 90);
+    case 48:
+        return RGB(20, 150, 150);
+    default:
+        return RGB(120, 100, 60);
+    }
+}
+
+constexpr int kIconGroups[] = {2, 24, 44, 45, 46, 47, 48, 49};
+
+int IconSlot(int icon) {
+    for (int i = 0; i < 8; ++i)
+        if (kIconGroups[i] == icon)
+            return i;
+    return 7;
+}
+
+void DrawKindIcon(HDC dc, int x, int y, int icon) {
+    HBRUSH b = CreateSolidBrush(IconColor(icon));
+    RECT r{x + 1, y + 1, x + 15, y + 15};
+    FillRect(dc, &r, b);
+    DeleteObject(b);
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+}
+
+HIMAGELIST KindImages() {
+    static HIMAGELIST list = [] {
+        HIMAGELIST l = ImageList_Create(16, 16, ILC_COLOR24, 8, 0);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        for (int icon : kIconGroups) {
+            HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 16);
+            HGDIOBJ old = SelectObject(dc, bmp);
+            RECT all{0, 0, 16, 16};
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            DrawKindIcon(dc, 0, 0, icon);
+            SelectObject(dc, old);
+            ImageList_Add(l, bmp, nullptr);
+            DeleteObject(bmp);
+        }
+        DeleteDC(dc);
+        ReleaseDC(nullptr, screen);
+        return l;
+    }();
+    return list;
+}
+
+// The font dialog; under the message log it is logged as "font" with the
+// font's name and size and answered with "Name,Size".
+bool PickFont(HWND owner, model::TFont& font) {
+    MessageLog& log = MessageLog::Instance();
+    if (log.Active()) {
+        log.Append("font", "Font", font.Name + "," + std::to_string(font.Size), "");
+        auto a = log.NextAnswer();
+        if (!a || a->empty() || *a == "Cancel")
+            return false;
+        size_t comma = a->find(',');
+        font.Name = a->substr(0, comma);
+        if (comma != std::string::npos)
+            font.Size = std::atoi(a->c_str() + comma + 1);
+        return true;
+    }
+    LOGFONTW lf{};
+    HDC dc = GetDC(nullptr);
+    lf.lfHeight = -MulDiv(font.Size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    ReleaseDC(nullptr, dc);
+    lf.lfWeight = (font.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font.Style & model::fontstyle::kItalic) ? 1 : 0;
+    lf.lfUnderline = (font.Style & model::fontstyle::kUnderline) ? 1 : 0;
+    lf.lfStrikeOut = (font.Style & model::fontstyle::kStrikeOut) ? 1 : 0;
+    lf.lfCharSet = font.Charset;
+    std::wstring name = Widen(font.Name);
+    lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
+    CHOOSEFONTW cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = owner;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    cf.rgbColors = static_cast<COLORREF>(font.Color) & 0xFFFFFF;
+    if (!ChooseFontW(&cf))
+        return false;
+    font.Name = Narrow(lf.lfFaceName);
+    font.Size = cf.iPointSize / 10;
+    font.Charset = lf.lfCharSet;
+    font.Style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? model::fontstyle::kBold : 0) |
+                                      (lf.lfItalic ? model::fontstyle::kItalic : 0) |
+                                      (lf.lfUnderline ? model::fontstyle::kUnderline : 0) |
+                                      (lf.lfStrikeOut ? model::fontstyle::kStrikeOut : 0));
+    font.Color = static_cast<int32_t>(cf.rgbColors);
+    return true;
+}
+
+// A file chosen by the user, relative to the project folder when it lies
+// inside it.
+bool PickProjectFile(HWND owner, const std::string& folder, const char* filter,
+                     std::string& value) {
+    win::Interaction& ui = win::UI();
+    void* before = ui.Owner();
+    ui.SetOwner(owner);
+    std::string path;
+    bool ok = ui.PickFile(false, filter ? filter : "All (*.*)|*.*", "", path);
+    ui.SetOwner(before);
+    if (!ok || path.empty())
+        return false;
+    std::string rel = folder.empty() ? "" : MakeRelativePath(folder, path);
+    value = rel.empty() ? path : rel;
+    return true;
+}
+
+class ActionsForm : public Form {
+public:
+    ActionsForm(const ActionEditContext& ctx, const std::string& caption, TAuActions& caller);
+
+    bool Modified() const { return modified_; }
+    TAuActions Result() const { return CommitRows(rows_); }
+    const std::vector<int>& Unreadable() const { return unreadable_; }
+
+private:
+    struct RowControls {
+        HWND label, edit, combo, display, button;
+    };
+
+    bool HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+    void AddAction();
+    void DeleteAction();
+    void KindChosen();
+    void LayoutArea();
+    void LayoutRow(int i, const RowLayout& row, const TAuAction& a);
+    void RowEdited(int i);
+    void RowChosen(int i);
+    void RowButton(int i);
+    void Nested(TAuActions& list, const char* caption);
+    void Changed();
+    void RefreshRow(int index);
+    int Current() const;
+    TAuAction* CurrentAction();
+    std::string DisplayText(const RowLayout& row, const TAuAction& a) const;
+    const model::TAuObject* FindPageObject(const std::string& path) const;
+
+    const ActionEditContext& ctx_;
+    std::vector<ActionRow> rows_;
+    std::vector<int> unreadable_;
+    bool modified_ = false;
+    bool filling_ = false;
+    int shown_ = -2; // the row the settings area shows
+    HWND list_ = nullptr, kind_ = nullptr, kindLabel_ = nullptr, check_ = nullptr;
+    HWND extra_ = nullptr;
+    RowControls row_[3]{};
+    std::vector<std::string> choices_[3]; // the entries of each row's list
+    HFONT displayFont_ = nullptr;
+    HBRUSH colorBrush_ = nullptr;
+};
+
+ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& caption,
+                         TAuActions& caller)
+    : Form(caption, 528, 372), ctx_(ctx) {
+    rows_ = LoadRows(caller, &unreadable_);
+
+    list_ = Add(WC_LISTVIEWW, "",
+                WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 8, 8,
+                kListW, kListH, nullptr, WS_EX_CLIENTEDGE);
+    ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
+    ListView_SetImageList(list_, KindImages(), LVSIL_SMALL);
+    ListView_SetBkColor(list_, RGB(255, 255, 255));
+    const wchar_t* headers[] = {L"Action Type", L"Settings"};
+    int widths[] = {120, 290};
+    for (int c = 0; c < 2; ++c) {
+        LVCOLUMNW col{};
+        col.mask = LVCF_TEXT | LVCF_WIDTH;
+        col.pszText = const_cast<wchar_t*>(headers[c]);
+        col.cx = widths[c];
+        ListView_InsertColumn(list_, c, &col);
+    }
+    ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), 0);
+
+    Button(
+        "&OK", kButtonX + 14, 8, 88, 25, [this] { Close(true); }, IDOK);
+    Button(
+        "&Cancel", kButtonX + 14, 38, 88, 25, [this] { Close(false); }, IDCANCEL);
+    Button("&Add...", kButtonX + 14, 80, 88, 25, [this] { AddAction(); });
+    Button("&Delete", kButtonX + 14, 110, 88, 25, [this] { DeleteAction(); });
+
+    kindLabel_ = Label("Action Type:", 8, kAreaY + 4, 100);
+    kind_ = Combo(
+        kRowX, kAreaY, kBoxW, 400,
+        [this](int code) {
+            if (code == CBN_SELCHANGE)
+                KindChosen();
+        },
+        false, CBS_OWNERDRAWFIXED | CBS_HASSTRINGS);
+    std::vector<std::string> names;
+    for (uint8_t k : OfferedKinds(ctx_.projectLevel))
+        names.push_back(model::ActionKindName(k));
+    Fill(kind_, names);
+
+    for (int i = 0; i < 3; ++i) {
+        int y = kAreaY + 30 + 28 * i;
+        RowControls& r = row_[i];
+        r.label = Label("", 8, y + 4, 100);
+        r.edit = Edit(kRowX, y, kBoxW, 22, [this, i](int code) {
+            if (code == EN_CHANGE)
+                RowEdited(i);
+        });
+        r.combo = Combo(kRowX, y, kBoxW, 300, [this, i](int code) {
+            if (code == CBN_SELCHANGE)
+                RowChosen(i);
+        });
+        r.display = Add(L"STATIC", "", SS_NOTIFY | SS_SUNKEN | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
+                        kRowX, y, kBoxW, 22, [this, i](int code) {
+                            if (code == STN_CLICKED)
+                                RowButton(i);
+                        });
+        r.button = Button("Select...", kButtonX, y - 1, kButtonW, 24, [this, i] { RowButton(i); });
+    }
+    check_ = Check(kCheckCaption, kRowX, kAreaY + 30 + 28 * 3 + 2, kBoxW, 20, [this] {
+        if (filling_)
+            return;
+        if (TAuAction* a = CurrentAction()) {
+            a->Flag = Checked(check_);
+            Changed();
+        }
+    });
+    extra_ = Button("NO Actions...", kButtonX, kAreaY + 30 + 28 * 3, kButtonW, 24, [this] {
+        if (TAuAction* a = CurrentAction())
+            Nested(a->ElseActions, LayoutOf(a->Kind).extraCaption);
+    });
+    LayoutArea();
+}
+
+bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+    switch (msg) {
+    case WM_NOTIFY: {
+        auto* h = reinterpret_cast<NMHDR*>(lp);
+        if (h->hwndFrom != list_)
+            return false;
+        if (h->code == LVN_GETDISPINFOW) {
+            auto* di = reinterpret_cast<NMLVDISPINFOW*>(lp);
+            int i = di->item.iItem;
+            if (i < 0 || i >= static_cast<int>(rows_.size()))
+                return true;
+            const ActionRow& row = rows_[i];
+            if (di->item.mask & LVIF_TEXT) {
+                std::string t;
+                if (di->item.iSubItem == 0) {
+                    t = model::ActionKindName(row.action.Kind);
+                } else {
+                    t = row.unreadable ? "(could not be read; kept as it was)"
+                                       : SettingsText(row.action);
+                    for (char& c : t)
+                        if (c == '\r' || c == '\n' || c == '\t' || c == '\x01')
+                            c = ' ';
+                }
+                std::wstring w = Widen(t);
+                lstrcpynW(di->item.pszText, w.c_str(), di->item.cchTextMax);
+            }
+            if (di->item.mask & LVIF_IMAGE)
+                di->item.iImage = IconSlot(KindIcon(row.action.Kind));
+            result = 0;
+            return true;
+        }
+        if (h->code == LVN_ITEMCHANGED) {
+            if (Current() != shown_)
+                LayoutArea();
+            return true;
+        }
+        return false;
+    }
+    case WM_MEASUREITEM: {
+        auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
+        if (m->CtlType != ODT_COMBOBOX)
+            return false;
+        m->itemHeight = 18;
+        result = TRUE;
+        return true;
+    }
+    case WM_DRAWITEM: {
+        auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (d->hwndItem != kind_)
+            return false;
+        RECT r = d->rcItem;
+        bool selected = (d->itemState & ODS_SELECTED) != 0;
+        FillRect(d->hDC, &r, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+        if (d->itemID != static_cast<UINT>(-1)) {
+            const auto& kinds = OfferedKinds(ctx_.projectLevel);
+            uint8_t code = d->itemID < kinds.size() ? kinds[d->itemID] : 0;
+            RECT strip{r.left, r.top, r.left + 19, r.bottom};
+            FillRect(d->hDC, &strip, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            DrawKindIcon(d->hDC, r.left + 2, r.top + 1, KindIcon(code));
+            SetBkMode(d->hDC, TRANSPARENT);
+            SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+            HGDIOBJ old = SelectObject(d->hDC, font_);
+            std::wstring name = Widen(model::ActionKindName(code));
+            TextOutW(d->hDC, r.left + 20, r.top + 2, name.c_str(), static_cast<int>(name.size()));
+            SelectObject(d->hDC, old);
+        }
+        if (d->itemState & ODS_FOCUS)
+            DrawFocusRect(d->hDC, &r);
+        result = TRUE;
+        return true;
+    }
+    case WM_CTLCOLORSTATIC: {
+        // The BackColor display shows the colour itself.
+        HWND c = reinterpret_cast<HWND>(lp);
+        const TAuAction* a = CurrentAction();
+        if (!a || a->Kind != static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor) ||
+            c != row_[0].display)
+            return false;
+        COLORREF rgb = static_cast<COLORREF>(a->Number) & 0xFFFFFF;
+        if (a->Number < 0)
+            rgb = GetSysColor(a->Number & 0xFF);
+        if (colorBrush_)
+            DeleteObject(colorBrush_);
+        colorBrush_ = CreateSolidBrush(rgb);
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetBkColor(dc, rgb);
+        int lum = (GetRValue(rgb) * 3 + GetGValue(rgb) * 6 + GetBValue(rgb)) / 10;
+        SetTextColor(dc, lum < 128 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+        result = reinterpret_cast<LRESULT>(colorBrush_);
+        return true;
+    }
+    case WM_NCDESTROY:
+        if (displayFont_)
+            DeleteObject(displayFont_);
+        if (colorBrush_)
+            DeleteObject(colorBrush_);
+        return false;
+    }
+    return false;
+}
+
+int ActionsForm::Current() const {
+    return static_cast<int>(
+        SendMessageW(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+TAuAction* ActionsForm::CurrentAction() {
+    int i = Current();
+    if (i < 0 || i >= static_cast<int>(rows_.size()) || rows_[i].unreadable)
+        return nullptr;
+    return &rows_[i].action;
+}
+
+void ActionsForm::Changed() {
+    modified_ = true;
+    RefreshRow(Current());
+}
+
+void ActionsForm::RefreshRow(int index) {
+    if (index >= 0)
+        ListView_RedrawItems(list_, index, index);
+}
+
+void ActionsForm::AddAction() {
+    ActionRow row;
+    row.action = FreshAction(0);
+    rows_.push_back(std::move(row));
+    int n = static_cast<int>(rows_.size());
+    ListView_SetItemCountEx(list_, n, LVSICF_NOSCROLL);
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemState(list_, n - 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_EnsureVisible(list_, n - 1, FALSE);
+    SetFocus(list_);
+    modified_ = true;
+    LayoutArea();
+}
+
+void ActionsForm::DeleteAction() {
+    int i = Current();
+    if (i < 0)
+        return;
+    rows_.erase(rows_.begin() + i);
+    ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), 0);
+    InvalidateRect(list_, nullptr, TRUE);
+    modified_ = true;
+    LayoutArea();
+}
+
+void ActionsForm::KindChosen() {
+    if (filling_)
+        return;
+    TAuAction* a = CurrentAction();
+    int sel = Selected(kind_);
+    const auto& kinds = OfferedKinds(ctx_.projectLevel);
+    if (!a || sel < 0 || sel >= static_cast<int>(kinds.size()))
+        return;
+    *a = FreshAction(kinds[sel]);
+    Changed();
+    LayoutArea();
+}
+
+const model::TAuObject* ActionsForm::FindPageObject(const std::string& path) const {
+    if (!ctx_.pageRoot || path.empty())
+        return nullptr;
+    return model::FindObject(const_cast<model::TAuObject&>(*ctx_.pageRoot), path);
+}
+
+std::string ActionsForm::DisplayText(const RowLayout& row, const TAuAction& a) const {
+    switch (row.show) {
+    case Show::PictureName:
+        return model::PictureDisplayName(a.Picture);
+    case Show::FontName:
+        return a.Font.Name;
+    case Show::ColorName:
+        return ColorName(a.Number);
+    case Show::SettingsMark:
+        return a.Param1.empty() ? "[None]" : "[Settings]";
+    case Show::Condition:
+        return ConditionText(a.Number);
+    default:
+        break;
+    }
+    if (row.box == Box::Actions) {
+        const TAuActions& l = row.field == Field::Then ? a.ThenActions : a.ElseActions;
+        return l.empty() ? "[None]" : "[Actions]";
+    }
+    return "";
+}
+
+void ActionsForm::LayoutArea() {
+    filling_ = true;
+    shown_ = Current();
+    // Everything neutral and disabled first.
+    const char* neutral[3] = {kRow2Caption, kRow3Caption, kRow4Caption};
+    for (int i = 0; i < 3; ++i) {
+        RowControls& r = row_[i];
+        SetText(r.label, neutral[i]);
+        SetText(r.button, "Select...");
+        SetText(r.edit, "");
+        Show(r.edit, true);
+        Show(r.combo, false);
+        Show(r.display, false);
+        for (HWND h : {r.label, r.edit, r.combo, r.display, r.button})
+            Enable(h, false);
+        choices_[i].clear();
+    }
+    SetText(check_, kCheckCaption);
+    SetChecked(check_, false);
+    Enable(check_, false);
+    Show(extra_, false);
+    Enable(kind_, false);
+    Enable(kindLabel_, false);
+    Select(kind_, -1);
+
+    const TAuAction* a = CurrentAction();
+    if (a) {
+        Enable(kind_, true);
+        Enable(kindLabel_, true);
+        const auto& kinds = OfferedKinds(ctx_.projectLevel);
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (kinds[k] == a->Kind)
+                Select(kind_, static_cast<int>(k));
+        const KindLayout& layout = LayoutOf(a->Kind);
+        for (int i = 0; i < 3; ++i)
+            LayoutRow(i, layout.rows[i], *a);
+        SetChecked(check_, a->Flag);
+        if (layout.checkCaption) {
+            SetText(check_, layout.checkCaption);
+            Enable(check_, layout.checkEnabled);
+        } else {
+            SetChecked(check_, false);
+        }
+        if (layout.extraButton) {
+            SetText(extra_, layout.extraButton);
+            Show(extra_, true);
+            Enable(extra_, true);
+        }
+    }
+    filling_ = false;
+}
+
+void ActionsForm::LayoutRow(int i, const RowLayout& row, const TAuAction& a) {
+    RowControls& r = row_[i];
+    if (row.box == Box::None)
+        return;
+    if (row.caption)
+        SetText(r.label, row.caption);
+    Enable(r.label, row.box != Box::Disabled);
+    if (row.button != Tool::None) {
+        SetText(r.button, row.buttonCaption);
+        Enable(r.button, true);
+    }
+    switch (row.box) {
+    case Box::Text: {
+        Enable(r.edit, true);
+        std::string v = GetField(a, row.field);
+        // A very long text is edited only through the text editor.
+        if (!(a.Kind == static_cast<uint8_t>(model::TAuActionKind::ObjectShowText) &&
+              v.size() >= 10000))
+            SetText(r.edit, v);
+        break;
+    }
+    case Box::List: {
+        Show(r.edit, false);
+        Show(r.combo, true);
+        Enable(r.combo, true);
+        std::vector<std::string>& entries = choices_[i];
+        switch (row.choices) {
+        case Choices::Pages:
+            if (ctx_.project)
+                for (const auto& p : ctx_.project->Pages)
+                    entries.push_back(p->Name);
+            break;
+        case Choices::Objects:
+            entries = ObjectChoices(ctx_.pageRoot, row.objectKinds, row.statusPanels,
+                                    ctx_.statusPanelCount);
+            break;
+        case Choices::ObjectItems: {
+            const model::TAuObject* obj = FindPageObject(a.Param2);
+            entries = ObjectItemChoices(obj);
+            Enable(r.combo, HasItemList(obj));
+            Enable(r.label, HasItemList(obj));
+            break;
+        }
+        default:
+            entries = FixedChoices(row.choices);
+            break;
+        }
+        Fill(r.combo, entries);
+        if (row.choices == Choices::Pages || row.choices == Choices::Objects) {
+            SelectText(r.combo, GetField(a, row.field));
+        } else if (row.choices == Choices::ObjectItems) {
+            Select(r.combo, a.Number >= 0 && a.Number < static_cast<int32_t>(entries.size())
+                                ? a.Number
+                                : -1);
+        } else {
+            Select(r.combo, FixedChoiceIndex(row.choices, a));
+        }
+        break;
+    }
+    case Box::Display:
+    case Box::Actions: {
+        Show(r.edit, false);
+        Show(r.display, true);
+        Enable(r.display, true);
+        if (row.show == Show::FontName) {
+            if (displayFont_)
+                DeleteObject(displayFont_);
+            HDC dc = GetDC(nullptr);
+            int h = -MulDiv(a.Font.Size, GetDeviceCaps(dc, LOGPIXELSY), 72);
+            ReleaseDC(nullptr, dc);
+            displayFont_ = CreateFontW(
+                h, 0, 0, 0, (a.Font.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL,
+                (a.Font.Style & model::fontstyle::kItalic) ? 1 : 0, 0, 0, a.Font.Charset, 0, 0, 0,
+                0, Widen(a.Font.Name).c_str());
+            SendMessageW(r.display, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_), FALSE);
+        } else {
+            SendMessageW(r.display, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        }
+        SetText(r.display, DisplayText(row, a));
+        break;
+    }
+    default:
+        Enable(r.label, false);
+        break;
+    }
+}
+
+void ActionsForm::RowEdited(int i) {
+    if (filling_)
+        return;
+    TAuAction* a = CurrentAction();
+    if (!a)
+        return;
+    SetField(*a, LayoutOf(a->Kind).rows[i].field, Text(row_[i].edit));
+    Changed();
+}
+
+void ActionsForm::RowChosen(int i) {
+    if (filling_)
+        return;
+    TAuAction* a = CurrentAction();
+    if (!a)
+        return;
+    const RowLayout& row = LayoutOf(a->Kind).rows[i];
+    int sel = Selected(row_[i].combo);
+    switch (row.choices) {
+    case Choices::Pages:
+    case Choices::Objects:
+        SetField(*a, row.field, sel >= 0 ? choices_[i][sel] : "");
+        break;
+    case Choices::ObjectItems:
+        if (sel >= 0)
+            a->Number = sel;
+        break;
+    default:
+        StoreFixedChoice(row.choices, sel, *a);
+        break;
+    }
+    Changed();
+    // The item list follows the chosen object.
+    if (a->Kind == static_cast<uint8_t>(model::TAuActionKind::SelectObjectOrItem) && i == 0) {
+        filling_ = true;
+        choices_[1].clear();
+        LayoutRow(1, LayoutOf(a->Kind).rows[1], *a);
+        filling_ = false;
+    }
+}
+
+void ActionsForm::Nested(TAuActions& list, const char* caption) {
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    if (EditActions(Handle(), ctx_, list, caption ? caption : "Actions", r.left + 40, r.top + 40)) {
+        Changed();
+        LayoutArea();
+    }
+}
+
+void ActionsForm::RowButton(int i) {
+    TAuAction* a = CurrentAction();
+    if (!a)
+        return;
+    const RowLayout& row = LayoutOf(a->Kind).rows[i];
+    bool changed = false;
+    switch (row.button) {
+    case Tool::ProjectFile: {
+        std::string v;
+        if (PickProjectFile(Handle(), ctx_.projectFolder, row.filter, v))
+            SetText(row_[i].edit, v); // the edit's change stores it
+        return;
+    }
+    case Tool::ProjectFolder: {
+        std::string v = Text(row_[i].edit);
+        if (win::ChooseSubfolder(ctx_.projectFolder, v))
+            SetText(row_[i].edit, v);
+        return;
+    }
+    case Tool::ObjectPicker: {
+        int cur = Selected(row_[i].combo);
+        int chosen = PickObject(Handle(), choices_[i], cur);
+        if (chosen != cur && chosen >= 0) {
+            Select(row_[i].combo, chosen);
+            RowChosen(i);
+        }
+        return;
+    }
+    case Tool::TextEditor: {
+        std::string t = a->Param1;
+        if (EditText(Handle(), t)) {
+            if (t.size() >= 10000) {
+                a->Param1 = t;
+                Changed();
+            } else {
+                SetText(row_[i].edit, t);
+            }
+        }
+        return;
+    }
+    case Tool::PictureEditor: {
+        std::string path;
+        if (PickProjectFile(Handle(), "", row.filter, path)) {
+            model::TPicture p;
+            if (model::ReadPictureFile(path, p)) {
+                a->SetPicture(std::move(p));
+                changed = true;
+            } else {
+                win::UI().Show("The picture file could not be read.", "Image",
+                               MB_OK | MB_ICONWARNING);
+            }
+        }
+        break;
+    }
+    case Tool::FontDialog: {
+        model::TFont f = a->Font;
+        if (PickFont(Handle(), f)) {
+            a->SetFont(f);
+            changed = true;
+        }
+        break;
+    }
+    case Tool::ColorPicker: {
+        int32_t c = a->Number;
+        if (PickColor(Handle(), c)) {
+            a->Number = c;
+            changed = true;
+        }
+        break;
+    }
+    case Tool::SlideShowSettings:
+        changed = EditSlideShowSettings(Handle(), ctx_, a->Param1);
+        break;
+    case Tool::CopyFileSettings:
+        changed = EditCopyFileSettings(Handle(), ctx_, a->Param1);
+        break;
+    case Tool::Condition:
+        changed = EditCondition(Handle(), ctx_, *a);
+        break;
+    case Tool::NestedThen:
+        Nested(a->ThenActions, row.nestedCaption);
+        return;
+    case Tool::NestedElse:
+        Nested(a->ElseActions, row.nestedCaption);
+        return;
+    default:
+        return;
+    }
+    if (changed) {
+        Changed();
+        LayoutArea();
+    }
+}
+
+} // namespace
+
+bool EditActions(HWND owner, const ActionEditContext& ctx, TAuActions& actions,
+                 const std::string& caption, int left, int top) {
+    ActionsForm form(ctx, caption, actions);
+    if (!form.Unreadable().empty()) {
+        win::Interaction& ui = win::UI();
+        void* before = ui.Owner();
+        ui.SetOwner(owner);
+        ui.Show(UnreadableMessage(actions, form.Unreadable()), "Actions", MB_OK | MB_ICONWARNING);
+        ui.SetOwner(before);
+    }
+    bool ok = form.RunModal(owner, left, top);
+    if (!ok || !form.Modified())
+        return false;
+    actions = form.Result();
+    return true;
+}
+
+} // namespace orv::editor::actions

@@ -1,0 +1,259 @@
+#include "editor/actions/form_win32.h"
+
+#include "base/ansi.h"
+
+#include <vector>
+
+namespace orv::editor::actions {
+
+namespace {
+constexpr const wchar_t* kClass = L"OrvexaEditorDialog";
+
+void Register() {
+    static bool done = false;
+    if (done)
+        return;
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kClass;
+    RegisterClassW(&wc);
+    done = true;
+}
+} // namespace
+
+Form::Form(const std::string& caption, int width, int height, bool resizable) {
+    Register();
+    font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    DWORD style =
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (resizable ? WS_THICKFRAME : 0);
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
+    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,
+                            Widen(caption).c_str(), style, 0, 0, r.right - r.left, r.bottom - r.top,
+                            nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::Proc));
+}
+
+Form::~Form() {
+    if (hwnd_) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
+               Handler handler, DWORD exStyle) {
+    int id = nextId_++;
+    HWND c = CreateWindowExW(exStyle, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
+                             w, h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (handler)
+        handlers_[id] = std::move(handler);
+    return c;
+}
+
+HWND Form::Label(const std::string& text, int x, int y, int w, int h) {
+    return Add(L"STATIC", text, SS_LEFT, x, y, w, h);
+}
+
+HWND Form::Group(const std::string& text, int x, int y, int w, int h) {
+    HWND g = Add(L"BUTTON", text, BS_GROUPBOX, x, y, w, h, nullptr, WS_EX_TRANSPARENT);
+    SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return g;
+}
+
+HWND Form::Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
+                  int id) {
+    DWORD style = WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+    HWND b = Add(L"BUTTON", text, style, x, y, w, h, [click](int code) {
+        if (code == BN_CLICKED && click)
+            click();
+    });
+    if (id != 0 && id != GetDlgCtrlID(b)) {
+        // Enter and Escape reach OK and Cancel by their identifiers.
+        int old = GetDlgCtrlID(b);
+        SetWindowLongPtrW(b, GWLP_ID, id);
+        auto it = handlers_.find(old);
+        if (it != handlers_.end()) {
+            handlers_[id] = std::move(it->second);
+            handlers_.erase(it);
+        }
+    }
+    return b;
+}
+
+HWND Form::Edit(int x, int y, int w, int h, Handler handler, DWORD extra) {
+    return Add(L"EDIT", "", WS_TABSTOP | extra, x, y, w, h, std::move(handler), WS_EX_CLIENTEDGE);
+}
+
+HWND Form::Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click) {
+    return Add(L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, x, y, w, h, [click](int code) {
+        if (code == BN_CLICKED && click)
+            click();
+    });
+}
+
+HWND Form::Combo(int x, int y, int w, int h, Handler handler, bool withText, DWORD extra) {
+    DWORD style = WS_TABSTOP | WS_VSCROLL |
+                  (withText ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST) | extra;
+    return Add(L"COMBOBOX", "", style, x, y, w, h, std::move(handler));
+}
+
+bool Form::RunModal(HWND owner, int left, int top) {
+    RECT r;
+    GetWindowRect(hwnd_, &r);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    if (left == 0 || top == 0) {
+        left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+        top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+    }
+    if (owner)
+        SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
+    if (ownerWasEnabled)
+        EnableWindow(owner, FALSE);
+    ShowWindow(hwnd_, SW_SHOW);
+    // Focus goes to the first control that takes it.
+    if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE))
+        SetFocus(first);
+    done_ = false;
+    MSG m;
+    while (!done_ && GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(hwnd_, &m)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    }
+    if (m.message == WM_QUIT && !done_)
+        PostQuitMessage(static_cast<int>(m.wParam));
+    if (ownerWasEnabled)
+        EnableWindow(owner, TRUE);
+    ShowWindow(hwnd_, SW_HIDE);
+    if (owner)
+        SetActiveWindow(owner);
+    return ok_;
+}
+
+void Form::Close(bool ok) {
+    if (ok && !OnOk())
+        return;
+    ok_ = ok;
+    done_ = true;
+    // Wakes the modal loop when the close came in a sent message.
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
+bool Form::HandleOther(UINT, WPARAM, LPARAM, LRESULT&) {
+    return false;
+}
+
+LRESULT CALLBACK Form::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<Form*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    try {
+        return self->Handle(msg, wp, lp);
+    } catch (...) {
+        // Nothing may cross back into the platform.
+        return 0;
+    }
+}
+
+LRESULT Form::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT result = 0;
+    if (HandleOther(msg, wp, lp, result))
+        return result;
+    switch (msg) {
+    case WM_COMMAND: {
+        int id = LOWORD(wp);
+        auto it = handlers_.find(id);
+        if (it != handlers_.end()) {
+            Handler h = it->second; // the handler may rebuild the map
+            h(HIWORD(wp));
+        } else if (id == IDCANCEL) {
+            Close(false);
+        }
+        return 0;
+    }
+    case WM_CLOSE:
+        Close(false);
+        return 0;
+    case WM_PRINTCLIENT: {
+        // Themed group boxes and check boxes draw the form's background
+        // under themselves through this message.
+        RECT r;
+        GetClientRect(hwnd_, &r);
+        FillRect(reinterpret_cast<HDC>(wp), &r, GetSysColorBrush(COLOR_BTNFACE));
+        return 0;
+    }
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+std::string Form::Text(HWND h) {
+    int n = GetWindowTextLengthW(h);
+    std::wstring v(static_cast<size_t>(n) + 1, L'\0');
+    GetWindowTextW(h, v.data(), n + 1);
+    v.resize(static_cast<size_t>(n));
+    return Narrow(v);
+}
+
+void Form::SetText(HWND h, const std::string& text) {
+    SetWindowTextW(h, Widen(text).c_str());
+}
+
+void Form::Fill(HWND combo, const std::vector<std::string>& entries) {
+    SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    for (const std::string& e : entries)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(e).c_str()));
+    SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
+}
+
+int Form::Selected(HWND combo) {
+    return static_cast<int>(SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
+
+std::string Form::SelectedText(HWND combo) {
+    int i = Selected(combo);
+    if (i < 0)
+        return "";
+    int n = static_cast<int>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0));
+    if (n <= 0)
+        return "";
+    std::wstring v(static_cast<size_t>(n) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(v.data()));
+    v.resize(static_cast<size_t>(n));
+    return Narrow(v);
+}
+
+void Form::Select(HWND combo, int index) {
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+bool Form::SelectText(HWND combo, const std::string& text) {
+    int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        Select(combo, i);
+        if (SelectedText(combo) == text)
+            return true;
+    }
+    Select(combo, -1);
+    return false;
+}
+
+bool Form::Checked(HWND check) {
+    return SendMessageW(check, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Form::SetChecked(HWND check, bool on) {
+    SendMessageW(check, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+} // namespace orv::editor::actions

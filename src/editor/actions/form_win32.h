@@ -1,0 +1,79 @@
+// A small modal form for the editor's dialogs: a window of its own class
+// with native child controls, each control's notifications routed to a
+// handler kept beside it, and a modal loop with the dialog keys (Tab,
+// Enter for the default button, Escape for Cancel).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace orv::editor::actions {
+
+class Form {
+public:
+    // width and height of the client area.
+    Form(const std::string& caption, int width, int height, bool resizable = false);
+    virtual ~Form();
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+
+    // Child controls. The handler gets the notification code (BN_CLICKED,
+    // EN_CHANGE, CBN_SELCHANGE, ...).
+    using Handler = std::function<void(int code)>;
+    HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
+             Handler handler = nullptr, DWORD exStyle = 0);
+    HWND Label(const std::string& text, int x, int y, int w, int h = 16);
+    // A group frame with a title, kept below the controls it surrounds.
+    HWND Group(const std::string& text, int x, int y, int w, int h);
+    HWND Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
+                int id = 0);
+    HWND Edit(int x, int y, int w, int h, Handler handler, DWORD extra = ES_AUTOHSCROLL);
+    HWND Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click);
+    // A drop-down list (editable when withText).
+    HWND Combo(int x, int y, int w, int h, Handler handler, bool withText = false, DWORD extra = 0);
+
+    // Places the form at left, top (both non-zero) or centres it, shows it
+    // with owner disabled and runs until Close. True when closed with OK.
+    bool RunModal(HWND owner, int left = 0, int top = 0);
+    void Close(bool ok);
+
+    // Called by OK before closing; return false to stay open.
+    virtual bool OnOk() { return true; }
+    // Messages other than the control notifications.
+    virtual bool HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result);
+
+    // Helpers for the controls.
+    static std::string Text(HWND h);
+    static void SetText(HWND h, const std::string& text);
+    static void Enable(HWND h, bool on) { EnableWindow(h, on ? TRUE : FALSE); }
+    static void Show(HWND h, bool on) { ShowWindow(h, on ? SW_SHOW : SW_HIDE); }
+    static void Fill(HWND combo, const std::vector<std::string>& entries);
+    static int Selected(HWND combo);
+    static std::string SelectedText(HWND combo);
+    static void Select(HWND combo, int index);
+    // Selects the entry equal to text; false (and no selection) when none.
+    static bool SelectText(HWND combo, const std::string& text);
+    static bool Checked(HWND check);
+    static void SetChecked(HWND check, bool on);
+
+protected:
+    HFONT font_ = nullptr;
+
+private:
+    static LRESULT CALLBACK Proc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+
+    HWND hwnd_ = nullptr;
+    std::map<int, Handler> handlers_;
+    int nextId_ = 1000;
+    bool done_ = false;
+    bool ok_ = false;
+};
+
+} // namespace orv::editor::actions
