@@ -26,15 +26,10 @@ const Entries kAlignment = {{"Left", 0}, {"Right", 1}, {"Center", 2}};
 const Entries kLayout = {{"Top", 0}, {"Bottom", 2}, {"Center", 1}};
 // The background gradients are stored with MiddleLeftRight before
 // TopBottomMiddle.
-const Entries kBackGradient = {{"None", 0},
-                               {"TopBottom", 1},
-                               {"BottomTop", 2},
-                               {"LeftRight", 3},
-                               {"RightLeft", 4},
-                               {"MiddleTopBottom", 5},
-                               {"TopBottomMiddle", 7},
-                               {"MiddleLeftRight", 6},
-                               {"LeftRightMiddle", 8}};
+const Entries kBackGradient = {
+    {"None", 0},           {"TopBottom", 1},       {"BottomTop", 2},       {"LeftRight", 3},
+    {"RightLeft", 4},      {"MiddleTopBottom", 5}, {"TopBottomMiddle", 7}, {"MiddleLeftRight", 6},
+    {"LeftRightMiddle", 8}};
 const Entries kBackImageStyle = {{"Normal", 0}, {"Center", 1}, {"Stretch", 2}, {"Tile", 3}};
 const Entries kTileFirstStyle = {{"Tile", 0}, {"Stretch", 1}, {"Center", 2}, {"Normal", 3}};
 const Entries kScrollBar = {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Both", 3}};
@@ -152,6 +147,12 @@ TAuObject& Obj(const Subject& s) {
 template <class P> P& Props(const Subject& s) {
     return s.object->As<P>();
 }
+// A RadioButton's block is a CheckBox's.
+template <> model::CheckBoxProps& Props<model::CheckBoxProps>(const Subject& s) {
+    if (auto* radio = s.object->If<model::RadioButtonProps>())
+        return *radio;
+    return s.object->As<model::CheckBoxProps>();
+}
 model::TPageRecord& Page(const Subject& s) {
     return *s.page;
 }
@@ -173,14 +174,10 @@ void Append(std::vector<Row>& to, std::vector<Row> rows) {
 
 std::vector<Row> CommonRows() {
     std::vector<Row> rows;
-    rows.push_back(With(ListRow("Align", OBJ(Align),
-                                {{"None", 0},
-                                 {"Left", 3},
-                                 {"Top", 1},
-                                 {"Right", 4},
-                                 {"Bottom", 2},
-                                 {"Client", 5}}),
-                        Refresh::Shared));
+    rows.push_back(With(
+        ListRow("Align", OBJ(Align),
+                {{"None", 0}, {"Left", 3}, {"Top", 1}, {"Right", 4}, {"Bottom", 2}, {"Client", 5}}),
+        Refresh::Shared));
     rows.push_back(With(BoolRow("Enabled", OBJ(Enabled)), Refresh::Shared));
     rows.push_back(With(BoolRow("Visible", OBJ(Visible)), Refresh::None));
     rows.push_back(With(BoolRow("Locked", OBJ(Locked)), Refresh::None));
@@ -202,7 +199,8 @@ std::vector<Row> CursorRows(TAuObject& (*target)(const Subject&)) {
         target(s).Cursor = static_cast<int16_t>(v);
     };
     rows.push_back(cursor);
-    Row hint = TextRow("Hint", [target](const Subject& s) -> std::string& { return target(s).Hint; });
+    Row hint =
+        TextRow("Hint", [target](const Subject& s) -> std::string& { return target(s).Hint; });
     hint.refresh = Refresh::Shared;
     rows.push_back(hint);
     Row popup;
@@ -290,13 +288,12 @@ std::vector<Row> EffectRows(EffectRef e, bool fontEffect, Section section) {
                              ref([](model::TFxEffect& x) -> int32_t& { return x.Angle; }), -360,
                              360));
     if (fontEffect)
-        rows.push_back(NumberRow("Alpha (%)",
-                                 ref([](model::TFxEffect& x) -> int32_t& { return x.Alpha; }), 0,
-                                 100));
+        rows.push_back(NumberRow(
+            "Alpha (%)", ref([](model::TFxEffect& x) -> int32_t& { return x.Alpha; }), 0, 100));
     rows.push_back(NumberRow("Spray (%)",
                              ref([](model::TFxEffect& x) -> int32_t& { return x.Spray; }), 0, 100));
-    rows.push_back(NumberRow("Blur (%)", ref([](model::TFxEffect& x) -> int32_t& { return x.Blur; }),
-                             0, 100));
+    rows.push_back(
+        NumberRow("Blur (%)", ref([](model::TFxEffect& x) -> int32_t& { return x.Blur; }), 0, 100));
     Row noise;
     noise.label = "Noise (%)";
     noise.editor = Editor::Number;
@@ -317,9 +314,9 @@ std::vector<Row> EffectRows(EffectRef e, bool fontEffect, Section section) {
     Row gradient;
     gradient.label = "GradientStyle";
     gradient.editor = Editor::List;
-    gradient.entries = {{"None", -1},          {"LeftToRight", 0},       {"RightToLeft", 1},
-                        {"TopToBottom", 2},    {"BottomToTop", 3},       {"CenterToLeftRight", 4},
-                        {"CenterToTopBottom", 5}};
+    gradient.entries = {
+        {"None", -1},       {"LeftToRight", 0},       {"RightToLeft", 1},      {"TopToBottom", 2},
+        {"BottomToTop", 3}, {"CenterToLeftRight", 4}, {"CenterToTopBottom", 5}};
     gradient.getNumber = [e](const Subject& s) -> int64_t {
         const auto& g = e(s).Gradual;
         return g.Enabled ? g.Style : -1;
@@ -332,13 +329,16 @@ std::vector<Row> EffectRows(EffectRef e, bool fontEffect, Section section) {
     };
     rows.push_back(gradient);
     if (fontEffect) {
-        rows.push_back(ColorRow(
-            "GradientStart", ref([](model::TFxEffect& x) -> int32_t& { return x.Gradual.StartColor; })));
-        rows.push_back(ColorRow(
-            "GradientEnd", ref([](model::TFxEffect& x) -> int32_t& { return x.Gradual.EndColor; })));
+        rows.push_back(ColorRow("GradientStart", ref([](model::TFxEffect& x) -> int32_t& {
+                                    return x.Gradual.StartColor;
+                                })));
+        rows.push_back(ColorRow("GradientEnd", ref([](model::TFxEffect& x) -> int32_t& {
+                                    return x.Gradual.EndColor;
+                                })));
     } else {
-        rows.push_back(ColorRow(
-            "GradientColor", ref([](model::TFxEffect& x) -> int32_t& { return x.Gradual.EndColor; })));
+        rows.push_back(ColorRow("GradientColor", ref([](model::TFxEffect& x) -> int32_t& {
+                                    return x.Gradual.EndColor;
+                                })));
     }
     rows.push_back(PictureRow(
         "TextureImage", ref([](model::TFxEffect& x) -> TPicture& { return x.Texture.Picture; })));
@@ -347,8 +347,8 @@ std::vector<Row> EffectRows(EffectRef e, bool fontEffect, Section section) {
                            kTileFirstStyle));
     rows.push_back(
         BoolRow("Shadow", ref([](model::TFxEffect& x) -> bool& { return x.Shadow.Enabled; })));
-    rows.push_back(
-        ColorRow("ShadowColor", ref([](model::TFxEffect& x) -> int32_t& { return x.Shadow.Color; })));
+    rows.push_back(ColorRow("ShadowColor",
+                            ref([](model::TFxEffect& x) -> int32_t& { return x.Shadow.Color; })));
     rows.push_back(NumberRow("ShadowAlpha (%)",
                              ref([](model::TFxEffect& x) -> int32_t& { return x.Shadow.Alpha; }), 0,
                              100));
@@ -373,8 +373,9 @@ template <class P> std::vector<Row> TextEffectRows() {
 }
 
 // Font and its colour, the pair most kinds start with.
-template <class Ref> std::vector<Row> FontRows(Ref font, const char* label = "Font",
-                                               const char* colorLabel = "FontColor") {
+template <class Ref>
+std::vector<Row> FontRows(Ref font, const char* label = "Font",
+                          const char* colorLabel = "FontColor") {
     return {FontRow(label, font),
             ColorRow(colorLabel, [font](const Subject& s) -> int32_t& { return font(s).Color; })};
 }
@@ -480,12 +481,11 @@ std::vector<Row> KindRows(const TAuObject& object) {
     case TAuObjectKind::ImageButton: {
         add(TextRow("Caption", PROP(ImageButtonProps, Caption)));
         addAll(FontRows(PROP(ImageButtonProps, NormalFont), "NormalFont", "NormalFontColor"));
-        addAll(FontRows(PROP(ImageButtonProps, MouseOverFont), "MouseOverFont",
-                        "MouseOverFontColor"));
-        addAll(FontRows(PROP(ImageButtonProps, MouseDownFont), "MouseDownFont",
-                        "MouseDownFontColor"));
-        addAll(FontRows(PROP(ImageButtonProps, DisabledFont), "DisabledFont",
-                        "DisabledFontColor"));
+        addAll(
+            FontRows(PROP(ImageButtonProps, MouseOverFont), "MouseOverFont", "MouseOverFontColor"));
+        addAll(
+            FontRows(PROP(ImageButtonProps, MouseDownFont), "MouseDownFont", "MouseDownFontColor"));
+        addAll(FontRows(PROP(ImageButtonProps, DisabledFont), "DisabledFont", "DisabledFontColor"));
         add(PictureRow("NormalImage", PROP(ImageButtonProps, NormalImage), true));
         add(PictureRow("MouseOverImage", PROP(ImageButtonProps, MouseOverImage), true));
         add(PictureRow("MouseDownImage", PROP(ImageButtonProps, MouseDownImage), true));
@@ -580,11 +580,9 @@ std::vector<Row> KindRows(const TAuObject& object) {
         hot.push_back(BoolRow("Fade", PROP(LinkProps, HotLink.Fade)));
         hot.push_back(NumberRow("FadeDelay (ms)", PROP(LinkProps, HotLink.FadeDelay), 1));
         hot.push_back(BoolRow("UnderLine", PROP(LinkProps, HotLink.UnderLine)));
-        Append(hot, EffectRows(
-                        [](const Subject& s) -> TFxEffect& {
-                            return Props<LinkProps>(s).HotLink.FontEffect;
-                        },
-                        true, Section::HotEffect));
+        Append(hot, EffectRows([](const Subject& s)
+                                   -> TFxEffect& { return Props<LinkProps>(s).HotLink.FontEffect; },
+                               true, Section::HotEffect));
         hot.push_back(ColorRow("BackColor", PROP(LinkProps, HotLink.BackColor)));
         hot.push_back(PictureRow("BackImage", PROP(LinkProps, HotLink.BackGround)));
         hot.push_back(
@@ -835,8 +833,7 @@ std::vector<Row> KindRows(const TAuObject& object) {
     case TAuObjectKind::RichText: {
         Row rich = StringDialogRow("RichText", PROP(RichTextProps, RichText), Dialog::RichText);
         rich.getText = [](const Subject& s) {
-            return std::string(Props<RichTextProps>(s).RichText.empty() ? "[None]"
-                                                                         : "[RichText]");
+            return std::string(Props<RichTextProps>(s).RichText.empty() ? "[None]" : "[RichText]");
         };
         add(rich);
         add(BoolRow("WordWrap", PROP(RichTextProps, WordWrap)));
@@ -887,12 +884,9 @@ std::vector<Row> KindRows(const TAuObject& object) {
             styles.push_back(
                 {std::to_string(i) + "-" + std::string(transitions::EffectName(i)), i});
         add(ListRow("Style", PROP(SlideShowProps, Settings.Style), std::move(styles)));
-        add(ListRow("ImageStyle", PROP(SlideShowProps, Settings.ImageStyle),
-                    {{"Normal", 0},
-                     {"Center", 1},
-                     {"Stretch", 2},
-                     {"ShrinkFit", 3},
-                     {"EnlargeFit", 4}}));
+        add(ListRow(
+            "ImageStyle", PROP(SlideShowProps, Settings.ImageStyle),
+            {{"Normal", 0}, {"Center", 1}, {"Stretch", 2}, {"ShrinkFit", 3}, {"EnlargeFit", 4}}));
         add(NumberRow("Step (%)", PROP(SlideShowProps, Settings.Step), 1, 100));
         add(NumberRow("StepDelay (ms)", PROP(SlideShowProps, Settings.StepDelay), 0, 1000));
         add(NumberRow("Interval (ms)", PROP(SlideShowProps, Settings.Interval), 1));
@@ -1022,14 +1016,14 @@ std::vector<Row> ProjectRows() {
     icon.dialog = Dialog::CDIcon;
     icon.getText = [](const Subject&) { return std::string("[autorun.ico]"); };
     rows.push_back(icon);
+    rows.push_back(
+        With(TextRow("CDLabel",
+                     [project](const Subject& s) -> std::string& { return project(s).CDLabel; }),
+             Refresh::Project));
     rows.push_back(With(
-        TextRow("CDLabel", [project](const Subject& s) -> std::string& { return project(s).CDLabel; }),
+        TextRow("ProjectPassword",
+                [project](const Subject& s) -> std::string& { return project(s).ProjectPassword; }),
         Refresh::Project));
-    rows.push_back(With(TextRow("ProjectPassword",
-                                [project](const Subject& s) -> std::string& {
-                                    return project(s).ProjectPassword;
-                                }),
-                        Refresh::Project));
     rows.push_back(ActionsRow(
         "OnStart", [project](const Subject& s) -> model::TAuActions& { return project(s).OnStart; },
         Section::Events));
@@ -1077,20 +1071,33 @@ std::vector<Row> PageRows() {
     };
     add(icons);
     // Stored 0 None, 1 Single, 2 Sizeable, 3 dialog, 4 ToolWindow, 5 SizeToolWin.
-    add(With(ListRow("BorderStyle", PAGE(BorderStyle),
-                     {{"None", 0}, {"Single", 1}, {"Sizeable", 2}, {"ToolWindow", 4}, {"SizeToolWin", 5}}),
-             Refresh::Frame));
+    add(With(
+        ListRow(
+            "BorderStyle", PAGE(BorderStyle),
+            {{"None", 0}, {"Single", 1}, {"Sizeable", 2}, {"ToolWindow", 4}, {"SizeToolWin", 5}}),
+        Refresh::Frame));
     add(With(ListRow("WindowState", PAGE(WindowState),
                      {{"Normal", 0}, {"Minimized", 1}, {"Maximized", 2}}),
              Refresh::None));
-    add(With(ListRow("PositionBy", PAGE(PositionBy), {{"Screen", 0}, {"WorkArea", 1}, {"Desktop", 2}}),
-             Refresh::None));
+    add(With(
+        ListRow("PositionBy", PAGE(PositionBy), {{"Screen", 0}, {"WorkArea", 1}, {"Desktop", 2}}),
+        Refresh::None));
     add(With(NumberRow("PositionMargin", PAGE(PositionMargin)), Refresh::None));
     Entries positions;
-    const char* names[] = {"Designed",      "Center",         "LeftCenter",        "TopCenter",
-                           "RightCenter",   "BottomCenter",   "Left",              "Top",
-                           "Right",         "Bottom",         "LeftTopCorner",     "TopRightCorner",
-                           "RightBottomCorner", "BottomLeftCorner"};
+    const char* names[] = {"Designed",
+                           "Center",
+                           "LeftCenter",
+                           "TopCenter",
+                           "RightCenter",
+                           "BottomCenter",
+                           "Left",
+                           "Top",
+                           "Right",
+                           "Bottom",
+                           "LeftTopCorner",
+                           "TopRightCorner",
+                           "RightBottomCorner",
+                           "BottomLeftCorner"};
     for (int i = 0; i < 14; ++i)
         positions.push_back({names[i], i});
     add(With(ListRow("Position", PAGE(Position), positions), Refresh::None));
@@ -1363,38 +1370,45 @@ std::string ColorName(int32_t color) {
         const char* name;
     };
     static const Named kNamed[] = {
-        {0x000000, "Black"},
-        {0x000080, "Maroon"},
-        {0x008000, "Green"},
-        {0x008080, "Olive"},
-        {0x800000, "Navy"},
-        {0x800080, "Purple"},
-        {0x808000, "Teal"},
-        {0x808080, "Gray"},
-        {0xC0C0C0, "Silver"},
-        {0x0000FF, "Red"},
-        {0x00FF00, "Lime"},
-        {0x00FFFF, "Yellow"},
-        {0xFF0000, "Blue"},
-        {0xFF00FF, "Fuchsia"},
-        {0xFFFF00, "Aqua"},
-        {0xFFFFFF, "White"},
-        {0xC0DCC0, "Money Green"},
-        {0xF0CAA6, "Sky Blue"},
-        {0xF0FBFF, "Cream"},
-        {0xA4A0A0, "Medium Gray"},
+        {0x000000, "Black"}, {0x000080, "Maroon"},      {0x008000, "Green"},
+        {0x008080, "Olive"}, {0x800000, "Navy"},        {0x800080, "Purple"},
+        {0x808000, "Teal"},  {0x808080, "Gray"},        {0xC0C0C0, "Silver"},
+        {0x0000FF, "Red"},   {0x00FF00, "Lime"},        {0x00FFFF, "Yellow"},
+        {0xFF0000, "Blue"},  {0xFF00FF, "Fuchsia"},     {0xFFFF00, "Aqua"},
+        {0xFFFFFF, "White"}, {0xC0DCC0, "Money Green"}, {0xF0CAA6, "Sky Blue"},
+        {0xF0FBFF, "Cream"}, {0xA4A0A0, "Medium Gray"},
     };
     static const char* const kSystem[] = {
-        "Scroll Bar",         "Background",           "Active Caption",
-        "Inactive Caption",   "Menu",                 "Window Background",
-        "Window Frame",       "Menu Text",            "Window Text",
-        "Caption Text",       "Active Border",        "Inactive Border",
-        "Application Workspace", "Highlight Background", "Highlight Text",
-        "Button Face",        "Button Shadow",        "Gray Text",
-        "Button Text",        "Inactive Caption Text", "Button Highlight",
-        "3D Dark Shadow",     "3D Light",             "Info Text",
-        "Info Background",    nullptr,                "Hot Light",
-        "Gradient Active Caption", "Gradient Inactive Caption", "Menu Highlight",
+        "Scroll Bar",
+        "Background",
+        "Active Caption",
+        "Inactive Caption",
+        "Menu",
+        "Window Background",
+        "Window Frame",
+        "Menu Text",
+        "Window Text",
+        "Caption Text",
+        "Active Border",
+        "Inactive Border",
+        "Application Workspace",
+        "Highlight Background",
+        "Highlight Text",
+        "Button Face",
+        "Button Shadow",
+        "Gray Text",
+        "Button Text",
+        "Inactive Caption Text",
+        "Button Highlight",
+        "3D Dark Shadow",
+        "3D Light",
+        "Info Text",
+        "Info Background",
+        nullptr,
+        "Hot Light",
+        "Gradient Active Caption",
+        "Gradient Inactive Caption",
+        "Menu Highlight",
         "Menu Bar",
     };
     auto u = static_cast<uint32_t>(color);
