@@ -140,6 +140,7 @@ void MainForm::Impl::BuildTree() {
     InvalidateRect(tree_, nullptr, TRUE);
     building_ = false;
     RepaintDesignView();
+    RefreshInspector();
 }
 
 // Adds the summary's nodes below a page node opened for the first time.

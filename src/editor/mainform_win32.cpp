@@ -104,6 +104,7 @@ void MainForm::Impl::Create() {
                                 TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
                             0, 0, 10, 10, frame_, nullptr, inst, nullptr);
     TreeView_SetIndent(tree_, Scale(19));
+    CreateInspector();
     design_ = CreateWindowExW(WS_EX_CLIENTEDGE, kDesignClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, 10,
                               10, frame_, nullptr, inst, this);
     status_ = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, frame_,
@@ -227,6 +228,7 @@ void MainForm::Impl::Destroy() {
         DestroyAcceleratorTable(accel_);
     accel_ = nullptr;
     host_.reset();
+    inspector_.reset();
     if (frame_ && IsWindow(frame_))
         DestroyWindow(frame_);
     frame_ = nullptr;
@@ -281,6 +283,7 @@ void MainForm::Impl::Layout() {
     SendMessageW(status_, WM_SIZE, 0, 0);
     Panes p = ComputePanes();
     Place(tree_, p.tree);
+    Place(inspector_ ? inspector_->Handle() : nullptr, p.inspector);
     Place(design_, p.design);
     InvalidateRect(frame_, nullptr, TRUE);
 }
@@ -314,6 +317,8 @@ bool MainForm::Impl::CommitPendingEdit() {
     bool keep = focus == keySink_ || focus == tree_;
     if (!keep)
         SetFocus(keySink_);
+    if (inspector_ && inspector_->Refused())
+        editAccepted_ = false;
     return editAccepted_;
 }
 
@@ -378,12 +383,17 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         // Another node is not selected while the inspector refuses its value.
         if (hdr->hwndFrom == tree_ && hdr->code == TVN_SELCHANGINGW && !building_)
             return CommitPendingEdit() ? FALSE : TRUE;
-        if (hdr->hwndFrom == tree_ && hdr->code == TVN_SELCHANGEDW && !building_)
+        if (hdr->hwndFrom == tree_ && hdr->code == TVN_SELCHANGEDW && !building_) {
             SelectionChanged();
+            RefreshInspector();
+        }
         if (hdr->hwndFrom == tree_ && hdr->code == TVN_ITEMEXPANDINGW)
             FillPageNode(reinterpret_cast<NMTREEVIEWW*>(lp)->itemNew.hItem);
         break;
     }
+    case kRefillInspector:
+        RefreshInspector();
+        return 0;
     case WM_CLOSE:
         if (!CommitPendingEdit() || !ConfirmLeave())
             return 0;
@@ -487,7 +497,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
     } else if (menu == toolsMenu_) {
-        for (UINT id : {kPageTemplates, kAddToTemplates, kGridSize})
+        for (UINT id : {kPageTemplates, kAddToTemplates})
             Enable(toolsMenu_, id, false);
     }
 }
@@ -579,6 +589,9 @@ void MainForm::Impl::Command(UINT id) {
         settings_.snapToGrid = !settings_.snapToGrid;
         CheckMenuItem(toolsMenu_, kSnapGrid, settings_.snapToGrid ? MF_CHECKED : MF_UNCHECKED);
         WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
+        break;
+    case kGridSize:
+        GridSizeCommand();
         break;
     case kBackground:
         if (win::UI().PickColor(settings_.backgroundColor)) {

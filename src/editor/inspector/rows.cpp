@@ -426,7 +426,7 @@ std::vector<Row> KindRows(const TAuObject& object) {
         addSheet.label = "AddTabSheet";
         addSheet.editor = Editor::Dialog;
         addSheet.dialog = Dialog::AddTabSheet;
-        addSheet.refresh = Refresh::TreeText;
+        addSheet.refresh = Refresh::Rows;
         addSheet.getText = [](const Subject& s) {
             return std::string(Obj(s).ChildCount() ? "[Items]" : "[None]");
         };
@@ -853,7 +853,7 @@ std::vector<Row> KindRows(const TAuObject& object) {
                 p.Location.clear();
             p.BrowserType = static_cast<uint8_t>(v);
         };
-        type.refresh = Refresh::TreeText; // the rows change: the inspector is refilled
+        type.refresh = Refresh::Rows;
         add(type);
         auto& p = object.As<BrowserProps>();
         if (p.BrowserType == 1)

@@ -58,6 +58,7 @@ enum class Refresh : uint8_t {
     PageRoot, // the page root's control re-reads its block
     TreeText, // the name shown in the page tree changed
     Project,  // a project setting; nothing to redraw
+    Rows,     // the rows themselves follow the value: the inspector is refilled
 };
 
 // Groups of rows; a group's first row carries the group's icon.

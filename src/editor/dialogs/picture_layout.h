@@ -1,0 +1,20 @@
+// Where the picture editor shows a picture: inside a 385 x 265 box, a
+// preview area of at most 365 x 246. A smaller picture is drawn at its own
+// size centred in that area; a larger one is stretched to fit, keeping its
+// proportions.
+#pragma once
+
+namespace orv::editor::dialogs {
+
+inline constexpr int kPreviewBoxWidth = 385, kPreviewBoxHeight = 265;
+inline constexpr int kPreviewWidth = 365, kPreviewHeight = 246;
+
+struct PreviewArea {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool stretched = false; // the picture fills the area
+};
+
+// The area for a picture of width x height (both at least 1), in the box.
+PreviewArea LayPreview(int width, int height);
+
+} // namespace orv::editor::dialogs
