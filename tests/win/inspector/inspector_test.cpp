@@ -273,6 +273,8 @@ TEST_F(InspectorTest, ANumberIsCheckedWhenItsCellIsLeft) {
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, "\"12a\" is not a valid value.");
     EXPECT_EQ(log[0].caption, "Information");
+    // Not saved: a save writes the launcher beside the project.
+    EXPECT_FALSE(fsys::FileExists(project / "autorun.exe"));
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Find("Button1")->Width, 120);
