@@ -453,7 +453,10 @@ TEST_F(InspectorTest, TheSmallDialogsChangeOnlyOnOk) {
 TEST_F(InspectorTest, GridSizeFromTheToolsMenuIsWrittenOnlyOnOk) {
     TempDir project, snapshots;
     WriteProject(project.path(), {TAuObjectKind::Button, TAuObjectKind::Shape});
-    _putenv(("ORVEXA_SNAPSHOT_DIR=" + snapshots.path()).c_str());
+    // The editor's pictures go to ORVEXA_TEST_SHOTS when a person wants them.
+    const char* shots = std::getenv("ORVEXA_TEST_SHOTS");
+    std::string pictures = shots && *shots ? std::string(shots) : snapshots.path();
+    _putenv(("ORVEXA_SNAPSHOT_DIR=" + pictures).c_str());
     Start(project.path(), "");
     auto open = [&](std::function<void(HWND)> action) {
         DialogScript script{L"Grid Size", std::move(action)};
@@ -485,10 +488,17 @@ TEST_F(InspectorTest, GridSizeFromTheToolsMenuIsWrittenOnlyOnOk) {
     EXPECT_EQ(ini.ReadInteger("SETTINGS", "GRIDSIZEX", -1), 20);
     EXPECT_EQ(ini.ReadInteger("SETTINGS", "GRIDSIZEY", -1), 8);
 
-    // A picture of the window with a Shape's rows for a person to look at.
+    // A Shape's rows with a changed pen width: the editor writes a picture
+    // of itself after the change.
     ClickNode("Shape1");
-    ClickCell("BrushColor");
+    ClickCell("PenWidth");
+    Type("9");
+    Key(VK_RETURN);
     Pump(100);
+    EXPECT_EQ(ep_->pageModified, true);
+    std::vector<std::string> files;
+    ASSERT_TRUE(fsys::ListDir(pictures, false, files));
+    EXPECT_FALSE(files.empty());
 }
 
 } // namespace
