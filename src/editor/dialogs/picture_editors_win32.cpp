@@ -169,6 +169,9 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
                                mb::kOk | mb::kIconInformation);
                 break;
             }
+            // A palette PNG is kept as truecolour with alpha.
+            if (modified)
+                ConvertPalettePng(copy);
             accepted = true;
             m.End(true);
             break;

@@ -4,6 +4,8 @@
 // proportions.
 #pragma once
 
+#include "model/values.h"
+
 namespace orv::editor::dialogs {
 
 inline constexpr int kPreviewBoxWidth = 385, kPreviewBoxHeight = 265;
@@ -16,5 +18,11 @@ struct PreviewArea {
 
 // The area for a picture of width x height (both at least 1), in the box.
 PreviewArea LayPreview(int width, int height);
+
+// A PNG picture with a palette becomes a truecolour PNG with alpha of the
+// same size: pixels that show the same over black and over white (the
+// opaque ones) get alpha 255, all others alpha 0. True when the picture
+// was such a PNG and was converted; other pictures are left alone.
+bool ConvertPalettePng(model::TPicture& picture);
 
 } // namespace orv::editor::dialogs

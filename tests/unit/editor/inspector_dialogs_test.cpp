@@ -2,7 +2,11 @@
 // area.
 #include "editor/dialogs/picture_layout.h"
 
+#include "gfx/codecs.h"
+
 #include <gtest/gtest.h>
+
+#include <zlib.h>
 
 namespace orv::editor::dialogs {
 namespace {
@@ -30,6 +34,59 @@ TEST(PicturePreview, SmallPicturesCentreLargeOnesStretchToFit) {
         EXPECT_EQ(a.top, c.want.top) << c.w << "x" << c.h;
         EXPECT_EQ(a.stretched, c.want.stretched) << c.w << "x" << c.h;
     }
+}
+
+// A PNG chunk: length, type, data, CRC over type and data.
+void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    auto be32 = [&](uint32_t v) {
+        for (int s = 24; s >= 0; s -= 8)
+            out.push_back(static_cast<uint8_t>(v >> s));
+    };
+    be32(static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    be32(static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A 3 x 1 palette PNG: a transparent, a half transparent and an opaque red
+// pixel.
+std::vector<uint8_t> PalettePng() {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Chunk(png, "IHDR", {0, 0, 0, 3, 0, 0, 0, 1, 8, 3, 0, 0, 0});
+    Chunk(png, "PLTE", {0, 0, 255, 0, 255, 0, 255, 0, 0});
+    Chunk(png, "tRNS", {0, 128, 255});
+    uint8_t raw[4] = {0, 0, 1, 2}; // filter byte, then the three indices
+    uLongf size = compressBound(sizeof raw);
+    std::vector<uint8_t> z(size);
+    compress(z.data(), &size, raw, sizeof raw);
+    z.resize(size);
+    Chunk(png, "IDAT", z);
+    Chunk(png, "IEND", {});
+    return png;
+}
+
+TEST(PicturePreview, APalettePngBecomesTruecolourWithAlphaOnOrOff) {
+    model::TPicture p;
+    p.Class = model::PictureClass::Png;
+    p.Bytes = PalettePng();
+    gfx::Image before;
+    ASSERT_TRUE(
+        gfx::DecodePicture(gfx::PictureFormat::Png, p.Bytes.data(), p.Bytes.size(), &before));
+    ASSERT_TRUE(ConvertPalettePng(p));
+    ASSERT_GE(p.Bytes.size(), 26u);
+    EXPECT_EQ(p.Bytes[25], 6); // truecolour with alpha
+    gfx::Image after;
+    ASSERT_TRUE(
+        gfx::DecodePicture(gfx::PictureFormat::Png, p.Bytes.data(), p.Bytes.size(), &after));
+    ASSERT_EQ(after.width, 3);
+    EXPECT_EQ(after.pixels[0] >> 24, 0u);
+    EXPECT_EQ(after.pixels[1] >> 24, 0u); // half transparent counts as transparent
+    EXPECT_EQ(after.pixels[2], 0xFFFF0000u);
+    // A truecolour picture is left alone.
+    auto again = p;
+    EXPECT_FALSE(ConvertPalettePng(again));
+    EXPECT_EQ(again, p);
 }
 
 } // namespace
