@@ -6,6 +6,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace orv::editor::inspector {
 
@@ -375,8 +376,37 @@ void Grid::Paint(HDC dc) {
         }
         std::wstring wv = W(value);
         RECT vt{textLeft, y + 2, rc.right - 2, y + rowHeight_};
+        HFONT own = nullptr;
+        if (row.dialog == Dialog::Font) {
+            // The face name in the font itself, at the grid's size; a font
+            // the colour of the grid stands on a silver box.
+            const model::TFont& f = *row.font(subject_);
+            LOGFONTW lf{};
+            GetObjectW(font_, sizeof lf, &lf);
+            lf.lfWeight = (f.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL;
+            lf.lfItalic = (f.Style & model::fontstyle::kItalic) ? TRUE : FALSE;
+            lf.lfUnderline = (f.Style & model::fontstyle::kUnderline) ? TRUE : FALSE;
+            lf.lfStrikeOut = (f.Style & model::fontstyle::kStrikeOut) ? TRUE : FALSE;
+            std::wstring faceName = W(f.Name).substr(0, LF_FACESIZE - 1);
+            std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+            std::copy(faceName.begin(), faceName.end(), lf.lfFaceName);
+            own = CreateFontIndirectW(&lf);
+            SelectObject(mem, own);
+            auto c = static_cast<uint32_t>(f.Color);
+            COLORREF rgb = (c & 0xFF000000u) ? GetSysColor(static_cast<int>(c & 0xFF)) : c;
+            if (rgb == GetSysColor(COLOR_WINDOW)) {
+                RECT box{split + 3, y + 2, rc.right - 2, y + rowHeight_ - 2};
+                FillRect(mem, &box, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+            }
+            SetTextColor(mem, rgb);
+        }
         DrawTextW(mem, wv.c_str(), static_cast<int>(wv.size()), &vt,
                   DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        if (own) {
+            SelectObject(mem, font_);
+            DeleteObject(own);
+            SetTextColor(mem, GetSysColor(COLOR_WINDOWTEXT));
+        }
         MoveToEx(mem, 0, y + rowHeight_ - 1, nullptr);
         LineTo(mem, rc.right, y + rowHeight_ - 1);
         MoveToEx(mem, split, y, nullptr);
