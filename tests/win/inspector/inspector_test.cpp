@@ -13,6 +13,7 @@
 #include "support/tempdir.h"
 
 #include "win/interact.h"
+#include "win/services.h"
 #include "win/startup/scenario.h"
 #include <algorithm>
 
@@ -499,6 +500,47 @@ TEST_F(InspectorTest, GridSizeFromTheToolsMenuIsWrittenOnlyOnOk) {
     std::vector<std::string> files;
     ASSERT_TRUE(fsys::ListDir(pictures, false, files));
     EXPECT_FALSE(files.empty());
+}
+
+TEST_F(InspectorTest, TheProjectRowsUpdateTheLauncherAndItsIcon) {
+    TempDir project, icons;
+    WriteProject(project.path(), {});
+    std::string icon = icons / "mine.ico";
+    const std::string iconBytes("\0\0\1\0\0\0", 6);
+    ASSERT_TRUE(test::WriteFile(icon, iconBytes));
+    Start(project.path(), icon);
+    Shortcut('S'); // writes the launcher beside the project
+    std::string exe = project / "autorun.exe";
+    ASSERT_TRUE(fsys::FileExists(exe));
+    auto description = [&] {
+        std::string d = win::ReadVersionString(exe, "FileDescription");
+        return d.substr(0, d.find_last_not_of(' ') + 1);
+    };
+    std::string before = description();
+    ClickNode("Test Menu");
+    ClickCell("ExecutableFile");
+    auto type = [](HWND dlg, const wchar_t* text) {
+        HWND edit = FindWindowExW(dlg, nullptr, L"EDIT", nullptr);
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextW(edit, text);
+    };
+    WithDialog("Executable File Information", [&](HWND dlg) {
+        type(dlg, L"Cancelled Menu");
+        Press(dlg, L"&Cancel");
+    });
+    EXPECT_EQ(description(), before);
+    WithDialog("Executable File Information", [&](HWND dlg) {
+        type(dlg, L"My Menu");
+        Press(dlg, L"&OK");
+    });
+    EXPECT_EQ(description(), "My Menu");
+
+    // The CD icon: the chosen file replaces autorun.ico.
+    ClickCell("CDIcon");
+    PressRowButton();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fsys::ReadFileBytes(project / "autorun.ico", 1 << 20, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), iconBytes);
 }
 
 } // namespace
