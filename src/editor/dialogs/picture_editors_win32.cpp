@@ -7,7 +7,12 @@
 #include "gfx/codecs.h"
 #include "win/interact.h"
 
+#include <commctrl.h>
 #include <richedit.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cwchar>
 
 namespace orv::editor::dialogs {
 
@@ -226,52 +231,240 @@ std::string SaveRich(HWND edit) {
 
 } // namespace
 
+namespace {
+int CALLBACK AddFontName(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM list) {
+    auto* names = reinterpret_cast<std::vector<std::wstring>*>(list);
+    if (lf->lfFaceName[0] != L'@')
+        names->push_back(lf->lfFaceName);
+    return 1;
+}
+} // namespace
+
 bool EditRichText(HWND owner, std::string& document) {
-    constexpr int kEdit = 501, kLoad = 502, kSave = 503, kClear = 504, kBold = 505, kItalic = 506,
-                  kUnderline = 507, kNote = 508;
+    enum : int {
+        kEdit = 501,
+        kLoad,
+        kSave,
+        kClear,
+        kBold,
+        kItalic,
+        kUnderline,
+        kNote,
+        kFontName,
+        kFontSize,
+        kSizeSpin,
+        kColor,
+        kLeft,
+        kCenter,
+        kRight,
+        kBullets,
+        kNew,
+        kCut,
+        kCopy,
+        kPaste,
+        kUndo,
+    };
     static HMODULE lib = LoadLibraryW(L"riched20.dll");
     if (!lib)
         return false;
-    Modal m("Rich Editor", 560, 380);
-    m.Add(L"BUTTON", "Bold", WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 8, 8, 60, 24, kBold);
-    m.Add(L"BUTTON", "Italic", WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 72, 8, 60, 24, kItalic);
-    m.Add(L"BUTTON", "Underline", WS_TABSTOP | BS_AUTOCHECKBOX | BS_PUSHLIKE, 136, 8, 70, 24,
-          kUnderline);
+    Modal m("Rich Editor", 660, 400);
+    HWND names = m.Add(WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 8,
+                       8, 150, 300, kFontName);
+    HDC dc = GetDC(nullptr);
+    std::vector<std::wstring> faces;
+    LOGFONTW all{};
+    all.lfCharSet = DEFAULT_CHARSET;
+    EnumFontFamiliesExW(dc, &all, AddFontName, reinterpret_cast<LPARAM>(&faces), 0);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    for (const auto& f : faces)
+        SendMessageW(names, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+    m.Add(L"EDIT", "", WS_TABSTOP | ES_NUMBER, 162, 8, 40, 22, kFontSize, WS_EX_CLIENTEDGE);
+    HWND spin = m.Add(UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 0,
+                      0, kSizeSpin);
+    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m.Item(kFontSize)), 0);
+    SendMessageW(spin, UDM_SETRANGE32, 1, 1638);
+    m.Add(L"BUTTON", "Font Color", WS_TABSTOP, 212, 8, 70, 22, kColor);
+    const struct {
+        int id;
+        const char* text;
+        DWORD style;
+        int w;
+    } tools[] = {
+        {kBold, "Bold", BS_AUTOCHECKBOX | BS_PUSHLIKE, 40},
+        {kItalic, "Italic", BS_AUTOCHECKBOX | BS_PUSHLIKE, 40},
+        {kUnderline, "Underline", BS_AUTOCHECKBOX | BS_PUSHLIKE, 60},
+        {kLeft, "Align Left", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP, 62},
+        {kCenter, "Center", BS_AUTORADIOBUTTON | BS_PUSHLIKE, 46},
+        {kRight, "Align Right", BS_AUTORADIOBUTTON | BS_PUSHLIKE, 66},
+        {kBullets, "Bullets", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_GROUP, 48},
+    };
+    int x = 8;
+    for (const auto& t : tools) {
+        m.Add(L"BUTTON", t.text, WS_TABSTOP | t.style, x, 36, t.w, 22, t.id);
+        x += t.w + 2;
+    }
+    const struct {
+        int id;
+        const char* text;
+    } commands[] = {
+        {kNew, "Clear"}, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"}, {kUndo, "Undo"}};
+    x = 288;
+    for (const auto& c : commands) {
+        m.Add(L"BUTTON", c.text, WS_TABSTOP, x, 8, 44, 22, c.id);
+        x += 46;
+    }
     HWND edit =
         m.Add(RICHEDIT_CLASSW, "",
               WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-              8, 40, 440, 332, kEdit, WS_EX_CLIENTEDGE);
-    m.Add(L"STATIC", "Font properties apply to the selected text.", 0, 456, 40, 96, 60, kNote);
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 456, 220, 96, 24, IDOK);
-    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 456, 250, 96, 24, IDCANCEL);
-    m.Add(L"BUTTON", "&Load...", WS_TABSTOP, 456, 280, 96, 24, kLoad);
-    m.Add(L"BUTTON", "&Save As...", WS_TABSTOP, 456, 310, 96, 24, kSave);
-    m.Add(L"BUTTON", "Clear", WS_TABSTOP, 456, 340, 96, 24, kClear);
+              8, 64, 540, 328, kEdit, WS_EX_CLIENTEDGE);
+    m.Add(L"STATIC", "Font properties apply to the selected text.", 0, 556, 64, 96, 60, kNote);
+    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 556, 240, 96, 24, IDOK);
+    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 556, 270, 96, 24, IDCANCEL);
+    m.Add(L"BUTTON", "&Load...", WS_TABSTOP, 556, 300, 96, 24, kLoad);
+    m.Add(L"BUTTON", "&Save As...", WS_TABSTOP, 556, 330, 96, 24, kSave);
+    m.Add(L"BUTTON", "Clear", WS_TABSTOP, 556, 360, 96, 24, kClear);
+    // New text gets MS Sans Serif at the size an 11-pixel font has here.
+    CHARFORMAT2W base{};
+    base.cbSize = sizeof base;
+    base.dwMask = CFM_FACE | CFM_SIZE;
+    wcscpy(base.szFaceName, L"MS Sans Serif");
+    base.yHeight = MulDiv(11, 72, dpi) * 20;
+    SendMessageW(edit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&base));
+    // The text keeps 6 pixels from the left and right edges.
+    RECT fr;
+    GetClientRect(edit, &fr);
+    fr.left += 6;
+    fr.right -= 6;
+    SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
+    SendMessageW(edit, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
     LoadRich(edit, document, true);
     SendMessageW(edit, EM_SETMODIFY, FALSE, 0);
+
+    bool filling = false;
+    // The attributes the toolbar sets: the selection's, or with nothing
+    // selected those the next typed characters take.
+    auto apply = [&](CHARFORMAT2W& cf) {
+        SendMessageW(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        SendMessageW(edit, EM_SETMODIFY, TRUE, 0);
+    };
+    auto showState = [&] {
+        filling = true;
+        CHARFORMAT2W cf{};
+        cf.cbSize = sizeof cf;
+        SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
+        CheckDlgButton(m.Handle(), kBold, (cf.dwEffects & CFE_BOLD) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(m.Handle(), kItalic,
+                       (cf.dwEffects & CFE_ITALIC) ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(m.Handle(), kUnderline,
+                       (cf.dwEffects & CFE_UNDERLINE) ? BST_CHECKED : BST_UNCHECKED);
+        SendMessageW(spin, UDM_SETPOS32, 0, cf.yHeight / 20);
+        SendMessageW(names, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(cf.szFaceName));
+        PARAFORMAT2 pf{};
+        pf.cbSize = sizeof pf;
+        SendMessageW(edit, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
+        CheckRadioButton(m.Handle(), kLeft, kRight,
+                         pf.wAlignment == PFA_CENTER  ? kCenter
+                         : pf.wAlignment == PFA_RIGHT ? kRight
+                                                      : kLeft);
+        CheckDlgButton(m.Handle(), kBullets, pf.wNumbering ? BST_CHECKED : BST_UNCHECKED);
+        EnableWindow(m.Item(kUndo), SendMessageW(edit, EM_CANUNDO, 0, 0) != 0);
+        filling = false;
+    };
+    showState();
     bool accepted = false;
-    m.Run(owner, [&](UINT msg, WPARAM wp, LPARAM, bool& handled) -> LRESULT {
-        if (msg != WM_COMMAND)
+    m.Run(owner, [&](UINT msg, WPARAM wp, LPARAM lp, bool& handled) -> LRESULT {
+        if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == EN_SELCHANGE) {
+            showState();
+            handled = true;
             return 0;
-        int id = LOWORD(wp);
-        if (id == kBold || id == kItalic || id == kUnderline) {
+        }
+        if (msg != WM_COMMAND || filling)
+            return 0;
+        int id = LOWORD(wp), code = HIWORD(wp);
+        CHARFORMAT2W cf{};
+        cf.cbSize = sizeof cf;
+        switch (id) {
+        case kBold:
+        case kItalic:
+        case kUnderline: {
             DWORD effect = id == kBold ? CFE_BOLD : id == kItalic ? CFE_ITALIC : CFE_UNDERLINE;
-            CHARFORMAT2W cf{};
-            cf.cbSize = sizeof cf;
             cf.dwMask = id == kBold ? CFM_BOLD : id == kItalic ? CFM_ITALIC : CFM_UNDERLINE;
             cf.dwEffects = IsDlgButtonChecked(m.Handle(), id) ? effect : 0;
-            CHARRANGE sel{};
-            SendMessageW(edit, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&sel));
-            SendMessageW(edit, EM_SETCHARFORMAT,
-                         sel.cpMin == sel.cpMax ? SCF_DEFAULT : SCF_SELECTION,
-                         reinterpret_cast<LPARAM>(&cf));
+            apply(cf);
+            break;
+        }
+        case kFontName:
+            if (code == CBN_SELCHANGE) {
+                int i = static_cast<int>(SendMessageW(names, CB_GETCURSEL, 0, 0));
+                if (i >= 0 && SendMessageW(names, CB_GETLBTEXTLEN, i, 0) < LF_FACESIZE) {
+                    cf.dwMask = CFM_FACE;
+                    SendMessageW(names, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(cf.szFaceName));
+                    apply(cf);
+                }
+            }
+            break;
+        case kFontSize:
+            if (code == EN_CHANGE) {
+                std::string t = m.Text(kFontSize);
+                int size = t.empty() ? 0 : std::atoi(t.c_str());
+                if (size > 0) {
+                    cf.dwMask = CFM_SIZE;
+                    cf.yHeight = size * 20;
+                    apply(cf);
+                }
+            }
+            break;
+        case kColor: {
+            CHARFORMAT2W now{};
+            now.cbSize = sizeof now;
+            SendMessageW(edit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&now));
+            auto color = static_cast<int32_t>(now.crTextColor);
+            if (win::UI().PickColor(color)) {
+                cf.dwMask = CFM_COLOR;
+                cf.crTextColor = static_cast<COLORREF>(color);
+                apply(cf);
+            }
+            break;
+        }
+        case kLeft:
+        case kCenter:
+        case kRight:
+        case kBullets: {
+            PARAFORMAT2 pf{};
+            pf.cbSize = sizeof pf;
+            if (id == kBullets) {
+                pf.dwMask = PFM_NUMBERING;
+                pf.wNumbering = IsDlgButtonChecked(m.Handle(), kBullets) ? PFN_BULLET : 0;
+            } else {
+                pf.dwMask = PFM_ALIGNMENT;
+                pf.wAlignment = id == kCenter ? PFA_CENTER : id == kRight ? PFA_RIGHT : PFA_LEFT;
+            }
+            SendMessageW(edit, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&pf));
             SendMessageW(edit, EM_SETMODIFY, TRUE, 0);
-            handled = true;
-        } else if (id == kClear) {
+            break;
+        }
+        case kCut:
+            SendMessageW(edit, WM_CUT, 0, 0);
+            break;
+        case kCopy:
+            SendMessageW(edit, WM_COPY, 0, 0);
+            break;
+        case kPaste:
+            SendMessageW(edit, WM_PASTE, 0, 0);
+            break;
+        case kUndo:
+            SendMessageW(edit, EM_UNDO, 0, 0);
+            break;
+        case kNew:
+        case kClear:
             SetWindowTextW(edit, L"");
             SendMessageW(edit, EM_SETMODIFY, TRUE, 0);
-            handled = true;
-        } else if (id == kLoad) {
+            break;
+        case kLoad: {
             std::string file;
             if (win::UI().PickFile(false, "Rich Text Files (*.rtf)|*.rtf|Text Files (*.txt)|*.txt",
                                    "", file)) {
@@ -282,8 +475,9 @@ bool EditRichText(HWND owner, std::string& document) {
                     SendMessageW(edit, EM_SETMODIFY, TRUE, 0);
                 }
             }
-            handled = true;
-        } else if (id == kSave) {
+            break;
+        }
+        case kSave: {
             std::string file;
             if (win::UI().PickFile(true, "Rich Text Files (*.rtf)|*.rtf", "rtf", file)) {
                 std::string out = SaveRich(edit);
@@ -291,12 +485,16 @@ bool EditRichText(HWND owner, std::string& document) {
                 if (f.Open(file, FileStream::Mode::Create))
                     f.WriteExact(out.data(), out.size());
             }
-            handled = true;
-        } else if (id == IDOK) {
+            break;
+        }
+        case IDOK:
             accepted = SendMessageW(edit, EM_GETMODIFY, 0, 0) != 0;
             m.End(true);
-            handled = true;
+            break;
+        default:
+            return 0;
         }
+        handled = true;
         return 0;
     });
     if (!accepted)

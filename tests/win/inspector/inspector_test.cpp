@@ -430,15 +430,20 @@ TEST_F(InspectorTest, TheSmallDialogsChangeOnlyOnOk) {
     });
     WithDialog("Select Cursor", [](HWND dlg) { Press(dlg, L"&Cancel"); });
 
-    // Rich Editor: typed text accepted.
+    // Rich Editor: bold typed text accepted; then a change cancelled.
     ClickNode("RichText1");
     ClickCell("RichText");
     WithDialog("Rich Editor", [](HWND dlg) {
         HWND edit = FindWindowExW(dlg, nullptr, L"RichEdit20W", nullptr);
         ASSERT_NE(edit, nullptr);
+        Press(dlg, L"Bold");
         for (char c : std::string("Hello"))
             SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
         Press(dlg, L"&OK");
+    });
+    WithDialog("Rich Editor", [](HWND dlg) {
+        Press(dlg, L"Clear");
+        Press(dlg, L"&Cancel");
     });
     Shortcut('S');
     auto saved = ReadSaved(project.path());
@@ -449,6 +454,7 @@ TEST_F(InspectorTest, TheSmallDialogsChangeOnlyOnOk) {
     const std::string& rtf = saved->Find("RichText1")->As<model::RichTextProps>().RichText;
     EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
     EXPECT_NE(rtf.find("Hello"), std::string::npos);
+    EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
 }
 
 TEST_F(InspectorTest, GridSizeFromTheToolsMenuIsWrittenOnlyOnOk) {
