@@ -57,8 +57,8 @@ bool EditGridSize(HWND owner, int& x, int& y) {
 
 bool PickCursor(HWND owner, int& cursor) {
     constexpr int kTabs = 201, kSystem = 202, kAdditional = 203, kTest = 204;
-    Modal m("Select Cursor", 330, 330);
-    HWND tabs = m.Add(WC_TABCONTROLW, "", WS_TABSTOP, 8, 8, 220, 314, kTabs);
+    Modal m("Select Cursor", 390, 330);
+    HWND tabs = m.Add(WC_TABCONTROLW, "", WS_TABSTOP, 8, 8, 280, 314, kTabs);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     std::wstring names[2] = {L"System Cursors", L"Additional Cursors"};
@@ -66,9 +66,9 @@ bool PickCursor(HWND owner, int& cursor) {
         item.pszText = names[i].data();
         TabCtrl_InsertItem(tabs, i, &item);
     }
-    HWND lists[2] = {m.Add(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 16, 36, 204, 278,
+    HWND lists[2] = {m.Add(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 16, 36, 264, 278,
                            kSystem, WS_EX_CLIENTEDGE),
-                     m.Add(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 16, 36, 204, 278,
+                     m.Add(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 16, 36, 264, 278,
                            kAdditional, WS_EX_CLIENTEDGE)};
     const std::vector<CursorEntry>* entries[2] = {&SystemCursors(), &AdditionalCursors()};
     int active = 0;
@@ -97,10 +97,10 @@ bool PickCursor(HWND owner, int& cursor) {
     showTab(active);
     SetWindowPos(lists[0], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     SetWindowPos(lists[1], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    HWND test = m.Add(L"STATIC", "Test Here", SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY, 236, 36, 86,
+    HWND test = m.Add(L"STATIC", "Test Here", SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY, 296, 36, 86,
                       120, kTest, WS_EX_CLIENTEDGE);
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 240, 260, 80, 24, IDOK);
-    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 240, 292, 80, 24, IDCANCEL);
+    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 300, 260, 80, 24, IDOK);
+    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 300, 292, 80, 24, IDCANCEL);
     auto selected = [&]() -> int {
         int i = static_cast<int>(SendMessageW(lists[active], LB_GETCURSEL, 0, 0));
         return i >= 0 ? (*entries[active])[static_cast<size_t>(i)].number : INT32_MIN;

@@ -10,7 +10,9 @@
 #include "editor/mainform.h"
 #include "gfx/codecs.h"
 #include "model/project.h"
+#include "support/pump.h"
 #include "support/tempdir.h"
+#include "win/controls/surface.h"
 
 #include "win/interact.h"
 #include "win/services.h"
@@ -90,6 +92,9 @@ void CALLBACK ScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
         return;
     KillTimer(nullptr, id);
     g_script->ran = true;
+    // A picture of each dialog as it opened, for a person to look at.
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::KeepShot(win::CaptureWindow(dlg, false), "inspector-" + win::Narrow(g_script->caption));
     g_script->action(dlg);
 }
 
