@@ -377,6 +377,9 @@ TEST_F(InspectorTest, FontAndColourRowsGoThroughTheStandardDialogs) {
     ClickCell("BackColor");
     PressRowButton(); // cancelled
     PressRowButton();
+    // The page's rows with the new colour, for a person to look at.
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::KeepShot(win::CaptureWindow(Window(), true), "inspector-page-rows");
     Shortcut('S');
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
