@@ -122,6 +122,17 @@ void Grid::Fill(const Subject& subject, std::vector<Row> rows) {
         if (rows_[i].label == keep)
             current_ = static_cast<int>(i);
     top_ = 0;
+    labelsWidth_ = 0;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, bold_);
+    for (const Row& r : rows_) {
+        std::wstring w = W(r.label);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+        labelsWidth_ = std::max(labelsWidth_, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
     EnsureVisible(current_);
     ShowValue();
     filling_ = false;
@@ -140,10 +151,13 @@ void Grid::RefreshValues() {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
+// Wide enough for the longest label, but leaving the values at least two
+// fifths of the grid.
 int Grid::LabelWidth() const {
     RECT rc;
     GetClientRect(hwnd_, &rc);
-    return std::max(40, static_cast<int>(rc.right) * 9 / 20);
+    int most = static_cast<int>(rc.right) * 3 / 5;
+    return std::max(40, std::min(labelsWidth_ + 22, most));
 }
 
 int Grid::VisibleRows() const {

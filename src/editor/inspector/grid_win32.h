@@ -103,6 +103,7 @@ private:
     int current_ = -1;
     int top_ = 0;
     int rowHeight_ = 18;
+    int labelsWidth_ = 0; // the widest label of the rows shown
     // Set while the grid writes into its editors itself, so the change
     // notifications this causes are not taken as typing.
     bool filling_ = false;
