@@ -397,6 +397,11 @@ void DesignSurface::RebuildFrame() {
     Repaint();
 }
 
+void DesignSurface::Hide() {
+    ShowWindow(window_, SW_HIDE);
+    framedRoot_ = nullptr;
+}
+
 void DesignSurface::Repaint() {
     if (Root() != framedRoot_) {
         // Another page (or the same page read again): its frame first.
@@ -763,6 +768,7 @@ void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
     pending_.clear();
     SyncTree();
     Repaint();
+    f_.RefreshInspector();
 }
 
 void DesignSurface::SetHoverCursor(Pt p) {
@@ -829,6 +835,7 @@ bool DesignSurface::KeyDown(WPARAM vk) {
     }
     f_.SetPageModified();
     Repaint();
+    f_.RefreshInspector();
     return true;
 }
 

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "base/fsys.h"
+#include "editor/actions/edit_actions.h"
 #include "editor/design/surface_win32.h"
+#include "editor/inspector/grid_win32.h"
 #include "editor/mainform.h"
 #include "editor/objects.h"
 #include "gfx/codecs.h"
@@ -84,6 +86,8 @@ constexpr int kSplitter = 4;
 constexpr int kColumnSplitter = 3;
 constexpr const wchar_t* kFrameClass = L"OrvexaEditor";
 constexpr const wchar_t* kDesignClass = L"OrvexaDesignArea";
+// Posted by the inspector when its rows must be rebuilt after a change.
+constexpr UINT kRefillInspector = WM_APP + 19;
 
 // What a tree node stands for.
 struct NodeInfo {
@@ -199,6 +203,24 @@ private:
     void SaveObjectToFile();
     void LoadObjectFromFile();
 
+    // ---- property inspector (mainform_inspector_win32.cpp)
+    void CreateInspector();
+    void RefreshInspector();
+    void InspectorChanged(const inspector::Row& row);
+    void InspectorButton(const inspector::Row& row);
+    // A project file for a row: a file outside the project folder is
+    // copied into it; the result is relative ("\name" in the folder itself).
+    bool PickProjectFile(std::string& relative, const std::string& filter);
+    void GridSizeCommand();
+
+public:
+    // The list and text editors the inspector's rows open.
+    inspector::ItemEditors editors_;
+    actions::ActionEditContext ActionContext() const;
+
+private:
+    std::unique_ptr<inspector::Grid> inspector_;
+    bool inspectorFilling_ = false;
     EditorProject& ep_;
     EditorEnvironment env_;
     EditorSettings settings_;
@@ -213,7 +235,6 @@ private:
     std::unique_ptr<player::TAutoRunForm> host_;
     std::vector<std::unique_ptr<NodeInfo>> nodes_;
     bool building_ = false;
-    gfx::Image snapshot_;
     UINT clipFormat_ = 0;
     int pasteOffset_ = kPasteStep;
     CopyOrigin copyOrigin_;

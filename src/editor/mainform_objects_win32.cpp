@@ -25,6 +25,8 @@ bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& ed
     surface_->BeforeChange();
     host_->LoadPage(out, 0);
     host_->ApplyPlacement();
+    // The tree's nodes stand for the new records before anything reads them.
+    MatchLiveNodes();
     SetPageModified();
     return true;
 }
@@ -51,6 +53,7 @@ void MainForm::Impl::AfterPageEdit(const std::vector<std::string>& selectPaths,
     building_ = false;
     UpdateTreeIcons();
     RepaintDesignView();
+    RefreshInspector();
 }
 
 TAuObject* MainForm::Impl::Resolve(model::TPageRecord& page, const std::string& path) {

@@ -191,7 +191,6 @@ void MainForm::Impl::UpdateTreeIcons() {
         setImage(item, unsaved ? kTreePageModifiedImage : kTreePageImage);
         item = TreeView_GetNextSibling(tree_, item);
     }
-    UpdateToolbar();
 }
 
 // Page nodes carry their page's index: after pages were added, removed or
@@ -253,6 +252,7 @@ void MainForm::Impl::MatchLiveNodes() {
 void MainForm::Impl::RefreshTree() {
     MatchLiveNodes();
     UpdateTreeIcons();
+    RefreshInspector();
 }
 
 // The nodes of the page leaving the page host keep their texts but no
@@ -323,9 +323,9 @@ void MainForm::Impl::RevealObject(const TAuObject& obj) {
 void MainForm::Impl::SelectionChanged() {
     const NodeInfo* sel = Selected();
     if (!sel || sel->level == 0) {
-        snapshot_ = gfx::Image();
-        InvalidateRect(design_, nullptr, FALSE);
+        surface_->Hide();
         UpdateToolbar();
+        RefreshInspector();
         return;
     }
     ClearSelection();
@@ -349,6 +349,7 @@ void MainForm::Impl::SelectionChanged() {
     }
     RepaintDesignView();
     UpdateToolbar();
+    RefreshInspector();
 }
 
 void MainForm::Impl::SetPageModified() {

@@ -110,6 +110,7 @@ void MainForm::Impl::Create() {
     treeImages_ = MakeTreeImages(Scale(16));
     TreeView_SetImageList(tree_, treeImages_, TVSIL_NORMAL);
     BuildToolbar();
+    CreateInspector();
     design_ = CreateWindowExW(WS_EX_CLIENTEDGE, kDesignClass, L"",
                               WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 10, 10, frame_,
                               nullptr, inst, this);
@@ -356,6 +357,7 @@ void MainForm::Impl::Destroy() {
     treeImages_ = toolImages_ = nullptr;
     logoBitmap_ = nullptr;
     host_.reset();
+    inspector_.reset();
     if (frame_ && IsWindow(frame_))
         DestroyWindow(frame_);
     frame_ = nullptr;
@@ -424,6 +426,7 @@ void MainForm::Impl::Layout() {
     PlaceLogo();
     Panes p = ComputePanes();
     Place(tree_, p.tree);
+    Place(inspector_ ? inspector_->Handle() : nullptr, p.inspector);
     Place(design_, p.design);
     if (surface_) {
         RECT tr{};
@@ -476,6 +479,8 @@ bool MainForm::Impl::CommitPendingEdit() {
     bool keep = focus == keySink_ || focus == tree_;
     if (!keep)
         SetFocus(keySink_);
+    if (inspector_ && inspector_->Refused())
+        editAccepted_ = false;
     return editAccepted_;
 }
 
@@ -561,6 +566,9 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             FillPageNode(reinterpret_cast<NMTREEVIEWW*>(lp)->itemNew.hItem);
         break;
     }
+    case kRefillInspector:
+        RefreshInspector();
+        return 0;
     case WM_CLOSE:
         if (!CommitPendingEdit() || !ConfirmLeave())
             return 0;
@@ -650,7 +658,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
     } else if (menu == toolsMenu_) {
-        for (UINT id : {kPageTemplates, kGridSize})
+        for (UINT id : {kPageTemplates})
             Enable(toolsMenu_, id, false);
         bool on = false;
         surface_->ItemState(kAddToTemplates, on);
@@ -747,6 +755,9 @@ void MainForm::Impl::Command(UINT id) {
         CheckMenuItem(toolsMenu_, kSnapGrid, settings_.snapToGrid ? MF_CHECKED : MF_UNCHECKED);
         WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
         break;
+    case kGridSize:
+        GridSizeCommand();
+        break;
     case kBackground:
         if (win::UI().PickColor(settings_.backgroundColor)) {
             InvalidateRect(design_, nullptr, FALSE);
@@ -784,6 +795,8 @@ void MainForm::Impl::Command(UINT id) {
         surface_->Command(id);
         break;
     }
+    if (frame_ && IsWindow(frame_))
+        UpdateToolbar();
 }
 
 // ---------------------------------------------------------------- public

@@ -37,6 +37,19 @@ public:
     // with a decimal colour. False on cancel.
     bool PickColor(int32_t& color);
 
+    // The font dialog starting at a font (face, size in points, style bits
+    // bold 1, italic 2, underline 4, strike-out 8, colour 0x00BBGGRR).
+    // With the message log on, logged as "font" with the font as
+    // "face,size,style,colour" and answered in the same form. False on
+    // cancel.
+    struct FontChoice {
+        std::string face;
+        int size = 8;
+        int style = 0;
+        int32_t color = 0;
+    };
+    bool PickFont(FontChoice& font);
+
     // The window that owns message boxes; null means the active window.
     void SetOwner(void* hwnd) { owner_ = hwnd; }
     void* Owner() const { return owner_; }

@@ -323,4 +323,73 @@ bool Interaction::PickColor(int32_t& color) {
     return true;
 }
 
+namespace {
+std::string FontText(const Interaction::FontChoice& f) {
+    return f.face + "," + std::to_string(f.size) + "," + std::to_string(f.style) + "," +
+           std::to_string(f.color);
+}
+
+// "face,size,style,colour"; the face may itself hold commas, the numbers
+// are the last three fields.
+bool ParseFontText(const std::string& text, Interaction::FontChoice& f) {
+    size_t c3 = text.rfind(',');
+    if (c3 == std::string::npos || c3 == 0)
+        return false;
+    size_t c2 = text.rfind(',', c3 - 1);
+    if (c2 == std::string::npos || c2 == 0)
+        return false;
+    size_t c1 = text.rfind(',', c2 - 1);
+    if (c1 == std::string::npos)
+        return false;
+    f.face = text.substr(0, c1);
+    f.size = std::atoi(text.substr(c1 + 1, c2 - c1 - 1).c_str());
+    f.style = std::atoi(text.substr(c2 + 1, c3 - c2 - 1).c_str());
+    f.color = static_cast<int32_t>(std::strtol(text.substr(c3 + 1).c_str(), nullptr, 10));
+    return !f.face.empty() && f.size > 0;
+}
+} // namespace
+
+bool Interaction::PickFont(FontChoice& font) {
+    MessageLog& log = MessageLog::Instance();
+    if (log.Active()) {
+        log.Append("font", "Font", FontText(font), "");
+        auto a = log.NextAnswer();
+        if (!a || a->empty() || *a == "Cancel")
+            return false;
+        FontChoice chosen;
+        if (!ParseFontText(*a, chosen))
+            return false;
+        font = chosen;
+        return true;
+    }
+    HWND owner = OwnerWindow(owner_);
+    HDC dc = GetDC(nullptr);
+    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    LOGFONTW lf{};
+    lf.lfHeight = -MulDiv(font.size, dpi, 72);
+    lf.lfWeight = (font.style & 1) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (font.style & 2) ? TRUE : FALSE;
+    lf.lfUnderline = (font.style & 4) ? TRUE : FALSE;
+    lf.lfStrikeOut = (font.style & 8) ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::wstring face = Widen(font.face);
+    face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    CHOOSEFONTW cf{};
+    cf.lStructSize = sizeof cf;
+    cf.hwndOwner = owner;
+    cf.lpLogFont = &lf;
+    cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    cf.rgbColors = static_cast<COLORREF>(font.color) & 0xFFFFFF;
+    if (!ChooseFontW(&cf))
+        return false;
+    font.face = Narrow(lf.lfFaceName);
+    font.size = cf.iPointSize / 10;
+    font.style = (lf.lfWeight >= FW_BOLD ? 1 : 0) | (lf.lfItalic ? 2 : 0) |
+                 (lf.lfUnderline ? 4 : 0) | (lf.lfStrikeOut ? 8 : 0);
+    font.color = static_cast<int32_t>(cf.rgbColors);
+    return true;
+}
+
 } // namespace orv::win

@@ -51,6 +51,9 @@ public:
 
     // Copies the page host's frame onto the design window and repaints.
     void RebuildFrame();
+    // Hides the design window (the project node is selected); the next
+    // repaint with a page shows it again.
+    void Hide();
     // Paints the page host's picture with the selection marks.
     void Repaint();
     // The state of the surface's menu items and their commands; false when

@@ -439,8 +439,6 @@ TEST_F(EditorTest, GridAndBackgroundSettingsAreWrittenWhenChanged) {
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].kind, "color");
     EXPECT_EQ(log[1].text, std::to_string(before));
-    // Greyed until their own dialogs come: Grid Size is refused.
-    EXPECT_FALSE(Menu({"Tools", "Grid Size..."}));
     // No guide beside this program: said plainly.
     ASSERT_TRUE(Menu({"Help", "Help Document..."}));
     log = Log();

@@ -1,0 +1,124 @@
+#include "editor/dialogs/modal_win32.h"
+
+#include "win/interact.h"
+
+namespace orv::editor::dialogs {
+
+namespace {
+constexpr const wchar_t* kClass = L"OrvexaSmallEditor";
+}
+
+Modal::Modal(const std::string& caption, int clientWidth, int clientHeight) {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = kClass;
+        RegisterClassW(&wc);
+        registered = true;
+    }
+    RECT r{0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
+    int w = r.right - r.left, h = r.bottom - r.top;
+    hwnd_ =
+        CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, win::Widen(caption).c_str(),
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                        (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    font_ = CreateFontIndirectW(&ncm.lfMessageFont);
+}
+
+Modal::~Modal() {
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+    if (font_)
+        DeleteObject(font_);
+}
+
+HWND Modal::Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w,
+                int h, int id, DWORD exStyle) {
+    HWND c = CreateWindowExW(exStyle, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
+                             x, y, w, h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                             GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+    return c;
+}
+
+std::string Modal::Text(int id) const {
+    HWND c = Item(id);
+    int n = GetWindowTextLengthW(c);
+    std::wstring t(static_cast<size_t>(n) + 1, L'\0');
+    GetWindowTextW(c, t.data(), n + 1);
+    t.resize(static_cast<size_t>(n));
+    return win::Narrow(t);
+}
+
+void Modal::SetText(int id, const std::string& text) {
+    SetWindowTextW(Item(id), win::Widen(text).c_str());
+}
+
+bool Modal::Run(HWND owner, Handler handler) {
+    handler_ = std::move(handler);
+    if (owner)
+        SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    bool ownerEnabled = owner && IsWindowEnabled(owner);
+    if (ownerEnabled)
+        EnableWindow(owner, FALSE);
+    ShowWindow(hwnd_, SW_SHOW);
+    MSG m;
+    while (!done_ && GetMessageW(&m, nullptr, 0, 0) > 0) {
+        if (!IsDialogMessageW(hwnd_, &m)) {
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+    }
+    if (ownerEnabled) {
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+    ShowWindow(hwnd_, SW_HIDE);
+    return ok_;
+}
+
+void Modal::End(bool ok) {
+    ok_ = ok;
+    done_ = true;
+    // Wakes the loop when ended from outside a message.
+    PostMessageW(hwnd_, WM_NULL, 0, 0);
+}
+
+LRESULT CALLBACK Modal::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<Modal*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return DefWindowProcW(hwnd, msg, wp, lp);
+    try {
+        if (self->handler_) {
+            bool handled = false;
+            LRESULT r = self->handler_(msg, wp, lp, handled);
+            if (handled)
+                return r;
+        }
+        if (msg == WM_CLOSE) {
+            self->End(false);
+            return 0;
+        }
+        if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+            self->End(false);
+            return 0;
+        }
+    } catch (...) {
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+} // namespace orv::editor::dialogs

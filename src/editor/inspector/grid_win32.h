@@ -1,0 +1,114 @@
+// The property inspector's name/value grid: a title row, then one row per
+// setting with its label and its value as text. The current row gets its
+// editor over the value cell: an edit box (text and numbers), a drop-down
+// list, or a "..." button for a dialog (typed rows with a picker get both).
+// Text is applied at every key, numbers and names when the cell is left;
+// a refused value is put back and the edit keeps the focus.
+#pragma once
+
+#include "editor/inspector/rows.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::editor::inspector {
+
+// Messages a test (or a screen reader) may send to find a row on screen.
+// IGM_FINDROW: lParam a const char* label; returns the row's index or -1.
+// IGM_GETROWRECT: wParam the index, lParam a RECT* filled with the row's
+// value cell in client coordinates; returns FALSE when it is not shown.
+inline constexpr UINT IGM_FINDROW = WM_USER + 201;
+inline constexpr UINT IGM_GETROWRECT = WM_USER + 202;
+inline constexpr const wchar_t* kGridClass = L"OrvexaInspector";
+
+// The editors of lists and texts that other parts of the editor provide;
+// the main window fills them in. A row whose editor is not set opens
+// nothing.
+struct ItemEditors {
+    // The action list editor, with its caption ("Actions (OnClick)").
+    std::function<bool(HWND owner, const std::string& caption, model::TAuActions& list)>
+        editActions;
+    // The multi-line text editor.
+    std::function<bool(HWND owner, const std::string& caption, std::string& text)> editText;
+    // A page's menu bar or an object's popup menu.
+    std::function<bool(HWND owner, std::vector<model::TMenuItem>& items)> editMenu;
+    std::function<bool(HWND owner, std::vector<model::TStatusPanel>& panels)> editStatusPanels;
+    std::function<bool(HWND owner, std::vector<model::TListColumn>& columns)> editListColumns;
+    // Items of a ListBox or DropDownList: the object itself.
+    std::function<bool(HWND owner, model::TAuObject& list)> editListItems;
+    // Items of a ListView or the nodes of a TreeView: the object itself.
+    std::function<bool(HWND owner, model::TAuObject& view)> editViewItems;
+};
+
+class Grid {
+public:
+    struct Events {
+        // A value was applied to the subject.
+        std::function<void(const Row&)> changed;
+        // A value was refused; message says why.
+        std::function<void(const std::string& message)> refused;
+        // A row's "..." button was pressed.
+        std::function<void(const Row&)> button;
+    };
+
+    Grid(HWND parent, Events events);
+    ~Grid();
+    Grid(const Grid&) = delete;
+    Grid& operator=(const Grid&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    // Shows the rows of subject; the current row is kept by label when the
+    // new rows have it.
+    void Fill(const Subject& subject, std::vector<Row> rows);
+    void Clear();
+    // Rewrites every value cell from the subject.
+    void RefreshValues();
+    // Applies the value being typed into a number or name cell. False when
+    // it was refused (the cell then shows the value in effect again).
+    bool Commit();
+    const Subject& CurrentSubject() const { return subject_; }
+    // A value was refused and the edit has not taken the focus back yet:
+    // a command started by the same click must not go on.
+    bool Refused() const { return refused_; }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK EditProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                     DWORD_PTR data);
+    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    void Paint(HDC dc);
+    int RowHeight() const { return rowHeight_; }
+    int LabelWidth() const;
+    int VisibleRows() const;
+    RECT ValueRect(int index) const;
+    int RowAt(int y) const;
+    // Makes index the current row (after ending the edit of the old one);
+    // false when the old row's value was refused.
+    bool Select(int index, bool focusEditor);
+    void PlaceEditors();
+    void ShowValue();
+    void OnEditChange();
+    void OnListChange();
+    void ScrollTo(int top);
+    void EnsureVisible(int index);
+
+    HWND hwnd_ = nullptr, edit_ = nullptr, list_ = nullptr, button_ = nullptr;
+    HFONT font_ = nullptr, bold_ = nullptr;
+    Events events_;
+    Subject subject_;
+    std::vector<Row> rows_;
+    int current_ = -1;
+    int top_ = 0;
+    int rowHeight_ = 18;
+    int labelsWidth_ = 0; // the widest label of the rows shown
+    // Set while the grid writes into its editors itself, so the change
+    // notifications this causes are not taken as typing.
+    bool filling_ = false;
+    bool committing_ = false;
+    bool refused_ = false;
+};
+
+} // namespace orv::editor::inspector

@@ -1,0 +1,368 @@
+// The property inspector in the editor window: filling it for the tree's
+// selection, applying its changes to the live objects, the page record or
+// the project, and the dialogs its rows open.
+#include "editor/mainform_impl.h"
+
+#include "base/fsys.h"
+#include "base/path.h"
+#include "base/text.h"
+#include "editor/actions/edit_actions.h"
+#include "editor/dialogs/dialogs.h"
+#include "editor/icons_win32.h"
+#include "objects/aucontrol.h"
+#include "win/interact.h"
+#include "win/services.h"
+
+namespace orv::editor {
+
+using inspector::Dialog;
+using inspector::Refresh;
+using inspector::Row;
+
+namespace {
+
+constexpr const char* kAllFilter = "All (*.*)|*.*";
+constexpr const char* kFlashFilter = "SWF (*.swf)|*.swf|All (*.*)|*.*";
+
+// Adapts the editor's interaction to what the CD icon choice asks.
+class PublishDialogs : public publish::PublishUi {
+public:
+    Reporter& Messages() override { return win::UI(); }
+    bool PickOpenFile(const std::string&, const std::string& filter, std::string& path) override {
+        return win::UI().PickFile(false, filter, "", path);
+    }
+    bool PickSaveFile(const std::string& filter, const std::string& ext,
+                      std::string& path) override {
+        return win::UI().PickFile(true, filter, ext, path);
+    }
+    bool SaveProject() override { return false; }
+    void OpenFile(const std::string&) override {}
+};
+
+} // namespace
+
+void MainForm::Impl::CreateInspector() {
+    inspector::Grid::Events events;
+    events.changed = [this](const Row& row) { InspectorChanged(row); };
+    events.refused = [this](const std::string& message) {
+        editAccepted_ = false;
+        win::UI().Show(message, "Information", mb::kOk | mb::kIconInformation);
+    };
+    events.button = [this](const Row& row) { InspectorButton(row); };
+    inspector_ = std::make_unique<inspector::Grid>(frame_, std::move(events));
+    // The list and text editors the rows open.
+    editors_.editActions = [this](HWND owner, const std::string& caption, model::TAuActions& list) {
+        return actions::EditActions(owner, ActionContext(), list, caption);
+    };
+    editors_.editText = [](HWND owner, const std::string&, std::string& text) {
+        return actions::EditText(owner, text);
+    };
+    editors_.editMenu = [this](HWND owner, std::vector<model::TMenuItem>& items) {
+        return actions::EditMenuItems(owner, ActionContext(), items);
+    };
+    editors_.editStatusPanels = [](HWND owner, std::vector<model::TStatusPanel>& panels) {
+        return actions::EditStatusPanels(owner, panels);
+    };
+    editors_.editListColumns = [](HWND owner, std::vector<model::TListColumn>& columns) {
+        return actions::EditListColumns(owner, columns);
+    };
+    editors_.editListItems = [this](HWND owner, model::TAuObject& list) {
+        return actions::EditListItems(owner, ActionContext(), list);
+    };
+    editors_.editViewItems = [this](HWND owner, model::TAuObject& view) {
+        return actions::EditViewItems(owner, ActionContext(), view);
+    };
+}
+
+// What the action and item editors offer for the inspector's subject: the
+// project's pages, the loaded page's objects and status panels; the
+// project's own lists get the kinds that run without a page.
+actions::ActionEditContext MainForm::Impl::ActionContext() const {
+    actions::ActionEditContext ctx;
+    ctx.project = &ep_.project;
+    ctx.projectFolder = ep_.folder;
+    const inspector::Subject& s = inspector_->CurrentSubject();
+    if (s.page) {
+        ctx.pageRoot = s.page->Root.get();
+        ctx.statusPanelCount = static_cast<int>(s.page->StatusBarPanels.size());
+    } else {
+        ctx.projectLevel = true;
+    }
+    return ctx;
+}
+
+void MainForm::Impl::RefreshInspector() {
+    if (!inspector_)
+        return;
+    inspectorFilling_ = true;
+    const NodeInfo* sel = Selected();
+    inspector::Subject s;
+    if (sel && sel->level == 0) {
+        s.project = &ep_.project;
+    } else if (sel && sel->page == ep_.loadedPage && host_->Page().Root) {
+        s.project = &ep_.project;
+        s.pageIndex = sel->page;
+        s.page = &host_->Page();
+        s.object = sel->level >= 2 ? sel->object : nullptr;
+    }
+    // A node of a page that is not loaded (or an object not yet live)
+    // shows nothing.
+    if (sel && sel->level >= 2 && !s.object)
+        s = {};
+    inspector_->Fill(s, inspector::RowsFor(s));
+    inspectorFilling_ = false;
+}
+
+void MainForm::Impl::InspectorChanged(const Row& row) {
+    if (inspectorFilling_)
+        return;
+    const inspector::Subject& s = inspector_->CurrentSubject();
+    bool project = row.refresh == Refresh::Project || (!s.page && s.project);
+    if (project || row.label == "PageName")
+        SetProjectModified();
+    if (s.page)
+        SetPageModified();
+    objects::TAuControl* control = nullptr;
+    if (s.object)
+        control = objects::ControlOf(*s.object);
+    switch (row.refresh) {
+    case Refresh::Shared:
+        if (control) {
+            objects::ApplySharedProperties(*control, true);
+            control->PropertiesChanged();
+        }
+        break;
+    case Refresh::Control:
+        if (control)
+            control->PropertiesChanged();
+        break;
+    case Refresh::PageRoot:
+        if (s.page && s.page->Root)
+            if (auto* root = objects::ControlOf(*s.page->Root))
+                root->PropertiesChanged();
+        break;
+    case Refresh::Frame:
+        if (s.page && !s.object && row.section == inspector::Section::Cursor) {
+            if (auto* root = objects::ControlOf(*s.page->Root))
+                objects::ApplySharedProperties(*root, true);
+        }
+        RebuildDesignFrame();
+        break;
+    case Refresh::TreeText:
+        // The selected node is the renamed object's; pages and the project
+        // take their captions from the records.
+        if (s.object) {
+            if (HTREEITEM item = TreeView_GetSelection(tree_))
+                SetNode(item, s.object->Name, TreeKindImage(s.object->Kind()));
+        } else if (s.page) {
+            UpdatePageCaptions();
+        } else if (HTREEITEM root = TreeView_GetRoot(tree_)) {
+            SetNode(root, ep_.project.ApplicationTitle,
+                    ep_.project.Modified ? kTreeProjectModifiedImage : kTreeProjectImage);
+        }
+        if (control)
+            control->PropertiesChanged();
+        break;
+    case Refresh::Rows:
+        if (control)
+            control->PropertiesChanged();
+        // Refilled once the grid's own notification is over.
+        PostMessageW(frame_, kRefillInspector, 0, 0);
+        break;
+    case Refresh::None:
+    case Refresh::Project:
+        break;
+    }
+    if (s.page)
+        RepaintDesignView();
+    UpdateStatus();
+}
+
+bool MainForm::Impl::PickProjectFile(std::string& relative, const std::string& filter) {
+    std::string current = Trim(relative);
+    if (current == "\\")
+        current.clear();
+    std::string path;
+    if (!current.empty()) {
+        if (current.front() != '\\')
+            current = "\\" + current;
+        path = ep_.folder + current;
+    } else {
+        path = fsys::Join(ep_.folder, "");
+    }
+    if (!win::UI().PickFile(false, filter, "", path))
+        return false;
+    std::string rel = MakeRelativePath(ep_.folder, path);
+    if (rel.empty()) {
+        if (win::UI().Show("The file you selected is not in CD-ROM base folder, copy it?",
+                           "Copy file", mb::kYesNo | mb::kIconQuestion) != answer::kYes)
+            return false;
+        std::string folder = current.empty() ? std::string() : ExtractFileDir(current);
+        if (!win::ChooseSubfolder(ep_.folder, folder, "Copy selected file to CD-ROM base folder"))
+            return false;
+        if (folder.empty()) // a folder outside the project
+            return false;
+        // The project folder itself is "\": the file is then "\name".
+        std::string name = ExtractFileName(path);
+        rel = (folder == "\\" ? std::string() : folder) + "\\" + name;
+        std::string target = ep_.folder + rel;
+        if (fsys::FileExists(target) &&
+            win::UI().Show("\"" + rel + "\" already exists, overwrite?", "File Exists",
+                           mb::kYesNo | mb::kIconQuestion) != answer::kYes)
+            return false;
+        if (!fsys::CopyFileTo(path, target, true))
+            return false;
+    }
+    relative = rel;
+    return true;
+}
+
+void MainForm::Impl::InspectorButton(const Row& row) {
+    const inspector::Subject& s = inspector_->CurrentSubject();
+    bool changed = false;
+    switch (row.dialog) {
+    case Dialog::Font: {
+        model::TFont* f = row.font(s);
+        win::Interaction::FontChoice c{f->Name, f->Size, f->Style, f->Color};
+        if (!win::UI().PickFont(c))
+            break;
+        // A system colour the user did not change stays a system colour.
+        int32_t color =
+            (f->Color < 0 && (c.color & 0xFFFFFF) == (f->Color & 0xFFFFFF)) ? f->Color : c.color;
+        model::TFont next = *f;
+        next.Name = c.face;
+        next.Size = c.size;
+        next.Style = static_cast<uint8_t>(c.style);
+        next.Color = color;
+        changed = !(next == *f);
+        *f = next;
+        break;
+    }
+    case Dialog::Color: {
+        auto color = static_cast<int32_t>(row.getNumber(s));
+        if (win::UI().PickColor(color) && color != row.getNumber(s)) {
+            row.setNumber(s, color);
+            changed = true;
+        }
+        break;
+    }
+    case Dialog::Picture:
+        changed = dialogs::EditPicture(frame_, *row.picture(s));
+        break;
+    case Dialog::RichText:
+        changed = dialogs::EditRichText(frame_, *row.string(s));
+        break;
+    case Dialog::Cursor: {
+        int cursor = static_cast<int>(row.getNumber(s));
+        if (dialogs::PickCursor(frame_, cursor)) {
+            row.setNumber(s, cursor);
+            changed = true;
+        }
+        break;
+    }
+    case Dialog::Text:
+        if (editors_.editText)
+            changed = editors_.editText(frame_, row.label, *row.string(s));
+        break;
+    case Dialog::Actions:
+        if (editors_.editActions)
+            changed = editors_.editActions(frame_, inspector::ActionsCaption(row), *row.actions(s));
+        break;
+    case Dialog::MenuBar:
+        if (editors_.editMenu && s.page)
+            changed = editors_.editMenu(frame_, s.page->MenuBarItems);
+        break;
+    case Dialog::PopupMenu: {
+        model::TAuObject* target = s.object ? s.object : (s.page ? s.page->Root.get() : nullptr);
+        if (editors_.editMenu && target)
+            changed = editors_.editMenu(frame_, target->PopupMenu);
+        break;
+    }
+    case Dialog::StatusPanels:
+        if (editors_.editStatusPanels && s.page)
+            changed = editors_.editStatusPanels(frame_, s.page->StatusBarPanels);
+        break;
+    case Dialog::Columns:
+        if (editors_.editListColumns && s.object)
+            changed = editors_.editListColumns(frame_,
+                                               s.object->As<model::ListViewProps>().ReportColumns);
+        break;
+    case Dialog::ListItems:
+        if (editors_.editListItems && s.object)
+            changed = editors_.editListItems(frame_, *s.object);
+        break;
+    case Dialog::ViewItems:
+        if (editors_.editViewItems && s.object)
+            changed = editors_.editViewItems(frame_, *s.object);
+        break;
+    case Dialog::Folder: {
+        std::string folder = *row.string(s);
+        if (win::ChooseSubfolder(ep_.folder, folder) && folder != *row.string(s)) {
+            *row.string(s) = folder;
+            changed = true;
+        }
+        break;
+    }
+    case Dialog::File:
+    case Dialog::FlashFile: {
+        std::string file = *row.string(s);
+        if (PickProjectFile(file, row.dialog == Dialog::File ? kAllFilter : kFlashFilter) &&
+            file != *row.string(s)) {
+            *row.string(s) = file;
+            changed = true;
+        }
+        break;
+    }
+    case Dialog::AddTabSheet:
+        if (s.object) {
+            std::string path = model::ObjectPath(*s.object);
+            std::string added;
+            EditPage([&](model::TPageRecord& page) {
+                TAuObject* book = Resolve(page, path);
+                if (!book)
+                    return false;
+                auto sheet = std::make_unique<TAuObject>(model::TAuObjectKind::TabSheet);
+                sheet->Name = model::NewObjectName(book, model::TAuObjectKind::TabSheet);
+                sheet->As<model::TabSheetProps>().Caption = "New TabSheet";
+                added = sheet->Name;
+                book->AddChild(std::move(sheet));
+                return true;
+            });
+            BuildTree();
+            return;
+        }
+        break;
+    case Dialog::FileInfo: {
+        publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
+                                     ep_.project.CDLabel};
+        dialogs::EditFileInformation(frame_, ctx);
+        return;
+    }
+    case Dialog::CDIcon: {
+        publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
+                                     ep_.project.CDLabel};
+        PublishDialogs ui;
+        publish::ChooseCDIcon(ctx, ui);
+        return;
+    }
+    case Dialog::None:
+        break;
+    }
+    if (!changed)
+        return;
+    InspectorChanged(row);
+    inspector_->RefreshValues();
+}
+
+void MainForm::Impl::GridSizeCommand() {
+    int x = settings_.gridSizeX, y = settings_.gridSizeY;
+    if (!dialogs::EditGridSize(frame_, x, y))
+        return;
+    settings_.gridSizeX = x;
+    settings_.gridSizeY = y;
+    WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
+    if (settings_.displayGrid)
+        RepaintDesignView();
+}
+
+} // namespace orv::editor

@@ -1,0 +1,561 @@
+// The property inspector driven as its user drives it: a node clicked in the
+// page tree, a cell of the grid clicked at its place, keys typed into it,
+// Tab and shortcuts pressed, the rows' "..." buttons pressed and the small
+// dialogs answered by clicking their own controls. What is checked is the
+// saved project, Orvexa.ini and the messages shown.
+#include "base/fsys.h"
+#include "base/messagelog.h"
+#include "base/profile.h"
+#include "editor/inspector/grid_win32.h"
+#include "editor/mainform.h"
+#include "gfx/codecs.h"
+#include "model/project.h"
+#include "support/pump.h"
+#include "support/tempdir.h"
+#include "win/controls/surface.h"
+
+#include "win/interact.h"
+#include "win/services.h"
+#include "win/startup/scenario.h"
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <functional>
+
+namespace orv::editor {
+namespace {
+
+using inspector::IGM_FINDROW;
+using inspector::IGM_GETROWRECT;
+using model::TAuObject;
+using model::TAuObjectKind;
+using test::TempDir;
+
+// One page "Home" holding one object of each kind given, named as the
+// editor names them (Button1, MediaPlayer1, ...).
+void WriteProject(const std::string& folder, std::initializer_list<TAuObjectKind> kinds) {
+    model::TAuProject p;
+    p.ApplicationTitle = "Test Menu";
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Home";
+    auto page = model::MakeBlankPage("Home");
+    int top = 20;
+    for (TAuObjectKind kind : kinds) {
+        auto o = std::make_unique<TAuObject>(kind);
+        o->Name = model::NewObjectName(page->Root.get(), kind);
+        o->Left = 40;
+        o->Top = top;
+        o->Width = 120;
+        o->Height = 40;
+        top += 60;
+        page->Root->AddChild(std::move(o));
+    }
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+}
+
+// The saved first page's object of that name.
+struct Saved {
+    model::TAuProject project;
+    model::TPageRecord page;
+    TAuObject* Find(const std::string& name) { return model::FindObject(*page.Root, name); }
+};
+std::unique_ptr<Saved> ReadSaved(const std::string& folder) {
+    auto s = std::make_unique<Saved>();
+    RecordingReporter r;
+    std::string file = fsys::Join(folder, "autorun.aru");
+    if (!model::ReadProjectFile(s->project, file, r) ||
+        !model::ReadProjectPage(s->project, 0, file, s->page, r))
+        return nullptr;
+    return s;
+}
+
+// Runs action on the dialog of that caption once it is open (inside its
+// own message loop).
+struct DialogScript {
+    std::wstring caption;
+    std::function<void(HWND)> action;
+    bool ran = false;
+};
+DialogScript* g_script = nullptr;
+
+void CALLBACK ScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    if (!g_script)
+        return;
+    HWND dlg = FindWindowW(L"OrvexaSmallEditor", g_script->caption.c_str());
+    if (!dlg || !IsWindowVisible(dlg))
+        return;
+    KillTimer(nullptr, id);
+    g_script->ran = true;
+    // A picture of each dialog as it opened, for a person to look at.
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::KeepShot(win::CaptureWindow(dlg, false), "inspector-" + win::Narrow(g_script->caption));
+    g_script->action(dlg);
+}
+
+// The dialog's child of that class and text.
+HWND Child(HWND dlg, const wchar_t* cls, const wchar_t* text) {
+    return FindWindowExW(dlg, nullptr, cls, text);
+}
+void Press(HWND dlg, const wchar_t* caption) {
+    HWND b = Child(dlg, L"BUTTON", caption);
+    ASSERT_NE(b, nullptr) << win::Narrow(caption);
+    SendMessageW(b, BM_CLICK, 0, 0);
+}
+
+class InspectorTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        form_.reset();
+        _putenv("ORVEXA_MESSAGE_LOG=");
+        _putenv("ORVEXA_ANSWERS=");
+        _putenv("ORVEXA_SNAPSHOT_DIR=");
+        MessageLog::Reload();
+    }
+
+    void Start(const std::string& folder, const std::string& answers) {
+        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
+        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
+        MessageLog::Reload();
+        IniFile ini;
+        ini.WriteString("START", "DefaultPath", folder);
+        ASSERT_TRUE(ini.Save(program_ / "Orvexa.ini"));
+        RecordingReporter r;
+        ep_ = std::make_unique<EditorProject>();
+        model::ProjectReadOptions options;
+        options.readSummaries = true;
+        ASSERT_TRUE(OpenProjectFolder(*ep_, folder, r, options));
+        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
+        form_ = std::make_unique<MainForm>(*ep_, env);
+        Pump(50);
+    }
+
+    HWND Window() const { return form_->Handle(); }
+    HWND Tree() const { return FindWindowExW(Window(), nullptr, WC_TREEVIEWW, nullptr); }
+    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
+
+    void Pump(int ms) {
+        auto end = GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
+                    continue;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(5);
+        } while (GetTickCount() < end);
+    }
+
+    HTREEITEM Node(const std::string& text) const {
+        std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
+            for (; item; item = TreeView_GetNextSibling(Tree(), item)) {
+                wchar_t buf[256] = {};
+                TVITEMW it{};
+                it.mask = TVIF_TEXT;
+                it.hItem = item;
+                it.pszText = buf;
+                it.cchTextMax = 256;
+                TreeView_GetItem(Tree(), &it);
+                if (win::Narrow(buf) == text)
+                    return item;
+                if (HTREEITEM hit = walk(TreeView_GetChild(Tree(), item)))
+                    return hit;
+            }
+            return nullptr;
+        };
+        return walk(TreeView_GetRoot(Tree()));
+    }
+
+    std::string SelectedNode() const {
+        wchar_t buf[256] = {};
+        TVITEMW it{};
+        it.mask = TVIF_TEXT;
+        it.hItem = TreeView_GetSelection(Tree());
+        it.pszText = buf;
+        it.cchTextMax = 256;
+        TreeView_GetItem(Tree(), &it);
+        return win::Narrow(buf);
+    }
+
+    void ClickNode(const std::string& text) {
+        HTREEITEM item = Node(text);
+        ASSERT_NE(item, nullptr) << text;
+        RECT rc;
+        ASSERT_TRUE(TreeView_GetItemRect(Tree(), item, &rc, TRUE));
+        LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        PostMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(Tree(), WM_LBUTTONUP, 0, at);
+        Pump(80);
+    }
+
+    // Clicks the value cell of the row labelled label.
+    void ClickCell(const std::string& label) {
+        auto index = SendMessageW(Grid(), IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label.c_str()));
+        ASSERT_GE(index, 0) << label;
+        RECT rc{};
+        ASSERT_TRUE(SendMessageW(Grid(), IGM_GETROWRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&rc)));
+        // Left of the "..." button, where the value's text is.
+        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
+        Pump(50);
+    }
+
+    // Types text where the focus is, replacing the selection.
+    void Type(const std::string& text) {
+        HWND focus = GetFocus();
+        ASSERT_NE(focus, nullptr);
+        for (char c : text)
+            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
+        Pump(30);
+    }
+
+    void Key(WPARAM vk) {
+        HWND focus = GetFocus();
+        PostMessageW(focus, WM_KEYDOWN, vk, 1);
+        PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
+        Pump(50);
+    }
+
+    void Shortcut(WPARAM vk) {
+        BYTE keys[256] = {};
+        GetKeyboardState(keys);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+        SetKeyboardState(keys);
+        HWND target = GetFocus() ? GetFocus() : Window();
+        PostMessageW(target, WM_KEYDOWN, vk, 1);
+        Pump(30);
+        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+        SetKeyboardState(keys);
+        PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
+        Pump(50);
+    }
+
+    // The "..." button of the current row.
+    void PressRowButton() {
+        HWND b = FindWindowExW(Grid(), nullptr, L"BUTTON", L"...");
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(IsWindowVisible(b));
+        PostMessageW(b, BM_CLICK, 0, 0);
+        Pump(80);
+    }
+
+    // Presses the row's "..." button with a script for the dialog it opens.
+    void WithDialog(const std::string& caption, std::function<void(HWND)> action) {
+        DialogScript script{win::Widen(caption), std::move(action)};
+        g_script = &script;
+        SetTimer(nullptr, 0, 50, ScriptTimer);
+        PressRowButton();
+        Pump(50);
+        g_script = nullptr;
+        EXPECT_TRUE(script.ran) << caption << " did not open";
+    }
+
+    std::vector<test::LogLine> Log() const { return test::ReadLog(logs_ / "log.txt"); }
+
+    TempDir program_, logs_;
+    std::unique_ptr<EditorProject> ep_;
+    std::unique_ptr<MainForm> form_;
+};
+
+TEST_F(InspectorTest, ANumberIsCheckedWhenItsCellIsLeft) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Button});
+    Start(project.path(), "");
+    ClickNode("Button1");
+    ClickCell("Width");
+    Type("12a");
+    // The save is refused while the value stands, and the width is kept.
+    Shortcut('S');
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "\"12a\" is not a valid value.");
+    EXPECT_EQ(log[0].caption, "Information");
+    // Not saved: a save writes the launcher beside the project.
+    EXPECT_FALSE(fsys::FileExists(project / "autorun.exe"));
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Button1")->Width, 120);
+    EXPECT_FALSE(ep_->pageModified);
+
+    // Refused again by a click on another node: the selection stays.
+    Type("x");
+    ClickNode("Home [Main]");
+    EXPECT_EQ(SelectedNode(), "Button1");
+    EXPECT_EQ(Log().size(), 2u);
+
+    // Too small is clamped when the cell is left with Tab.
+    Type("1");
+    Key(VK_TAB);
+    Shortcut('S');
+    saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Button1")->Width, 2);
+    EXPECT_EQ(Log().size(), 2u);
+}
+
+TEST_F(InspectorTest, TextAtEveryKeyNamesWhenLeftListsByTheirNumber) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Button, TAuObjectKind::Label});
+    Start(project.path(), "");
+    ClickNode("Button1");
+    ClickCell("Caption");
+    Type("Go");
+    EXPECT_TRUE(ep_->pageModified); // taken at the keys, nothing left yet
+    // A sibling's name is refused; a new one renames the tree's node.
+    ClickCell("Name");
+    Type("Label1");
+    Key(VK_TAB);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "Another object on the same level is already named \"Label1\".");
+    Type("Start");
+    Key(VK_RETURN);
+    EXPECT_NE(Node("Start"), nullptr);
+    // "Left" is the list's second entry and stored as 3.
+    ClickCell("Align");
+    Type("L");
+    Shortcut('S');
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    TAuObject* b = saved->Find("Start");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->As<model::ButtonProps>().Caption, "Go");
+    EXPECT_EQ(b->Align, 3);
+}
+
+TEST_F(InspectorTest, AFileFromOutsideIsCopiedIntoTheProjectAndStoredRelative) {
+    TempDir project, outside;
+    WriteProject(project.path(), {TAuObjectKind::MediaPlayer});
+    std::string clip = outside / "clip.wav";
+    ASSERT_TRUE(test::WriteFile(clip, "RIFF"));
+    ASSERT_TRUE(fsys::CreateDir(project / "media"));
+    ASSERT_TRUE(test::WriteFile(fsys::Join(project / "media", "in.wav"), "RIFF"));
+    // Picked outside, copied to the project folder itself; then a file
+    // already inside, taken as it is.
+    Start(project.path(),
+          clip + "|Yes|" + project.path() + "|" + (fsys::Join(project / "media", "in.wav")));
+    ClickNode("MediaPlayer1");
+    ClickCell("FileName");
+    PressRowButton();
+    EXPECT_TRUE(fsys::FileExists(project / "clip.wav"));
+    Shortcut('S');
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("MediaPlayer1")->As<model::MediaPlayerProps>().FileName, "\\clip.wav");
+    auto log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1].text, "The file you selected is not in CD-ROM base folder, copy it?");
+    EXPECT_EQ(log[2].kind, "folder");
+    EXPECT_EQ(log[2].caption, "Copy selected file to CD-ROM base folder");
+
+    PressRowButton();
+    Shortcut('S');
+    saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("MediaPlayer1")->As<model::MediaPlayerProps>().FileName,
+              "\\media\\in.wav");
+    EXPECT_EQ(Log().size(), 4u); // no question for a file inside
+}
+
+TEST_F(InspectorTest, FontAndColourRowsGoThroughTheStandardDialogs) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Button});
+    Start(project.path(), "Arial,12,1,255|Cancel|65280");
+    ClickNode("Button1");
+    ClickCell("Font");
+    PressRowButton();
+    ClickNode("Home [Main]");
+    ClickCell("BackColor");
+    PressRowButton(); // cancelled
+    PressRowButton();
+    // The page's rows with the new colour, for a person to look at.
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::KeepShot(win::CaptureWindow(Window(), true), "inspector-page-rows");
+    Shortcut('S');
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    const auto& font = saved->Find("Button1")->As<model::ButtonProps>().Font;
+    EXPECT_EQ(font.Name, "Arial");
+    EXPECT_EQ(font.Size, 12);
+    EXPECT_EQ(font.Style, model::fontstyle::kBold);
+    EXPECT_EQ(font.Color, 255);
+    EXPECT_EQ(saved->page.Root->As<model::PanelProps>().BackColor, 65280);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].kind, "font");
+    EXPECT_EQ(log[0].text, "MS Sans Serif,8,0,-16777208");
+}
+
+TEST_F(InspectorTest, TheSmallDialogsChangeOnlyOnOk) {
+    TempDir project, pictures;
+    WriteProject(project.path(), {TAuObjectKind::Image, TAuObjectKind::RichText});
+    gfx::Image img;
+    img.width = 40;
+    img.height = 30;
+    img.pixels.assign(40 * 30, 0xFF3366CCu);
+    std::vector<uint8_t> bmp;
+    ASSERT_TRUE(gfx::EncodeBmp(img, bmp));
+    std::string picture = pictures / "p.bmp";
+    ASSERT_TRUE(test::WriteFile(picture, std::string(bmp.begin(), bmp.end())));
+    Start(project.path(), picture + "|" + picture);
+    ClickNode("Image1");
+
+    // Image Editor: loaded then cancelled, then loaded and accepted.
+    ClickCell("Image");
+    WithDialog("Image Editor", [](HWND dlg) {
+        Press(dlg, L"&Load...");
+        Press(dlg, L"Cancel");
+    });
+    EXPECT_FALSE(ep_->pageModified);
+    WithDialog("Image Editor", [](HWND dlg) {
+        Press(dlg, L"&Load...");
+        Press(dlg, L"&OK");
+    });
+    EXPECT_TRUE(ep_->pageModified);
+
+    // Select Cursor: a cursor on the second tab, then the same again.
+    ClickCell("Cursor");
+    WithDialog("Select Cursor", [](HWND dlg) {
+        HWND tabs = Child(dlg, WC_TABCONTROLW, nullptr);
+        RECT r;
+        TabCtrl_GetItemRect(tabs, 1, &r);
+        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+        HWND list = FindWindowExW(dlg, nullptr, L"LISTBOX", nullptr);
+        list = IsWindowVisible(list) ? list : FindWindowExW(dlg, list, L"LISTBOX", nullptr);
+        SendMessageW(list, LB_SETCURSEL, 4, 0); // ACZoomIn
+        Press(dlg, L"&OK");
+    });
+    WithDialog("Select Cursor", [](HWND dlg) { Press(dlg, L"&Cancel"); });
+
+    // Rich Editor: bold typed text accepted; then a change cancelled.
+    ClickNode("RichText1");
+    ClickCell("RichText");
+    WithDialog("Rich Editor", [](HWND dlg) {
+        HWND edit = FindWindowExW(dlg, nullptr, L"RichEdit20W", nullptr);
+        ASSERT_NE(edit, nullptr);
+        Press(dlg, L"Bold");
+        for (char c : std::string("Hello"))
+            SendMessageW(edit, WM_CHAR, static_cast<WPARAM>(c), 1);
+        Press(dlg, L"&OK");
+    });
+    WithDialog("Rich Editor", [](HWND dlg) {
+        Press(dlg, L"Clear");
+        Press(dlg, L"&Cancel");
+    });
+    Shortcut('S');
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    TAuObject* image = saved->Find("Image1");
+    EXPECT_EQ(image->As<model::ImageProps>().Image.Class, model::PictureClass::Bitmap);
+    EXPECT_EQ(image->Cursor, 5);
+    const std::string& rtf = saved->Find("RichText1")->As<model::RichTextProps>().RichText;
+    EXPECT_EQ(rtf.rfind("{\\rtf", 0), 0u);
+    EXPECT_NE(rtf.find("Hello"), std::string::npos);
+    EXPECT_NE(rtf.find("\\b"), std::string::npos) << rtf;
+}
+
+TEST_F(InspectorTest, GridSizeFromTheToolsMenuIsWrittenOnlyOnOk) {
+    TempDir project, snapshots;
+    WriteProject(project.path(), {TAuObjectKind::Button, TAuObjectKind::Shape});
+    // The editor's pictures go to ORVEXA_TEST_SHOTS when a person wants them.
+    const char* shots = std::getenv("ORVEXA_TEST_SHOTS");
+    std::string pictures = shots && *shots ? std::string(shots) : snapshots.path();
+    _putenv(("ORVEXA_SNAPSHOT_DIR=" + pictures).c_str());
+    Start(project.path(), "");
+    auto open = [&](std::function<void(HWND)> action) {
+        DialogScript script{L"Grid Size", std::move(action)};
+        g_script = &script;
+        SetTimer(nullptr, 0, 50, ScriptTimer);
+        HMENU tools = GetSubMenu(GetMenu(Window()), 3);
+        SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(tools), 3);
+        PostMessageW(Window(), WM_COMMAND, GetMenuItemID(tools, 6), 0);
+        Pump(150);
+        g_script = nullptr;
+        EXPECT_TRUE(script.ran);
+    };
+    auto setX = [](HWND dlg, const wchar_t* text) {
+        HWND edit = FindWindowExW(dlg, nullptr, L"EDIT", nullptr);
+        SetWindowTextW(edit, text);
+    };
+    open([&](HWND dlg) {
+        setX(dlg, L"20");
+        Press(dlg, L"&Cancel");
+    });
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadInteger("SETTINGS", "GRIDSIZEX", -1), -1);
+    open([&](HWND dlg) {
+        setX(dlg, L"20");
+        Press(dlg, L"&OK");
+    });
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadInteger("SETTINGS", "GRIDSIZEX", -1), 20);
+    EXPECT_EQ(ini.ReadInteger("SETTINGS", "GRIDSIZEY", -1), 8);
+
+    // A Shape's rows with a changed pen width: the editor writes a picture
+    // of itself after the change.
+    ClickNode("Shape1");
+    ClickCell("PenWidth");
+    Type("9");
+    Key(VK_RETURN);
+    Pump(100);
+    EXPECT_EQ(ep_->pageModified, true);
+    std::vector<std::string> files;
+    ASSERT_TRUE(fsys::ListDir(pictures, false, files));
+    EXPECT_FALSE(files.empty());
+}
+
+TEST_F(InspectorTest, TheProjectRowsUpdateTheLauncherAndItsIcon) {
+    TempDir project, icons;
+    WriteProject(project.path(), {});
+    std::string icon = icons / "mine.ico";
+    const std::string iconBytes("\0\0\1\0\0\0", 6);
+    ASSERT_TRUE(test::WriteFile(icon, iconBytes));
+    Start(project.path(), icon);
+    Shortcut('S'); // writes the launcher beside the project
+    std::string exe = project / "autorun.exe";
+    ASSERT_TRUE(fsys::FileExists(exe));
+    auto description = [&] {
+        std::string d = win::ReadVersionString(exe, "FileDescription");
+        return d.substr(0, d.find_last_not_of(' ') + 1);
+    };
+    std::string before = description();
+    ClickNode("Test Menu");
+    ClickCell("ExecutableFile");
+    auto type = [](HWND dlg, const wchar_t* text) {
+        HWND edit = FindWindowExW(dlg, nullptr, L"EDIT", nullptr);
+        ASSERT_NE(edit, nullptr);
+        SetWindowTextW(edit, text);
+    };
+    WithDialog("Executable File Information", [&](HWND dlg) {
+        type(dlg, L"Cancelled Menu");
+        Press(dlg, L"&Cancel");
+    });
+    EXPECT_EQ(description(), before);
+    WithDialog("Executable File Information", [&](HWND dlg) {
+        type(dlg, L"My Menu");
+        Press(dlg, L"&OK");
+    });
+    EXPECT_EQ(description(), "My Menu");
+
+    // The CD icon: the chosen file replaces autorun.ico.
+    ClickCell("CDIcon");
+    PressRowButton();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fsys::ReadFileBytes(project / "autorun.ico", 1 << 20, bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), iconBytes);
+}
+
+} // namespace
+} // namespace orv::editor
