@@ -173,6 +173,9 @@ private:
     void SaveObjectToFile();
     void LoadObjectFromFile();
 
+    // ---- wizard, page templates and publishing (mainform_wizard_win32.cpp)
+    void PublishCommand();
+
     EditorProject& ep_;
     EditorEnvironment env_;
     EditorSettings settings_;
@@ -196,6 +199,9 @@ private:
     int dragging_ = 0; // the splitter being dragged
     // The design window, the palettes and the undo history.
     std::unique_ptr<DesignSurface> surface_;
+    // The burning window, connected when it is in the build: owner window,
+    // project folder and CD label; true when it wrote something.
+    std::function<bool(void*, const std::string&, const std::string&)> burnWindow_;
 };
 
 } // namespace orv::editor

@@ -468,10 +468,9 @@ void MainForm::Impl::InitMenu(HMENU menu) {
             AppendMenuW(reopenMenu_, MF_STRING | MF_GRAYED, kReopenEmpty, L"(Empty)");
         Enable(fileMenu_, kSaveObject, onObject);
         Enable(fileMenu_, kLoadObject, onObject);
-        // Owned by the wizard and publishing, which are not part of this
-        // window yet.
+        // Owned by the wizard, which is not part of this window yet.
         Enable(fileMenu_, kWizard, false);
-        Enable(fileMenu_, kSavePublish, false);
+        Enable(fileMenu_, kSavePublish, !ep_.folder.empty());
     } else if (menu == editMenu_) {
         for (UINT id : {kCut, kCopy, kDelete})
             Enable(editMenu_, id, onObject);
@@ -538,6 +537,9 @@ void MainForm::Impl::Command(UINT id) {
         break;
     case kSaveTest:
         SaveAndTest();
+        break;
+    case kSavePublish:
+        PublishCommand();
         break;
     case kSaveObject:
         SaveObjectToFile();
