@@ -47,8 +47,7 @@ public:
     }
     bool SaveProject() override { return hooks_.save && hooks_.save(); }
     void OpenFile(const std::string& path) override {
-        ShellExecuteW(nullptr, L"open", win::Widen(path).c_str(), nullptr, nullptr,
-                      SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, L"open", win::Widen(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
     void SetBusy(bool busy) override {
         if (busy)
@@ -91,13 +90,11 @@ std::string VersionString(const std::string& file, const char* key) {
         WORD language, codePage;
     }* tr = nullptr;
     UINT len = 0;
-    if (!query(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&tr),
-               &len) ||
+    if (!query(block.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&tr), &len) ||
         len < sizeof(Translation))
         return {};
     wchar_t path[128];
-    std::swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%hs", tr->language, tr->codePage,
-                  key);
+    std::swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%hs", tr->language, tr->codePage, key);
     wchar_t* text = nullptr;
     if (!query(block.data(), path, reinterpret_cast<void**>(&text), &len) || !text)
         return {};
@@ -137,11 +134,10 @@ public:
         RECT o{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         if (owner)
             GetWindowRect(owner, &o);
-        hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,
-                                win::Widen(kPublishCaption).c_str(), style,
-                                o.left + (o.right - o.left - w) / 2,
-                                o.top + (o.bottom - o.top - h) / 2, w, h, owner, nullptr, inst,
-                                this);
+        hwnd_ = CreateWindowExW(
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, win::Widen(kPublishCaption).c_str(),
+            style, o.left + (o.right - o.left - w) / 2, o.top + (o.bottom - o.top - h) / 2, w, h,
+            owner, nullptr, inst, this);
         if (!hwnd_)
             return -1;
         Build();
@@ -168,9 +164,9 @@ public:
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (msg == WM_NCCREATE)
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(
-                                  reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+            SetWindowLongPtrW(
+                hwnd, GWLP_USERDATA,
+                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
         auto* self = reinterpret_cast<PublishDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
         if (self) {
             if (msg == WM_COMMAND) {
@@ -187,9 +183,8 @@ private:
 
     HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
              int id) {
-        HWND c = CreateWindowExW(0, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                                 x, y, w, h, hwnd_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        HWND c = CreateWindowExW(0, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x,
+                                 y, w, h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  GetModuleHandleW(nullptr), nullptr);
         SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
                      TRUE);
@@ -210,8 +205,7 @@ private:
         Add(L"BUTTON", "Build && Publish Target", BS_GROUPBOX, 8, 180, 454, 100, 0);
         Add(L"BUTTON", "Burn CD-R/CD-RW or Create ISO Image File",
             WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 20, 200, 420, 20, kIdTargetDisc);
-        Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, 20, 224, 420, 20,
-            kIdTargetFolder);
+        Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, 20, 224, 420, 20, kIdTargetFolder);
         Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, 20, 248, 420, 20,
             kIdTargetFile);
         CheckRadioButton(hwnd_, kIdTargetDisc, kIdTargetFile, kIdTargetDisc);
@@ -227,12 +221,11 @@ private:
 
     void RefreshFileInformation() {
         std::string file = Launcher();
-        SetDlgItemTextW(hwnd_, kIdDescription,
-                        win::Widen("File Description: " + VersionString(file, "FileDescription"))
-                            .c_str());
         SetDlgItemTextW(
-            hwnd_, kIdCompany,
-            win::Widen("Company Name: " + VersionString(file, "CompanyName")).c_str());
+            hwnd_, kIdDescription,
+            win::Widen("File Description: " + VersionString(file, "FileDescription")).c_str());
+        SetDlgItemTextW(hwnd_, kIdCompany,
+                        win::Widen("Company Name: " + VersionString(file, "CompanyName")).c_str());
         SetDlgItemTextW(
             hwnd_, kIdCopyright,
             win::Widen("Legal Copyright: " + VersionString(file, "LegalCopyright")).c_str());
@@ -251,8 +244,8 @@ private:
     void RefreshCDInformation() {
         std::string icon = fsys::Join(hooks_.launcher.projectFolder, publish::kCDIconFile);
         if (!fsys::FileExists(icon))
-            icon = fsys::Join(ExtractFileDir(hooks_.launcher.programPath),
-                              publish::kDefaultIconFile);
+            icon =
+                fsys::Join(ExtractFileDir(hooks_.launcher.programPath), publish::kDefaultIconFile);
         if (cdIcon_)
             DestroyIcon(cdIcon_);
         cdIcon_ = static_cast<HICON>(
@@ -337,8 +330,8 @@ private:
         bool copied = CopyFolderTree(hooks_.launcher.projectFolder, target);
         SetCursor(old);
         if (!copied)
-            win::UI().Show("Copy files to the project folder \"" + target + "\" failed!",
-                           "Error", mb::kOk | mb::kIconError);
+            win::UI().Show("Copy files to the project folder \"" + target + "\" failed!", "Error",
+                           mb::kOk | mb::kIconError);
         return copied;
     }
 
