@@ -174,7 +174,7 @@ private:
                 return 0;
             }
             if (msg == WM_CLOSE) {
-                self->done_ = true;
+                self->Finish();
                 return 0;
             }
         }
@@ -281,11 +281,17 @@ private:
             Publish();
             break;
         case IDCANCEL:
-            done_ = true;
+            Finish();
             break;
         default:
             break;
         }
+    }
+
+    // Ends the modal loop; the window hides at once.
+    void Finish() {
+        done_ = true;
+        ShowWindow(hwnd_, SW_HIDE);
     }
 
     int Target() const {
@@ -313,7 +319,7 @@ private:
         }
         if (ok) {
             result_ = target;
-            done_ = true;
+            Finish();
         }
     }
 

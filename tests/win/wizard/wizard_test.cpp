@@ -52,6 +52,7 @@ HWND ChildByCaption(HWND dialog, const std::string& text) {
 std::function<void(HWND)> gSteps;
 std::string gWindowClass;
 bool gSeen = false;
+bool gLeftOpen = false;
 
 void CALLBACK DriveModal(HWND, UINT, UINT_PTR id, DWORD) {
     HWND w = FindWindowW(win::Widen(gWindowClass).c_str(), nullptr);
@@ -61,6 +62,10 @@ void CALLBACK DriveModal(HWND, UINT, UINT_PTR id, DWORD) {
     gSeen = true;
     auto steps = std::move(gSteps);
     steps(w);
+    // A dialog the steps left open is closed, so that a failing test ends.
+    gLeftOpen = IsWindow(w) && IsWindowVisible(w);
+    if (gLeftOpen)
+        PostMessageW(w, WM_CLOSE, 0, 0);
 }
 
 void Click(HWND dialog, const std::string& caption) {
@@ -82,6 +87,9 @@ BOOL CALLBACK CloseWindowOf(HWND h, LPARAM pid) {
 // the page showed.
 bool PlayMenu(const std::string& exe, const std::string& temp) {
     TempDir shots;
+    char oldTemp[MAX_PATH] = "", oldTmp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TEMP", oldTemp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
     SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.path().c_str());
     SetEnvironmentVariableA("TEMP", temp.c_str());
     SetEnvironmentVariableA("TMP", temp.c_str());
@@ -105,6 +113,8 @@ bool PlayMenu(const std::string& exe, const std::string& temp) {
         CloseHandle(pi.hThread);
     }
     SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", nullptr);
+    SetEnvironmentVariableA("TEMP", oldTemp);
+    SetEnvironmentVariableA("TMP", oldTmp);
     return shown;
 }
 
@@ -184,7 +194,7 @@ protected:
     // Chooses the menu item that opens a modal window of class cls, and
     // acts in that window with steps once it shows.
     void WithModal(std::initializer_list<const char*> path, const std::string& cls,
-                   std::function<void(HWND)> steps) {
+                   std::function<void(HWND)> steps, bool expectOpen = false) {
         gSteps = std::move(steps);
         gWindowClass = cls;
         gSeen = false;
@@ -192,6 +202,7 @@ protected:
         ASSERT_TRUE(Menu(path));
         KillTimer(nullptr, timer);
         EXPECT_TRUE(gSeen) << cls << " never showed";
+        EXPECT_EQ(gLeftOpen, expectOpen) << cls;
     }
 
     std::string Messages() const { return test::ReadAll(logs_ / "log.txt"); }
@@ -209,7 +220,7 @@ TEST_F(WizardTest, PublishToAFolderRefusesOneInsideTheProjectThenCopiesAndPlays)
     std::string sibling = root / "menu-out"; // shares the name's beginning only
     ASSERT_TRUE(fsys::CreateDir(project) && fsys::CreateDir(inside) && fsys::CreateDir(sibling));
     WriteProject(project);
-    Start(project, inside + "|" + sibling);
+    Start(project, inside + "|OK|" + sibling);
     bool stayedOpen = false;
     WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
         Click(dialog, "Hard Drive Folder");
