@@ -175,6 +175,7 @@ private:
 
     // ---- wizard, page templates and publishing (mainform_wizard_win32.cpp)
     void PublishCommand();
+    void WizardCommand();
 
     EditorProject& ep_;
     EditorEnvironment env_;

@@ -468,8 +468,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
             AppendMenuW(reopenMenu_, MF_STRING | MF_GRAYED, kReopenEmpty, L"(Empty)");
         Enable(fileMenu_, kSaveObject, onObject);
         Enable(fileMenu_, kLoadObject, onObject);
-        // Owned by the wizard, which is not part of this window yet.
-        Enable(fileMenu_, kWizard, false);
+        Enable(fileMenu_, kWizard, true);
         Enable(fileMenu_, kSavePublish, !ep_.folder.empty());
     } else if (menu == editMenu_) {
         for (UINT id : {kCut, kCopy, kDelete})
@@ -540,6 +539,9 @@ void MainForm::Impl::Command(UINT id) {
         break;
     case kSavePublish:
         PublishCommand();
+        break;
+    case kWizard:
+        WizardCommand();
         break;
     case kSaveObject:
         SaveObjectToFile();
