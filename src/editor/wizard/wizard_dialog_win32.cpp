@@ -2,10 +2,14 @@
 
 #include "base/fsys.h"
 #include "base/path.h"
+#include "base/stream.h"
+#include "gfx/codecs.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace orv::editor {
@@ -247,6 +251,8 @@ private:
             if (p > 1)
                 FollowInclude(p);
         }
+        // The tab control lies under the pages' controls.
+        SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         AddChild(hwnd_, L"BUTTON", "< &Back", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 212, 340, 80,
                  26, kIdBack);
         AddChild(hwnd_, L"BUTTON", "&Next >", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 296, 340, 80,
@@ -273,13 +279,29 @@ private:
         page_ = page;
         TabCtrl_SetCurSel(GetDlgItem(hwnd_, kIdTabs), page);
         for (int p = 0; p < kPageCount; ++p)
-            for (HWND c : controls_[static_cast<size_t>(p)]) {
+            for (HWND c : controls_[static_cast<size_t>(p)])
                 ShowWindow(c, p == page ? SW_SHOW : SW_HIDE);
-                if (p == page)
-                    SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-            }
         EnableWindow(GetDlgItem(hwnd_, kIdBack), page > 0);
         EnableWindow(GetDlgItem(hwnd_, kIdNext), page < kPageCount - 1);
+        Snapshot();
+    }
+
+    // With ORVEXA_SNAPSHOT_DIR set, a picture of each page as it is shown.
+    void Snapshot() {
+        const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
+        if (!dir || !*dir || !IsWindowVisible(hwnd_))
+            return;
+        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        gfx::Image img = win::CaptureWindow(hwnd_, true);
+        std::vector<uint8_t> png;
+        if (img.Empty() || !gfx::EncodePng(img, png))
+            return;
+        FileStream f;
+        if (f.Open(fsys::Join(dir, "wizard-" + std::to_string(page_) + ".png"),
+                   FileStream::Mode::Create)) {
+            f.WriteExact(png.data(), png.size());
+            f.Close();
+        }
     }
 
     void Command(int id) {

@@ -6,6 +6,7 @@
 #include "base/fsys.h"
 #include "base/messagelog.h"
 #include "editor/mainform.h"
+#include "model/actions.h"
 #include "model/project.h"
 #include "support/tempdir.h"
 #include "win/interact.h"
@@ -66,6 +67,27 @@ void CALLBACK DriveModal(HWND, UINT, UINT_PTR id, DWORD) {
     gLeftOpen = IsWindow(w) && IsWindowVisible(w);
     if (gLeftOpen)
         PostMessageW(w, WM_CLOSE, 0, 0);
+}
+
+// The control placed after the label whose caption is label (an edit
+// beside its label), or null.
+HWND NextTo(HWND dialog, const std::string& label) {
+    HWND l = ChildByCaption(dialog, label);
+    return l ? GetWindow(l, GW_HWNDNEXT) : nullptr;
+}
+
+void Type(HWND dialog, const std::string& label, const std::string& text) {
+    HWND e = NextTo(dialog, label);
+    ASSERT_NE(e, nullptr) << label;
+    SetWindowTextW(e, win::Widen(text).c_str());
+}
+
+// Acts in the next modal window of class cls once it shows (from inside
+// the current one's steps).
+void ThenInModal(const std::string& cls, std::function<void(HWND)> steps) {
+    gSteps = std::move(steps);
+    gWindowClass = cls;
+    SetTimer(nullptr, 0, 50, DriveModal);
 }
 
 void Click(HWND dialog, const std::string& caption) {
@@ -284,6 +306,95 @@ TEST_F(WizardTest, DiscTargetSaysItIsNotInThisBuildAndCancelPublishesNothing) {
     });
     EXPECT_NE(Messages().find("Disc writing is not available in this build."), std::string::npos)
         << Messages();
+}
+
+constexpr const char* kWizardClass = "OrvexaProjectWizard";
+constexpr const char* kConfirmClass = "OrvexaConfirmForm";
+
+model::TAuProject SavedProject(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    EXPECT_TRUE(model::ReadProjectFile(p, fsys::Join(folder, "autorun.aru"), r));
+    return p;
+}
+
+TEST_F(WizardTest, WizardWithSplashAndExitPagesMakesTheProjectThatIsSaved) {
+    TempDir root;
+    std::string old = root / "old", fresh = root / "fresh";
+    ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
+    WriteProject(old);
+    Start(old, "");
+    std::string summary;
+    WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
+        Type(w, "Project Folder:", fresh);
+        Type(w, "Application Title:", "Wizard Menu");
+        Click(w, "&Next >");
+        Click(w, "&Next >");
+        Click(w, "Include Splash Screen Page");
+        Type(w, "Splash Screen Page Name:", "Intro");
+        for (int i = 0; i < 4; ++i)
+            Click(w, "&Next >");
+        Click(w, "Include Exit Page");
+        ThenInModal(kConfirmClass, [&](HWND c) {
+            wchar_t buf[2048] = {};
+            GetWindowTextW(GetWindow(c, GW_CHILD), buf, 2048);
+            summary = win::Narrow(buf);
+            Click(c, "&OK");
+        });
+        Click(w, "&Finish");
+    });
+    EXPECT_NE(summary.find("Splash Screen: \r\n    Page Name: Intro\r\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Exit Page: \r\n"), std::string::npos) << summary;
+    EXPECT_EQ(ep_->folder, fresh);
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    model::TAuProject p = SavedProject(fresh);
+    EXPECT_EQ(p.ApplicationTitle, "Wizard Menu");
+    std::vector<std::string> names;
+    for (const auto& page : p.Pages)
+        names.push_back(page->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main Page", "Intro", "Exit Page"}));
+    ASSERT_EQ(p.OnStart.size(), 1u);
+    EXPECT_EQ(p.OnStart[0].Kind, static_cast<uint8_t>(model::TAuActionKind::ShowSubPageModal));
+    EXPECT_EQ(p.OnStart[0].Param1, "Intro");
+    EXPECT_EQ(p.OnStart[0].Number, 3000);
+    ASSERT_EQ(p.OnExit.size(), 1u);
+    EXPECT_EQ(p.OnExit[0].Param1, "Exit Page");
+    EXPECT_EQ(p.OnExit[0].Number, 10000);
+    // The old project was left as it was.
+    EXPECT_EQ(SavedProject(old).Pages.size(), 1u);
+}
+
+TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
+    TempDir root;
+    std::string old = root / "old", fresh = root / "fresh";
+    ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
+    WriteProject(old);
+    Start(old, "OK|OK|OK");
+    bool openAfterNames = false, openAfterFolder = false;
+    WithModal(
+        {"File", "Project Wizard..."}, kWizardClass,
+        [&](HWND w) {
+            Type(w, "Project Folder:", fresh);
+            Click(w, "&Next >");
+            Click(w, "&Next >");
+            Click(w, "Include Splash Screen Page");
+            Type(w, "Splash Screen Page Name:", "MAIN PAGE");
+            Click(w, "&Finish");
+            openAfterNames = IsWindowVisible(w) != FALSE;
+            Type(w, "Splash Screen Page Name:", "Splash Screen");
+            Type(w, "Project Folder:", root / "missing");
+            Click(w, "&Finish");
+            openAfterFolder = IsWindowVisible(w) != FALSE;
+        },
+        true);
+    EXPECT_TRUE(openAfterNames);
+    EXPECT_TRUE(openAfterFolder);
+    std::string log = Messages();
+    EXPECT_NE(log.find("The page name \"MAIN PAGE\" is used twice"), std::string::npos) << log;
+    EXPECT_NE(log.find("Project folder does not exist."), std::string::npos) << log;
+    EXPECT_EQ(ep_->folder, old);
+    EXPECT_EQ(ep_->project.Pages.size(), 1u);
 }
 
 } // namespace
