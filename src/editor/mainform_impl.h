@@ -176,6 +176,7 @@ private:
     // ---- wizard, page templates and publishing (mainform_wizard_win32.cpp)
     void PublishCommand();
     void WizardCommand();
+    void LoadTemplateCommand();
 
     EditorProject& ep_;
     EditorEnvironment env_;

@@ -484,7 +484,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         Enable(pageMenu_, kDuplicatePage, onPage);
         Enable(pageMenu_, kDeletePage, onPage);
         Enable(pageMenu_, kPreview, false);
-        Enable(pageMenu_, kLoadTemplate, false);
+        Enable(pageMenu_, kLoadTemplate, onPage);
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
     } else if (menu == toolsMenu_) {
@@ -542,6 +542,9 @@ void MainForm::Impl::Command(UINT id) {
         break;
     case kWizard:
         WizardCommand();
+        break;
+    case kLoadTemplate:
+        LoadTemplateCommand();
         break;
     case kSaveObject:
         SaveObjectToFile();

@@ -44,4 +44,30 @@ void MainForm::Impl::WizardCommand() {
     SetCursor(old);
 }
 
+// Load Template on the selected page: a template file chosen in the page
+// template folder replaces the page's content; the page keeps its caption.
+void MainForm::Impl::LoadTemplateCommand() {
+    const NodeInfo* sel = Selected();
+    if (!CommitPendingEdit() || !sel || sel->level < 1)
+        return;
+    int page = sel->page;
+    if (page < 0 || page >= static_cast<int>(ep_.project.Pages.size()))
+        return;
+    std::string path = fsys::Join(env_.programFolder, "Templates\\Pages\\*");
+    if (!win::UI().PickFile(false, "Page Templates (*.*)|*.*", "", path) || path.empty())
+        return;
+    if (page == ep_.loadedPage && ep_.pageModified && !StoreLoadedPage())
+        return;
+    model::TPageRecord record;
+    if (!model::ReadProjectPage(ep_.project, page, ep_.ProjectFile(), record, win::UI()) ||
+        !model::LoadPageTemplate(path, record, win::UI()) ||
+        !model::StorePageInCache(*ep_.project.Pages[static_cast<size_t>(page)], record, win::UI()))
+        return;
+    ep_.loadedPage = -1;
+    ep_.pageModified = false;
+    surface_->ForgetHistory();
+    LoadPage(page);
+    BuildTree();
+}
+
 } // namespace orv::editor
