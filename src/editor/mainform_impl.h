@@ -203,6 +203,11 @@ private:
     void SaveObjectToFile();
     void LoadObjectFromFile();
 
+    // ---- wizard, page templates and publishing (mainform_wizard_win32.cpp)
+    void PublishCommand();
+    void WizardCommand();
+    void LoadTemplateCommand();
+
     // ---- property inspector (mainform_inspector_win32.cpp)
     void CreateInspector();
     void RefreshInspector();

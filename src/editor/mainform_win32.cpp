@@ -636,10 +636,8 @@ void MainForm::Impl::InitMenu(HMENU menu) {
             AppendMenuW(reopenMenu_, MF_STRING | MF_GRAYED, kReopenEmpty, L"(Empty)");
         Enable(fileMenu_, kSaveObject, onObject);
         Enable(fileMenu_, kLoadObject, onObject);
-        // Owned by the wizard and publishing, which are not part of this
-        // window yet.
-        Enable(fileMenu_, kWizard, false);
-        Enable(fileMenu_, kSavePublish, false);
+        Enable(fileMenu_, kWizard, true);
+        Enable(fileMenu_, kSavePublish, !ep_.folder.empty());
     } else if (menu == editMenu_) {
         for (UINT id : {kCut, kCopy, kDelete})
             Enable(editMenu_, id, onObject);
@@ -654,7 +652,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         Enable(pageMenu_, kDuplicatePage, onPage);
         Enable(pageMenu_, kDeletePage, onPage);
         Enable(pageMenu_, kPreview, onPage && ep_.loadedPage >= 0);
-        Enable(pageMenu_, kLoadTemplate, false);
+        Enable(pageMenu_, kLoadTemplate, onPage);
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
     } else if (menu == toolsMenu_) {
@@ -706,6 +704,15 @@ void MainForm::Impl::Command(UINT id) {
         break;
     case kSaveTest:
         SaveAndTest();
+        break;
+    case kSavePublish:
+        PublishCommand();
+        break;
+    case kWizard:
+        WizardCommand();
+        break;
+    case kLoadTemplate:
+        LoadTemplateCommand();
         break;
     case kSaveObject:
         SaveObjectToFile();

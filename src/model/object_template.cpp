@@ -13,8 +13,9 @@ namespace {
 constexpr gfx::DecodeLimits kPreviewLimits{1024, 1024 * 1024};
 // Template files are read whole; one larger than this is no template.
 constexpr int64_t kMaxTemplateFile = 256LL << 20;
+} // namespace
 
-bool ReadWholeFile(const std::string& file, std::vector<uint8_t>& bytes) {
+bool ReadTemplateFile(const std::string& file, std::vector<uint8_t>& bytes) {
     try {
         FileStream f;
         if (!f.Open(file, FileStream::Mode::Read))
@@ -29,29 +30,35 @@ bool ReadWholeFile(const std::string& file, std::vector<uint8_t>& bytes) {
         return false;
     }
 }
-} // namespace
 
 bool WriteObjectTemplate(Stream& s, const TAuObject& obj, const gfx::Image& preview,
                          const std::string& name, Reporter& r) {
+    return WriteTemplate(
+        s, kObjectTemplateMagic, [&](Stream& body) { return WriteObjectRecord(body, obj, r); },
+        preview, code::kWriteObjectTemplate, name, r);
+}
+
+bool WriteTemplate(Stream& s, int32_t magic, const std::function<bool(Stream&)>& writeBody,
+                   const gfx::Image& preview, int writeCode, const std::string& name, Reporter& r) {
     std::vector<uint8_t> bmp;
     if (preview.Empty() || !gfx::EncodeBmp(preview, bmp))
         return false;
     try {
         s.Seek(0);
         s.SetSize(0);
-        s.WriteI32(kObjectTemplateMagic);
+        s.WriteI32(magic);
         s.WriteI32(0);
-        if (!WriteObjectRecord(s, obj, r))
+        if (!writeBody(s))
             return false;
         int64_t p = s.Position();
         s.WriteBytes(bmp);
         s.Seek(0);
-        s.WriteI32(kObjectTemplateMagic);
+        s.WriteI32(magic);
         s.WriteI32(static_cast<int32_t>(p));
         s.Seek(s.Size());
         return true;
     } catch (const std::exception&) {
-        r.ReportFileError(code::kWriteObjectTemplate, name);
+        r.ReportFileError(writeCode, name);
         return false;
     }
 }
@@ -61,13 +68,18 @@ bool SaveObjectTemplate(const std::string& file, const TAuObject& obj, const gfx
     MemoryStream m;
     if (!WriteObjectTemplate(m, obj, preview, file, r))
         return false;
+    return SaveTemplateBytes(file, m.Data(), code::kWriteObjectTemplate, r);
+}
+
+bool SaveTemplateBytes(const std::string& file, const std::vector<uint8_t>& bytes, int writeCode,
+                       Reporter& r) {
     std::string tmp = file + ".tmp";
     bool ok = false;
     {
         FileStream f;
         if (f.Open(tmp, FileStream::Mode::Create)) {
             try {
-                f.WriteBytes(m.Data());
+                f.WriteBytes(bytes);
                 ok = f.Sync() && f.Close();
             } catch (const std::exception&) {
                 ok = false;
@@ -78,7 +90,7 @@ bool SaveObjectTemplate(const std::string& file, const TAuObject& obj, const gfx
         ok = fsys::MoveReplace(tmp, file);
     if (!ok) {
         fsys::RemoveFile(tmp);
-        r.ReportFileError(code::kWriteObjectTemplate, file);
+        r.ReportFileError(writeCode, file);
     }
     return ok;
 }
@@ -103,7 +115,7 @@ bool ReadObjectTemplate(Stream& s, TAuObject& obj, const TAuObject* parent, cons
 bool LoadObjectTemplate(const std::string& file, TAuObject& obj, const TAuObject* parent,
                         Reporter& r) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes)) {
+    if (!ReadTemplateFile(file, bytes)) {
         r.ReportFileError(code::kReadObjectTemplate, file);
         return false;
     }
@@ -112,6 +124,10 @@ bool LoadObjectTemplate(const std::string& file, TAuObject& obj, const TAuObject
 }
 
 bool ReadObjectTemplatePreview(const uint8_t* data, size_t size, gfx::Image& preview) {
+    return ReadTemplatePreview(kObjectTemplateMagic, data, size, preview);
+}
+
+bool ReadTemplatePreview(int32_t magic, const uint8_t* data, size_t size, gfx::Image& preview) {
     preview = gfx::Image();
     if (!data || size < 8)
         return false;
@@ -120,7 +136,7 @@ bool ReadObjectTemplatePreview(const uint8_t* data, size_t size, gfx::Image& pre
             static_cast<uint32_t>(data[at]) | static_cast<uint32_t>(data[at + 1]) << 8 |
             static_cast<uint32_t>(data[at + 2]) << 16 | static_cast<uint32_t>(data[at + 3]) << 24);
     };
-    if (i32(0) != kObjectTemplateMagic)
+    if (i32(0) != magic)
         return false;
     int32_t p = i32(4);
     if (p < 8 || static_cast<size_t>(p) >= size)
@@ -131,7 +147,7 @@ bool ReadObjectTemplatePreview(const uint8_t* data, size_t size, gfx::Image& pre
 
 bool LoadObjectTemplatePreview(const std::string& file, gfx::Image& preview) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(file, bytes))
+    if (!ReadTemplateFile(file, bytes))
         return false;
     return ReadObjectTemplatePreview(bytes.data(), bytes.size(), preview);
 }

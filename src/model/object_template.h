@@ -57,4 +57,22 @@ bool LoadObjectTemplatePreview(const std::string& file, gfx::Image& preview);
 std::string NextTemplateName(const std::string& base,
                              const std::function<bool(const std::string&)>& exists);
 
+// What the object and page template files share: the int32 magic, the
+// int32 offset P of the preview, the body written by writeBody, and the
+// preview as a BMP file from P to the end.
+//
+// Writes a template from the start of s; false without a preview or when
+// writeBody fails (it reports why); a stream failure is reported with
+// writeCode and the name given.
+bool WriteTemplate(Stream& s, int32_t magic, const std::function<bool(Stream&)>& writeBody,
+                   const gfx::Image& preview, int writeCode, const std::string& name, Reporter& r);
+// Writes bytes to a file beside it and moves that over it when complete;
+// a failure is reported with writeCode and leaves the old file.
+bool SaveTemplateBytes(const std::string& file, const std::vector<uint8_t>& bytes, int writeCode,
+                       Reporter& r);
+// A whole template file; false when it cannot be read or is too large.
+bool ReadTemplateFile(const std::string& file, std::vector<uint8_t>& bytes);
+// The preview of a template whose magic is magic; false without a message.
+bool ReadTemplatePreview(int32_t magic, const uint8_t* data, size_t size, gfx::Image& preview);
+
 } // namespace orv::model

@@ -1,0 +1,205 @@
+// Starting and finishing a project in the editor under Wine, driven through
+// its menus and dialogs as in wintest_wizard: from OK in the wizard's
+// confirmation to the editor showing the new project (main, splash and exit
+// pages), and publishing a 10-page project of 50 objects a page from the
+// publish dialog to a folder and to a single file (the save before
+// publishing included).
+#include "base/ansi.h"
+#include "base/fsys.h"
+#include "base/messagelog.h"
+#include "editor/mainform.h"
+#include "model/project.h"
+
+#include <benchmark/benchmark.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+using namespace orv;
+using namespace orv::editor;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string Scratch(const std::string& name) {
+    std::string f = fsys::Join(fsys::TempFolder(), "orvexa-bench-wizard-" + name + "-" +
+                                                       std::to_string(GetCurrentProcessId()));
+    fsys::CreateDir(f);
+    return f;
+}
+
+std::string MakeProject() {
+    std::string folder = Scratch("project");
+    model::TAuProject p;
+    p.ApplicationTitle = "Bench";
+    RecordingReporter r;
+    for (int i = 0; i < 10; ++i) {
+        auto e = std::make_unique<model::TFormData>();
+        e->Name = "Page " + std::to_string(i + 1);
+        auto page = model::MakeBlankPage(e->Name);
+        for (int j = 0; j < 50; ++j) {
+            auto o = std::make_unique<model::TAuObject>(model::TAuObjectKind::Label);
+            o->Name = "Label" + std::to_string(j + 1);
+            o->Left = (j % 10) * 60;
+            o->Top = (j / 10) * 40;
+            page->Root->AddChild(std::move(o));
+        }
+        model::StorePageInCache(*e, *page, r);
+        p.Pages.push_back(std::move(e));
+    }
+    if (!model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r))
+        std::abort();
+    return folder;
+}
+
+EditorEnvironment Environment() {
+    std::string exe = fsys::ExecutablePath();
+    std::string dir = exe.substr(0, exe.find_last_of('\\'));
+    return {dir, fsys::Join(dir, "Orvexa.exe"), "1.0.0.0"};
+}
+
+void Pump(int ms) {
+    auto end = GetTickCount() + static_cast<DWORD>(ms);
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(1);
+    } while (GetTickCount() < end);
+}
+
+HWND Child(HWND parent, const std::string& caption, bool after = false) {
+    for (HWND c = GetWindow(parent, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t buf[256] = {};
+        GetWindowTextW(c, buf, 256);
+        if (orv::Narrow(buf) == caption)
+            return after ? GetWindow(c, GW_HWNDNEXT) : c;
+    }
+    std::abort();
+}
+
+void Click(HWND dialog, const std::string& caption) {
+    SendMessageW(Child(dialog, caption), BM_CLICK, 0, 0);
+}
+
+std::function<void(HWND)> gSteps;
+std::wstring gClass;
+
+void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND w = FindWindowW(gClass.c_str(), nullptr);
+    if (!w || !IsWindowVisible(w))
+        return;
+    KillTimer(nullptr, id);
+    auto steps = std::move(gSteps);
+    steps(w);
+}
+
+void InModal(const wchar_t* cls, std::function<void(HWND)> steps) {
+    gSteps = std::move(steps);
+    gClass = cls;
+    SetTimer(nullptr, 0, 10, Drive);
+}
+
+// Chooses File > item through the menu as its user does.
+void FileMenu(HWND frame, const std::string& item) {
+    HMENU file = GetSubMenu(GetMenu(frame), 0);
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(file, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        std::string caption = orv::Narrow(text);
+        if (caption.substr(0, caption.find('\t')) == item) {
+            SendMessageW(frame, WM_COMMAND, GetMenuItemID(file, i), 0);
+            return;
+        }
+    }
+    std::abort();
+}
+
+void SetAnswers(const std::string& answers, const std::string& log) {
+    _putenv(("ORVEXA_MESSAGE_LOG=" + log).c_str());
+    _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
+    MessageLog::Reload();
+}
+
+void BM_WizardOkToProjectShown(benchmark::State& state) {
+    std::string project = MakeProject(), fresh = Scratch("fresh"), logs = Scratch("logs");
+    std::string answers;
+    for (int i = 0; i < 20; ++i)
+        answers += "No|"; // the new project is never saved
+    SetAnswers(answers, fsys::Join(logs, "log.txt"));
+    EditorProject ep;
+    RecordingReporter r;
+    if (!OpenProjectFolder(ep, project, r))
+        std::abort();
+    MainForm form(ep, Environment());
+    Pump(100);
+    for (auto _ : state) {
+        Clock::time_point ok;
+        InModal(L"OrvexaProjectWizard", [&](HWND w) {
+            SetWindowTextW(Child(w, "Project Folder:", true), orv::Widen(fresh).c_str());
+            Click(w, "Include Splash Screen Page");
+            Click(w, "Include Exit Page");
+            InModal(L"OrvexaConfirmForm", [&](HWND c) {
+                ok = Clock::now();
+                Click(c, "&OK");
+            });
+            Click(w, "&Finish");
+        });
+        FileMenu(form.Handle(), "Project Wizard...");
+        UpdateWindow(form.Handle());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - ok).count());
+        if (ep.project.Pages.size() != 3)
+            std::abort();
+    }
+    state.SetLabel("main, splash and exit pages");
+}
+BENCHMARK(BM_WizardOkToProjectShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// 0: to a folder, 1: to a single file.
+void BM_PublishFromDialog(benchmark::State& state) {
+    const bool single = state.range(0) == 1;
+    std::string project = MakeProject(), out = Scratch(single ? "single" : "folder"),
+                logs = Scratch("logs");
+    std::string answers;
+    for (int i = 0; i < 5; ++i) {
+        std::string target = fsys::Join(out, std::to_string(i));
+        if (single) {
+            answers += target + "|No|";
+        } else {
+            fsys::CreateDir(target);
+            answers += target + "|";
+        }
+    }
+    SetAnswers(answers, fsys::Join(logs, "log.txt"));
+    EditorProject ep;
+    RecordingReporter r;
+    if (!OpenProjectFolder(ep, project, r))
+        std::abort();
+    MainForm form(ep, Environment());
+    Pump(100);
+    int i = 0;
+    for (auto _ : state) {
+        InModal(L"OrvexaPublishDialog", [&](HWND d) {
+            Click(d, single ? "Single File Executable" : "Hard Drive Folder");
+            Click(d, "OK");
+        });
+        FileMenu(form.Handle(), "Save and Publish...");
+        std::string made = fsys::Join(out, std::to_string(i++));
+        if (!fsys::FileExists(single ? made + ".exe" : fsys::Join(made, "autorun.exe")))
+            std::abort();
+    }
+    state.SetLabel(single ? "single file, 10 pages x 50 objects" : "folder, 10 pages x 50 objects");
+}
+BENCHMARK(BM_PublishFromDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

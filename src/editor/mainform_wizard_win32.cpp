@@ -1,0 +1,80 @@
+// The editor window's commands for starting and finishing a project: the
+// project wizard and the publish dialog.
+#include "editor/mainform_impl.h"
+
+#include "base/path.h"
+#include "burn/burn.h"
+#include "editor/dialogs/dialogs.h"
+#include "editor/publishdlg/publish_dialog.h"
+#include "editor/wizard/wizard_dialog.h"
+#include "model/page_template.h"
+#include "win/interact.h"
+
+namespace orv::editor {
+
+void MainForm::Impl::PublishCommand() {
+    if (!CommitPendingEdit() || ep_.folder.empty())
+        return;
+    PublishHooks hooks;
+    hooks.launcher = {ep_.folder, env_.programPath, env_.ownVersion, ep_.project.CDLabel};
+    hooks.save = [this] { return Save(); };
+    hooks.setCDLabel = [this](const std::string& label) {
+        ep_.project.CDLabel = label;
+        SetProjectModified();
+    };
+    hooks.burn = [](void* owner, const std::string& folder, const std::string& label) {
+        return burn::ShowBurnWindow(static_cast<HWND>(owner), folder, label);
+    };
+    hooks.editFileInformation = [launcher = hooks.launcher](void* owner) {
+        return dialogs::EditFileInformation(static_cast<HWND>(owner), launcher);
+    };
+    ShowPublishDialog(frame_, hooks);
+}
+
+void MainForm::Impl::WizardCommand() {
+    if (!CommitPendingEdit() || !ConfirmLeave())
+        return;
+    WizardResult answers;
+    std::string templates = fsys::Join(env_.programFolder, "Templates\\Pages");
+    if (!RunProjectWizard(frame_, ep_.folder, templates, answers))
+        return;
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    ep_.folder = ExcludeTrailingBackslash(answers.folder);
+    ep_.unreadFile = false;
+    BuildWizardProject(
+        ep_.project, answers,
+        [](const std::string& file, model::TPageRecord& page) {
+            return model::LoadPageTemplate(file, page, win::UI());
+        },
+        win::UI());
+    AfterProjectChange();
+    SetCursor(old);
+}
+
+// Load Template on the selected page: a template file chosen in the page
+// template folder replaces the page's content; the page keeps its caption.
+void MainForm::Impl::LoadTemplateCommand() {
+    const NodeInfo* sel = Selected();
+    if (!CommitPendingEdit() || !sel || sel->level < 1)
+        return;
+    int page = sel->page;
+    if (page < 0 || page >= static_cast<int>(ep_.project.Pages.size()))
+        return;
+    std::string path = fsys::Join(env_.programFolder, "Templates\\Pages\\*");
+    if (!win::UI().PickFile(false, "Page Templates (*.*)|*.*", "", path) || path.empty())
+        return;
+    if (page == ep_.loadedPage && ep_.pageModified && !StoreLoadedPage())
+        return;
+    model::TPageRecord record;
+    if (!model::ReadProjectPage(ep_.project, page, ep_.ProjectFile(), record, win::UI()) ||
+        !model::LoadPageTemplate(path, record, win::UI()) ||
+        !model::StorePageInCache(*ep_.project.Pages[static_cast<size_t>(page)], record, win::UI()))
+        return;
+    ep_.loadedPage = -1;
+    ep_.pageModified = false;
+    surface_->ForgetHistory();
+    LoadPage(page);
+    BuildTree();
+}
+
+} // namespace orv::editor

@@ -1,0 +1,445 @@
+// Starting and finishing a project as its user does it, in the real editor
+// window: File > "Save and Publish..." opens the publish dialog, whose
+// buttons are clicked by caption while it runs; its questions and folder and
+// file choices are answered through the message log. What is checked is
+// what a user gets: the published folder or single file, played.
+#include "base/fsys.h"
+#include "base/messagelog.h"
+#include "editor/mainform.h"
+#include "model/actions.h"
+#include "model/page_template.h"
+#include "model/project.h"
+#include "support/tempdir.h"
+#include "support/window_watch.h"
+#include "win/interact.h"
+#include "win/startup/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace orv::editor {
+namespace {
+
+using test::TempDir;
+
+void WriteProject(const std::string& folder) {
+    model::TAuProject p;
+    p.ApplicationTitle = "Publish Test";
+    p.CDLabel = "PUBTEST";
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Main Page";
+    auto page = model::MakeBlankPage("Main Page");
+    page->Width = 400;
+    page->Height = 300;
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+}
+
+// The child of dialog whose caption is text, or null.
+HWND ChildByCaption(HWND dialog, const std::string& text) {
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        wchar_t buf[256] = {};
+        GetWindowTextW(c, buf, 256);
+        if (win::Narrow(buf) == text)
+            return c;
+    }
+    return nullptr;
+}
+
+// The steps a user takes in a modal window once it shows; run from a timer
+// inside that window's message loop.
+std::function<void(HWND)> gSteps;
+std::string gWindowClass;
+bool gSeen = false;
+bool gLeftOpen = false;
+
+void CALLBACK DriveModal(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND w = FindWindowW(win::Widen(gWindowClass).c_str(), nullptr);
+    if (!w || !IsWindowVisible(w))
+        return;
+    KillTimer(nullptr, id);
+    gSeen = true;
+    auto steps = std::move(gSteps);
+    steps(w);
+    // A dialog the steps left open is closed, so that a failing test ends.
+    gLeftOpen = IsWindow(w) && IsWindowVisible(w);
+    if (gLeftOpen)
+        PostMessageW(w, WM_CLOSE, 0, 0);
+}
+
+// The control placed after the label whose caption is label (an edit
+// beside its label), or null.
+HWND NextTo(HWND dialog, const std::string& label) {
+    HWND l = ChildByCaption(dialog, label);
+    return l ? GetWindow(l, GW_HWNDNEXT) : nullptr;
+}
+
+void Type(HWND dialog, const std::string& label, const std::string& text) {
+    HWND e = NextTo(dialog, label);
+    ASSERT_NE(e, nullptr) << label;
+    SetWindowTextW(e, win::Widen(text).c_str());
+}
+
+// Acts in the next modal window of class cls once it shows (from inside
+// the current one's steps).
+void ThenInModal(const std::string& cls, std::function<void(HWND)> steps) {
+    gSteps = std::move(steps);
+    gWindowClass = cls;
+    SetTimer(nullptr, 0, 50, DriveModal);
+}
+
+void Click(HWND dialog, const std::string& caption) {
+    HWND b = ChildByCaption(dialog, caption);
+    ASSERT_NE(b, nullptr) << caption;
+    SendMessageW(b, BM_CLICK, 0, 0);
+}
+
+BOOL CALLBACK CloseWindowOf(HWND h, LPARAM pid) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    if (owner == static_cast<DWORD>(pid) && IsWindowVisible(h))
+        PostMessageW(h, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// Runs a published menu with snapshots on until its page has shown (a
+// snapshot is written), then closes it as with the close box. True when
+// the page showed.
+bool PlayMenu(const std::string& exe, const std::string& temp) {
+    TempDir shots;
+    char oldTemp[MAX_PATH] = "", oldTmp[MAX_PATH] = "";
+    GetEnvironmentVariableA("TEMP", oldTemp, MAX_PATH);
+    GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
+    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.path().c_str());
+    SetEnvironmentVariableA("TEMP", temp.c_str());
+    SetEnvironmentVariableA("TMP", temp.c_str());
+    std::string cmd = "\"" + exe + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    bool shown = false;
+    if (CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        for (int waited = 0; waited < 60000 && !shown; waited += 100) {
+            if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0)
+                break;
+            std::vector<std::string> names;
+            shown = fsys::ListDir(shots.path(), false, names) && !names.empty();
+        }
+        EnumWindows(CloseWindowOf, static_cast<LPARAM>(pi.dwProcessId));
+        if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0)
+            TerminateProcess(pi.hProcess, 99);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", nullptr);
+    SetEnvironmentVariableA("TEMP", oldTemp);
+    SetEnvironmentVariableA("TMP", oldTmp);
+    return shown;
+}
+
+class WizardTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        form_.reset();
+        _putenv("ORVEXA_MESSAGE_LOG=");
+        _putenv("ORVEXA_ANSWERS=");
+        MessageLog::Reload();
+    }
+
+    void Start(const std::string& folder, const std::string& answers) {
+        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
+        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
+        MessageLog::Reload();
+        RecordingReporter r;
+        ep_ = std::make_unique<EditorProject>();
+        model::ProjectReadOptions options;
+        options.readSummaries = true;
+        if (!OpenProjectFolder(*ep_, folder, r, options))
+            FAIL() << "cannot open " << folder;
+        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
+        form_ = std::make_unique<MainForm>(*ep_, env);
+        Pump(50);
+    }
+
+    HWND Window() const { return form_->Handle(); }
+
+    void Pump(int ms) {
+        auto end = GetTickCount() + static_cast<DWORD>(ms);
+        do {
+            MSG msg;
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
+                    continue;
+                TranslateMessage(&msg);
+                DispatchMessageW(&msg);
+            }
+            Sleep(5);
+        } while (GetTickCount() < end);
+    }
+
+    // Opens the menus down path as the menu loop does and chooses the last
+    // item; false when it is greyed.
+    bool Menu(std::initializer_list<const char*> path) {
+        HMENU menu = GetMenu(Window());
+        for (auto it = path.begin(); it != path.end();) {
+            int found = -1;
+            for (int i = 0; i < GetMenuItemCount(menu) && found < 0; ++i) {
+                wchar_t text[256] = {};
+                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+                std::string caption = win::Narrow(text);
+                if (caption.substr(0, caption.find('\t')) == *it)
+                    found = i;
+            }
+            if (found < 0) {
+                ADD_FAILURE() << "no menu item " << *it;
+                return false;
+            }
+            if (GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) &
+                (MF_GRAYED | MF_DISABLED))
+                return false;
+            if (HMENU sub = GetSubMenu(menu, found)) {
+                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
+                menu = sub;
+                ++it;
+                continue;
+            }
+            PostMessageW(Window(), WM_COMMAND, GetMenuItemID(menu, found), 0);
+            Pump(50);
+            return true;
+        }
+        return false;
+    }
+
+    // Chooses the menu item that opens a modal window of class cls, and
+    // acts in that window with steps once it shows.
+    void WithModal(std::initializer_list<const char*> path, const std::string& cls,
+                   std::function<void(HWND)> steps, bool expectOpen = false) {
+        gSteps = std::move(steps);
+        gWindowClass = cls;
+        gSeen = false;
+        UINT_PTR timer = SetTimer(nullptr, 0, 50, DriveModal);
+        ASSERT_TRUE(Menu(path));
+        KillTimer(nullptr, timer);
+        EXPECT_TRUE(gSeen) << cls << " never showed";
+        EXPECT_EQ(gLeftOpen, expectOpen) << cls;
+    }
+
+    std::string Messages() const { return test::ReadAll(logs_ / "log.txt"); }
+
+    TempDir program_, logs_;
+    std::unique_ptr<EditorProject> ep_;
+    std::unique_ptr<MainForm> form_;
+};
+
+constexpr const char* kPublishClass = "OrvexaPublishDialog";
+
+TEST_F(WizardTest, PublishToAFolderRefusesOneInsideTheProjectThenCopiesAndPlays) {
+    TempDir root;
+    std::string project = root / "menu", inside = fsys::Join(project, "out");
+    std::string sibling = root / "menu-out"; // shares the name's beginning only
+    ASSERT_TRUE(fsys::CreateDir(project) && fsys::CreateDir(inside) && fsys::CreateDir(sibling));
+    WriteProject(project);
+    Start(project, inside + "|OK|" + sibling);
+    bool stayedOpen = false;
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        Click(dialog, "Hard Drive Folder");
+        Click(dialog, "OK");
+        stayedOpen = IsWindowVisible(dialog) != FALSE;
+        Click(dialog, "OK");
+    });
+    EXPECT_TRUE(stayedOpen);
+    std::string log = Messages();
+    EXPECT_NE(log.find("Selected folder can not be in the current project folder."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("The selected folder is not empty"), std::string::npos) << log;
+    // The save refreshed the launcher files, and all of them were copied.
+    for (const char* f : {"autorun.aru", "autorun.exe", "autorun.inf"})
+        EXPECT_TRUE(fsys::FileExists(fsys::Join(sibling, f))) << f;
+    EXPECT_NE(test::ReadAll(fsys::Join(sibling, "autorun.inf")).find("LABEL=PUBTEST"),
+              std::string::npos);
+    // The editor stays on its own folder.
+    EXPECT_EQ(ep_->folder, project);
+    form_.reset();
+    EXPECT_TRUE(PlayMenu(fsys::Join(sibling, "autorun.exe"), root.path()));
+}
+
+TEST_F(WizardTest, PublishToASingleFileThatPlays) {
+    TempDir root, out, temp;
+    std::string project = root / "menu";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    WriteProject(project);
+    // The file is typed without its extension; the launch question is
+    // answered No.
+    Start(project, (out / "menu") + "|No");
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        Click(dialog, "Single File Executable");
+        Click(dialog, "OK");
+    });
+    std::string exe = out / "menu.exe";
+    ASSERT_TRUE(fsys::FileExists(exe)) << Messages();
+    EXPECT_NE(Messages().find("Executable file created, launch it?"), std::string::npos);
+    // The trailer names where the packed folder starts: the launcher's length.
+    std::string bytes = test::ReadAll(exe);
+    std::string launcher = test::ReadAll(fsys::Join(project, "autorun.exe"));
+    ASSERT_GT(bytes.size(), 4u);
+    uint32_t p = 0;
+    for (int i = 3; i >= 0; --i)
+        p = p << 8 | static_cast<uint8_t>(bytes[bytes.size() - 4 + static_cast<size_t>(i)]);
+    EXPECT_EQ(p, launcher.size());
+    form_.reset();
+    EXPECT_TRUE(PlayMenu(exe, temp.path()));
+}
+
+TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
+    TempDir root;
+    std::string project = root / "menu";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    WriteProject(project);
+    Start(project, "");
+    // The burning window is modal in its turn: closed with its own button.
+    test::WindowWatch burn(L"Burn CD/DVD", [](HWND w) {
+        test::WindowWatch::Click(test::WindowWatch::Control(w, L"&Close"));
+    });
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        Click(dialog, "OK"); // the disc target is the first choice
+        if (IsWindow(dialog) && IsWindowVisible(dialog))
+            Click(dialog, "Cancel");
+    });
+    burn.Stop();
+    EXPECT_TRUE(burn.Seen());
+    // No recorder here: the window says so and offers the ISO image.
+    EXPECT_NE(Messages().find("There is no compatible device!"), std::string::npos) << Messages();
+}
+
+constexpr const char* kWizardClass = "OrvexaProjectWizard";
+constexpr const char* kConfirmClass = "OrvexaConfirmForm";
+
+model::TAuProject SavedProject(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    EXPECT_TRUE(model::ReadProjectFile(p, fsys::Join(folder, "autorun.aru"), r));
+    return p;
+}
+
+TEST_F(WizardTest, WizardWithSplashAndExitPagesMakesTheProjectThatIsSaved) {
+    TempDir root;
+    std::string old = root / "old", fresh = root / "fresh";
+    ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
+    WriteProject(old);
+    Start(old, "");
+    std::string summary;
+    WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
+        Type(w, "Project Folder:", fresh);
+        Type(w, "Application Title:", "Wizard Menu");
+        Click(w, "&Next >");
+        Click(w, "&Next >");
+        Click(w, "Include Splash Screen Page");
+        Type(w, "Splash Screen Page Name:", "Intro");
+        for (int i = 0; i < 4; ++i)
+            Click(w, "&Next >");
+        Click(w, "Include Exit Page");
+        ThenInModal(kConfirmClass, [&](HWND c) {
+            wchar_t buf[2048] = {};
+            GetWindowTextW(GetWindow(c, GW_CHILD), buf, 2048);
+            summary = win::Narrow(buf);
+            Click(c, "&OK");
+        });
+        Click(w, "&Finish");
+    });
+    EXPECT_NE(summary.find("Splash Screen: \r\n    Page Name: Intro\r\n"), std::string::npos)
+        << summary;
+    EXPECT_NE(summary.find("Exit Page: \r\n"), std::string::npos) << summary;
+    EXPECT_EQ(ep_->folder, fresh);
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    model::TAuProject p = SavedProject(fresh);
+    EXPECT_EQ(p.ApplicationTitle, "Wizard Menu");
+    std::vector<std::string> names;
+    for (const auto& page : p.Pages)
+        names.push_back(page->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Main Page", "Intro", "Exit Page"}));
+    ASSERT_EQ(p.OnStart.size(), 1u);
+    EXPECT_EQ(p.OnStart[0].Kind, static_cast<uint8_t>(model::TAuActionKind::ShowSubPageModal));
+    EXPECT_EQ(p.OnStart[0].Param1, "Intro");
+    EXPECT_EQ(p.OnStart[0].Number, 3000);
+    ASSERT_EQ(p.OnExit.size(), 1u);
+    EXPECT_EQ(p.OnExit[0].Param1, "Exit Page");
+    EXPECT_EQ(p.OnExit[0].Number, 10000);
+    // The old project was left as it was.
+    EXPECT_EQ(SavedProject(old).Pages.size(), 1u);
+}
+
+TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
+    TempDir root;
+    std::string old = root / "old", fresh = root / "fresh";
+    ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
+    WriteProject(old);
+    Start(old, "OK|OK|OK");
+    bool openAfterNames = false, openAfterFolder = false;
+    WithModal(
+        {"File", "Project Wizard..."}, kWizardClass,
+        [&](HWND w) {
+            Type(w, "Project Folder:", fresh);
+            Click(w, "&Next >");
+            Click(w, "&Next >");
+            Click(w, "Include Splash Screen Page");
+            Type(w, "Splash Screen Page Name:", "MAIN PAGE");
+            Click(w, "&Finish");
+            openAfterNames = IsWindowVisible(w) != FALSE;
+            Type(w, "Splash Screen Page Name:", "Splash Screen");
+            Type(w, "Project Folder:", root / "missing");
+            Click(w, "&Finish");
+            openAfterFolder = IsWindowVisible(w) != FALSE;
+        },
+        true);
+    EXPECT_TRUE(openAfterNames);
+    EXPECT_TRUE(openAfterFolder);
+    std::string log = Messages();
+    EXPECT_NE(log.find("The page name \"MAIN PAGE\" is used twice"), std::string::npos) << log;
+    EXPECT_NE(log.find("Project folder does not exist."), std::string::npos) << log;
+    EXPECT_EQ(ep_->folder, old);
+    EXPECT_EQ(ep_->project.Pages.size(), 1u);
+}
+
+TEST_F(WizardTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
+    TempDir root, templates;
+    std::string project = root / "menu";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    WriteProject(project);
+    auto tpl = model::MakeBlankPage("Template Caption");
+    tpl->Width = 520;
+    tpl->Root->AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Button)).Name =
+        "TemplateButton";
+    gfx::Image preview;
+    preview.width = model::kPagePreviewWidth;
+    preview.height = model::kPagePreviewHeight;
+    preview.pixels.assign(static_cast<size_t>(preview.width) * preview.height, 0xFFFFFFFFu);
+    RecordingReporter r;
+    std::string file = templates / "001";
+    ASSERT_TRUE(model::SavePageTemplate(file, *tpl, preview, r));
+    // A template cut inside its page record is refused.
+    std::string damaged = templates / "002";
+    ASSERT_TRUE(test::WriteAll(damaged, test::ReadAll(file).substr(0, 40)));
+
+    Start(project, damaged + "|OK|" + file);
+    ASSERT_TRUE(Menu({"Page", "Load Template..."}));
+    EXPECT_NE(Messages().find("/110)"), std::string::npos) << Messages();
+    ASSERT_TRUE(Menu({"Page", "Load Template..."}));
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    model::TAuProject p = SavedProject(project);
+    ASSERT_EQ(p.Pages.size(), 1u);
+    model::TPageRecord page;
+    ASSERT_TRUE(model::ReadProjectPage(p, 0, fsys::Join(project, "autorun.aru"), page, r));
+    EXPECT_EQ(page.Width, 520);
+    EXPECT_EQ(page.Caption, "Main Page");
+    ASSERT_EQ(page.Root->ChildCount(), 1u);
+    EXPECT_EQ(page.Root->Child(0).Name, "TemplateButton");
+}
+
+} // namespace
+} // namespace orv::editor
