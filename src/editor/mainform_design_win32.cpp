@@ -570,6 +570,8 @@ LRESULT DesignSurface::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        if (msg == WM_LBUTTONDOWN && EditFrameParts(ToDesign(lp)))
+            return 0;
         MouseDown(ToDesign(lp), msg != WM_RBUTTONDOWN, (wp & MK_CONTROL) != 0);
         return 0;
     case WM_MOUSEMOVE:
@@ -1179,6 +1181,42 @@ bool DesignSurface::Command(UINT id) {
     }
 }
 
+// A click on the menu strip opens the menu editor on the page's menu bar,
+// one below the page area the status panel editor on its status bar. True
+// when the click was on one of them.
+bool DesignSurface::EditFrameParts(Pt p) {
+    if (!Root())
+        return false;
+    win::WinControl& area = f_.host_->PageArea();
+    bool strip = p.y < 0 && p.y >= -stripHeight_;
+    bool status = p.y >= area.Height();
+    if (!strip && !status)
+        return false;
+    actions::ActionEditContext ctx;
+    ctx.project = &f_.ep_.project;
+    ctx.projectFolder = f_.ep_.folder;
+    model::TPageRecord& page = f_.host_->Page();
+    ctx.pageRoot = page.Root.get();
+    ctx.statusPanelCount = static_cast<int>(page.StatusBarPanels.size());
+    std::vector<uint8_t> before = PageBytes();
+    bool changed = strip ? actions::EditMenuItems(window_, ctx, page.MenuBarItems)
+                         : actions::EditStatusPanels(window_, page.StatusBarPanels);
+    if (!changed)
+        return true;
+    if (!before.empty())
+        history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
+    // The page read again builds its menu bar and status bar from the
+    // edited record (the status bar shows when it has panels).
+    MemoryStream m(PageBytes());
+    f_.host_->LoadPage(m, 0);
+    f_.host_->ApplyPlacement();
+    f_.MatchLiveNodes();
+    f_.SetPageModified();
+    f_.RefreshTree();
+    RebuildFrame();
+    return true;
+}
+
 // ------------------------------------------------------------ undo
 
 std::vector<uint8_t> DesignSurface::PageBytes() {
@@ -1217,6 +1255,11 @@ UndoStep DesignSurface::PageListState() {
     }
     s.pageList = true;
     return s;
+}
+
+void DesignSurface::RecordPageBytes(std::vector<uint8_t> before) {
+    if (f_.ep_.loadedPage >= 0 && !before.empty())
+        history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
 }
 
 void DesignSurface::BeforePageListChange() {

@@ -226,6 +226,8 @@ public:
 private:
     std::unique_ptr<inspector::Grid> inspector_;
     bool inspectorFilling_ = false;
+    std::vector<uint8_t> inspectorBefore_;
+    std::string inspectorUndoRow_;
     EditorProject& ep_;
     EditorEnvironment env_;
     EditorSettings settings_;

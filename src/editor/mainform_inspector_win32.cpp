@@ -111,12 +111,22 @@ void MainForm::Impl::RefreshInspector() {
         s = {};
     inspector_->Fill(s, inspector::RowsFor(s));
     inspectorFilling_ = false;
+    // The page as it is before the next change made through these rows:
+    // the step Undo goes back to.
+    inspectorBefore_ = s.page && surface_ ? surface_->PageBytes() : std::vector<uint8_t>();
+    inspectorUndoRow_.clear();
 }
 
 void MainForm::Impl::InspectorChanged(const Row& row) {
     if (inspectorFilling_)
         return;
     const inspector::Subject& s = inspector_->CurrentSubject();
+    // One Undo step per row edited in a row: typing a caption key by key
+    // comes back as one step.
+    if (s.page && !inspectorBefore_.empty() && row.label != inspectorUndoRow_) {
+        surface_->RecordPageBytes(std::move(inspectorBefore_));
+        inspectorUndoRow_ = row.label;
+    }
     bool project = row.refresh == Refresh::Project || (!s.page && s.project);
     if (project || row.label == "PageName")
         SetProjectModified();
@@ -173,8 +183,10 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
     case Refresh::Project:
         break;
     }
-    if (s.page)
+    if (s.page) {
         RepaintDesignView();
+        inspectorBefore_ = surface_->PageBytes();
+    }
     UpdateStatus();
 }
 

@@ -64,6 +64,12 @@ public:
     // A change to the loaded page's objects is about to be made: keeps the
     // page as it is for Undo.
     void BeforeChange();
+    // Keeps page bytes taken before a change already made (an inspector
+    // edit) as one step for Undo.
+    void RecordPageBytes(std::vector<uint8_t> before);
+    // The loaded page's record as the page writer writes it.
+    std::vector<uint8_t> PageBytes();
+    // The loaded page's record as the page writer writes it.
     // The page list is about to change: keeps every page for Undo.
     void BeforePageListChange();
     // Another project opened: the pages the history names are gone.
@@ -108,7 +114,7 @@ private:
     model::TAuObject* TreeObject() const;
 
     // Undo.
-    std::vector<uint8_t> PageBytes();
+    bool EditFrameParts(design::Pt p);
     // Every page as it is now; pageList stays false when one cannot be read.
     UndoStep PageListState();
     void RestorePageList(bool undo);

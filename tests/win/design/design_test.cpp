@@ -12,6 +12,7 @@
 #include "model/project.h"
 #include "support/pump.h"
 #include "support/tempdir.h"
+#include "support/window_watch.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/startup/scenario.h"
@@ -36,13 +37,16 @@ struct Placed {
     int parent = -1; // the index of an earlier object of the list, or the page
 };
 
-void WriteProject(const std::string& folder, std::initializer_list<Placed> objects) {
+void WriteProject(const std::string& folder, std::initializer_list<Placed> objects,
+                  bool withStatusBar = false) {
     model::TAuProject p;
     p.ApplicationTitle = "Design";
     RecordingReporter r;
     auto entry = std::make_unique<model::TFormData>();
     entry->Name = "Home";
     auto page = model::MakeBlankPage("Home");
+    if (withStatusBar)
+        page->StatusBarPanels.resize(1);
     std::vector<TAuObject*> made;
     for (const Placed& s : objects) {
         TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
@@ -71,8 +75,9 @@ protected:
         MessageLog::Reload();
     }
 
-    void Start(std::initializer_list<Placed> objects, const std::string& answers = "") {
-        WriteProject(project_.path(), objects);
+    void Start(std::initializer_list<Placed> objects, const std::string& answers = "",
+               bool withStatusBar = false) {
+        WriteProject(project_.path(), objects, withStatusBar);
         _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
         _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
         MessageLog::Reload();
@@ -521,6 +526,28 @@ TEST_F(DesignTest, WithoutATemplateGroupAddingIsGreyed) {
     Start({{TAuObjectKind::Button, "Button1", 40, 100, 80, 25}});
     Click(60, 110);
     EXPECT_FALSE(Menu({"Tools", "Add Object to Templates..."}));
+}
+
+// The page's status bar is part of the picture: a click on it opens the
+// status panel editor, whose Cancel changes nothing.
+TEST_F(DesignTest, AClickOnThePageStatusBarOpensItsPanelEditor) {
+    Start({}, "", true);
+    std::vector<uint8_t> before = Saved();
+    RECT rc;
+    GetClientRect(design_, &rc);
+    test::WindowWatch watch(L"Status Bar Panels Editor", [](HWND w) {
+        if (HWND cancel = test::WindowWatch::Control(w, L"&Cancel"))
+            test::WindowWatch::Click(cancel);
+        else
+            PostMessageW(w, WM_CLOSE, 0, 0);
+    });
+    Press(20, rc.bottom - 6);
+    for (int i = 0; i < 200 && !watch.Finished(); ++i)
+        Pump(50);
+    Release(20, rc.bottom - 6);
+    EXPECT_TRUE(watch.Seen());
+    EXPECT_FALSE(ep_->pageModified);
+    EXPECT_EQ(Saved(), before);
 }
 
 } // namespace

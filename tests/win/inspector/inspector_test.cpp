@@ -330,6 +330,30 @@ TEST_F(InspectorTest, TextAtEveryKeyNamesWhenLeftListsByTheirNumber) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->As<model::ButtonProps>().Caption, "Go");
     EXPECT_EQ(b->Align, 3);
+
+    // Undo takes the inspector's changes back one row at a time: the list
+    // choice, the name, then the caption typed key by key as one step.
+    Shortcut('Z');
+    Shortcut('S');
+    saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    ASSERT_NE(saved->Find("Start"), nullptr);
+    EXPECT_EQ(saved->Find("Start")->Align, 0);
+    EXPECT_EQ(saved->Find("Start")->As<model::ButtonProps>().Caption, "Go");
+    Shortcut('Z');
+    Shortcut('S');
+    saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Start"), nullptr);
+    ASSERT_NE(saved->Find("Button1"), nullptr);
+    EXPECT_EQ(saved->Find("Button1")->As<model::ButtonProps>().Caption, "Go");
+    Shortcut('Z');
+    Shortcut('S');
+    saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    ASSERT_NE(saved->Find("Button1"), nullptr);
+    EXPECT_NE(saved->Find("Button1")->As<model::ButtonProps>().Caption, "Go");
+    EXPECT_NE(saved->Find("Button1")->As<model::ButtonProps>().Caption, "G");
 }
 
 TEST_F(InspectorTest, AFileFromOutsideIsCopiedIntoTheProjectAndStoredRelative) {
