@@ -350,11 +350,11 @@ private:
         progress_ = Child(PROGRESS_CLASSW, "", 0, 12, 310, 476, 16, kProgress);
         SendMessageW(progress_, PBM_SETRANGE32, 0, 100);
 
-        struct Spec {
+        struct ButtonPlace {
             int id;
             const char* text;
             int x, y;
-        } specs[] = {
+        } buttons[] = {
             {kWriteButton, "&Write", 12, 336},
             {kAbortButton, "&Abort", 108, 336},
             {kEraseButton, "&Quick Erase", 204, 336},
@@ -363,7 +363,7 @@ private:
             {kSaveIsoButton, "&Save ISO File...", 12, 368},
             {kCloseButton, "&Close", 396, 368},
         };
-        for (const Spec& s : specs) {
+        for (const ButtonPlace& s : buttons) {
             DWORD kind = s.id == kWriteButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
             int w = s.id == kSaveIsoButton ? 140 : 92;
             buttons_[s.id - kWriteButton] =
