@@ -3,6 +3,8 @@
 #include "model/codes.h"
 #include "model/object_template.h"
 
+#include "gfx/stretch.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -129,6 +131,24 @@ ThumbnailPlace FitPageThumbnail(int sw, int sh) {
     w = std::max(w, 1);
     h = std::max(h, 1);
     return {(kPagePreviewWidth - w) / 2, (kPagePreviewHeight - h) / 2, w, h};
+}
+
+gfx::Image ComposePageThumbnail(const gfx::Image& page) {
+    gfx::Image out;
+    out.width = kPagePreviewWidth;
+    out.height = kPagePreviewHeight;
+    const uint32_t white = 0xFFFFFFFFu, outline = 0xFFE6E6E6u;
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, white);
+    for (int x = 0; x < out.width; ++x)
+        out.At(x, 0) = out.At(x, out.height - 1) = outline;
+    for (int y = 0; y < out.height; ++y)
+        out.At(0, y) = out.At(out.width - 1, y) = outline;
+    if (page.Empty())
+        return out;
+    ThumbnailPlace at = FitPageThumbnail(page.width, page.height);
+    gfx::StretchDraw(out, gfx::Rect{at.left, at.top, at.left + at.width, at.top + at.height}, page,
+                     gfx::Rect{0, 0, page.width, page.height}, gfx::StretchFilter::Smooth, false);
+    return out;
 }
 
 } // namespace orv::model

@@ -69,4 +69,9 @@ struct ThumbnailPlace {
 };
 ThumbnailPlace FitPageThumbnail(int sw, int sh);
 
+// The 128 x 96 thumbnail of a picture of a page: white, outlined in light
+// grey, with the picture fitted and centred by FitPageThumbnail and scaled
+// down by averaging.
+gfx::Image ComposePageThumbnail(const gfx::Image& page);
+
 } // namespace orv::model

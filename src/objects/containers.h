@@ -24,6 +24,8 @@ public:
 
     void SetGrid(bool shown, int spacingX, int spacingY);
     bool GridShown() const { return grid_; }
+    int GridX() const { return gridX_; }
+    int GridY() const { return gridY_; }
     // Forgets the decoded picture (the next paint decodes again).
     void Reset() { picture_.Clear(); }
 

@@ -165,5 +165,30 @@ TEST(PageTemplate, ThumbnailPlacement) {
     }
 }
 
+// A 640 x 480 page of one colour with a black square in its top left
+// quarter: the thumbnail is white with a light outline, and the page sits
+// in its fitted box, scaled down with the square still in its corner.
+TEST(PageTemplate, ThumbnailComposesThePageIntoItsBox) {
+    gfx::Image page;
+    page.width = 640;
+    page.height = 480;
+    page.pixels.assign(640u * 480u, 0xFF3366CCu);
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x)
+            page.At(x, y) = 0xFF000000u;
+    gfx::Image t = ComposePageThumbnail(page);
+    ASSERT_EQ(t.width, kPagePreviewWidth);
+    ASSERT_EQ(t.height, kPagePreviewHeight);
+    EXPECT_EQ(t.At(0, 0), 0xFFE6E6E6u);
+    EXPECT_EQ(t.At(127, 95), 0xFFE6E6E6u);
+    EXPECT_EQ(t.At(1, 1), 0xFFFFFFFFu);           // inside the outline, left of the box
+    EXPECT_EQ(t.At(3, 2), 0xFF000000u);           // the box's first pixel: the square
+    EXPECT_EQ(t.At(123, 92), 0xFF3366CCu);        // the box's last pixel
+    EXPECT_EQ(t.At(124, 93), 0xFFFFFFFFu);        // just past the box
+    EXPECT_EQ(t.At(3 + 70, 2 + 20), 0xFF3366CCu); // right of the square
+    gfx::Image blank = ComposePageThumbnail(gfx::Image{});
+    EXPECT_EQ(blank.At(60, 40), 0xFFFFFFFFu);
+}
+
 } // namespace
 } // namespace orv::model
