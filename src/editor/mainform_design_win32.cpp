@@ -440,6 +440,56 @@ void DesignSurface::Repaint() {
     f_.WriteWindowSnapshot();
 }
 
+design::Box DesignSurface::SelectedArea() const {
+    Box area;
+    if (TAuObject* root = Root())
+        design::ForEachObject(*root, [&](TAuObject& o) {
+            if (o.Selected)
+                area = design::Union(area, live_->DesignBox(o));
+        });
+    return area;
+}
+
+void DesignSurface::RepaintArea(design::Box area) {
+    HWND host = f_.host_->Handle();
+    RECT wr, cr;
+    GetWindowRect(host, &wr);
+    GetClientRect(host, &cr);
+    if (Root() != framedRoot_ || !Root() || picture_.width != cr.right ||
+        picture_.height != cr.bottom) {
+        Repaint();
+        return;
+    }
+    // Page coordinates to the host's client area, a little wider for edges
+    // drawn just outside an object's box.
+    win::WinControl& pa = f_.host_->PageArea();
+    RECT dirty{area.x + pa.Left() - 2, area.y + pa.Top() - 2, area.Right() + pa.Left() + 2,
+               area.Bottom() + pa.Top() + 2};
+    if (IntersectRect(&dirty, &dirty, &cr)) {
+        POINT o{0, 0};
+        ClientToScreen(host, &o);
+        const int ox = o.x - wr.left, oy = o.y - wr.top;
+        if (!paintSurface_)
+            paintSurface_ = std::make_unique<win::Surface>();
+        if (!paintSurface_->Resize(wr.right - wr.left, wr.bottom - wr.top)) {
+            Repaint();
+            return;
+        }
+        HDC dc = paintSurface_->Dc();
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, dirty.left + ox, dirty.top + oy, dirty.right + ox, dirty.bottom + oy);
+        f_.host_->PaintTo(dc, 0, 0);
+        RestoreDC(dc, saved);
+        gfx::Image part = paintSurface_->CopyOut(
+            {dirty.left + ox, dirty.top + oy, dirty.right + ox, dirty.bottom + oy});
+        for (int y = 0; y < part.height; ++y)
+            std::copy_n(&part.At(0, y), part.width, &picture_.At(dirty.left, dirty.top + y));
+    }
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    f_.WriteWindowSnapshot();
+}
+
 void DesignSurface::Paint(HDC target) {
     RECT rc;
     GetClientRect(window_, &rc);
@@ -705,10 +755,12 @@ void DesignSurface::MouseMove(Pt p) {
         if (!step.act)
             return;
         moved_ = true;
+        // Only where the moved objects were and are now is painted again.
+        Box before = SelectedArea();
         ApplyDrag(step.dx, step.dy);
         origin_.x += step.dx;
         origin_.y += step.dy;
-        Repaint();
+        RepaintArea(design::Union(before, SelectedArea()));
     } else if (dragMode_ == 0) {
         moved_ = true;
         band_ = design::BandBox(pressAt_, p);

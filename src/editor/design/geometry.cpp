@@ -93,6 +93,15 @@ Box Intersect(const Box& a, const Box& b) {
     return {l, t, r - l, bo - t};
 }
 
+Box Union(const Box& a, const Box& b) {
+    if (a.Empty())
+        return b;
+    if (b.Empty())
+        return a;
+    int32_t l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    return {l, t, std::max(a.Right(), b.Right()) - l, std::max(a.Bottom(), b.Bottom()) - t};
+}
+
 bool Contains(const Box& b, Pt p) {
     return p.x >= b.x && p.y >= b.y && p.x < b.Right() && p.y < b.Bottom();
 }

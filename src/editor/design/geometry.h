@@ -44,6 +44,8 @@ SizeCursor HandleCursor(int handle);
 
 // The part of a that lies in b.
 Box Intersect(const Box& a, const Box& b);
+// The smallest box holding both; an empty box adds nothing.
+Box Union(const Box& a, const Box& b);
 // p inside b, left and top edges included, right and bottom excluded.
 bool Contains(const Box& b, Pt p);
 

@@ -14,6 +14,7 @@
 #include "editor/mainform.h"
 #include "editor/undo.h"
 #include "gfx/codecs.h"
+#include "win/controls/surface.h"
 
 #include <windows.h>
 
@@ -56,6 +57,11 @@ public:
     void Hide();
     // Paints the page host's picture with the selection marks.
     void Repaint();
+    // The same, painting the page host again only under area (page
+    // coordinates); the rest of the picture is kept.
+    void RepaintArea(design::Box area);
+    // Where the selected objects are, in page coordinates.
+    design::Box SelectedArea() const;
     // The state of the surface's menu items and their commands; false when
     // id is none of them.
     bool ItemState(UINT id, bool& enabled) const;
@@ -137,6 +143,7 @@ private:
          tabs_ = nullptr, list_ = nullptr;
     HIMAGELIST paletteImages_ = nullptr, thumbs_ = nullptr;
     gfx::Image picture_;                           // the page host's client area
+    std::unique_ptr<win::Surface> paintSurface_;   // where the host paints, kept between steps
     const model::TAuObject* framedRoot_ = nullptr; // the page the frame was copied for
     int stripHeight_ = 0;
     bool rebuilding_ = false;

@@ -80,6 +80,18 @@ void WinControl::PaintTo(HDC dc, int x, int y) {
             client.bottom < wr.bottom - wr.top)
             DrawNonClient(Handle(), dc, x, y);
     }
+    // Only what lies inside the target's clip area is painted: a caller that
+    // clips to a small area (the design view redrawing a moved object) pays
+    // only for the controls under it.
+    RECT own{x + clientOrigin.x, y + clientOrigin.y, x + clientOrigin.x + client.right,
+             y + clientOrigin.y + client.bottom};
+    RECT box, visible;
+    const int clipKind = GetClipBox(dc, &box);
+    if (clipKind == ERROR)
+        box = own;
+    if (clipKind == NULLREGION || !IntersectRect(&visible, &own, &box))
+        return;
+    OffsetRect(&visible, -own.left, -own.top);
     if (Handle() && IsNative()) {
         // Native controls print into a DC of their own at its origin: some
         // take the DC's origin for their window's.
@@ -99,9 +111,10 @@ void WinControl::PaintTo(HDC dc, int x, int y) {
             Canvas c;
             c.dc = s.Dc();
             c.surface = &s;
-            c.clip = client;
+            c.clip = visible;
             c.designView = DesignView();
             int saved = SaveDC(c.dc);
+            IntersectClipRect(c.dc, visible.left, visible.top, visible.right, visible.bottom);
             RenderClient(c);
             RestoreDC(c.dc, saved);
             BitBlt(dc, x + clientOrigin.x, y + clientOrigin.y, client.right, client.bottom, s.Dc(),
@@ -123,8 +136,11 @@ void WinControl::PaintTo(HDC dc, int x, int y) {
         auto* w = static_cast<WinControl*>(child.get());
         if (w->Handle() ? !IsWindowVisible(w->Handle()) : !w->Visible())
             continue;
-        w->PaintTo(dc, x + clientOrigin.x + w->Left() - scroll_.x,
-                   y + clientOrigin.y + w->Top() - scroll_.y);
+        const int cx = x + clientOrigin.x + w->Left() - scroll_.x,
+                  cy = y + clientOrigin.y + w->Top() - scroll_.y;
+        RECT area{cx, cy, cx + w->Width(), cy + w->Height()};
+        if (RectVisible(dc, &area))
+            w->PaintTo(dc, cx, cy);
     }
     RestoreDC(dc, saved);
 }

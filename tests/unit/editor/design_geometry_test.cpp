@@ -119,6 +119,14 @@ TEST(DesignBand, BandIsNormalisedAndMeetsObjectsEdgesIncluded) {
     EXPECT_FALSE(BandMeets({0, 0, 10, 21}, band));
 }
 
+// The area a drag repaints: where the objects were and where they are.
+TEST(DesignBox, UnionHoldsBothAndIgnoresEmptyBoxes) {
+    EXPECT_EQ(Union({10, 20, 30, 40}, {35, 5, 10, 10}), (Box{10, 5, 35, 55}));
+    EXPECT_EQ(Union({-5, -5, 2, 2}, {0, 0, 1, 1}), (Box{-5, -5, 6, 6}));
+    EXPECT_EQ(Union({}, {7, 8, 9, 10}), (Box{7, 8, 9, 10}));
+    EXPECT_EQ(Union({7, 8, 9, 10}, {100, 100, 0, 5}), (Box{7, 8, 9, 10}));
+}
+
 TEST(DesignAlign, SixEdgesAgainstTheReference) {
     Box ref{100, 50, 81, 41}, b{0, 0, 20, 10};
     EXPECT_EQ(AlignTo(ref, b, AlignEdge::Left), (Box{100, 0, 20, 10}));

@@ -460,6 +460,47 @@ TEST_F(DesignTest, PageListChangesAreUndoneAndRedone) {
     EXPECT_EQ(Saved(1), home);
 }
 
+// While a drag runs, only the area the objects left and entered is painted
+// again; what shows must equal a whole repaint of the page.
+TEST_F(DesignTest, ADragRepaintsTheSameAsAWholeRepaint) {
+    Start({{TAuObjectKind::Panel, "Panel1", 40, 40, 300, 200},
+           {TAuObjectKind::Label, "Label1", 20, 20, 90, 20, 0},
+           {TAuObjectKind::Button, "Button1", 30, 60, 80, 25, 0},
+           {TAuObjectKind::Button, "Button2", 200, 300, 80, 25},
+           {TAuObjectKind::ListBox, "ListBox1", 360, 250, 100, 80}});
+    // Button2 across the list box and the panel's corner, its label and
+    // button, and back out to the empty page (a drop stays on the page).
+    Press(240, 312);
+    for (POINT p : {POINT{300, 300}, POINT{380, 280}, POINT{100, 80}, POINT{60, 262}})
+        MoveTo(p.x, p.y);
+    gfx::Image during = win::CaptureWindow(design_, true);
+    Release(60, 262);
+    gfx::Image whole = win::CaptureWindow(design_, true);
+    ASSERT_FALSE(during.Empty());
+    ASSERT_EQ(during.width, whole.width);
+    ASSERT_EQ(during.height, whole.height);
+    auto page = Page(Saved());
+    const TAuObject* moved = Find(*page, "Button2");
+    ASSERT_NE(moved, nullptr);
+    EXPECT_LT(moved->Left, 100); // it did move
+    // The selection's outline is drawn differently while dragging: the
+    // moved object's box and its handles are left out of the comparison.
+    const int reach = 6;
+    int differ = 0;
+    for (int y = 0; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) {
+            bool marks = x >= moved->Left - reach && x < moved->Left + moved->Width + reach &&
+                         y >= moved->Top - reach && y < moved->Top + moved->Height + reach;
+            if (!marks && (during.At(x, y) & 0xFFFFFF) != (whole.At(x, y) & 0xFFFFFF))
+                ++differ;
+        }
+    if (differ) {
+        test::KeepShot(during, "design-drag-partial");
+        test::KeepShot(whole, "design-drag-whole");
+    }
+    EXPECT_EQ(differ, 0);
+}
+
 TEST_F(DesignTest, SelectedObjectShowsItsHandles) {
     Start({{TAuObjectKind::Panel, "Panel1", 100, 100, 120, 60}});
     Click(150, 130);
