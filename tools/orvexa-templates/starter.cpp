@@ -299,7 +299,7 @@ std::unique_ptr<TPageRecord> SplashPage() {
     TAuObject& root = *page->Root;
     root.OnClick.push_back(Action(TAuActionKind::ClosePage));
     Add(root, MakeEmblem("Emblem", 36, 96, 108));
-    Add(root, MakeTitle("Title", 164, 104, 300, 48, "My Application", 26, color::kWhite, kSky));
+    Add(root, MakeTitle("Title", 164, 104, 300, 48, "My Application", 24, color::kWhite, kSky));
     Add(root, MakeLabel("Subtitle", 166, 154, 290, 24, "Loading, please wait...",
                         ArialFont(11, 0, kSoftWhite)));
     Add(root, MakeLabel("Version", 166, 250, 290, 20, "Version 1.0", ArialFont(9, 0, kSoftWhite)));
