@@ -24,6 +24,7 @@
 #include <commctrl.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 namespace orv::templates {
@@ -131,7 +132,13 @@ int main(int argc, char** argv) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     orv::objects::CreateGeneralForm();
-    int rc = orv::templates::Run(argv[1]);
+    int rc = 1;
+    try {
+        rc = orv::templates::Run(argv[1]);
+    } catch (const std::exception& e) {
+        // A picture that could not be encoded.
+        std::fprintf(stderr, "failed: %s\n", e.what());
+    }
     orv::objects::FreeGeneralForm();
     if (rc == 0)
         std::printf("templates written to %s\n", argv[1]);

@@ -14,24 +14,25 @@ namespace {
 
 // ------------------------------------------------------------- palette
 
-constexpr int32_t kNavy = color::Rgb(14, 42, 92);     // headers, dark pages
-constexpr int32_t kBlue = color::Rgb(0, 112, 200);    // buttons
-constexpr int32_t kSky = color::Rgb(120, 190, 245);   // highlights
-constexpr int32_t kPaper = color::Rgb(246, 248, 252); // light pages
-constexpr int32_t kMist = color::Rgb(214, 226, 242);  // the light pages' gradient end
-constexpr int32_t kInk = color::Rgb(28, 40, 64);      // text on light pages
-constexpr int32_t kAmber = color::Rgb(240, 150, 30);  // the exit and the accents
-constexpr int32_t kSoftWhite = color::Rgb(226, 236, 250);
+constexpr int32_t kNavy = color::Rgb(14, 42, 92);         // headers, dark pages
+constexpr int32_t kBlue = color::Rgb(0, 112, 200);        // buttons
+constexpr int32_t kSky = color::Rgb(120, 190, 245);       // highlights
+constexpr int32_t kPaper = color::Rgb(246, 248, 252);     // light pages
+constexpr int32_t kMist = color::Rgb(214, 226, 242);      // the light pages' gradient end
+constexpr int32_t kInk = color::Rgb(28, 40, 64);          // text on light pages
+constexpr int32_t kAmber = color::Rgb(240, 150, 30);      // the exit and the accents
+constexpr int32_t kSoftWhite = color::Rgb(226, 236, 250); // text on dark pages
 
 constexpr int16_t kHandPoint = -21;
 
-// Panel borders, gradients, picture styles and alignments as stored.
-enum : uint8_t { kNoBorder, kBox, kFrame, kLeftLine, kTopLine, kRightLine, kBottomLine };
-enum : uint8_t { kFlat, kLowered, kRaised };
+// Stored values: a panel without border, the gradient directions, the
+// stretched picture style, left-aligned text, an object aligned to the top
+// edge, and the window frames.
+enum : uint8_t { kNoBorder = 0 };
 enum : uint8_t { kNoGradient, kTopBottom, kBottomTop, kLeftRight };
-enum : uint8_t { kNormal, kCenter, kStretch, kTile };
-enum : uint8_t { kAlignLeft, kAlignRight, kAlignCenter };
-enum : uint8_t { kAlignNone, kAlignTop };
+enum : uint8_t { kStretch = 2 };
+enum : uint8_t { kAlignLeft = 0 };
+enum : uint8_t { kAlignTop = 1 };
 enum : uint8_t { kBorderNone, kBorderSingle };
 
 TPicture Png(const gfx::Image& img) {
