@@ -8,6 +8,7 @@
 #include "editor/mainform_impl.h"
 
 #include "editor/icons_win32.h"
+#include "editor/page_thumbnail_win32.h"
 #include "model/object_template.h"
 #include "objects/containers.h"
 #include "player/placement.h"
@@ -1622,39 +1623,7 @@ void DesignSurface::DropTemplate(Pt p) {
 }
 
 gfx::Image DesignSurface::Thumbnail(TAuObject& obj) {
-    gfx::Image out;
-    out.width = model::kTemplatePreviewWidth;
-    out.height = model::kTemplatePreviewHeight;
-    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0xFFFFFFFFu);
-    objects::TAuControl* tc = objects::ControlOf(obj);
-    if (!tc)
-        return out;
-    gfx::Image shot;
-    if (tc->Ctl().IsWindowed()) {
-        shot = static_cast<win::WinControl&>(tc->Ctl()).Snapshot();
-    } else {
-        // A windowless object is cut out of its host's picture.
-        Box b = live_->DesignBox(obj);
-        gfx::Image page = f_.host_->PageArea().Snapshot();
-        shot.width = std::max(1, b.w);
-        shot.height = std::max(1, b.h);
-        shot.pixels.assign(static_cast<size_t>(shot.width) * shot.height, 0xFFFFFFFFu);
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                int sx = b.x + x, sy = b.y + y;
-                if (sx >= 0 && sy >= 0 && sx < page.width && sy < page.height)
-                    shot.At(x, y) = page.At(sx, sy);
-            }
-    }
-    if (shot.Empty())
-        return out;
-    Box fit = design::FitThumbnail(shot.width, shot.height, out.width, out.height);
-    // Nearest-pixel scaling into the fitted box.
-    for (int y = 0; y < fit.h; ++y)
-        for (int x = 0; x < fit.w; ++x)
-            out.At(fit.x + x, fit.y + y) =
-                shot.At(x * shot.width / fit.w, y * shot.height / fit.h) | 0xFF000000u;
-    return out;
+    return ObjectThumbnail(*f_.host_, obj, live_->DesignBox(obj));
 }
 
 void DesignSurface::AddToTemplates() {
