@@ -140,8 +140,8 @@ private:
         RECT o{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         if (owner)
             GetWindowRect(owner, &o);
-        int x = std::max(0, o.left + (o.right - o.left - ww) / 2);
-        int y = std::max(0, o.top + (o.bottom - o.top - wh) / 2);
+        int x = std::max(0, static_cast<int>(o.left + (o.right - o.left - ww) / 2));
+        int y = std::max(0, static_cast<int>(o.top + (o.bottom - o.top - wh) / 2));
         hwnd_ = CreateWindowExW(exStyle, kClass, win::Widen(kPageTemplatesCaption).c_str(), style,
                                 x, y, ww, wh, owner, nullptr, GetModuleHandleW(nullptr), this);
         if (!hwnd_)
@@ -182,7 +182,7 @@ private:
         int bx = rc.right - kMargin - kButtonWidth;
         int tabRight = bx - kMargin;
         MoveWindow(tabs_, kMargin, kMargin, std::max(1, tabRight - kMargin),
-                   std::max(1, rc.bottom - 2 * kMargin), TRUE);
+                   std::max(1, static_cast<int>(rc.bottom) - 2 * kMargin), TRUE);
         RECT page{};
         GetWindowRect(tabs_, &page);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&page), 2);
@@ -435,8 +435,11 @@ private:
         std::vector<uint8_t> png;
         if (img.Empty() || !gfx::EncodePng(img, png))
             return;
+        // Numbered over the whole run, so that later windows keep the
+        // pictures of earlier ones.
+        static int shots = 0;
         FileStream f;
-        if (f.Open(fsys::Join(dir, "page-templates-" + std::to_string(++shots_) + ".png"),
+        if (f.Open(fsys::Join(dir, "page-templates-" + std::to_string(++shots) + ".png"),
                    FileStream::Mode::Create)) {
             f.WriteExact(png.data(), png.size());
             f.Close();
@@ -452,7 +455,6 @@ private:
     HIMAGELIST thumbs_ = nullptr, tabImages_ = nullptr;
     POINT minSize_{};
     std::string chosen_;
-    int shots_ = 0;
     bool done_ = false, accepted_ = false;
 };
 

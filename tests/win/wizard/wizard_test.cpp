@@ -14,6 +14,7 @@
 #include "win/interact.h"
 #include "win/startup/scenario.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -407,10 +408,15 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
 }
 
 TEST_F(WizardTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
-    TempDir root, templates;
+    TempDir root;
     std::string project = root / "menu";
     ASSERT_TRUE(fsys::CreateDir(project));
     WriteProject(project);
+    // The templates live in the program's template folder, in a group.
+    std::string templates = fsys::Join(program_.path(), "Templates");
+    std::string group = fsys::Join(fsys::Join(templates, "Pages"), "Basic");
+    ASSERT_TRUE(fsys::CreateDir(templates) && fsys::CreateDir(fsys::Join(templates, "Pages")) &&
+                fsys::CreateDir(group));
     auto tpl = model::MakeBlankPage("Template Caption");
     tpl->Width = 520;
     tpl->Root->AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Button)).Name =
@@ -420,16 +426,26 @@ TEST_F(WizardTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
     preview.height = model::kPagePreviewHeight;
     preview.pixels.assign(static_cast<size_t>(preview.width) * preview.height, 0xFFFFFFFFu);
     RecordingReporter r;
-    std::string file = templates / "001";
+    std::string file = fsys::Join(group, "001");
     ASSERT_TRUE(model::SavePageTemplate(file, *tpl, preview, r));
-    // A template cut inside its page record is refused.
-    std::string damaged = templates / "002";
-    ASSERT_TRUE(test::WriteAll(damaged, test::ReadAll(file).substr(0, 40)));
+    // A template cut inside its page record has no preview: not listed.
+    ASSERT_TRUE(test::WriteAll(fsys::Join(group, "002"), test::ReadAll(file).substr(0, 40)));
 
-    Start(project, damaged + "|OK|" + file);
-    ASSERT_TRUE(Menu({"Page", "Load Template..."}));
-    EXPECT_NE(Messages().find("/110)"), std::string::npos) << Messages();
-    ASSERT_TRUE(Menu({"Page", "Load Template..."}));
+    Start(project, "");
+    int listed = -1;
+    WithModal({"Page", "Load Template..."}, "OrvexaTemplateForm", [&](HWND dialog) {
+        HWND list = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
+        listed = ListView_GetItemCount(list);
+        // The user clicks the first template and then OK.
+        RECT item{};
+        ListView_GetItemRect(list, 0, &item, LVIR_ICON);
+        LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        SendMessageW(list, WM_LBUTTONUP, 0, at);
+        Click(dialog, "&OK");
+    });
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(Messages(), "");
     ASSERT_TRUE(Menu({"File", "Save"}));
     model::TAuProject p = SavedProject(project);
     ASSERT_EQ(p.Pages.size(), 1u);
