@@ -547,5 +547,33 @@ TEST_F(TemplatesTest, LoadTemplateOpensGroupZeroAndAGroupThatVanishedListsNothin
     EXPECT_EQ(Messages(), "");
 }
 
+TEST_F(TemplatesTest, AddIsOffWithTheProjectNodeSelectedAndEscapeCloses) {
+    TempDir project;
+    WriteProject(project.path());
+    Group("Basic");
+    Start(project.path(), "");
+    // The user selects the project node, at the top of the tree.
+    HWND tree = FindWindowExW(Window(), nullptr, WC_TREEVIEWW, nullptr);
+    ASSERT_NE(tree, nullptr);
+    SetFocus(tree);
+    PostMessageW(tree, WM_KEYDOWN, VK_HOME, 0);
+    PostMessageW(tree, WM_KEYUP, VK_HOME, 0xC0000001);
+    Pump(100);
+    ASSERT_EQ(TreeView_GetSelection(tree), TreeView_GetRoot(tree));
+    bool addShown = false, addEnabled = true;
+    WithModal({"Tools", "Page Templates..."}, kTemplateClass, [&](HWND w) {
+        HWND add = Child(w, "&Add");
+        addShown = add && IsWindowVisible(add);
+        addEnabled = add && IsWindowEnabled(add);
+        ExpectToClose(w);
+        HWND list = ListOf(w);
+        PostMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0);
+        PostMessageW(list, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    });
+    EXPECT_TRUE(addShown);
+    EXPECT_FALSE(addEnabled);
+    EXPECT_FALSE(gForced) << "Escape did not close the window";
+}
+
 } // namespace
 } // namespace orv::editor
