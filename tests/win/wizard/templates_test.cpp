@@ -575,5 +575,35 @@ TEST_F(TemplatesTest, AddIsOffWithTheProjectNodeSelectedAndEscapeCloses) {
     EXPECT_FALSE(gForced) << "Escape did not close the window";
 }
 
+TEST_F(TemplatesTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
+    TempDir project;
+    WriteProject(project.path());
+    std::string group = Group("Basic");
+    std::string file = fsys::Join(group, "001");
+    WriteTemplate(file, "TemplateButton", 0xFFFFFFFFu);
+    // A template cut inside its page record has no preview: not listed.
+    ASSERT_TRUE(test::WriteAll(fsys::Join(group, "002"), test::ReadAll(file).substr(0, 40)));
+    Start(project.path(), "");
+    std::vector<std::string> listed;
+    WithModal({"Page", "Load Template..."}, kTemplateClass, [&](HWND w) {
+        listed = Items(w);
+        ClickItem(w, 0);
+        Click(w, "&OK");
+    });
+    EXPECT_EQ(listed, std::vector<std::string>{"001"});
+    EXPECT_EQ(Messages(), "");
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    model::TAuProject p;
+    RecordingReporter r;
+    ASSERT_TRUE(model::ReadProjectFile(p, fsys::Join(project.path(), "autorun.aru"), r));
+    ASSERT_EQ(p.Pages.size(), 1u);
+    model::TPageRecord page;
+    ASSERT_TRUE(model::ReadProjectPage(p, 0, fsys::Join(project.path(), "autorun.aru"), page, r));
+    EXPECT_EQ(page.Width, 520);
+    EXPECT_EQ(page.Caption, "Main Page");
+    ASSERT_EQ(page.Root->ChildCount(), 1u);
+    EXPECT_EQ(page.Root->Child(0).Name, "TemplateButton");
+}
+
 } // namespace
 } // namespace orv::editor

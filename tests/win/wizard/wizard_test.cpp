@@ -14,7 +14,6 @@
 #include "win/interact.h"
 #include "win/startup/scenario.h"
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -405,56 +404,6 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     EXPECT_NE(log.find("Project folder does not exist."), std::string::npos) << log;
     EXPECT_EQ(ep_->folder, old);
     EXPECT_EQ(ep_->project.Pages.size(), 1u);
-}
-
-TEST_F(WizardTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
-    TempDir root;
-    std::string project = root / "menu";
-    ASSERT_TRUE(fsys::CreateDir(project));
-    WriteProject(project);
-    // The templates live in the program's template folder, in a group.
-    std::string templates = fsys::Join(program_.path(), "Templates");
-    std::string group = fsys::Join(fsys::Join(templates, "Pages"), "Basic");
-    ASSERT_TRUE(fsys::CreateDir(templates) && fsys::CreateDir(fsys::Join(templates, "Pages")) &&
-                fsys::CreateDir(group));
-    auto tpl = model::MakeBlankPage("Template Caption");
-    tpl->Width = 520;
-    tpl->Root->AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Button)).Name =
-        "TemplateButton";
-    gfx::Image preview;
-    preview.width = model::kPagePreviewWidth;
-    preview.height = model::kPagePreviewHeight;
-    preview.pixels.assign(static_cast<size_t>(preview.width) * preview.height, 0xFFFFFFFFu);
-    RecordingReporter r;
-    std::string file = fsys::Join(group, "001");
-    ASSERT_TRUE(model::SavePageTemplate(file, *tpl, preview, r));
-    // A template cut inside its page record has no preview: not listed.
-    ASSERT_TRUE(test::WriteAll(fsys::Join(group, "002"), test::ReadAll(file).substr(0, 40)));
-
-    Start(project, "");
-    int listed = -1;
-    WithModal({"Page", "Load Template..."}, "OrvexaTemplateForm", [&](HWND dialog) {
-        HWND list = FindWindowExW(dialog, nullptr, WC_LISTVIEWW, nullptr);
-        listed = ListView_GetItemCount(list);
-        // The user clicks the first template and then OK.
-        RECT item{};
-        ListView_GetItemRect(list, 0, &item, LVIR_ICON);
-        LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(list, WM_LBUTTONUP, 0, at);
-        Click(dialog, "&OK");
-    });
-    EXPECT_EQ(listed, 1);
-    EXPECT_EQ(Messages(), "");
-    ASSERT_TRUE(Menu({"File", "Save"}));
-    model::TAuProject p = SavedProject(project);
-    ASSERT_EQ(p.Pages.size(), 1u);
-    model::TPageRecord page;
-    ASSERT_TRUE(model::ReadProjectPage(p, 0, fsys::Join(project, "autorun.aru"), page, r));
-    EXPECT_EQ(page.Width, 520);
-    EXPECT_EQ(page.Caption, "Main Page");
-    ASSERT_EQ(page.Root->ChildCount(), 1u);
-    EXPECT_EQ(page.Root->Child(0).Name, "TemplateButton");
 }
 
 } // namespace
