@@ -444,7 +444,7 @@ TEST_F(TemplatesTest, PreviewShowsTheTemplatesPageInAPlayerWindowClosedByAKey) {
     EXPECT_FALSE(ep_->context.previewFlag);
 }
 
-TEST_F(TemplatesTest, WizardSplashSelectOpensItsGroupAndListsOnlyReadableTemplates) {
+TEST_F(TemplatesTest, WizardSelectOpensThePagesGroupAndListsOnlyReadableTemplates) {
     TempDir root;
     std::string old = root / "old", fresh = root / "fresh";
     ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
@@ -480,6 +480,15 @@ TEST_F(TemplatesTest, WizardSplashSelectOpensItsGroupAndListsOnlyReadableTemplat
                         EXPECT_EQ(Visible(t, "&Add"), nullptr);
                         ClickItem(t, 0, true); // a double click chooses
                     }};
+    int exitTab = 0;
+    std::vector<std::string> exitAtOpen, exitAfterTab;
+    Pending exitChooser{kTemplateClass, "", [&](HWND t) {
+                            exitTab = TabCtrl_GetCurSel(TabsOf(t));
+                            exitAtOpen = Items(t);
+                            ClickTab(t, 1);
+                            exitAfterTab = Items(t);
+                            Click(t, "&Cancel");
+                        }};
     Pending confirm{kConfirmClass, "", [&](HWND c) {
                         summary = Caption(GetWindow(c, GW_CHILD));
                         Click(c, "&OK");
@@ -496,6 +505,14 @@ TEST_F(TemplatesTest, WizardSplashSelectOpensItsGroupAndListsOnlyReadableTemplat
             if (IsWindowVisible(c) && (GetWindowLongW(c, GWL_STYLE) & SS_SUNKEN) &&
                 Caption(c).find(splash) == 0)
                 panel = Caption(c);
+        // The exit page's group (index 4) does not exist here: no tab is
+        // active and nothing is listed until the user picks a tab; Cancel
+        // leaves the page blank.
+        for (int i = 0; i < 4; ++i)
+            Click(w, "&Next >");
+        Click(w, "Include Exit Page");
+        InModal(exitChooser);
+        Click(w, "Select...");
         InModal(confirm);
         Click(w, "&Finish");
     });
@@ -507,10 +524,18 @@ TEST_F(TemplatesTest, WizardSplashSelectOpensItsGroupAndListsOnlyReadableTemplat
     std::string chosen = fsys::Join(splash, "001");
     EXPECT_EQ(panel, chosen);
     EXPECT_NE(summary.find("Splash Screen: \r\n"), std::string::npos) << summary;
+    ASSERT_TRUE(exitChooser.seen);
+    EXPECT_EQ(exitTab, -1);
+    EXPECT_TRUE(exitAtOpen.empty());
+    EXPECT_EQ(exitAfterTab, std::vector<std::string>{"001"});
+    EXPECT_NE(summary.find("Exit Page: \r\n    Page Name: Exit Page\r\n    Page Caption: Exit "
+                           "Page\r\n    Page Template: \r\n"),
+              std::string::npos)
+        << summary;
     EXPECT_NE(summary.find("    Page Template: " + chosen + "\r\n"), std::string::npos) << summary;
     // The splash page of the new project holds the template's page.
     ASSERT_EQ(ep_->folder, fresh);
-    ASSERT_EQ(ep_->project.Pages.size(), 2u);
+    ASSERT_EQ(ep_->project.Pages.size(), 3u);
     model::TPageRecord page;
     RecordingReporter r;
     ASSERT_TRUE(model::ReadProjectPage(ep_->project, 1, ep_->ProjectFile(), page, r));
