@@ -462,6 +462,11 @@ void DrawGlyph(Canvas& c, Glyph g) {
     case Glyph::Select:
         Arrow(c, 4, 1.5, 1, kWhite);
         break;
+    case Glyph::Group:
+        Folder(c, 0.5, 2, 15.5, 15);
+        Page(c, 4, 5.5, 12, 13.5);
+        TextLines(c, 5.5, 9, 10.5, 2, 2.2, kBlue);
+        break;
     case Glyph::Mark:
         Disc(c, 0.5, 0.5, 15.5, 15.5);
         c.Framed(5.2, 4.2, 10.8, 11.8, 0.7, kWhite, kBlue);

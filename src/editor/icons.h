@@ -25,7 +25,8 @@ enum class Glyph {
     LoadTemplate,
     Preview,
     Select,
-    Mark, // the product mark: a disc with a menu page on it
+    Group, // a group of templates: a folder holding pages
+    Mark,  // the product mark: a disc with a menu page on it
 };
 inline constexpr int kGlyphCount = static_cast<int>(Glyph::Mark) + 1;
 

@@ -9,6 +9,7 @@
 #include "editor/inspector/grid_win32.h"
 #include "editor/mainform.h"
 #include "editor/objects.h"
+#include "editor/templates/template_dialog.h"
 #include "gfx/codecs.h"
 #include "player/autorunform.h"
 
@@ -207,6 +208,13 @@ private:
     void PublishCommand();
     void WizardCommand();
     void LoadTemplateCommand();
+    void PageTemplatesCommand();
+    // What the page template window may use: the preview's context, and
+    // the loaded page to add when withPage and a page or object is selected.
+    PageTemplateHooks TemplateHooks(bool withPage);
+    std::string PageTemplateRoot() const {
+        return fsys::Join(env_.programFolder, "Templates\\Pages");
+    }
 
     // ---- property inspector (mainform_inspector_win32.cpp)
     void CreateInspector();

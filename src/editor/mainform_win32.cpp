@@ -656,8 +656,7 @@ void MainForm::Impl::InitMenu(HMENU menu) {
         Enable(pageMenu_, kMoveUp, sel && sel->level == 1);
         Enable(pageMenu_, kMoveDown, sel && sel->level == 1);
     } else if (menu == toolsMenu_) {
-        for (UINT id : {kPageTemplates})
-            Enable(toolsMenu_, id, false);
+        Enable(toolsMenu_, kPageTemplates, !ep_.folder.empty());
         bool on = false;
         surface_->ItemState(kAddToTemplates, on);
         Enable(toolsMenu_, kAddToTemplates, on);
@@ -713,6 +712,9 @@ void MainForm::Impl::Command(UINT id) {
         break;
     case kLoadTemplate:
         LoadTemplateCommand();
+        break;
+    case kPageTemplates:
+        PageTemplatesCommand();
         break;
     case kSaveObject:
         SaveObjectToFile();

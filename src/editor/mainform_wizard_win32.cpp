@@ -1,10 +1,12 @@
 // The editor window's commands for starting and finishing a project: the
-// project wizard and the publish dialog.
+// project wizard, the page templates and the publish dialog.
 #include "editor/mainform_impl.h"
 
 #include "base/path.h"
+#include "base/stream.h"
 #include "burn/burn.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/page_thumbnail_win32.h"
 #include "editor/publishdlg/publish_dialog.h"
 #include "editor/wizard/wizard_dialog.h"
 #include "model/page_template.h"
@@ -35,8 +37,8 @@ void MainForm::Impl::WizardCommand() {
     if (!CommitPendingEdit() || !ConfirmLeave())
         return;
     WizardResult answers;
-    std::string templates = fsys::Join(env_.programFolder, "Templates\\Pages");
-    if (!RunProjectWizard(frame_, ep_.folder, templates, answers))
+    // The wizard has no page of the editor to add as a template.
+    if (!RunProjectWizard(frame_, ep_.folder, PageTemplateRoot(), TemplateHooks(false), answers))
         return;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     ep_.folder = ExcludeTrailingBackslash(answers.folder);
@@ -51,8 +53,34 @@ void MainForm::Impl::WizardCommand() {
     SetCursor(old);
 }
 
-// Load Template on the selected page: a template file chosen in the page
-// template folder replaces the page's content; the page keeps its caption.
+PageTemplateHooks MainForm::Impl::TemplateHooks(bool withPage) {
+    PageTemplateHooks hooks;
+    hooks.context = &ep_.context;
+    // The page host holds the selected node's page only when a page or one
+    // of its objects is selected.
+    const NodeInfo* sel = Selected();
+    if (withPage && sel && sel->level >= 1 && sel->page == ep_.loadedPage && ep_.loadedPage >= 0)
+        hooks.currentPage = [this](std::vector<uint8_t>& record, gfx::Image& thumbnail) {
+            MemoryStream page;
+            if (!host_->WritePage(page))
+                return false;
+            record = page.Data();
+            thumbnail = PageThumbnail(*host_);
+            return true;
+        };
+    return hooks;
+}
+
+// Tools > Page Templates: browse, preview and add templates; nothing is
+// chosen.
+void MainForm::Impl::PageTemplatesCommand() {
+    if (!CommitPendingEdit() || ep_.folder.empty())
+        return;
+    ShowPageTemplates(frame_, true, 0, PageTemplateRoot(), TemplateHooks(true));
+}
+
+// Load Template on the selected page: a template chosen in the page
+// template window replaces the page's content; the page keeps its caption.
 void MainForm::Impl::LoadTemplateCommand() {
     const NodeInfo* sel = Selected();
     if (!CommitPendingEdit() || !sel || sel->level < 1)
@@ -60,8 +88,9 @@ void MainForm::Impl::LoadTemplateCommand() {
     int page = sel->page;
     if (page < 0 || page >= static_cast<int>(ep_.project.Pages.size()))
         return;
-    std::string path = fsys::Join(env_.programFolder, "Templates\\Pages\\*");
-    if (!win::UI().PickFile(false, "Page Templates (*.*)|*.*", "", path) || path.empty())
+    std::string path =
+        ShowPageTemplates(frame_, false, 0, PageTemplateRoot(), TemplateHooks(false));
+    if (path.empty())
         return;
     if (page == ep_.loadedPage && ep_.pageModified && !StoreLoadedPage())
         return;

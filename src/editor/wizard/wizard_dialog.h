@@ -3,6 +3,7 @@
 // with their summary.
 #pragma once
 
+#include "editor/templates/template_dialog.h"
 #include "editor/wizard/wizard.h"
 
 #include <windows.h>
@@ -14,10 +15,13 @@ namespace orv::editor {
 inline constexpr const char* kWizardCaption = "Project Wizard";
 
 // Runs the wizard over owner, starting from the proposed folder. A page's
-// template "Select..." opens a file choice in templateFolder. True when the
-// answers were accepted and confirmed; they are in answers then.
+// template "Select..." opens the page template window on templateFolder
+// (its groups) as a chooser, on the page's group, with the given hooks.
+// True when the answers were accepted and confirmed; they are in answers
+// then.
 bool RunProjectWizard(HWND owner, const std::string& proposedFolder,
-                      const std::string& templateFolder, WizardResult& answers);
+                      const std::string& templateFolder, const PageTemplateHooks& templates,
+                      WizardResult& answers);
 
 // A read-only text with OK and Cancel; true only when closed with OK.
 bool ShowConfirmation(HWND owner, const std::string& caption, const std::string& text);

@@ -141,8 +141,8 @@ std::string Text(HWND hwnd, int id) {
 
 class WizardWindow {
 public:
-    explicit WizardWindow(std::string templateFolder)
-        : templateFolder_(std::move(templateFolder)) {}
+    WizardWindow(std::string templateFolder, const PageTemplateHooks& templateHooks)
+        : templateFolder_(std::move(templateFolder)), templateHooks_(templateHooks) {}
     ~WizardWindow() {
         if (bold_)
             DeleteObject(bold_);
@@ -325,14 +325,9 @@ private:
                 SetDlgItemTextW(hwnd_, Id(p, kOffTemplate), L"");
             else if (off == kOffSelect) {
                 int group = WizardTemplateGroup(p == 1 ? -1 : p - 2);
-                std::vector<std::string> groups;
-                fsys::ListDir(templateFolder_, true, groups);
                 std::string path =
-                    fsys::Join(templateFolder_, group < static_cast<int>(groups.size())
-                                                    ? groups[static_cast<size_t>(group)]
-                                                    : std::string());
-                path = fsys::Join(path, "*");
-                if (win::UI().PickFile(false, "Page Templates (*.*)|*.*", "", path))
+                    ShowPageTemplates(hwnd_, false, group, templateFolder_, templateHooks_);
+                if (!path.empty())
                     SetDlgItemTextW(hwnd_, Id(p, kOffTemplate), win::Widen(path).c_str());
             }
         }
@@ -402,6 +397,7 @@ private:
     }
 
     std::string templateFolder_;
+    const PageTemplateHooks& templateHooks_;
     HWND hwnd_ = nullptr;
     HFONT bold_ = nullptr;
     std::vector<HWND> controls_[kPageCount];
@@ -433,8 +429,9 @@ LRESULT CALLBACK ConfirmProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace
 
 bool RunProjectWizard(HWND owner, const std::string& proposedFolder,
-                      const std::string& templateFolder, WizardResult& answers) {
-    WizardWindow w(templateFolder);
+                      const std::string& templateFolder, const PageTemplateHooks& templates,
+                      WizardResult& answers) {
+    WizardWindow w(templateFolder, templates);
     return w.Run(owner, proposedFolder, answers);
 }
 

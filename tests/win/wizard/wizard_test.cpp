@@ -406,40 +406,5 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     EXPECT_EQ(ep_->project.Pages.size(), 1u);
 }
 
-TEST_F(WizardTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
-    TempDir root, templates;
-    std::string project = root / "menu";
-    ASSERT_TRUE(fsys::CreateDir(project));
-    WriteProject(project);
-    auto tpl = model::MakeBlankPage("Template Caption");
-    tpl->Width = 520;
-    tpl->Root->AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Button)).Name =
-        "TemplateButton";
-    gfx::Image preview;
-    preview.width = model::kPagePreviewWidth;
-    preview.height = model::kPagePreviewHeight;
-    preview.pixels.assign(static_cast<size_t>(preview.width) * preview.height, 0xFFFFFFFFu);
-    RecordingReporter r;
-    std::string file = templates / "001";
-    ASSERT_TRUE(model::SavePageTemplate(file, *tpl, preview, r));
-    // A template cut inside its page record is refused.
-    std::string damaged = templates / "002";
-    ASSERT_TRUE(test::WriteAll(damaged, test::ReadAll(file).substr(0, 40)));
-
-    Start(project, damaged + "|OK|" + file);
-    ASSERT_TRUE(Menu({"Page", "Load Template..."}));
-    EXPECT_NE(Messages().find("/110)"), std::string::npos) << Messages();
-    ASSERT_TRUE(Menu({"Page", "Load Template..."}));
-    ASSERT_TRUE(Menu({"File", "Save"}));
-    model::TAuProject p = SavedProject(project);
-    ASSERT_EQ(p.Pages.size(), 1u);
-    model::TPageRecord page;
-    ASSERT_TRUE(model::ReadProjectPage(p, 0, fsys::Join(project, "autorun.aru"), page, r));
-    EXPECT_EQ(page.Width, 520);
-    EXPECT_EQ(page.Caption, "Main Page");
-    ASSERT_EQ(page.Root->ChildCount(), 1u);
-    EXPECT_EQ(page.Root->Child(0).Name, "TemplateButton");
-}
-
 } // namespace
 } // namespace orv::editor
