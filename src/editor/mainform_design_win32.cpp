@@ -3,12 +3,12 @@
 #include "editor/design/surface_win32.h"
 
 #include "base/fsys.h"
-#include "base/packfolder.h"
 #include "base/stream.h"
 #include "editor/mainform_impl.h"
 
 #include "editor/icons_win32.h"
 #include "editor/page_thumbnail_win32.h"
+#include "editor/templates/template_files.h"
 #include "model/object_template.h"
 #include "objects/containers.h"
 #include "player/placement.h"
@@ -1415,8 +1415,7 @@ void DesignSurface::BuildTemplateGroups() {
     groups_.clear();
     TabCtrl_DeleteAllItems(tabs_);
     std::string root = fsys::Join(f_.env_.programFolder, "Templates\\Objects");
-    if (fsys::DirectoryExists(root))
-        ListFolder(root, true, true, groups_);
+    groups_ = TemplateGroups(root);
     for (size_t i = 0; i < groups_.size(); ++i) {
         std::wstring caption = win::Widen(groups_[i]);
         TCITEMW item{};
@@ -1438,7 +1437,7 @@ void DesignSurface::FillTemplates() {
     std::string folder = GroupFolder();
     std::vector<std::string> files;
     if (!folder.empty())
-        ListFolder(folder, false, true, files);
+        files = TemplateFiles(folder);
     int index = 0;
     for (const auto& name : files) {
         gfx::Image preview;
