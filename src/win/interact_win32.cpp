@@ -2,6 +2,7 @@
 
 #include "base/fsys.h"
 #include "base/messagelog.h"
+#include "win/modal.h"
 
 #include <windows.h>
 
@@ -133,20 +134,8 @@ bool Interaction::InputText(const std::string& caption, const std::string& promp
                         GetModuleHandleW(nullptr), &st);
     if (!dlg)
         return false;
-    if (owner)
-        EnableWindow(owner, FALSE);
-    ShowWindow(dlg, SW_SHOW);
-    MSG m;
-    while (IsWindow(dlg) && GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(dlg, &m)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    // The input box destroys itself on OK, Cancel and close.
+    RunModalLoop(dlg, owner, [] { return false; });
     if (st.ok)
         value = Narrow(st.value);
     return st.ok;
