@@ -346,6 +346,7 @@ bool Interaction::PickFont(FontChoice& font) {
         if (!a || a->empty() || *a == "Cancel")
             return false;
         FontChoice chosen;
+        chosen.charset = font.charset; // the answer names no character set
         if (!ParseFontText(*a, chosen))
             return false;
         font = chosen;
@@ -361,7 +362,7 @@ bool Interaction::PickFont(FontChoice& font) {
     lf.lfItalic = (font.style & 2) ? TRUE : FALSE;
     lf.lfUnderline = (font.style & 4) ? TRUE : FALSE;
     lf.lfStrikeOut = (font.style & 8) ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfCharSet = static_cast<BYTE>(font.charset);
     std::wstring face = Widen(font.face);
     face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
     std::copy(face.begin(), face.end(), lf.lfFaceName);
@@ -378,6 +379,7 @@ bool Interaction::PickFont(FontChoice& font) {
     font.style = (lf.lfWeight >= FW_BOLD ? 1 : 0) | (lf.lfItalic ? 2 : 0) |
                  (lf.lfUnderline ? 4 : 0) | (lf.lfStrikeOut ? 8 : 0);
     font.color = static_cast<int32_t>(cf.rgbColors);
+    font.charset = lf.lfCharSet;
     return true;
 }
 
