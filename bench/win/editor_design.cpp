@@ -3,6 +3,7 @@
 // memory the undo history holds after 100 separate moves.
 #include "base/fsys.h"
 #include "editor/mainform.h"
+#include "editor_env.h"
 #include "model/project.h"
 
 #include <benchmark/benchmark.h>
@@ -59,9 +60,7 @@ std::string MakeProject() {
 }
 
 EditorEnvironment Environment() {
-    std::string exe = fsys::ExecutablePath();
-    std::string dir = exe.substr(0, exe.find_last_of('\\'));
-    return {dir, fsys::Join(dir, "Orvexa.exe"), "1.0.0.0"};
+    return bench::EditorEnvironmentForBench();
 }
 
 void Drain() {

@@ -5,6 +5,7 @@
 #include "base/fsys.h"
 #include "editor/mainform.h"
 #include "editor/pages.h"
+#include "editor_env.h"
 #include "model/project.h"
 #include "publish/publish.h"
 
@@ -78,9 +79,7 @@ Project& Large() {
 }
 
 EditorEnvironment Environment() {
-    std::string exe = fsys::ExecutablePath();
-    return {exe.substr(0, exe.find_last_of('\\')),
-            fsys::Join(exe.substr(0, exe.find_last_of('\\')), "Orvexa.exe"), "1.0.0.0"};
+    return bench::EditorEnvironmentForBench();
 }
 
 void Drain() {

@@ -8,6 +8,7 @@
 #include "base/fsys.h"
 #include "base/messagelog.h"
 #include "editor/mainform.h"
+#include "editor_env.h"
 #include "model/project.h"
 
 #include <benchmark/benchmark.h>
@@ -58,9 +59,7 @@ std::string MakeProject() {
 }
 
 EditorEnvironment Environment() {
-    std::string exe = fsys::ExecutablePath();
-    std::string dir = exe.substr(0, exe.find_last_of('\\'));
-    return {dir, fsys::Join(dir, "Orvexa.exe"), "1.0.0.0"};
+    return bench::EditorEnvironmentForBench();
 }
 
 void Pump(int ms) {

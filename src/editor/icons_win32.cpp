@@ -4,41 +4,6 @@
 
 namespace orv::editor {
 
-HICON IconOf(const gfx::Image& picture) {
-    if (picture.Empty())
-        return nullptr;
-    BITMAPV5HEADER bi{};
-    bi.bV5Size = sizeof bi;
-    bi.bV5Width = picture.width;
-    bi.bV5Height = -picture.height;
-    bi.bV5Planes = 1;
-    bi.bV5BitCount = 32;
-    bi.bV5Compression = BI_BITFIELDS;
-    bi.bV5RedMask = 0x00FF0000;
-    bi.bV5GreenMask = 0x0000FF00;
-    bi.bV5BlueMask = 0x000000FF;
-    bi.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC dc = GetDC(nullptr);
-    HBITMAP color =
-        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, dc);
-    if (!color)
-        return nullptr;
-    std::memcpy(bits, picture.pixels.data(), picture.pixels.size() * 4);
-    // The mask is unused where the colour bitmap has alpha, but an icon
-    // needs one.
-    HBITMAP mask = CreateBitmap(picture.width, picture.height, 1, 1, nullptr);
-    ICONINFO ii{};
-    ii.fIcon = TRUE;
-    ii.hbmColor = color;
-    ii.hbmMask = mask;
-    HICON icon = CreateIconIndirect(&ii);
-    DeleteObject(color);
-    DeleteObject(mask);
-    return icon;
-}
-
 HICON KindIcon(model::TAuObjectKind kind, int size) {
     return IconOf(KindPicture(kind, size));
 }

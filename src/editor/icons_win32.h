@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/icons.h"
+#include "win/controls/surface.h"
 
 #include <windows.h>
 
@@ -11,7 +12,7 @@
 namespace orv::editor {
 
 // An icon of picture (straight alpha kept); the caller destroys it.
-HICON IconOf(const gfx::Image& picture);
+using win::IconOf;
 // The icon of a kind of page object at size x size pixels (palette buttons,
 // tree nodes); the caller destroys it.
 HICON KindIcon(model::TAuObjectKind kind, int size);

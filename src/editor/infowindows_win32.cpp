@@ -3,6 +3,7 @@
 #include "base/ansi.h"
 #include "base/fsys.h"
 #include "editor/icons_win32.h"
+#include "win/modal.h"
 
 #include <richedit.h>
 
@@ -55,20 +56,8 @@ void RunModal(const wchar_t* cls, WNDPROC proc, const std::wstring& caption, int
                                GetModuleHandleW(nullptr), state);
     if (!dlg)
         return;
-    if (owner)
-        EnableWindow(owner, FALSE);
-    ShowWindow(dlg, SW_SHOW);
-    MSG m;
-    while (IsWindow(dlg) && GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(dlg, &m)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    // The window's own procedure destroys it when it is done.
+    win::RunModalLoop(dlg, owner, [] { return false; });
 }
 
 HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,

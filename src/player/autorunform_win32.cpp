@@ -7,6 +7,7 @@
 #include "player/placement.h"
 #include "player/shell.h"
 #include "win/controls/drawing.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/platform.h"
 
@@ -71,31 +72,7 @@ HICON IconFromPicture(const model::TPicture& p) {
                             &img) ||
         img.Empty())
         return nullptr;
-    BITMAPV5HEADER bi{};
-    bi.bV5Size = sizeof bi;
-    bi.bV5Width = img.width;
-    bi.bV5Height = -img.height;
-    bi.bV5Planes = 1;
-    bi.bV5BitCount = 32;
-    bi.bV5Compression = BI_BITFIELDS;
-    bi.bV5RedMask = 0x00FF0000;
-    bi.bV5GreenMask = 0x0000FF00;
-    bi.bV5BlueMask = 0x000000FF;
-    bi.bV5AlphaMask = 0xFF000000;
-    void* bits = nullptr;
-    HDC dc = GetDC(nullptr);
-    HBITMAP color =
-        CreateDIBSection(dc, reinterpret_cast<BITMAPINFO*>(&bi), DIB_RGB_COLORS, &bits, nullptr, 0);
-    ReleaseDC(nullptr, dc);
-    if (!color)
-        return nullptr;
-    memcpy(bits, img.pixels.data(), img.pixels.size() * 4);
-    HBITMAP mask = CreateBitmap(img.width, img.height, 1, 1, nullptr);
-    ICONINFO ii{TRUE, 0, 0, mask, color};
-    HICON icon = CreateIconIndirect(&ii);
-    DeleteObject(color);
-    DeleteObject(mask);
-    return icon;
+    return win::IconOf(img);
 }
 
 // A page name made safe as part of a file name.

@@ -40,13 +40,14 @@ public:
     // The font dialog starting at a font (face, size in points, style bits
     // bold 1, italic 2, underline 4, strike-out 8, colour 0x00BBGGRR).
     // With the message log on, logged as "font" with the font as
-    // "face,size,style,colour" and answered in the same form. False on
-    // cancel.
+    // "face,size,style,colour" and answered in the same form (the character
+    // set is kept then). False on cancel.
     struct FontChoice {
         std::string face;
         int size = 8;
         int style = 0;
         int32_t color = 0;
+        int charset = 1; // the platform's default character set
     };
     bool PickFont(FontChoice& font);
 

@@ -2,6 +2,7 @@
 
 #include "base/fsys.h"
 #include "base/messagelog.h"
+#include "win/modal.h"
 
 #include <windows.h>
 
@@ -133,20 +134,8 @@ bool Interaction::InputText(const std::string& caption, const std::string& promp
                         GetModuleHandleW(nullptr), &st);
     if (!dlg)
         return false;
-    if (owner)
-        EnableWindow(owner, FALSE);
-    ShowWindow(dlg, SW_SHOW);
-    MSG m;
-    while (IsWindow(dlg) && GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(dlg, &m)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    if (owner) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
+    // The input box destroys itself on OK, Cancel and close.
+    RunModalLoop(dlg, owner, [] { return false; });
     if (st.ok)
         value = Narrow(st.value);
     return st.ok;
@@ -357,6 +346,7 @@ bool Interaction::PickFont(FontChoice& font) {
         if (!a || a->empty() || *a == "Cancel")
             return false;
         FontChoice chosen;
+        chosen.charset = font.charset; // the answer names no character set
         if (!ParseFontText(*a, chosen))
             return false;
         font = chosen;
@@ -372,7 +362,7 @@ bool Interaction::PickFont(FontChoice& font) {
     lf.lfItalic = (font.style & 2) ? TRUE : FALSE;
     lf.lfUnderline = (font.style & 4) ? TRUE : FALSE;
     lf.lfStrikeOut = (font.style & 8) ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
+    lf.lfCharSet = static_cast<BYTE>(font.charset);
     std::wstring face = Widen(font.face);
     face.resize(std::min<size_t>(face.size(), LF_FACESIZE - 1));
     std::copy(face.begin(), face.end(), lf.lfFaceName);
@@ -389,6 +379,7 @@ bool Interaction::PickFont(FontChoice& font) {
     font.style = (lf.lfWeight >= FW_BOLD ? 1 : 0) | (lf.lfItalic ? 2 : 0) |
                  (lf.lfUnderline ? 4 : 0) | (lf.lfStrikeOut ? 8 : 0);
     font.color = static_cast<int32_t>(cf.rgbColors);
+    font.charset = lf.lfCharSet;
     return true;
 }
 

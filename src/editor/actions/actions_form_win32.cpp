@@ -84,48 +84,22 @@ HIMAGELIST KindImages() {
     return list;
 }
 
-// The font dialog; under the message log it is logged as "font" with the
-// font's name and size and answered with "Name,Size".
+// The font dialog over owner, through the interaction module (so that the
+// message log sees it as everywhere else); the character set is kept.
 bool PickFont(HWND owner, model::TFont& font) {
-    MessageLog& log = MessageLog::Instance();
-    if (log.Active()) {
-        log.Append("font", "Font", font.Name + "," + std::to_string(font.Size), "");
-        auto a = log.NextAnswer();
-        if (!a || a->empty() || *a == "Cancel")
-            return false;
-        size_t comma = a->find(',');
-        font.Name = a->substr(0, comma);
-        if (comma != std::string::npos)
-            font.Size = std::atoi(a->c_str() + comma + 1);
-        return true;
-    }
-    LOGFONTW lf{};
-    HDC dc = GetDC(nullptr);
-    lf.lfHeight = -MulDiv(font.Size, GetDeviceCaps(dc, LOGPIXELSY), 72);
-    ReleaseDC(nullptr, dc);
-    lf.lfWeight = (font.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = (font.Style & model::fontstyle::kItalic) ? 1 : 0;
-    lf.lfUnderline = (font.Style & model::fontstyle::kUnderline) ? 1 : 0;
-    lf.lfStrikeOut = (font.Style & model::fontstyle::kStrikeOut) ? 1 : 0;
-    lf.lfCharSet = font.Charset;
-    std::wstring name = Widen(font.Name);
-    lstrcpynW(lf.lfFaceName, name.c_str(), LF_FACESIZE);
-    CHOOSEFONTW cf{};
-    cf.lStructSize = sizeof cf;
-    cf.hwndOwner = owner;
-    cf.lpLogFont = &lf;
-    cf.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
-    cf.rgbColors = static_cast<COLORREF>(font.Color) & 0xFFFFFF;
-    if (!ChooseFontW(&cf))
+    win::Interaction& ui = win::UI();
+    void* before = ui.Owner();
+    ui.SetOwner(owner);
+    win::Interaction::FontChoice c{font.Name, font.Size, font.Style, font.Color, font.Charset};
+    bool ok = ui.PickFont(c);
+    ui.SetOwner(before);
+    if (!ok)
         return false;
-    font.Name = Narrow(lf.lfFaceName);
-    font.Size = cf.iPointSize / 10;
-    font.Charset = lf.lfCharSet;
-    font.Style = static_cast<uint8_t>((lf.lfWeight >= FW_BOLD ? model::fontstyle::kBold : 0) |
-                                      (lf.lfItalic ? model::fontstyle::kItalic : 0) |
-                                      (lf.lfUnderline ? model::fontstyle::kUnderline : 0) |
-                                      (lf.lfStrikeOut ? model::fontstyle::kStrikeOut : 0));
-    font.Color = static_cast<int32_t>(cf.rgbColors);
+    font.Name = c.face;
+    font.Size = c.size;
+    font.Style = static_cast<uint8_t>(c.style);
+    font.Color = c.color;
+    font.Charset = static_cast<uint8_t>(c.charset);
     return true;
 }
 

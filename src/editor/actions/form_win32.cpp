@@ -1,6 +1,7 @@
 #include "editor/actions/form_win32.h"
 
 #include "base/ansi.h"
+#include "win/modal.h"
 
 #include <vector>
 
@@ -115,28 +116,14 @@ bool Form::RunModal(HWND owner, int left, int top) {
     if (owner)
         SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled)
-        EnableWindow(owner, FALSE);
-    ShowWindow(hwnd_, SW_SHOW);
-    // Focus goes to the first control that takes it.
-    if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE))
-        SetFocus(first);
     done_ = false;
-    MSG m;
-    while (!done_ && GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(hwnd_, &m)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    if (m.message == WM_QUIT && !done_)
-        PostQuitMessage(static_cast<int>(m.wParam));
-    if (ownerWasEnabled)
-        EnableWindow(owner, TRUE);
-    ShowWindow(hwnd_, SW_HIDE);
-    if (owner)
-        SetActiveWindow(owner);
+    win::RunModalLoop(
+        hwnd_, owner, [this] { return done_; },
+        [this] {
+            // Focus goes to the first control that takes it.
+            if (HWND first = GetNextDlgTabItem(hwnd_, nullptr, FALSE))
+                SetFocus(first);
+        });
     return ok_;
 }
 

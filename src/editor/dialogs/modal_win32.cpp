@@ -1,6 +1,7 @@
 #include "editor/dialogs/modal_win32.h"
 
 #include "win/interact.h"
+#include "win/modal.h"
 
 namespace orv::editor::dialogs {
 
@@ -70,22 +71,8 @@ bool Modal::Run(HWND owner, Handler handler) {
     handler_ = std::move(handler);
     if (owner)
         SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    bool ownerEnabled = owner && IsWindowEnabled(owner);
-    if (ownerEnabled)
-        EnableWindow(owner, FALSE);
-    ShowWindow(hwnd_, SW_SHOW);
-    MSG m;
-    while (!done_ && GetMessageW(&m, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(hwnd_, &m)) {
-            TranslateMessage(&m);
-            DispatchMessageW(&m);
-        }
-    }
-    if (ownerEnabled) {
-        EnableWindow(owner, TRUE);
-        SetActiveWindow(owner);
-    }
-    ShowWindow(hwnd_, SW_HIDE);
+    done_ = false;
+    win::RunModalLoop(hwnd_, owner, [this] { return done_; });
     return ok_;
 }
 

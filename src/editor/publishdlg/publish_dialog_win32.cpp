@@ -7,6 +7,7 @@
 #include "gfx/codecs.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/modal.h"
 
 #include <shellapi.h>
 
@@ -141,23 +142,13 @@ public:
         if (!hwnd_)
             return -1;
         Build();
-        if (owner)
-            EnableWindow(owner, FALSE);
-        ShowWindow(hwnd_, SW_SHOW);
-        UpdateWindow(hwnd_);
-        Snapshot();
-        MSG msg;
-        while (!done_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (IsDialogMessageW(hwnd_, &msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (owner)
-            EnableWindow(owner, TRUE);
+        win::RunModalLoop(
+            hwnd_, owner, [this] { return done_; },
+            [this] {
+                UpdateWindow(hwnd_);
+                Snapshot();
+            });
         DestroyWindow(hwnd_);
-        if (owner)
-            SetActiveWindow(owner);
         return result_;
     }
 

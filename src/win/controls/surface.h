@@ -101,6 +101,10 @@ struct Canvas {
                     const std::function<void(gfx::Image&, const gfx::Rect&)>& fn) const;
 };
 
+// An icon of the picture with its alpha kept (smooth edges); null when the
+// picture is empty or GDI refuses. The caller destroys it.
+HICON IconOf(const gfx::Image& picture);
+
 // Captures what a window shows on screen (BitBlt from its window DC, which
 // includes child windows). Empty when the window is not visible.
 gfx::Image CaptureWindow(HWND hwnd, bool clientOnly);

@@ -196,6 +196,35 @@ TEST_F(ActionsEditorTest, NestedElseListIsEditedInItsOwnDialog) {
     EXPECT_EQ(list[0].Param1, "[Windows]");
 }
 
+// The font row's button opens the same font dialog as the inspector: the
+// message log sees it, and the action keeps its character set.
+TEST_F(ActionsEditorTest, FontButtonGoesThroughTheFontDialogAndKeepsTheCharacterSet) {
+    model::TAuActions list(1);
+    list[0].Kind = C(TAuActionKind::SetObjectFont);
+    list[0].Param2 = "Button1";
+    model::TFont f = model::ArialFont(10);
+    f.Charset = 238;
+    list[0].SetFont(f);
+    _putenv("ORVEXA_ANSWERS=Tahoma,12,3,255");
+    MessageLog::Reload();
+    EXPECT_TRUE(Edit(list, "Actions (OnClick)", [](Driver& d) {
+        HWND dlg = d.Window("Actions (OnClick)");
+        if (!dlg)
+            return;
+        d.ClickRow(d.Child(dlg, L"SysListView32"), 0);
+        d.Press(dlg, "Select...");
+        d.Press(dlg, "&OK");
+    }));
+    EXPECT_NE(Log().find("font\tFont\tArial,10,0," + std::to_string(f.Color) + "\t"),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(list[0].Font.Name, "Tahoma");
+    EXPECT_EQ(list[0].Font.Size, 12);
+    EXPECT_EQ(list[0].Font.Style, model::fontstyle::kBold | model::fontstyle::kItalic);
+    EXPECT_EQ(list[0].Font.Color, 255);
+    EXPECT_EQ(list[0].Font.Charset, 238);
+}
+
 TEST_F(ActionsEditorTest, ProjectListsOfferOnlyProjectKinds) {
     ctx_.projectLevel = true;
     model::TAuActions list;

@@ -10,6 +10,7 @@
 #include "editor/mainform.h"
 #include "model/object_template.h"
 #include "model/project.h"
+#include "support/editor_app.h"
 #include "support/pump.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
@@ -66,96 +67,17 @@ void WriteProject(const std::string& folder, std::initializer_list<Placed> objec
 // Palette positions after Select (0).
 constexpr int kPaletteButton = 5, kPaletteSplitter = 12;
 
-class DesignTest : public ::testing::Test {
+class DesignTest : public test::EditorApp {
 protected:
-    void TearDown() override {
-        form_.reset();
-        _putenv("ORVEXA_MESSAGE_LOG=");
-        _putenv("ORVEXA_ANSWERS=");
-        MessageLog::Reload();
-    }
-
     void Start(std::initializer_list<Placed> objects, const std::string& answers = "",
                bool withStatusBar = false) {
         WriteProject(project_.path(), objects, withStatusBar);
-        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
-        MessageLog::Reload();
-        RecordingReporter r;
-        ep_ = std::make_unique<EditorProject>();
-        model::ProjectReadOptions options;
-        options.readSummaries = true;
-        ASSERT_TRUE(OpenProjectFolder(*ep_, project_.path(), r, options));
-        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
-        form_ = std::make_unique<MainForm>(*ep_, env);
-        Pump(50);
+        OpenEditor(project_.path(), answers);
+        if (HasFatalFailure())
+            return;
         design_ = FindWindowExW(FindWindowExW(Window(), nullptr, L"OrvexaDesignArea", nullptr),
                                 nullptr, L"OrvexaDesignWindow", nullptr);
         ASSERT_NE(design_, nullptr);
-    }
-
-    HWND Window() const { return form_->Handle(); }
-
-    void Pump(int ms) {
-        auto end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(5);
-        } while (GetTickCount() < end);
-    }
-
-    bool Menu(std::initializer_list<const char*> path) {
-        HMENU menu = GetMenu(Window());
-        for (auto it = path.begin(); it != path.end();) {
-            int found = -1;
-            for (int i = 0; i < GetMenuItemCount(menu) && found < 0; ++i) {
-                wchar_t text[256] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-                std::string caption = win::Narrow(text);
-                if (caption.substr(0, caption.find('\t')) == *it)
-                    found = i;
-            }
-            if (found < 0) {
-                ADD_FAILURE() << "no menu item " << *it;
-                return false;
-            }
-            if (GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) &
-                (MF_GRAYED | MF_DISABLED))
-                return false;
-            if (HMENU sub = GetSubMenu(menu, found)) {
-                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
-                menu = sub;
-                ++it;
-                continue;
-            }
-            PostMessageW(Window(), WM_COMMAND, GetMenuItemID(menu, found), 0);
-            Pump(50);
-            return true;
-        }
-        return false;
-    }
-
-    // A key pressed at the focus (the key sink after a click on the page),
-    // with Ctrl, Shift or both held.
-    void Key(WPARAM vk, bool ctrl, bool shift = false) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
-        keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
-        SetKeyboardState(keys);
-        HWND target = GetFocus() ? GetFocus() : Window();
-        PostMessageW(target, WM_KEYDOWN, vk, 1);
-        Pump(30);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_SHIFT] = keys[VK_LSHIFT] = 0;
-        SetKeyboardState(keys);
-        PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
-        Pump(30);
     }
 
     // Mouse on the design window at page coordinates (the test pages have
@@ -202,7 +124,7 @@ protected:
 
     // Saves with Ctrl+S and returns a page's record as saved.
     std::vector<uint8_t> Saved(int index = 0) {
-        Key('S', true);
+        Key('S', test::kCtrl);
         model::TAuProject p;
         RecordingReporter r;
         std::string file = project_ / "autorun.aru";
@@ -212,7 +134,7 @@ protected:
         return bytes;
     }
     std::vector<std::string> SavedNames() {
-        Key('S', true);
+        Key('S', test::kCtrl);
         model::TAuProject p;
         RecordingReporter r;
         std::vector<std::string> names;
@@ -241,11 +163,7 @@ protected:
         return names;
     }
 
-    std::vector<test::LogLine> Log() const { return test::ReadLog(logs_ / "log.txt"); }
-
-    TempDir program_, logs_, project_;
-    std::unique_ptr<EditorProject> ep_;
-    std::unique_ptr<MainForm> form_;
+    TempDir project_;
     HWND design_ = nullptr;
 };
 
@@ -291,30 +209,30 @@ TEST_F(DesignTest, CreateDragResizeAndKeysEachUndoneAndRedoneToTheSameBytes) {
     EXPECT_BOUNDS(Find(*Page(states.back()), "Button2"), 208, 168, w + 16, h + 8);
 
     // Keys at the key sink: Ctrl+arrows move, Shift+arrows resize.
-    Key(VK_RIGHT, true);
-    Key(VK_RIGHT, true);
-    Key(VK_DOWN, false, true);
+    Key(VK_RIGHT, test::kCtrl);
+    Key(VK_RIGHT, test::kCtrl);
+    Key(VK_DOWN, test::kShift);
     states.push_back(Saved());
     EXPECT_BOUNDS(Find(*Page(states.back()), "Button2"), 210, 168, w + 16, h + 9);
 
     // Every step back, then forward, gives the same page record bytes
     // (the three keys were three changes).
     for (int i = 0; i < 3; ++i)
-        Key('Z', true);
+        Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), states[3]);
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), states[2]);
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), states[1]);
     ASSERT_TRUE(Menu({"Edit", "Undo"}));
     EXPECT_EQ(Saved(), states[0]);
     EXPECT_FALSE(Menu({"Edit", "Undo"}));
-    Key('Y', true);
+    Key('Y', test::kCtrl);
     EXPECT_EQ(Saved(), states[1]);
     ASSERT_TRUE(Menu({"Edit", "Redo"}));
     EXPECT_EQ(Saved(), states[2]);
     for (int i = 0; i < 4; ++i)
-        Key('Y', true);
+        Key('Y', test::kCtrl);
     EXPECT_EQ(Saved(), states[4]);
     EXPECT_FALSE(Menu({"Edit", "Redo"}));
     EXPECT_TRUE(Log().empty());
@@ -335,7 +253,7 @@ TEST_F(DesignTest, AnObjectInsideAGroupBoxIsHitAndDraggedInItsParent) {
     // A band never selects what sits in a container: only the group moves.
     Click(500, 400);
     Drag(190, 90, {{300, 200}});
-    Key(VK_RIGHT, true);
+    Key(VK_RIGHT, test::kCtrl);
     page = Page(Saved());
     EXPECT_EQ(page->Root->Child(0).Left, 201);
     EXPECT_EQ(page->Root->Child(0).Child(0).Left, 40);
@@ -352,7 +270,7 @@ TEST_F(DesignTest, ResizeKeepsAGridStepAndKeysKeepOnePixel) {
     EXPECT_EQ(p->Width, 8);
     EXPECT_EQ(p->Height, 8);
     for (int i = 0; i < 10; ++i)
-        Key(VK_LEFT, false, true);
+        Key(VK_LEFT, test::kShift);
     page = Page(Saved());
     EXPECT_EQ(Find(*page, "Panel1")->Width, 1);
 }
@@ -378,12 +296,12 @@ TEST_F(DesignTest, BandAlignAndBringToFrontAreSavedAndUndone) {
     ASSERT_TRUE(Menu({"Edit", "Bring to Front"}));
     auto front = Saved();
     EXPECT_EQ(Order(*Page(front)), (std::vector<std::string>{"Label1", "Image1", "ListBox1"}));
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), aligned);
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), before);
-    Key('Y', true);
-    Key('Y', true);
+    Key('Y', test::kCtrl);
+    Key('Y', test::kCtrl);
     EXPECT_EQ(Saved(), front);
 }
 
@@ -406,16 +324,16 @@ TEST_F(DesignTest, APastedSplitterKeepsTheContainerRule) {
     Start({{TAuObjectKind::GroupBox, "GroupBox1", 200, 100, 200, 150}}, "OK");
     PaletteClick(kPaletteSplitter);
     Click(300, 200);
-    Key('C', true); // the new Splitter is selected
-    Click(50, 50);  // the page
+    Key('C', test::kCtrl); // the new Splitter is selected
+    Click(50, 50);         // the page
     auto before = Saved();
-    Key('V', true);
+    Key('V', test::kCtrl);
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].caption, "Add Splitter Object");
     EXPECT_EQ(Saved(), before);
     // The refused paste left no step: one undo takes the creation back.
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Page(Saved())->Root->Child(0).ChildCount(), 0u);
 }
 
@@ -432,7 +350,7 @@ TEST_F(DesignTest, SizingTheDesignWindowSizesThePage) {
     auto sized = Page(Saved());
     EXPECT_EQ(sized->Width, page->Width + 40);
     EXPECT_EQ(sized->Height, page->Height - 24);
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), before);
 }
 
@@ -442,20 +360,20 @@ TEST_F(DesignTest, PageListChangesAreUndoneAndRedone) {
     ASSERT_TRUE(Menu({"Page", "Add Page"})); // the new page is selected
     ASSERT_TRUE(Menu({"Page", "Move Up"}));  // and goes before Home
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Home", "Page1"}));
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Home"});
     EXPECT_EQ(Saved(), home);
-    Key('Y', true);
-    Key('Y', true);
+    Key('Y', test::kCtrl);
+    Key('Y', test::kCtrl);
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
     EXPECT_EQ(Saved(1), home);
     // A deleted page comes back (the first page is selected after a step of
     // the page list).
     ASSERT_TRUE(Menu({"Page", "Delete Page"})); // Page1, asked and answered Yes
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Home"});
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(SavedNames(), (std::vector<std::string>{"Page1", "Home"}));
     EXPECT_EQ(Saved(1), home);
 }
@@ -556,9 +474,9 @@ TEST_F(DesignTest, TemplatesAddedFromTheSelectionAndDroppedOntoThePage) {
     auto dropped = Saved();
     auto page = Page(dropped);
     EXPECT_BOUNDS(Find(*page, "Button2"), 304, 200, 80, 25);
-    Key('Z', true);
+    Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), before);
-    Key('Y', true);
+    Key('Y', test::kCtrl);
     EXPECT_EQ(Saved(), dropped);
     EXPECT_EQ(Log().size(), 1u); // the question, answered Yes
 }

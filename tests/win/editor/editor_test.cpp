@@ -9,6 +9,7 @@
 #include "editor/icons_win32.h"
 #include "editor/mainform.h"
 #include "model/project.h"
+#include "support/editor_app.h"
 #include "support/pump.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
@@ -75,130 +76,11 @@ std::string FileBytes(const std::string& path) {
     return std::string(b.begin(), b.end());
 }
 
-class EditorTest : public ::testing::Test {
+class EditorTest : public test::EditorApp {
 protected:
-    void TearDown() override {
-        form_.reset();
-        _putenv("ORVEXA_MESSAGE_LOG=");
-        _putenv("ORVEXA_ANSWERS=");
-        MessageLog::Reload();
-    }
-
     // Opens the editor on folder with the message log on and answers given.
     void Start(const std::string& folder, const std::string& answers) {
-        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
-        MessageLog::Reload();
-        RecordingReporter r;
-        r.answers = {answer::kYes};
-        ep_ = std::make_unique<EditorProject>();
-        model::ProjectReadOptions options;
-        options.readSummaries = true;
-        if (!OpenProjectFolder(*ep_, folder, r, options))
-            FAIL() << "cannot open " << folder;
-        // Saving copies the program beside the project as its launcher.
-        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
-        form_ = std::make_unique<MainForm>(*ep_, env);
-        Pump(50);
-    }
-
-    HWND Window() const { return form_->Handle(); }
-
-    // Runs the message loop until the watcher is done with its window.
-    void PumpUntil(const test::WindowWatch& watch, int ms = 10000) {
-        for (int waited = 0; waited < ms && !watch.Finished(); waited += 50)
-            Pump(50);
-    }
-
-    // Runs the message loop as the program does, shortcuts included.
-    void Pump(int ms) {
-        auto end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(5);
-        } while (GetTickCount() < end);
-    }
-
-    // Opens menu path[0] of the menu bar (and submenus down the path) as the
-    // menu loop does, and chooses the last item; false when it is greyed.
-    bool Menu(std::initializer_list<const char*> path) {
-        HMENU menu = GetMenu(Window());
-        auto it = path.begin();
-        for (;;) {
-            const std::string want = *it;
-            int count = GetMenuItemCount(menu);
-            int found = -1;
-            for (int i = 0; i < count && found < 0; ++i) {
-                wchar_t text[256] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-                std::string caption = win::Narrow(text);
-                caption = caption.substr(0, caption.find('\t'));
-                if (caption == want)
-                    found = i;
-            }
-            if (found < 0) {
-                ADD_FAILURE() << "no menu item " << want;
-                return false;
-            }
-            UINT state = GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION);
-            if (state & (MF_GRAYED | MF_DISABLED))
-                return false;
-            if (HMENU sub = GetSubMenu(menu, found)) {
-                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
-                menu = sub;
-                ++it;
-                continue;
-            }
-            UINT id = GetMenuItemID(menu, found);
-            PostMessageW(Window(), WM_COMMAND, id, 0);
-            Pump(50);
-            return true;
-        }
-    }
-
-    // A key with Ctrl (and Alt) held, pressed where the focus is.
-    void Shortcut(WPARAM vk, bool alt = false) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-        keys[VK_MENU] = keys[VK_LMENU] = alt ? 0x80 : 0;
-        SetKeyboardState(keys);
-        HWND target = GetFocus() ? GetFocus() : Window();
-        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1);
-        Pump(30);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = keys[VK_MENU] = keys[VK_LMENU] = 0;
-        SetKeyboardState(keys);
-        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001);
-        Pump(50);
-    }
-
-    HWND Tree() const { return FindWindowExW(Window(), nullptr, WC_TREEVIEWW, nullptr); }
-
-    // The tree node whose text is text (depth first), or null.
-    HTREEITEM Node(const std::string& text) const {
-        std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
-            for (; item; item = TreeView_GetNextSibling(Tree(), item)) {
-                wchar_t buf[256] = {};
-                TVITEMW it{};
-                it.mask = TVIF_TEXT;
-                it.hItem = item;
-                it.pszText = buf;
-                it.cchTextMax = 256;
-                TreeView_GetItem(Tree(), &it);
-                if (win::Narrow(buf) == text)
-                    return item;
-                if (HTREEITEM hit = walk(TreeView_GetChild(Tree(), item)))
-                    return hit;
-            }
-            return nullptr;
-        };
-        return walk(TreeView_GetRoot(Tree()));
+        OpenEditor(folder, answers);
     }
 
     // Whether the node shows the unsaved mark (the project's or a page's).
@@ -211,25 +93,6 @@ protected:
         TreeView_GetItem(Tree(), &it);
         return it.iImage == kTreePageModifiedImage || it.iImage == kTreeProjectModifiedImage;
     }
-
-    // Clicks the node's text in the tree.
-    void Click(const std::string& text) {
-        HTREEITEM item = Node(text);
-        ASSERT_NE(item, nullptr) << text;
-        TreeView_EnsureVisible(Tree(), item);
-        RECT rc;
-        ASSERT_TRUE(TreeView_GetItemRect(Tree(), item, &rc, TRUE));
-        LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-        PostMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Tree(), WM_LBUTTONUP, 0, at);
-        Pump(80);
-    }
-
-    std::vector<test::LogLine> Log() const { return test::ReadLog(logs_ / "log.txt"); }
-
-    TempDir program_, logs_;
-    std::unique_ptr<EditorProject> ep_;
-    std::unique_ptr<MainForm> form_;
 };
 
 TEST_F(EditorTest, ClosingAnUnsavedProjectAsksAndFollowsTheAnswer) {
@@ -239,8 +102,8 @@ TEST_F(EditorTest, ClosingAnUnsavedProjectAsksAndFollowsTheAnswer) {
     } cases[] = {{"Cancel", false, false}, {"No", true, false}, {"Yes", true, true}};
     for (const Case& c : cases) {
         TempDir project;
-        Start(project.path(), c.answer); // no project file: a new project
-        Shortcut('E', true);             // Ctrl+Alt+E, Exit
+        Start(project.path(), c.answer);    // no project file: a new project
+        Key('E', test::kCtrl | test::kAlt); // Ctrl+Alt+E, Exit
         auto log = Log();
         ASSERT_EQ(log.size(), 1u) << c.answer;
         EXPECT_EQ(log[0].text, "Save changes to project?");
@@ -259,17 +122,17 @@ TEST_F(EditorTest, PagesAddedMovedAndDeletedAreSavedInTreeOrder) {
     TempDir project;
     WriteProject(project.path(), {"Home"});
     Start(project.path(), "Yes");
-    Shortcut('P', true); // Ctrl+Alt+P: Page1
-    Shortcut('P', true); // Page2
+    Key('P', test::kCtrl | test::kAlt); // Ctrl+Alt+P: Page1
+    Key('P', test::kCtrl | test::kAlt); // Page2
     EXPECT_TRUE(Unsaved("Page2"));
     EXPECT_TRUE(Unsaved("Test Menu")); // the page list changed
-    Click("Page1");
+    ClickNode("Page1");
     ASSERT_TRUE(Menu({"Page", "Move Up"}));
     EXPECT_TRUE(Unsaved("Page1 [Main]")); // the first page is the main page
     EXPECT_NE(Node("Home"), nullptr);
-    Click("Page2");
+    ClickNode("Page2");
     ASSERT_TRUE(Menu({"Page", "Delete Page"})); // asked, answered Yes
-    Shortcut('S');
+    Key('S', test::kCtrl);
     EXPECT_EQ(SavedPages(project.path()), (std::vector<std::string>{"Page1", "Home"}));
     EXPECT_FALSE(Unsaved("Page1 [Main]")); // saved: no marks left
     EXPECT_FALSE(Unsaved("Home"));
@@ -279,7 +142,7 @@ TEST_F(EditorTest, PagesAddedMovedAndDeletedAreSavedInTreeOrder) {
     EXPECT_EQ(log[0].text, "Delete current page, continue?");
 
     // Move Up and Move Down need a page node: on the project they are greyed.
-    Click("Test Menu");
+    ClickNode("Test Menu");
     EXPECT_FALSE(Menu({"Page", "Move Up"}));
     EXPECT_FALSE(Menu({"Page", "Duplicate Page"}));
     EXPECT_TRUE(Menu({"Page", "Add Page"}));
@@ -311,7 +174,7 @@ TEST_F(EditorTest, SaveRefreshesLauncherFilesAndTheRecentListEvenUnmodified) {
     GetMenuStringW(reopen, 0, text, 300, MF_BYPOSITION);
     EXPECT_EQ(win::Narrow(text), "0 " + project.path());
 
-    Shortcut('E', true);
+    Key('E', test::kCtrl | test::kAlt);
     ASSERT_TRUE(form_->Closed());
     IniFile after;
     ASSERT_TRUE(after.Load(program_ / "Orvexa.ini"));
@@ -339,8 +202,8 @@ TEST_F(EditorTest, SaveAsRefusesAFolderInsideAndContinuesBesideIt) {
     EXPECT_EQ(log[2].kind, "folder");
     EXPECT_EQ(SavedPages(beside), std::vector<std::string>{"Home"});
     EXPECT_TRUE(fsys::FileExists(fsys::Join(beside, "autorun.exe")));
-    Shortcut('P', true);
-    Shortcut('S');
+    Key('P', test::kCtrl | test::kAlt);
+    Key('S', test::kCtrl);
     EXPECT_EQ(SavedPages(beside), (std::vector<std::string>{"Home", "Page1"}));
     EXPECT_EQ(SavedPages(cd), std::vector<std::string>{"Home"});
 }
@@ -350,7 +213,7 @@ TEST_F(EditorTest, AProjectThatFailedToLoadIsNotSavedOverUnasked) {
     const std::string damaged = "damaged project file";
     ASSERT_TRUE(test::WriteFile(project / "autorun.aru", damaged));
     Start(project.path(), "No");
-    Shortcut('S');
+    Key('S', test::kCtrl);
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, "The project file could not be read. Replace it with the new project?");
@@ -362,13 +225,13 @@ TEST_F(EditorTest, CopyThenPasteTwiceGivesFreshNamesAndOffsetPlaces) {
     WriteProject(project.path(), {"Home"}, true);
     Start(project.path(), "");
     EXPECT_FALSE(Menu({"Edit", "Copy"})); // the page is selected, not an object
-    Click("Button1");
-    Shortcut('C');
-    Click("Home [Main]");
-    Shortcut('V');
-    Shortcut('V');
+    ClickNode("Button1");
+    Key('C', test::kCtrl);
+    ClickNode("Home [Main]");
+    Key('V', test::kCtrl);
+    Key('V', test::kCtrl);
     EXPECT_NE(Node("Button3"), nullptr);
-    Shortcut('S');
+    Key('S', test::kCtrl);
     model::TAuProject p;
     RecordingReporter r;
     ASSERT_TRUE(model::ReadProjectFile(p, project / "autorun.aru", r));
@@ -385,8 +248,8 @@ TEST_F(EditorTest, CopyThenPasteTwiceGivesFreshNamesAndOffsetPlaces) {
         EXPECT_EQ(page.Root->Child(i).Top, want[i].top) << want[i].name;
     }
     // Delete through its shortcut, then the object file round trip.
-    Click("Button3");
-    Shortcut(VK_DELETE);
+    ClickNode("Button3");
+    Key(VK_DELETE, test::kCtrl);
     EXPECT_EQ(Node("Button3"), nullptr);
     EXPECT_TRUE(Log().empty());
 }
@@ -396,18 +259,18 @@ TEST_F(EditorTest, AnObjectFileSavedAndLoadedBackIsEqual) {
     WriteProject(project.path(), {"Home"}, true);
     std::string file = files / "button.aeo";
     Start(project.path(), file + "|" + file);
-    Click("Button1");
+    ClickNode("Button1");
     ASSERT_TRUE(Menu({"File", "Save Object to File..."}));
     ASSERT_TRUE(fsys::FileExists(file));
-    Click("Home [Main]");
+    ClickNode("Home [Main]");
     EXPECT_FALSE(Menu({"File", "Load Object from File..."})); // needs an object
-    Click("Button1");
+    ClickNode("Button1");
     ASSERT_TRUE(Menu({"File", "Load Object from File..."}));
     auto log = Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].kind, "save");
     EXPECT_EQ(log[1].kind, "open");
-    Shortcut('S');
+    Key('S', test::kCtrl);
     model::TAuProject p;
     RecordingReporter r;
     ASSERT_TRUE(model::ReadProjectFile(p, project / "autorun.aru", r));
@@ -519,8 +382,8 @@ TEST_F(EditorTest, PreviewPlaysThePageAndAnExitThereClosesOnlyThePreview) {
     EXPECT_FALSE(form_->Closed());
     EXPECT_FALSE(ep_->context.previewFlag);
     EXPECT_FALSE(ep_->context.exitRequested);
-    Shortcut('P', true);
-    Shortcut('S');
+    Key('P', test::kCtrl | test::kAlt);
+    Key('S', test::kCtrl);
     EXPECT_EQ(SavedPages(project.path()), (std::vector<std::string>{"Home", "Page1"}));
 }
 
@@ -540,7 +403,7 @@ TEST_F(EditorTest, PreviewClosesOnAKey) {
     EXPECT_FALSE(form_->Closed());
     EXPECT_FALSE(ep_->context.previewFlag);
     // Greyed on the project node.
-    Click("Test Menu");
+    ClickNode("Test Menu");
     EXPECT_FALSE(Menu({"Page", "Preview Page..."}));
 }
 

@@ -10,6 +10,7 @@
 #include "editor/mainform.h"
 #include "gfx/codecs.h"
 #include "model/project.h"
+#include "support/editor_app.h"
 #include "support/pump.h"
 #include "support/tempdir.h"
 #include "win/controls/surface.h"
@@ -108,92 +109,18 @@ void Press(HWND dlg, const wchar_t* caption) {
     SendMessageW(b, BM_CLICK, 0, 0);
 }
 
-class InspectorTest : public ::testing::Test {
+class InspectorTest : public test::EditorApp {
 protected:
-    void TearDown() override {
-        form_.reset();
-        _putenv("ORVEXA_MESSAGE_LOG=");
-        _putenv("ORVEXA_ANSWERS=");
-        _putenv("ORVEXA_SNAPSHOT_DIR=");
-        MessageLog::Reload();
-    }
-
     void Start(const std::string& folder, const std::string& answers) {
-        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
-        MessageLog::Reload();
         IniFile ini;
         ini.WriteString("START", "DefaultPath", folder);
         ASSERT_TRUE(ini.Save(program_ / "Orvexa.ini"));
-        RecordingReporter r;
-        ep_ = std::make_unique<EditorProject>();
-        model::ProjectReadOptions options;
-        options.readSummaries = true;
-        ASSERT_TRUE(OpenProjectFolder(*ep_, folder, r, options));
-        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
-        form_ = std::make_unique<MainForm>(*ep_, env);
-        Pump(50);
+        OpenEditor(folder, answers);
     }
 
-    HWND Window() const { return form_->Handle(); }
-    HWND Tree() const { return FindWindowExW(Window(), nullptr, WC_TREEVIEWW, nullptr); }
     HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
 
-    void Pump(int ms) {
-        auto end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(5);
-        } while (GetTickCount() < end);
-    }
-
-    HTREEITEM Node(const std::string& text) const {
-        std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
-            for (; item; item = TreeView_GetNextSibling(Tree(), item)) {
-                wchar_t buf[256] = {};
-                TVITEMW it{};
-                it.mask = TVIF_TEXT;
-                it.hItem = item;
-                it.pszText = buf;
-                it.cchTextMax = 256;
-                TreeView_GetItem(Tree(), &it);
-                if (win::Narrow(buf) == text)
-                    return item;
-                if (HTREEITEM hit = walk(TreeView_GetChild(Tree(), item)))
-                    return hit;
-            }
-            return nullptr;
-        };
-        return walk(TreeView_GetRoot(Tree()));
-    }
-
-    std::string SelectedNode() const {
-        wchar_t buf[256] = {};
-        TVITEMW it{};
-        it.mask = TVIF_TEXT;
-        it.hItem = TreeView_GetSelection(Tree());
-        it.pszText = buf;
-        it.cchTextMax = 256;
-        TreeView_GetItem(Tree(), &it);
-        return win::Narrow(buf);
-    }
-
-    void ClickNode(const std::string& text) {
-        HTREEITEM item = Node(text);
-        ASSERT_NE(item, nullptr) << text;
-        RECT rc;
-        ASSERT_TRUE(TreeView_GetItemRect(Tree(), item, &rc, TRUE));
-        LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-        PostMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Tree(), WM_LBUTTONUP, 0, at);
-        Pump(80);
-    }
+    std::string SelectedNode() const { return NodeText(TreeView_GetSelection(Tree())); }
 
     // Clicks the value cell of the row labelled label.
     void ClickCell(const std::string& label) {
@@ -218,27 +145,6 @@ protected:
         Pump(30);
     }
 
-    void Key(WPARAM vk) {
-        HWND focus = GetFocus();
-        PostMessageW(focus, WM_KEYDOWN, vk, 1);
-        PostMessageW(focus, WM_KEYUP, vk, 0xC0000001);
-        Pump(50);
-    }
-
-    void Shortcut(WPARAM vk) {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-        SetKeyboardState(keys);
-        HWND target = GetFocus() ? GetFocus() : Window();
-        PostMessageW(target, WM_KEYDOWN, vk, 1);
-        Pump(30);
-        keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-        SetKeyboardState(keys);
-        PostMessageW(target, WM_KEYUP, vk, 0xC0000001);
-        Pump(50);
-    }
-
     // The "..." button of the current row.
     void PressRowButton() {
         HWND b = FindWindowExW(Grid(), nullptr, L"BUTTON", L"...");
@@ -258,12 +164,6 @@ protected:
         g_script = nullptr;
         EXPECT_TRUE(script.ran) << caption << " did not open";
     }
-
-    std::vector<test::LogLine> Log() const { return test::ReadLog(logs_ / "log.txt"); }
-
-    TempDir program_, logs_;
-    std::unique_ptr<EditorProject> ep_;
-    std::unique_ptr<MainForm> form_;
 };
 
 TEST_F(InspectorTest, ANumberIsCheckedWhenItsCellIsLeft) {
@@ -274,7 +174,7 @@ TEST_F(InspectorTest, ANumberIsCheckedWhenItsCellIsLeft) {
     ClickCell("Width");
     Type("12a");
     // The save is refused while the value stands, and the width is kept.
-    Shortcut('S');
+    Key('S', test::kCtrl);
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].text, "\"12a\" is not a valid value.");
@@ -295,7 +195,7 @@ TEST_F(InspectorTest, ANumberIsCheckedWhenItsCellIsLeft) {
     // Too small is clamped when the cell is left with Tab.
     Type("1");
     Key(VK_TAB);
-    Shortcut('S');
+    Key('S', test::kCtrl);
     saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Find("Button1")->Width, 2);
@@ -323,7 +223,7 @@ TEST_F(InspectorTest, TextAtEveryKeyNamesWhenLeftListsByTheirNumber) {
     // "Left" is the list's second entry and stored as 3.
     ClickCell("Align");
     Type("L");
-    Shortcut('S');
+    Key('S', test::kCtrl);
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     TAuObject* b = saved->Find("Start");
@@ -333,22 +233,22 @@ TEST_F(InspectorTest, TextAtEveryKeyNamesWhenLeftListsByTheirNumber) {
 
     // Undo takes the inspector's changes back one row at a time: the list
     // choice, the name, then the caption typed key by key as one step.
-    Shortcut('Z');
-    Shortcut('S');
+    Key('Z', test::kCtrl);
+    Key('S', test::kCtrl);
     saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     ASSERT_NE(saved->Find("Start"), nullptr);
     EXPECT_EQ(saved->Find("Start")->Align, 0);
     EXPECT_EQ(saved->Find("Start")->As<model::ButtonProps>().Caption, "Go");
-    Shortcut('Z');
-    Shortcut('S');
+    Key('Z', test::kCtrl);
+    Key('S', test::kCtrl);
     saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Find("Start"), nullptr);
     ASSERT_NE(saved->Find("Button1"), nullptr);
     EXPECT_EQ(saved->Find("Button1")->As<model::ButtonProps>().Caption, "Go");
-    Shortcut('Z');
-    Shortcut('S');
+    Key('Z', test::kCtrl);
+    Key('S', test::kCtrl);
     saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     ASSERT_NE(saved->Find("Button1"), nullptr);
@@ -371,7 +271,7 @@ TEST_F(InspectorTest, AFileFromOutsideIsCopiedIntoTheProjectAndStoredRelative) {
     ClickCell("FileName");
     PressRowButton();
     EXPECT_TRUE(fsys::FileExists(project / "clip.wav"));
-    Shortcut('S');
+    Key('S', test::kCtrl);
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Find("MediaPlayer1")->As<model::MediaPlayerProps>().FileName, "\\clip.wav");
@@ -382,7 +282,7 @@ TEST_F(InspectorTest, AFileFromOutsideIsCopiedIntoTheProjectAndStoredRelative) {
     EXPECT_EQ(log[2].caption, "Copy selected file to CD-ROM base folder");
 
     PressRowButton();
-    Shortcut('S');
+    Key('S', test::kCtrl);
     saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Find("MediaPlayer1")->As<model::MediaPlayerProps>().FileName,
@@ -404,7 +304,7 @@ TEST_F(InspectorTest, FontAndColourRowsGoThroughTheStandardDialogs) {
     // The page's rows with the new colour, for a person to look at.
     RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     test::KeepShot(win::CaptureWindow(Window(), true), "inspector-page-rows");
-    Shortcut('S');
+    Key('S', test::kCtrl);
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     const auto& font = saved->Find("Button1")->As<model::ButtonProps>().Font;
@@ -477,7 +377,7 @@ TEST_F(InspectorTest, TheSmallDialogsChangeOnlyOnOk) {
         Press(dlg, L"Clear");
         Press(dlg, L"&Cancel");
     });
-    Shortcut('S');
+    Key('S', test::kCtrl);
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     TAuObject* image = saved->Find("Image1");
@@ -547,7 +447,7 @@ TEST_F(InspectorTest, TheProjectRowsUpdateTheLauncherAndItsIcon) {
     const std::string iconBytes("\0\0\1\0\0\0", 6);
     ASSERT_TRUE(test::WriteFile(icon, iconBytes));
     Start(project.path(), icon);
-    Shortcut('S'); // writes the launcher beside the project
+    Key('S', test::kCtrl); // writes the launcher beside the project
     std::string exe = project / "autorun.exe";
     ASSERT_TRUE(fsys::FileExists(exe));
     auto description = [&] {

@@ -9,6 +9,7 @@
 #include "model/actions.h"
 #include "model/page_template.h"
 #include "model/project.h"
+#include "support/editor_app.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
 #include "win/interact.h"
@@ -142,77 +143,17 @@ bool PlayMenu(const std::string& exe, const std::string& temp) {
     return shown;
 }
 
-class WizardTest : public ::testing::Test {
+model::TAuProject SavedProject(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    EXPECT_TRUE(model::ReadProjectFile(p, fsys::Join(folder, "autorun.aru"), r));
+    return p;
+}
+
+class WizardTest : public test::EditorApp {
 protected:
-    void TearDown() override {
-        form_.reset();
-        _putenv("ORVEXA_MESSAGE_LOG=");
-        _putenv("ORVEXA_ANSWERS=");
-        MessageLog::Reload();
-    }
-
     void Start(const std::string& folder, const std::string& answers) {
-        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
-        MessageLog::Reload();
-        RecordingReporter r;
-        ep_ = std::make_unique<EditorProject>();
-        model::ProjectReadOptions options;
-        options.readSummaries = true;
-        if (!OpenProjectFolder(*ep_, folder, r, options))
-            FAIL() << "cannot open " << folder;
-        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
-        form_ = std::make_unique<MainForm>(*ep_, env);
-        Pump(50);
-    }
-
-    HWND Window() const { return form_->Handle(); }
-
-    void Pump(int ms) {
-        auto end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(5);
-        } while (GetTickCount() < end);
-    }
-
-    // Opens the menus down path as the menu loop does and chooses the last
-    // item; false when it is greyed.
-    bool Menu(std::initializer_list<const char*> path) {
-        HMENU menu = GetMenu(Window());
-        for (auto it = path.begin(); it != path.end();) {
-            int found = -1;
-            for (int i = 0; i < GetMenuItemCount(menu) && found < 0; ++i) {
-                wchar_t text[256] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-                std::string caption = win::Narrow(text);
-                if (caption.substr(0, caption.find('\t')) == *it)
-                    found = i;
-            }
-            if (found < 0) {
-                ADD_FAILURE() << "no menu item " << *it;
-                return false;
-            }
-            if (GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) &
-                (MF_GRAYED | MF_DISABLED))
-                return false;
-            if (HMENU sub = GetSubMenu(menu, found)) {
-                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
-                menu = sub;
-                ++it;
-                continue;
-            }
-            PostMessageW(Window(), WM_COMMAND, GetMenuItemID(menu, found), 0);
-            Pump(50);
-            return true;
-        }
-        return false;
+        OpenEditor(folder, answers);
     }
 
     // Chooses the menu item that opens a modal window of class cls, and
@@ -228,12 +169,6 @@ protected:
         EXPECT_TRUE(gSeen) << cls << " never showed";
         EXPECT_EQ(gLeftOpen, expectOpen) << cls;
     }
-
-    std::string Messages() const { return test::ReadAll(logs_ / "log.txt"); }
-
-    TempDir program_, logs_;
-    std::unique_ptr<EditorProject> ep_;
-    std::unique_ptr<MainForm> form_;
 };
 
 constexpr const char* kPublishClass = "OrvexaPublishDialog";
@@ -317,15 +252,156 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     EXPECT_NE(Messages().find("There is no compatible device!"), std::string::npos) << Messages();
 }
 
+// The control after the first one captioned after that follows the one
+// captioned from (z-order is creation order), or null: of two buttons of
+// one caption, the one in a given group.
+HWND ChildAfter(HWND dialog, const std::string& from, const std::string& caption) {
+    HWND c = ChildByCaption(dialog, from);
+    while (c && (c = GetWindow(c, GW_HWNDNEXT)) != nullptr) {
+        wchar_t buf[256] = {};
+        GetWindowTextW(c, buf, 256);
+        if (caption.empty() || win::Narrow(buf) == caption)
+            return c;
+    }
+    return nullptr;
+}
+
+// A 32 x 32 icon file of one 32-bit image, every pixel opaque colour
+// (0xRRGGBB).
+std::string SolidIconFile(uint32_t colour) {
+    std::string b;
+    auto u16 = [&](uint32_t v) { b += {static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    auto u32 = [&](uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const uint32_t pixels = 32 * 32 * 4, mask = 32 * 4, size = 40 + pixels + mask;
+    u16(0), u16(1), u16(1);                                   // header: one icon
+    b += {32, 32, 0, 0}, u16(1), u16(32), u32(size), u32(22); // its entry
+    u32(40), u32(32), u32(64), u16(1), u16(32), u32(0), u32(pixels), u32(0), u32(0), u32(0), u32(0);
+    for (int i = 0; i < 32 * 32; ++i)
+        u32(0xFF000000u | colour);
+    b.append(mask, '\0');
+    return b;
+}
+
+// The colour at the centre of the icon shown by an SS_ICON static, drawn
+// over white.
+uint32_t ShownIconColour(HWND iconStatic) {
+    auto icon = reinterpret_cast<HICON>(SendMessageW(iconStatic, STM_GETICON, 0, 0));
+    if (!icon)
+        return 0xDEADBEEF;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, 32, 32);
+    HGDIOBJ old = SelectObject(dc, bmp);
+    RECT all{0, 0, 32, 32};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+    COLORREF c = GetPixel(dc, 16, 16);
+    SelectObject(dc, old);
+    DeleteObject(bmp);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return static_cast<uint32_t>(GetRValue(c)) << 16 | GetGValue(c) << 8 | GetBValue(c);
+}
+
+std::string WindowText(HWND w) {
+    wchar_t buf[256] = {};
+    GetWindowTextW(w, buf, 256);
+    return win::Narrow(buf);
+}
+
+TEST_F(WizardTest, CDIconAndLabelChangedInThePublishDialogArePublished) {
+    TempDir root, icons;
+    std::string project = root / "menu", out = root / "menu-out";
+    ASSERT_TRUE(fsys::CreateDir(project) && fsys::CreateDir(out));
+    WriteProject(project);
+    std::string chosen = icons / "green.ico";
+    ASSERT_TRUE(test::WriteAll(chosen, SolidIconFile(0x00C000)));
+    // The first change picks the icon and types a label; the second cancels
+    // both; then the project is published to a folder.
+    Start(project, chosen + "|NEWLABEL|Cancel|Cancel|" + out);
+    std::string labelAfterChange, labelAfterCancel;
+    uint32_t iconBefore = 0, iconAfter = 0;
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        HWND change = ChildAfter(dialog, "CD Information", "Change...");
+        HWND icon = ChildAfter(dialog, "CD Information", "");
+        ASSERT_NE(change, nullptr);
+        ASSERT_NE(icon, nullptr);
+        iconBefore = ShownIconColour(icon);
+        SendMessageW(change, BM_CLICK, 0, 0);
+        iconAfter = ShownIconColour(icon);
+        labelAfterChange = WindowText(GetWindow(icon, GW_HWNDNEXT));
+        SendMessageW(change, BM_CLICK, 0, 0);
+        labelAfterCancel = WindowText(GetWindow(icon, GW_HWNDNEXT));
+        Click(dialog, "Hard Drive Folder");
+        Click(dialog, "OK");
+    });
+    std::string log = Messages();
+    EXPECT_NE(log.find("input\tCD Label\tInput CD Label:"), std::string::npos) << log;
+    EXPECT_NE(iconBefore, 0x00C000u);
+    EXPECT_EQ(iconAfter, 0x00C000u);
+    EXPECT_EQ(labelAfterChange, "CD Label: NEWLABEL");
+    EXPECT_EQ(labelAfterCancel, "CD Label: NEWLABEL");
+    EXPECT_EQ(test::ReadAll(fsys::Join(project, "autorun.ico")), test::ReadAll(chosen));
+    // Publishing saved the project with the label and copied both files.
+    EXPECT_EQ(SavedProject(project).CDLabel, "NEWLABEL");
+    EXPECT_EQ(test::ReadAll(fsys::Join(out, "autorun.ico")), test::ReadAll(chosen));
+    std::string inf = test::ReadAll(fsys::Join(out, "autorun.inf"));
+    EXPECT_NE(inf.find("LABEL=NEWLABEL\r\n"), std::string::npos) << inf;
+}
+
+// Holds a file open with no sharing, as another program may, so that
+// nobody else can read it while this lives.
+class LockedFile {
+public:
+    explicit LockedFile(const std::string& path)
+        : h_(CreateFileW(win::Widen(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~LockedFile() {
+        if (h_ != INVALID_HANDLE_VALUE)
+            CloseHandle(h_);
+    }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE h_;
+};
+
+TEST_F(WizardTest, ASingleFileThatCannotBePackedIsReportedAndLeavesTheOldFile) {
+    TempDir root, out;
+    std::string project = root / "menu";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    WriteProject(project);
+    std::string exe = out / "menu.exe";
+    ASSERT_TRUE(test::WriteAll(exe, "an older menu"));
+    LockedFile locked(fsys::Join(project, "busy.dat"));
+    ASSERT_TRUE(locked.Held());
+    Start(project, exe);
+    bool stayedOpen = false;
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        Click(dialog, "Single File Executable");
+        Click(dialog, "OK");
+        stayedOpen = IsWindowVisible(dialog) != FALSE;
+        Click(dialog, "Cancel");
+    });
+    EXPECT_TRUE(stayedOpen);
+    std::string log = Messages();
+    EXPECT_NE(log.find("The project folder could not be packed into the executable file."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Executable file created"), std::string::npos) << log;
+    EXPECT_EQ(test::ReadAll(exe), "an older menu");
+    std::vector<std::string> names;
+    ASSERT_TRUE(fsys::ListDir(out.path(), false, names));
+    EXPECT_EQ(names, std::vector<std::string>{"menu.exe"});
+}
+
 constexpr const char* kWizardClass = "OrvexaProjectWizard";
 constexpr const char* kConfirmClass = "OrvexaConfirmForm";
-
-model::TAuProject SavedProject(const std::string& folder) {
-    model::TAuProject p;
-    RecordingReporter r;
-    EXPECT_TRUE(model::ReadProjectFile(p, fsys::Join(folder, "autorun.aru"), r));
-    return p;
-}
 
 TEST_F(WizardTest, WizardWithSplashAndExitPagesMakesTheProjectThatIsSaved) {
     TempDir root;

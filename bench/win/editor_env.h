@@ -1,0 +1,29 @@
+// The editor's environment for the benchmarks that open its window.
+#pragma once
+
+#include "base/fsys.h"
+#include "editor/mainform.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace orv::bench {
+
+// The editor's own folder (its settings file, Tips.rtf, templates) is an
+// empty folder of the benchmark's: with Tips.rtf beside it and no version
+// recorded, an editor window that lives 100 ms with its messages served
+// opens the modal "What's New?" window, which nobody here closes. The
+// launcher is still copied from the Orvexa.exe beside the benchmark.
+inline editor::EditorEnvironment EditorEnvironmentForBench() {
+    static const std::string folder = [] {
+        std::string f = fsys::Join(fsys::TempFolder(), "orvexa-bench-editor-program-" +
+                                                           std::to_string(GetCurrentProcessId()));
+        fsys::CreateDir(f);
+        return f;
+    }();
+    std::string exe = fsys::ExecutablePath();
+    return {folder, fsys::Join(exe.substr(0, exe.find_last_of('\\')), "Orvexa.exe"), "1.0.0.0"};
+}
+
+} // namespace orv::bench

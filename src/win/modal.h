@@ -1,0 +1,21 @@
+// The message loop of a modal window: while it runs, the owner takes no
+// input, and the dialog keys work in the window (Tab, Enter for the default
+// button, Escape for Cancel).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+namespace orv::win {
+
+// Shows window and runs its messages until done() holds or the window is
+// destroyed. An owner that was enabled is disabled meanwhile, then enabled
+// again and made active; a window still there is hidden first, so that the
+// owner gets the activation back. shown (when given) runs once the window
+// shows, to place the focus. A quit request met on the way ends the loop
+// and is posted again for the loop outside.
+void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& done,
+                  const std::function<void()>& shown = nullptr);
+
+} // namespace orv::win
