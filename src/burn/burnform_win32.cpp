@@ -14,6 +14,7 @@
 #include "win/controls/surface.h"
 #include "win/controls/window.h"
 #include "win/interact.h"
+#include "win/snapshot.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -791,23 +792,12 @@ private:
     // With ORVEXA_SNAPSHOT_DIR set, a picture of the window:
     // burn-<sequence>-<moment>.png.
     void WriteSnapshot(const char* moment) {
-        const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-        if (!dir || !*dir || !IsWindowVisible(Handle()))
-            return;
-        RedrawWindow(Handle(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        gfx::Image img = win::CaptureWindow(Handle(), false);
-        std::vector<uint8_t> png;
-        if (img.Empty() || !gfx::EncodePng(img, png))
+        if (win::SnapshotDir().empty() || !IsWindowVisible(Handle()))
             return;
         char name[64];
         static int sequence = 0;
         std::snprintf(name, sizeof name, "burn-%02d-%s.png", sequence++, moment);
-        FileStream f;
-        if (f.Open(fsys::Join(dir, name), FileStream::Mode::Create)) {
-            f.WriteExact(png.data(), png.size());
-            f.Close();
-        }
+        win::WriteWindowSnapshot(Handle(), name, false);
     }
 };
 

@@ -1,5 +1,8 @@
 #include "editor/icons_win32.h"
 
+#include "base/ansi.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace orv::editor {
@@ -94,6 +97,40 @@ HIMAGELIST MakeGlyphImages(std::initializer_list<Glyph> glyphs, int size) {
     for (Glyph g : glyphs)
         AddIcon(list, GlyphPicture(g, size));
     return list;
+}
+
+void AddTemplateItem(HWND list, HIMAGELIST thumbs, const std::string& caption,
+                     const gfx::Image& preview, int width, int height) {
+    gfx::Image cell;
+    cell.width = width;
+    cell.height = height;
+    cell.pixels.assign(static_cast<size_t>(width) * height, 0xFFFFFFFFu);
+    for (int y = 0; y < std::min(height, preview.height); ++y)
+        for (int x = 0; x < std::min(width, preview.width); ++x)
+            cell.At(x, y) = preview.At(x, y) | 0xFF000000u;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int image = -1;
+    if (bmp && bits) {
+        std::memcpy(bits, cell.pixels.data(), cell.pixels.size() * 4);
+        image = ImageList_Add(thumbs, bmp, nullptr);
+    }
+    if (bmp)
+        DeleteObject(bmp);
+    std::wstring text = Widen(caption);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = ListView_GetItemCount(list);
+    item.iImage = image;
+    item.pszText = text.data();
+    SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 } // namespace orv::editor

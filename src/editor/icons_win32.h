@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 namespace orv::editor {
 
 // An icon of picture (straight alpha kept); the caller destroys it.
@@ -33,5 +35,12 @@ HBITMAP MakeLogoBitmap(int height, COLORREF background);
 
 // An image list of the given glyphs in order.
 HIMAGELIST MakeGlyphImages(std::initializer_list<Glyph> glyphs, int size);
+
+// Adds a template to the end of a list view of thumbnails: its preview to
+// the view's image list thumbs, whose images are width x height (white, the
+// preview opaque at the top left, cut to the cell when it is larger, as
+// another program's previews may be), and an item with its caption.
+void AddTemplateItem(HWND list, HIMAGELIST thumbs, const std::string& caption,
+                     const gfx::Image& preview, int width, int height);
 
 } // namespace orv::editor

@@ -114,22 +114,6 @@ bool ShowsName(TAuObjectKind k) {
     }
 }
 
-// An image as a 32-bit top-down DIB section.
-HBITMAP ImageBitmap(const gfx::Image& img) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = img.width;
-    bi.bmiHeader.biHeight = -img.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bmp && bits)
-        std::memcpy(bits, img.pixels.data(), img.pixels.size() * 4);
-    return bmp;
-}
-
 void DrawImage(HDC dc, const gfx::Image& img, int x, int y) {
     if (img.Empty())
         return;
@@ -1438,29 +1422,12 @@ void DesignSurface::FillTemplates() {
     std::vector<std::string> files;
     if (!folder.empty())
         files = TemplateFiles(folder);
-    int index = 0;
     for (const auto& name : files) {
         gfx::Image preview;
         if (!model::LoadObjectTemplatePreview(fsys::Join(folder, name), preview))
             continue;
-        // Previews of another size are shown in the thumbnail's frame.
-        gfx::Image cell;
-        cell.width = model::kTemplatePreviewWidth;
-        cell.height = model::kTemplatePreviewHeight;
-        cell.pixels.assign(static_cast<size_t>(cell.width) * cell.height, 0xFFFFFFFFu);
-        for (int y = 0; y < std::min(cell.height, preview.height); ++y)
-            for (int x = 0; x < std::min(cell.width, preview.width); ++x)
-                cell.At(x, y) = preview.At(x, y);
-        HBITMAP bmp = ImageBitmap(cell);
-        int image = ImageList_Add(thumbs_, bmp, nullptr);
-        DeleteObject(bmp);
-        std::wstring caption = win::Widen(name);
-        LVITEMW item{};
-        item.mask = LVIF_TEXT | LVIF_IMAGE;
-        item.iItem = index++;
-        item.iImage = image;
-        item.pszText = caption.data();
-        SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+        AddTemplateItem(list_, thumbs_, name, preview, model::kTemplatePreviewWidth,
+                        model::kTemplatePreviewHeight);
     }
     SetCursor(old);
 }

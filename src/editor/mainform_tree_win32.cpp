@@ -12,6 +12,7 @@
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/services.h"
+#include "win/snapshot.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,22 +22,12 @@ namespace orv::editor {
 // With ORVEXA_SNAPSHOT_DIR set, a picture of the editor's client area after
 // every change of what it shows: <sequence>-editor.png.
 void MainForm::Impl::WriteWindowSnapshot() {
-    const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-    if (!dir || !*dir || !IsWindowVisible(frame_))
-        return;
-    RedrawWindow(frame_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    gfx::Image img = win::CaptureWindow(frame_, true);
-    std::vector<uint8_t> png;
-    if (img.Empty() || !gfx::EncodePng(img, png))
+    if (win::SnapshotDir().empty() || !IsWindowVisible(frame_))
         return;
     static int sequence = 0;
     char name[32];
     std::snprintf(name, sizeof name, "%03d-editor.png", sequence++);
-    FileStream f;
-    if (f.Open(fsys::Join(dir, name), FileStream::Mode::Create)) {
-        f.WriteExact(png.data(), png.size());
-        f.Close();
-    }
+    win::WriteWindowSnapshot(frame_, name);
 }
 
 void MainForm::Impl::LoadPage(int index) {

@@ -10,6 +10,7 @@
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/platform.h"
+#include "win/snapshot.h"
 
 #include <windows.h>
 
@@ -582,8 +583,7 @@ void TAutoRunForm::CloseNow() {
 }
 
 void TAutoRunForm::WriteSnapshot() {
-    const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-    if (!dir || !*dir || !IsWindowVisible(Handle()))
+    if (win::SnapshotDir().empty() || !IsWindowVisible(Handle()))
         return;
     // The client area only: the frame and the menu bar are the platform's.
     gfx::Image whole = Snapshot();
@@ -605,19 +605,13 @@ void TAutoRunForm::WriteSnapshot() {
     } else {
         img = std::move(whole);
     }
-    std::vector<uint8_t> png;
-    if (img.Empty() || !gfx::EncodePng(img, png))
-        return;
     const auto& pages = ctx_.project.Pages;
     std::string name = currentPage_ >= 0 && currentPage_ < static_cast<int>(pages.size())
                            ? pages[static_cast<size_t>(currentPage_)]->Name
                            : page_->Caption;
     char seq[16];
     snprintf(seq, sizeof seq, "%03d", ++g_snapshotSequence);
-    FileStream f;
-    if (f.Open(fsys::Join(dir, std::string(seq) + "-" + SafeFileName(name) + ".png"),
-               FileStream::Mode::Create))
-        f.WriteExact(png.data(), png.size());
+    win::WriteSnapshotImage(img, std::string(seq) + "-" + SafeFileName(name) + ".png");
 }
 
 bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool closeOnInput,

@@ -8,6 +8,7 @@
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/modal.h"
+#include "win/snapshot.h"
 
 #include <shellapi.h>
 
@@ -333,21 +334,7 @@ private:
     }
 
     // With ORVEXA_SNAPSHOT_DIR set, a picture of the dialog as first shown.
-    void Snapshot() {
-        const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-        if (!dir || !*dir)
-            return;
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        gfx::Image img = win::CaptureWindow(hwnd_, true);
-        std::vector<uint8_t> png;
-        if (img.Empty() || !gfx::EncodePng(img, png))
-            return;
-        FileStream f;
-        if (f.Open(fsys::Join(dir, "publish-dialog.png"), FileStream::Mode::Create)) {
-            f.WriteExact(png.data(), png.size());
-            f.Close();
-        }
-    }
+    void Snapshot() { win::WriteWindowSnapshot(hwnd_, "publish-dialog.png"); }
 
     PublishHooks& hooks_;
     DialogUi ui_;

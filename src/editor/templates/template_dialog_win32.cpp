@@ -10,6 +10,8 @@
 #include "player/context.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/modal.h"
+#include "win/snapshot.h"
 
 #include <commctrl.h>
 
@@ -34,35 +36,6 @@ constexpr int kListWidth = 4 * kCellWidth + 28, kListHeight = 2 * kCellHeight + 
 
 HFONT GuiFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
-// An image as a 32-bit top-down DIB section.
-HBITMAP ImageBitmap(const gfx::Image& img) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = img.width;
-    bi.bmiHeader.biHeight = -img.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bmp && bits)
-        std::memcpy(bits, img.pixels.data(), img.pixels.size() * 4);
-    return bmp;
-}
-
-// A preview in a thumbnail cell: white, the preview at the top left, cut
-// to the cell when it is larger (previews of other programs may be).
-gfx::Image Cell(const gfx::Image& preview) {
-    gfx::Image cell;
-    cell.width = model::kPagePreviewWidth;
-    cell.height = model::kPagePreviewHeight;
-    cell.pixels.assign(static_cast<size_t>(cell.width) * cell.height, 0xFFFFFFFFu);
-    for (int y = 0; y < std::min(cell.height, preview.height); ++y)
-        for (int x = 0; x < std::min(cell.width, preview.width); ++x)
-            cell.At(x, y) = preview.At(x, y) | 0xFF000000u;
-    return cell;
 }
 
 class TemplateWindow {
@@ -215,21 +188,12 @@ private:
         ListView_DeleteAllItems(list_);
         ImageList_RemoveAll(thumbs_);
         std::string folder = GroupFolder();
-        int index = 0;
         for (const auto& name : TemplateFiles(folder)) {
             gfx::Image preview;
             if (!model::LoadPageTemplatePreview(fsys::Join(folder, name), preview))
                 continue;
-            HBITMAP bmp = ImageBitmap(Cell(preview));
-            int image = ImageList_Add(thumbs_, bmp, nullptr);
-            DeleteObject(bmp);
-            std::wstring caption = win::Widen(name);
-            LVITEMW item{};
-            item.mask = LVIF_TEXT | LVIF_IMAGE;
-            item.iItem = index++;
-            item.iImage = image;
-            item.pszText = caption.data();
-            SendMessageW(list_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+            AddTemplateItem(list_, thumbs_, name, preview, model::kPagePreviewWidth,
+                            model::kPagePreviewHeight);
         }
         SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list_, nullptr, TRUE);
@@ -397,24 +361,14 @@ private:
     }
 
     void RunModal(HWND owner) {
-        if (owner)
-            EnableWindow(owner, FALSE);
-        ShowWindow(hwnd_, SW_SHOW);
-        UpdateWindow(hwnd_);
-        SetFocus(list_);
-        Snapshot();
-        MSG msg;
-        while (!done_ && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-            if (IsDialogMessageW(hwnd_, &msg))
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        if (owner)
-            EnableWindow(owner, TRUE);
+        win::RunModalLoop(
+            hwnd_, owner, [this] { return done_; },
+            [this] {
+                UpdateWindow(hwnd_);
+                SetFocus(list_);
+                Snapshot();
+            });
         DestroyWindow(hwnd_);
-        if (owner)
-            SetActiveWindow(owner);
     }
 
     void End(bool accepted) {
@@ -425,25 +379,12 @@ private:
     }
 
     // With ORVEXA_SNAPSHOT_DIR set, a picture of the window each time its
-    // list has been filled while it shows.
+    // list has been filled while it shows, numbered over the whole run so
+    // that later windows keep the pictures of earlier ones.
     void Snapshot() {
-        const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-        if (!dir || !*dir || !IsWindowVisible(hwnd_))
-            return;
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        gfx::Image img = win::CaptureWindow(hwnd_, true);
-        std::vector<uint8_t> png;
-        if (img.Empty() || !gfx::EncodePng(img, png))
-            return;
-        // Numbered over the whole run, so that later windows keep the
-        // pictures of earlier ones.
         static int shots = 0;
-        FileStream f;
-        if (f.Open(fsys::Join(dir, "page-templates-" + std::to_string(++shots) + ".png"),
-                   FileStream::Mode::Create)) {
-            f.WriteExact(png.data(), png.size());
-            f.Close();
-        }
+        if (!win::SnapshotDir().empty() && IsWindowVisible(hwnd_))
+            win::WriteWindowSnapshot(hwnd_, "page-templates-" + std::to_string(++shots) + ".png");
     }
 
     bool manage_;

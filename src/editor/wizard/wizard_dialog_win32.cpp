@@ -6,6 +6,8 @@
 #include "gfx/codecs.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/modal.h"
+#include "win/snapshot.h"
 
 #include <commctrl.h>
 
@@ -88,22 +90,9 @@ void RegisterOnce(const wchar_t* cls, WNDPROC proc) {
 
 // The modal loop shared by both windows: owner disabled while it runs.
 void RunModal(HWND owner, HWND hwnd, const bool& done) {
-    if (owner)
-        EnableWindow(owner, FALSE);
-    ShowWindow(hwnd, SW_SHOW);
-    UpdateWindow(hwnd);
-    MSG msg;
-    while (!done && GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (IsDialogMessageW(hwnd, &msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    if (owner)
-        EnableWindow(owner, TRUE);
+    win::RunModalLoop(
+        hwnd, owner, [&done] { return done; }, [hwnd] { UpdateWindow(hwnd); });
     DestroyWindow(hwnd);
-    if (owner)
-        SetActiveWindow(owner);
 }
 
 HWND CreateModalWindow(const wchar_t* cls, const std::string& caption, HWND owner, int w, int h,
@@ -287,22 +276,7 @@ private:
     }
 
     // With ORVEXA_SNAPSHOT_DIR set, a picture of each page as it is shown.
-    void Snapshot() {
-        const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-        if (!dir || !*dir || !IsWindowVisible(hwnd_))
-            return;
-        RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        gfx::Image img = win::CaptureWindow(hwnd_, true);
-        std::vector<uint8_t> png;
-        if (img.Empty() || !gfx::EncodePng(img, png))
-            return;
-        FileStream f;
-        if (f.Open(fsys::Join(dir, "wizard-" + std::to_string(page_) + ".png"),
-                   FileStream::Mode::Create)) {
-            f.WriteExact(png.data(), png.size());
-            f.Close();
-        }
-    }
+    void Snapshot() { win::WriteWindowSnapshot(hwnd_, "wizard-" + std::to_string(page_) + ".png"); }
 
     void Command(int id) {
         if (id == kIdBack && page_ > 0)

@@ -8,6 +8,7 @@
 #include "editor/mainform.h"
 #include "model/page_template.h"
 #include "model/project.h"
+#include "support/editor_app.h"
 #include "support/tempdir.h"
 #include "win/interact.h"
 #include "win/startup/scenario.h"
@@ -238,7 +239,7 @@ void InModal(Pending& p) {
     SetTimer(nullptr, 0, 50, DriveModal);
 }
 
-class TemplatesTest : public ::testing::Test {
+class TemplatesTest : public test::EditorApp {
 protected:
     void SetUp() override {
         root_ = fsys::Join(fsys::Join(program_.path(), "Templates"), "Pages");
@@ -248,10 +249,7 @@ protected:
     void TearDown() override {
         gPending = nullptr;
         gClosing = nullptr;
-        form_.reset();
-        _putenv("ORVEXA_MESSAGE_LOG=");
-        _putenv("ORVEXA_ANSWERS=");
-        MessageLog::Reload();
+        EditorApp::TearDown();
     }
 
     std::string Group(const std::string& name) {
@@ -261,67 +259,7 @@ protected:
     }
 
     void Start(const std::string& folder, const std::string& answers) {
-        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
-        MessageLog::Reload();
-        RecordingReporter r;
-        ep_ = std::make_unique<EditorProject>();
-        model::ProjectReadOptions options;
-        options.readSummaries = true;
-        if (!OpenProjectFolder(*ep_, folder, r, options))
-            FAIL() << "cannot open " << folder;
-        EditorEnvironment env{program_.path(), test::OrvexaExe(), "1.0.0.0"};
-        form_ = std::make_unique<MainForm>(*ep_, env);
-        Pump(50);
-    }
-
-    HWND Window() const { return form_->Handle(); }
-
-    void Pump(int ms) {
-        auto end = GetTickCount() + static_cast<DWORD>(ms);
-        do {
-            MSG msg;
-            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (form_ && !form_->Closed() && form_->PreTranslate(msg))
-                    continue;
-                TranslateMessage(&msg);
-                DispatchMessageW(&msg);
-            }
-            Sleep(5);
-        } while (GetTickCount() < end);
-    }
-
-    // Opens the menus down path as the menu loop does and chooses the last
-    // item; false when it is greyed.
-    bool Menu(std::initializer_list<const char*> path) {
-        HMENU menu = GetMenu(Window());
-        for (auto it = path.begin(); it != path.end();) {
-            int found = -1;
-            for (int i = 0; i < GetMenuItemCount(menu) && found < 0; ++i) {
-                wchar_t text[256] = {};
-                GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-                std::string caption = win::Narrow(text);
-                if (caption.substr(0, caption.find('\t')) == *it)
-                    found = i;
-            }
-            if (found < 0) {
-                ADD_FAILURE() << "no menu item " << *it;
-                return false;
-            }
-            if (GetMenuState(menu, static_cast<UINT>(found), MF_BYPOSITION) &
-                (MF_GRAYED | MF_DISABLED))
-                return false;
-            if (HMENU sub = GetSubMenu(menu, found)) {
-                SendMessageW(Window(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), found);
-                menu = sub;
-                ++it;
-                continue;
-            }
-            PostMessageW(Window(), WM_COMMAND, GetMenuItemID(menu, found), 0);
-            Pump(50);
-            return true;
-        }
-        return false;
+        OpenEditor(folder, answers);
     }
 
     // Chooses the menu item that opens a modal window of class cls and
@@ -336,12 +274,7 @@ protected:
         EXPECT_FALSE(p.leftOpen) << cls;
     }
 
-    std::string Messages() const { return test::ReadAll(logs_ / "log.txt"); }
-
-    TempDir program_, logs_;
     std::string root_;
-    std::unique_ptr<EditorProject> ep_;
-    std::unique_ptr<MainForm> form_;
 };
 
 TEST_F(TemplatesTest, AddWritesTheCurrentPageAsTheNextNumberAndListsItAtOnce) {
