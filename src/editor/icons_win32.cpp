@@ -28,13 +28,7 @@ HBITMAP MakeLogoBitmap(int height, COLORREF background) {
     GetTextExtentPoint32W(dc, name, 6, &ext);
     int gap = height / 4;
     int width = height + gap + ext.cx + 1;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = win::TopDownBitmapInfo(width, height);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bmp) {
@@ -108,13 +102,7 @@ void AddTemplateItem(HWND list, HIMAGELIST thumbs, const std::string& caption,
     for (int y = 0; y < std::min(height, preview.height); ++y)
         for (int x = 0; x < std::min(width, preview.width); ++x)
             cell.At(x, y) = preview.At(x, y) | 0xFF000000u;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = win::TopDownBitmapInfo(width, height);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     int image = -1;

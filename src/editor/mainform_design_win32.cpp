@@ -117,13 +117,7 @@ bool ShowsName(TAuObjectKind k) {
 void DrawImage(HDC dc, const gfx::Image& img, int x, int y) {
     if (img.Empty())
         return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = img.width;
-    bi.bmiHeader.biHeight = -img.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = win::TopDownBitmapInfo(img.width, img.height);
     SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(img.width), static_cast<DWORD>(img.height), 0, 0,
                       0, static_cast<UINT>(img.height), img.pixels.data(), &bi, DIB_RGB_COLORS);
 }
@@ -133,13 +127,7 @@ gfx::Image ReadDc(HDC dc, HBITMAP bmp, int w, int h) {
     img.width = w;
     img.height = h;
     img.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = win::TopDownBitmapInfo(w, h);
     GetDIBits(dc, bmp, 0, static_cast<UINT>(h), img.pixels.data(), &bi, DIB_RGB_COLORS);
     for (auto& p : img.pixels)
         p |= 0xFF000000u;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace orv::demo {
-namespace {
 
 uint32_t Argb(int a, int r, int g, int b) {
     auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
@@ -23,6 +22,8 @@ int Triangle(int t) {
     t &= 511;
     return t < 256 ? t : 511 - t;
 }
+
+namespace {
 
 int ISqrt(int v) {
     int r = 0;

@@ -9,6 +9,14 @@
 
 namespace orv::demo {
 
+// Pixel helpers the pictures are drawn with. A colour from its channels,
+// each clamped to 0..255.
+uint32_t Argb(int a, int r, int g, int b);
+// A transparent image of w x h pixels.
+gfx::Image Blank(int w, int h);
+// 0..255..0 over a period of 512.
+int Triangle(int t);
+
 // A wide banner of soft diagonal bands (for a stretched background).
 gfx::Image BannerImage();
 // A small seamless tile (for a tiled background).

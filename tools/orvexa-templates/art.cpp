@@ -1,29 +1,16 @@
 #include "art.h"
 
+#include "pictures.h"
+
 #include <algorithm>
 #include <cstdint>
 
 namespace orv::templates {
 namespace {
 
-uint32_t Argb(int a, int r, int g, int b) {
-    auto c = [](int v) { return static_cast<uint32_t>(std::clamp(v, 0, 255)); };
-    return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
-gfx::Image Blank(int w, int h) {
-    gfx::Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.assign(static_cast<size_t>(w) * h, 0);
-    return img;
-}
-
-// 0..255..0 over a period of 512.
-int Triangle(int t) {
-    t &= 511;
-    return t < 256 ? t : 511 - t;
-}
+using demo::Argb;
+using demo::Blank;
+using demo::Triangle;
 
 // a + (b - a) * t / 255.
 int Mix(int a, int b, int t) {

@@ -9,6 +9,7 @@
 #include "editor/actions/form_win32.h"
 #include "model/object.h"
 #include "transitions/effects.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -530,12 +531,7 @@ private:
                 px[static_cast<size_t>(y) * kPaletteWidth + x] =
                     ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
             }
-        BITMAPINFO bi{};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = kPaletteWidth;
-        bi.bmiHeader.biHeight = -kPaletteHeight;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
+        BITMAPINFO bi = win::TopDownBitmapInfo(kPaletteWidth, kPaletteHeight);
         SetDIBitsToDevice(d->hDC, 0, 0, kPaletteWidth, kPaletteHeight, 0, 0, 0, kPaletteHeight,
                           px.data(), &bi, DIB_RGB_COLORS);
         result = TRUE;

@@ -6,6 +6,7 @@
 #include "editor/actions/items.h"
 #include "gfx/codecs.h"
 #include "model/object.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 
 #include <commctrl.h>
@@ -39,12 +40,7 @@ bool DrawPicture(HDC dc, const model::TPicture& pic, const RECT& rect) {
         uint32_t b = ((p & 0xFF) * a + 255 * inv) / 255;
         p = 0xFF000000u | (r << 16) | (g << 8) | b;
     }
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = img.width;
-    bi.bmiHeader.biHeight = -img.height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = win::TopDownBitmapInfo(img.width, img.height);
     SetStretchBltMode(dc, HALFTONE);
     StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0,
                   img.width, img.height, img.pixels.data(), &bi, DIB_RGB_COLORS, SRCCOPY);

@@ -5,6 +5,7 @@
 #include "editor/dialogs/modal_win32.h"
 #include "editor/dialogs/picture_layout.h"
 #include "gfx/codecs.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 
 #include <commctrl.h>
@@ -114,13 +115,7 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
                 int w = a.stretched ? a.width : decoded.width;
                 int h = a.stretched ? a.height : decoded.height;
                 int x = a.left + (a.width - w) / 2, y = a.top + (a.height - h) / 2;
-                BITMAPINFO bi{};
-                bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-                bi.bmiHeader.biWidth = decoded.width;
-                bi.bmiHeader.biHeight = -decoded.height;
-                bi.bmiHeader.biPlanes = 1;
-                bi.bmiHeader.biBitCount = 32;
-                bi.bmiHeader.biCompression = BI_RGB;
+                BITMAPINFO bi = win::TopDownBitmapInfo(decoded.width, decoded.height);
                 SetStretchBltMode(di->hDC, HALFTONE);
                 StretchDIBits(di->hDC, x, y, w, h, 0, 0, decoded.width, decoded.height,
                               decoded.pixels.data(), &bi, DIB_RGB_COLORS, SRCCOPY);

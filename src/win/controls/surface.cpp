@@ -5,9 +5,7 @@
 
 namespace orv::win {
 
-namespace {
-
-BITMAPINFO TopDownInfo(int width, int height) {
+BITMAPINFO TopDownBitmapInfo(int width, int height) {
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     bmi.bmiHeader.biWidth = width;
@@ -18,13 +16,15 @@ BITMAPINFO TopDownInfo(int width, int height) {
     return bmi;
 }
 
+namespace {
+
 bool SizeAllowed(int width, int height) {
     return width > 0 && height > 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide &&
            static_cast<int64_t>(width) * height <= gfx::kMaxPixels;
 }
 
 HBITMAP CreateDib(int width, int height, uint32_t** bits) {
-    BITMAPINFO bmi = TopDownInfo(width, height);
+    BITMAPINFO bmi = TopDownBitmapInfo(width, height);
     void* p = nullptr;
     HBITMAP bmp = CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &p, nullptr, 0);
     *bits = bmp ? static_cast<uint32_t*>(p) : nullptr;

@@ -101,6 +101,10 @@ struct Canvas {
                     const std::function<void(gfx::Image&, const gfx::Rect&)>& fn) const;
 };
 
+// The header of a 32-bit top-down bitmap of width x height pixels (rows
+// from the top, as gfx::Image holds them).
+BITMAPINFO TopDownBitmapInfo(int width, int height);
+
 // An icon of the picture with its alpha kept (smooth edges); null when the
 // picture is empty or GDI refuses. The caller destroys it.
 HICON IconOf(const gfx::Image& picture);

@@ -7,6 +7,7 @@
 
 #include "base/ansi.h"
 #include "support/pump.h"
+#include "win/controls/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -318,12 +319,7 @@ inline void Shot(HWND h, const std::string& name) {
     int w = r.right - r.left, ht = r.bottom - r.top;
     HDC wdc = GetWindowDC(h);
     HDC mem = CreateCompatibleDC(wdc);
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -ht;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = win::TopDownBitmapInfo(w, ht);
     void* bits = nullptr;
     HBITMAP bmp = CreateDIBSection(wdc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(mem, bmp);

@@ -15,13 +15,7 @@ std::vector<uint32_t> IconPixels(HICON icon, int w, int h) {
     ICONINFO ii{};
     if (!GetIconInfo(icon, &ii))
         return {};
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO bi = win::TopDownBitmapInfo(w, h);
     std::vector<uint32_t> px(static_cast<size_t>(w) * h);
     HDC dc = GetDC(nullptr);
     int rows = GetDIBits(dc, ii.hbmColor, 0, static_cast<UINT>(h), px.data(), &bi, DIB_RGB_COLORS);
