@@ -1,12 +1,13 @@
 // Starting and finishing a project in the editor under Wine, driven through
 // its menus and dialogs as in wintest_wizard: from OK in the wizard's
 // confirmation to the editor showing the new project (main, splash and exit
-// pages), and publishing a 10-page project of 50 objects a page from the
-// publish dialog to a folder and to a single file (the save before
-// publishing included).
+// pages), and publishing from the publish dialog to a folder and to a
+// single file (the save before publishing included): a 10-page project of
+// 50 objects a page, and the bundled demo menu.
 #include "base/ansi.h"
 #include "base/fsys.h"
 #include "base/messagelog.h"
+#include "demo.h"
 #include "editor/mainform.h"
 #include "editor_env.h"
 #include "model/project.h"
@@ -162,10 +163,21 @@ void BM_WizardOkToProjectShown(benchmark::State& state) {
 }
 BENCHMARK(BM_WizardOkToProjectShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// 0: to a folder, 1: to a single file.
+// The demo menu's folder, written afresh.
+std::string MakeDemo() {
+    std::string folder = Scratch("demo");
+    RecordingReporter r;
+    if (!demo::WriteDemoFolder(folder, r))
+        std::abort();
+    return folder;
+}
+
+// range(0) 0: to a folder, 1: to a single file; range(1) 0: the made-up
+// project, 1: the demo.
 void BM_PublishFromDialog(benchmark::State& state) {
-    const bool single = state.range(0) == 1;
-    std::string project = MakeProject(), out = Scratch(single ? "single" : "folder"),
+    const bool single = state.range(0) == 1, demo = state.range(1) == 1;
+    std::string project = demo ? MakeDemo() : MakeProject(),
+                out = Scratch(std::string(single ? "single" : "folder") + (demo ? "-demo" : "")),
                 logs = Scratch("logs");
     std::string answers;
     for (int i = 0; i < 5; ++i) {
@@ -195,9 +207,16 @@ void BM_PublishFromDialog(benchmark::State& state) {
         if (!fsys::FileExists(single ? made + ".exe" : fsys::Join(made, "autorun.exe")))
             std::abort();
     }
-    state.SetLabel(single ? "single file, 10 pages x 50 objects" : "folder, 10 pages x 50 objects");
+    state.SetLabel(std::string(single ? "single file, " : "folder, ") +
+                   (demo ? "demo menu" : "10 pages x 50 objects"));
 }
-BENCHMARK(BM_PublishFromDialog)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PublishFromDialog)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace
 

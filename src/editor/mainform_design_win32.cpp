@@ -413,6 +413,18 @@ void DesignSurface::Repaint() {
     f_.WriteWindowSnapshot();
 }
 
+void DesignSurface::RepaintMarks() {
+    if (Root() != framedRoot_ || !Root() || picture_.Empty()) {
+        Repaint();
+        return;
+    }
+    band_ = {-1, -1, 0, 0};
+    bandShown_ = false;
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    f_.WriteWindowSnapshot();
+}
+
 design::Box DesignSurface::SelectedArea() const {
     Box area;
     if (TAuObject* root = Root())
@@ -693,6 +705,7 @@ void DesignSurface::MouseDown(Pt p, bool left, bool ctrl) {
     moved_ = false;
     dragMode_ = 0;
     recorded_ = false;
+    bool sheetShown = false;
     if (!ctrl) {
         design::PressResult r = design::Press(*root, p, *live_);
         dragMode_ = r.mode;
@@ -708,6 +721,7 @@ void DesignSurface::MouseDown(Pt p, bool left, bool ctrl) {
                 if (tab >= 0 && tab != nb->ActiveSheet()) {
                     TabCtrl_SetCurSel(nb->TabHandle(), tab);
                     nb->SetActiveSheet(tab);
+                    sheetShown = true;
                 }
             }
         }
@@ -717,7 +731,11 @@ void DesignSurface::MouseDown(Pt p, bool left, bool ctrl) {
     origin_ = p;
     pressAt_ = p;
     SetCapture(window_);
-    Repaint();
+    // A press changes only the selection, unless it showed another sheet.
+    if (sheetShown)
+        Repaint();
+    else
+        RepaintMarks();
 }
 
 void DesignSurface::MouseMove(Pt p) {
@@ -784,6 +802,9 @@ void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
     TAuObject* root = Root();
     if (!root || dragMode_ == -1)
         return;
+    // After a drag the page is painted whole once more; a click or a band
+    // changes only the selection.
+    const bool dragged = dragMode_ == 2 && moved_;
     if (dragMode_ != 2) {
         if (moved_)
             design::BandSelect(*root, design::BandBox(pressAt_, p), ctrl, *live_);
@@ -794,7 +815,10 @@ void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
     moved_ = false;
     pending_.clear();
     SyncTree();
-    Repaint();
+    if (dragged)
+        Repaint();
+    else
+        RepaintMarks();
     f_.RefreshInspector();
 }
 

@@ -60,6 +60,9 @@ public:
     // The same, painting the page host again only under area (page
     // coordinates); the rest of the picture is kept.
     void RepaintArea(design::Box area);
+    // The same when only the selection changed: the marks are drawn again
+    // over the picture as it is.
+    void RepaintMarks();
     // Where the selected objects are, in page coordinates.
     design::Box SelectedArea() const;
     // The state of the surface's menu items and their commands; false when
