@@ -32,7 +32,7 @@ constexpr int kMargin = 8;
 constexpr int kButtonWidth = 84, kButtonHeight = 26, kButtonGap = 6;
 constexpr int kCellWidth = model::kPagePreviewWidth + 20;
 constexpr int kCellHeight = model::kPagePreviewHeight + 34;
-constexpr int kListWidth = 4 * kCellWidth + 28, kListHeight = 2 * kCellHeight + 14;
+constexpr int kListWidth = 5 * kCellWidth + 28, kListHeight = 2 * kCellHeight + 14;
 
 HFONT GuiFont() {
     return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
