@@ -15,6 +15,7 @@
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/services.h"
+#include "win/window_self.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -566,11 +567,7 @@ void DesignSurface::DrawMarks(HDC dc, POINT o) {
 // ------------------------------------------------------------ messages
 
 LRESULT CALLBACK DesignSurface::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            hwnd, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<DesignSurface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = win::WindowSelf<DesignSurface>(hwnd, msg, lp);
     if (!self || !self->window_)
         return DefWindowProcW(hwnd, msg, wp, lp);
     try {
@@ -1372,11 +1369,7 @@ void DesignSurface::Restore(bool undo) {
 // ------------------------------------------------------------ object palette
 
 LRESULT CALLBACK DesignSurface::PaletteProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            hwnd, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<DesignSurface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = win::WindowSelf<DesignSurface>(hwnd, msg, lp);
     if (self && msg == WM_NOTIFY) {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
         if (hdr->code == TTN_GETDISPINFOW) {
@@ -1445,11 +1438,7 @@ void DesignSurface::FillTemplates() {
 }
 
 LRESULT CALLBACK DesignSurface::TemplatesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            hwnd, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<DesignSurface*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = win::WindowSelf<DesignSurface>(hwnd, msg, lp);
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
     try {

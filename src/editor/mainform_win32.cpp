@@ -9,6 +9,7 @@
 #include "editor/whatsnew.h"
 #include "win/interact.h"
 #include "win/services.h"
+#include "win/window_self.h"
 
 #include <shellapi.h>
 #include <windowsx.h>
@@ -590,11 +591,7 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK MainForm::Impl::DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            hwnd, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* self = reinterpret_cast<Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* self = win::WindowSelf<Impl>(hwnd, msg, lp);
     if (!self)
         return DefWindowProcW(hwnd, msg, wp, lp);
     switch (msg) {

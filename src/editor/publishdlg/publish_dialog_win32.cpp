@@ -9,6 +9,7 @@
 #include "win/interact.h"
 #include "win/modal.h"
 #include "win/snapshot.h"
+#include "win/window_self.h"
 
 #include <shellapi.h>
 
@@ -155,11 +156,7 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_NCCREATE)
-            SetWindowLongPtrW(
-                hwnd, GWLP_USERDATA,
-                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-        auto* self = reinterpret_cast<PublishDialog*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = win::WindowSelf<PublishDialog>(hwnd, msg, lp);
         if (self) {
             if (msg == WM_COMMAND) {
                 self->Command(LOWORD(wp));

@@ -12,6 +12,7 @@
 #include "win/interact.h"
 #include "win/modal.h"
 #include "win/snapshot.h"
+#include "win/window_self.h"
 
 #include <commctrl.h>
 
@@ -324,11 +325,7 @@ private:
     }
 
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_NCCREATE)
-            SetWindowLongPtrW(
-                hwnd, GWLP_USERDATA,
-                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-        auto* self = reinterpret_cast<TemplateWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = win::WindowSelf<TemplateWindow>(hwnd, msg, lp);
         if (msg == WM_NCDESTROY)
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         if (!self || !self->tabs_)

@@ -8,6 +8,7 @@
 #include "win/interact.h"
 #include "win/modal.h"
 #include "win/snapshot.h"
+#include "win/window_self.h"
 
 #include <commctrl.h>
 
@@ -153,11 +154,7 @@ public:
 
 private:
     static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-        if (msg == WM_NCCREATE)
-            SetWindowLongPtrW(
-                hwnd, GWLP_USERDATA,
-                reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-        auto* self = reinterpret_cast<WizardWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+        auto* self = win::WindowSelf<WizardWindow>(hwnd, msg, lp);
         if (self) {
             if (msg == WM_COMMAND) {
                 self->Command(LOWORD(wp));
@@ -385,11 +382,7 @@ struct ConfirmState {
 };
 
 LRESULT CALLBACK ConfirmProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE)
-        SetWindowLongPtrW(
-            hwnd, GWLP_USERDATA,
-            reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
-    auto* st = reinterpret_cast<ConfirmState*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    auto* st = win::WindowSelf<ConfirmState>(hwnd, msg, lp);
     if (st && (msg == WM_CLOSE ||
                (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)))) {
         st->ok = msg == WM_COMMAND && LOWORD(wp) == IDOK;
