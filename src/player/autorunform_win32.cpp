@@ -35,6 +35,30 @@ constexpr UINT kDeleteForm = WM_APP + 1;
 // Snapshots of all windows are numbered in the order they were taken.
 int g_snapshotSequence = 0;
 
+// With ORVEXA_SNAPSHOT_SCREEN=1 beside ORVEXA_SNAPSHOT_DIR, every snapshot
+// also has a capture of the screen where the window is.
+bool ScreenSnapshotsWanted() {
+    const char* v = std::getenv("ORVEXA_SNAPSHOT_SCREEN");
+    return v && v[0] == '1';
+}
+
+// Gives the window and the display time to settle (test seam only): the
+// messages of its showing (activation, focus) are served, and waiting for
+// messages is where the platform's display driver copies window surfaces
+// to the screen.
+void LetScreenCatchUp(bool serveMessages) {
+    GdiFlush();
+    for (int i = 0; i < 6; ++i) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT);
+        MSG msg;
+        while (serveMessages && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
 // A message-only window that frees sub pages once their close has fully
 // returned, so a window is never freed inside its own message handler.
 LRESULT CALLBACK DeleterProc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -120,7 +144,9 @@ protected:
     void FillCreateArgs(win::CreateArgs& args) override {
         win::WinControl::FillCreateArgs(args);
         args.className = STATUSCLASSNAMEW;
-        args.style = WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
+        // Shown only while it has panels: the visibility is the control's.
+        args.style =
+            (args.style & WS_VISIBLE) | WS_CHILD | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER;
     }
 };
 
@@ -188,8 +214,21 @@ void TAutoRunForm::BuildControls() {
     pageArea_->EnableAlign();
 }
 
-// What keeps the editor's page host out of sight and out of the way.
+// What keeps the editor's page host out of the way: it takes no clicks and
+// no activation and, should a display ever show it, is fully transparent
+// (owned by the editor, it has no taskbar button). Out of sight it is kept
+// by its place (below). No style here may change its frame: its client
+// area must stay the player's.
 constexpr DWORD kDesignHostEx = WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE;
+
+// Where the editor's page host stands: right of the whole virtual desktop,
+// so that no monitor shows any of it. A layered window at alpha 0 alone is
+// not enough: without a compositor (plain X servers, some remote desktops
+// and screen recorders) it is drawn as if opaque.
+POINT DesignHostOrigin() {
+    return POINT{GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) + 64,
+                 GetSystemMetrics(SM_YVIRTUALSCREEN)};
+}
 
 void TAutoRunForm::ApplyFrame() {
     const model::TPageRecord& p = *page_;
@@ -238,6 +277,11 @@ void TAutoRunForm::ApplyFrame() {
     SetWindowPos(Handle(), p.FormStyle == 3 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     const Placement size = DeviceSize();
+    if (designHost_) {
+        const POINT at = DesignHostOrigin();
+        SetBounds(at.x, at.y, size.width, size.height);
+        return;
+    }
     SetBounds(PageScale().ToDevice(p.Left), PageScale().ToDevice(p.Top), size.width, size.height);
 }
 
@@ -269,6 +313,8 @@ void TAutoRunForm::MakeDesignHost(HWND owner) {
     designHost_ = true;
     SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
     ApplyAlpha();
+    const POINT at = DesignHostOrigin();
+    SetBounds(at.x, at.y, Width(), Height());
 }
 
 void TAutoRunForm::ApplyAlpha() {
@@ -349,7 +395,8 @@ void TAutoRunForm::ObjectPopupMenu(TAuControl& control, POINT screen) {
 
 void TAutoRunForm::UpdateStatusBar() {
     const model::TPageRecord& p = *page_;
-    statusBar_->SetBounds(0, 0, Width(), PageScale().ToDevice(std::max(1, p.StatusBarHeight)));
+    statusBar_->SetBounds(0, 0, ClientArea().right,
+                          PageScale().ToDevice(std::max(1, p.StatusBarHeight)));
     statusBar_->SetPanels(p.StatusBarPanels, p.StatusBarFont);
     statusBar_->SetVisible(!p.StatusBarPanels.empty());
     Realign();
@@ -445,6 +492,13 @@ void TAutoRunForm::ApplyPlacement() {
         SetDpi(dpi);
         const Placement size = DeviceSize();
         SetSize(size.width, size.height);
+    }
+    if (designHost_) {
+        // The editor shows the page at its designed size, in the normal
+        // state, and never where the player would put it.
+        const POINT at = DesignHostOrigin();
+        SetBounds(at.x, at.y, Width(), Height());
+        return;
     }
     const win::Scale& scale = PageScale();
     Placement cur{Left(), Top(), Width(), Height()};
@@ -585,6 +639,15 @@ void TAutoRunForm::CloseNow() {
 void TAutoRunForm::WriteSnapshot() {
     if (win::SnapshotDir().empty() || !IsWindowVisible(Handle()))
         return;
+    const bool screen = ScreenSnapshotsWanted();
+    if (screen) {
+        // Both pictures show the window as it settles: the platform may
+        // still move the focus into it while it waits (a focused edit box
+        // draws another frame).
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        LetScreenCatchUp(true);
+    }
     // The client area only: the frame and the menu bar are the platform's.
     gfx::Image whole = Snapshot();
     RECT wr, cr;
@@ -611,7 +674,16 @@ void TAutoRunForm::WriteSnapshot() {
                            : page_->Caption;
     char seq[16];
     snprintf(seq, sizeof seq, "%03d", ++g_snapshotSequence);
-    win::WriteSnapshotImage(img, std::string(seq) + "-" + SafeFileName(name) + ".png");
+    const std::string base = std::string(seq) + "-" + SafeFileName(name);
+    win::WriteSnapshotImage(img, base + ".png");
+    if (screen) {
+        // What the display shows over the whole window, frame included, so
+        // that a test can hold the painted picture against the screen.
+        RedrawWindow(Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        LetScreenCatchUp(false);
+        win::WriteSnapshotImage(win::CaptureScreen(wr), base + ".screen.png");
+    }
 }
 
 bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool closeOnInput,
@@ -732,6 +804,19 @@ LRESULT TAutoRunForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         CloseNow();
         inModalLoop_ = false;
         return 0;
+    case WM_DPICHANGED:
+        // The page host keeps the scale the editor's placement gave it; the
+        // monitor beside its hidden place does not decide it.
+        if (designHost_)
+            return 0;
+        break;
+    case WM_DISPLAYCHANGE:
+        // Monitors came or went: stay beyond the desktop's new edge.
+        if (designHost_) {
+            const POINT at = DesignHostOrigin();
+            SetBounds(at.x, at.y, Width(), Height());
+        }
+        break;
     case WM_COMMAND:
         if (HIWORD(wp) == 0 && lp == 0) {
             auto it = menuCommands_.find(LOWORD(wp));

@@ -21,4 +21,15 @@ bool DrawElement(HWND hwnd, HDC dc, const wchar_t* themeClass, int part, int sta
 bool DrawElementText(HWND hwnd, HDC dc, const wchar_t* themeClass, int part, int state,
                      const std::wstring& text, DWORD flags, const RECT& rect);
 
+// Draws the themed frame of a child window with a client edge (the theme
+// the window itself uses) over rect, its whole window rectangle in dc.
+// False when the window is not themed; the caller then draws the classic
+// sunken edge.
+bool DrawClientEdge(HWND hwnd, HDC dc, const RECT& rect);
+// Draws a window's themed scroll bar: bar in dc, arrow the length of each
+// arrow button, the thumb from thumbTop to thumbBottom (offsets from the
+// bar's start; none when equal). False when themes are not active.
+bool DrawScrollBar(HWND hwnd, HDC dc, bool vertical, const RECT& bar, int arrow, int thumbTop,
+                   int thumbBottom, bool enabled);
+
 } // namespace orv::win::theme

@@ -278,8 +278,15 @@ bool WinControl::CreateWindowNow(HWND parentHwnd, const CreateArgs* topLevel) {
         if (scale_.dpi != old.dpi)
             Rescale(old);
     }
-    if (!topLevel)
+    if (!topLevel) {
+        // A child shows exactly when the control says so, whatever styles
+        // its class asked for: a window shown behind the control's back is
+        // on screen but in no picture the control paints.
+        const bool shown = (GetWindowLongW(Handle(), GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != Visible())
+            ShowWindow(Handle(), Visible() ? SW_SHOWNA : SW_HIDE);
         SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     HandleCreated();
     CreateChildWindows();
     Realign();

@@ -1,6 +1,9 @@
 // Painting a control with its children and child windows into any DC, off
 // screen and for hidden windows too, with the window frame drawn by hand.
 #include "win/controls/control.h"
+#include "win/theme.h"
+
+#include <algorithm>
 
 namespace orv::win {
 
@@ -14,8 +17,14 @@ void DrawNonClient(HWND hwnd, HDC dc, int x, int y) {
     RECT r{x, y, x + wr.right - wr.left, y + wr.bottom - wr.top};
     const LONG style = GetWindowLongW(hwnd, GWL_STYLE);
     const LONG ex = GetWindowLongW(hwnd, GWL_EXSTYLE);
-    if (ex & WS_EX_CLIENTEDGE)
-        DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    if (ex & WS_EX_CLIENTEDGE) {
+        // A themed control draws its own frame over the classic edge's
+        // place; the client area starts inside the edge either way.
+        if (theme::DrawClientEdge(hwnd, dc, r))
+            InflateRect(&r, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+        else
+            DrawEdge(dc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    }
     if (ex & WS_EX_STATICEDGE)
         DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     if ((style & WS_BORDER) && !(style & WS_DLGFRAME)) {
@@ -30,9 +39,17 @@ void DrawNonClient(HWND hwnd, HDC dc, int x, int y) {
             continue;
         RECT bar = sbi.rcScrollBar;
         OffsetRect(&bar, x - wr.left, y - wr.top);
-        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
         const bool horz = id == OBJID_HSCROLL;
-        const int arrow = horz ? bar.bottom - bar.top : bar.right - bar.left;
+        const bool enabled = !(sbi.rgstate[0] & STATE_SYSTEM_UNAVAILABLE);
+        // Each arrow button is as long as the bar is thick, or half the bar
+        // where that is shorter.
+        const int length = static_cast<int>(horz ? bar.right - bar.left : bar.bottom - bar.top);
+        const int arrow = std::min(
+            static_cast<int>(horz ? bar.bottom - bar.top : bar.right - bar.left), length / 2);
+        if (theme::DrawScrollBar(hwnd, dc, !horz, bar, arrow, sbi.xyThumbTop, sbi.xyThumbBottom,
+                                 enabled))
+            continue;
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_SCROLLBAR));
         RECT first = bar, last = bar;
         if (horz)
             first.right = first.left + arrow, last.left = last.right - arrow;

@@ -284,6 +284,19 @@ gfx::Image CaptureWindow(HWND hwnd, bool clientOnly) {
     return s.CopyOut(gfx::Rect{0, 0, r.right, r.bottom});
 }
 
+gfx::Image CaptureScreen(const RECT& area) {
+    const int w = area.right - area.left, h = area.bottom - area.top;
+    Surface s;
+    if (w <= 0 || h <= 0 || !s.Resize(w, h))
+        return gfx::Image{};
+    HDC screen = GetDC(nullptr);
+    if (!screen)
+        return gfx::Image{};
+    BitBlt(s.Dc(), 0, 0, w, h, screen, area.left, area.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return s.CopyOut(gfx::Rect{0, 0, w, h});
+}
+
 HICON IconOf(const gfx::Image& picture) {
     if (picture.Empty())
         return nullptr;

@@ -112,5 +112,8 @@ HICON IconOf(const gfx::Image& picture);
 // Captures what a window shows on screen (BitBlt from its window DC, which
 // includes child windows). Empty when the window is not visible.
 gfx::Image CaptureWindow(HWND hwnd, bool clientOnly);
+// Captures a rectangle of the screen (screen coordinates) as the display
+// shows it, whatever window is there. Empty when the rectangle is empty.
+gfx::Image CaptureScreen(const RECT& area);
 
 } // namespace orv::win
