@@ -272,8 +272,7 @@ TEST_F(FrameTest, EveryPageFrameRowShowsInTheDesignWindowAtOnce) {
         test::WindowWatch::Click(test::WindowWatch::Control(dlg, L"Add Root Item"));
         test::WindowWatch::Click(test::WindowWatch::Control(dlg, L"&OK"));
     });
-    ASSERT_NE(GetMenu(host_), nullptr);
-    EXPECT_EQ(GetMenuItemCount(GetMenu(host_)), 1);
+    EXPECT_EQ(GetMenu(host_) ? GetMenuItemCount(GetMenu(host_)) : 0, 1);
     EXPECT_GT(MenuBarHeight(host_), 0);
     ExpectMirror("MenuBarItems");
 
