@@ -560,6 +560,8 @@ TEST_F(FrameTest, ALargePageScrollsToItsFarObjectAndASmallOneIsCentred) {
     PostMessageW(design_, WM_LBUTTONUP, 0, MAKELPARAM(click.x, click.y));
     Pump(80);
     EXPECT_EQ(NodeText(TreeView_GetSelection(Tree())), "Far");
+    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    test::KeepShot(win::CaptureWindow(Window(), true), "frame-scrolled");
     form_.reset();
 
     // A page smaller than the area stands in its middle, with no scroll bar.
