@@ -155,6 +155,10 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
         if (s.page && !s.object && row.section == inspector::Section::Cursor) {
             if (auto* root = objects::ControlOf(*s.page->Root))
                 objects::ApplySharedProperties(*root, true);
+        } else if (s.page && !s.object) {
+            // The page host takes the window settings from the record; the
+            // design window then copies its frame.
+            host_->ApplyPageFrame();
         }
         RebuildDesignFrame();
         break;
@@ -373,8 +377,8 @@ void MainForm::Impl::GridSizeCommand() {
     settings_.gridSizeX = x;
     settings_.gridSizeY = y;
     WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
-    if (settings_.displayGrid)
-        RepaintDesignView();
+    // The page's background draws its dots at the new spacing.
+    surface_->Command(kDisplayGrid);
 }
 
 } // namespace orv::editor

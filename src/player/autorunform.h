@@ -50,6 +50,10 @@ public:
     // controls to paint, but is never seen, never takes the mouse or the
     // activation and has no taskbar button (owned by the editor's window).
     void MakeDesignHost(HWND owner);
+    // The editor changed the page's window settings in the record: applies
+    // them again (frame, size, caption, icon, menu bar and status bar) and
+    // lays the page out at its size. The objects stay as they are.
+    void ApplyPageFrame();
 
     // The editor's preview: a window of its own showing the page read from
     // page, run as the player runs it, modal until closed (any key closes
@@ -136,6 +140,8 @@ private:
     // The window's outer size in device pixels from the page's stored size.
     Placement DeviceSize() const;
     void ApplyAlpha();
+    // The window's icon from the page icon (none when it has none).
+    void ApplyIcon();
     void BuildMenu();
     void UpdateStatusBar();
     void RunList(const model::TAuActions& list);

@@ -438,17 +438,31 @@ bool TAutoRunForm::LoadPage(Stream& s, int mode) {
         ApplyAlpha();
         ApplyPlacement();
     }
-    if (HICON icon = IconFromPicture(page_->PageIcon)) {
-        HICON oldBig = reinterpret_cast<HICON>(
-            SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)));
-        HICON oldSmall = reinterpret_cast<HICON>(
-            SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
-        if (oldBig)
-            DestroyIcon(oldBig);
-        if (oldSmall && oldSmall != oldBig)
-            DestroyIcon(oldSmall);
-    }
+    ApplyIcon();
     return true;
+}
+
+void TAutoRunForm::ApplyIcon() {
+    HICON icon = IconFromPicture(page_->PageIcon);
+    HICON oldBig = reinterpret_cast<HICON>(
+        SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon)));
+    HICON oldSmall = reinterpret_cast<HICON>(
+        SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+    if (oldBig)
+        DestroyIcon(oldBig);
+    if (oldSmall && oldSmall != oldBig)
+        DestroyIcon(oldSmall);
+}
+
+void TAutoRunForm::ApplyPageFrame() {
+    ApplyFrame();
+    BuildMenu();
+    SetWindowTextW(Handle(), win::Widen(page_->Caption).c_str());
+    UpdateStatusBar();
+    ApplyAlpha();
+    ApplyPlacement();
+    ApplyIcon();
+    Realign();
 }
 
 bool TAutoRunForm::LoadPageByIndex(int index, int mode) {

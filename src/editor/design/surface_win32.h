@@ -92,9 +92,23 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK PaletteProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK TemplatesProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CALLBACK AreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                     DWORD_PTR data);
     static LRESULT CALLBACK KeySinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                         DWORD_PTR data);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+
+    // The frame.
+    void CopyIcons();
+    void BuildStrip();
+    // The design window was sized by its border: the page takes the size.
+    void SizedByBorder();
+    // Centres the design window in the design area where it fits, and
+    // places it by the area's scroll position where it does not.
+    void PlaceInArea();
+    // A scroll bar of the design area moved (bar SB_HORZ or SB_VERT).
+    void ScrollArea(int bar, int code);
+    void WheelArea(int delta, bool horizontal);
     void Paint(HDC dc);
     void DrawMarks(HDC dc, POINT origin);
     design::Pt ToDesign(LPARAM lp) const;
@@ -149,6 +163,12 @@ private:
     std::unique_ptr<win::Surface> paintSurface_;   // where the host paints, kept between steps
     const model::TAuObject* framedRoot_ = nullptr; // the page the frame was copied for
     int stripHeight_ = 0;
+    struct StripItem {
+        std::string caption; // without its "&"
+        gfx::Image bitmap;
+    };
+    std::vector<StripItem> strip_; // the page's top-level menu items
+    bool placing_ = false;
     bool rebuilding_ = false;
     bool createdOnPress_ = false;
     int dragMode_ = -1; // -1 idle, 0 band, 2 move or resize

@@ -341,8 +341,23 @@ TEST_F(DesignTest, SizingTheDesignWindowSizesThePage) {
     Start({});
     auto before = Saved();
     auto page = Page(before);
-    RECT wr;
+    // The page host: the editor thread's one player window.
+    struct HostSearch {
+        static BOOL CALLBACK Match(HWND w, LPARAM lp) {
+            wchar_t cls[64] = {};
+            GetClassNameW(w, cls, 64);
+            if (std::wstring(cls) != L"OrvexaControl")
+                return TRUE;
+            *reinterpret_cast<HWND*>(lp) = w;
+            return FALSE;
+        }
+    };
+    HWND host = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), HostSearch::Match, reinterpret_cast<LPARAM>(&host));
+    ASSERT_NE(host, nullptr);
+    RECT wr, hr;
     GetWindowRect(design_, &wr);
+    GetWindowRect(host, &hr);
     SetWindowPos(design_, nullptr, 0, 0, wr.right - wr.left + 40, wr.bottom - wr.top - 24,
                  SWP_NOMOVE | SWP_NOZORDER);
     SendMessageW(design_, WM_EXITSIZEMOVE, 0, 0);
@@ -350,6 +365,14 @@ TEST_F(DesignTest, SizingTheDesignWindowSizesThePage) {
     auto sized = Page(Saved());
     EXPECT_EQ(sized->Width, page->Width + 40);
     EXPECT_EQ(sized->Height, page->Height - 24);
+    // The host took the size, and the design window kept it on release.
+    RECT hs, ds;
+    GetWindowRect(host, &hs);
+    GetWindowRect(design_, &ds);
+    EXPECT_EQ(hs.right - hs.left, hr.right - hr.left + 40);
+    EXPECT_EQ(hs.bottom - hs.top, hr.bottom - hr.top - 24);
+    EXPECT_EQ(ds.right - ds.left, wr.right - wr.left + 40);
+    EXPECT_EQ(ds.bottom - ds.top, wr.bottom - wr.top - 24);
     Key('Z', test::kCtrl);
     EXPECT_EQ(Saved(), before);
 }
