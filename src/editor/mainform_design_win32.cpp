@@ -1450,7 +1450,7 @@ void DesignSurface::AddTemplateHint() {
     templateTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP,
                                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                    templates_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    static std::wstring text = win::Widen(kTemplateHint);
+    std::wstring text = win::Widen(kTemplateHint); // the tool keeps a copy
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

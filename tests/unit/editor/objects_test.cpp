@@ -155,6 +155,33 @@ TEST(ObjectClipboard, DamagedBlocksAreRefusedAndOnlyWholeRecordsKept) {
     EXPECT_TRUE(out[1]->SameContent(b));
 }
 
+TEST(ObjectPlacing, ANewObjectTakesTheFirstFreeGridPointRowByRow) {
+    struct Case {
+        const char* what;
+        std::vector<Bounds> taken;
+        int w, h, areaW, areaH, gx, gy;
+        int32_t left, top;
+    } cases[] = {
+        {"empty area", {}, 50, 20, 200, 100, 8, 8, 0, 0},
+        // Edges may touch: right of an object ending at 48.
+        {"beside", {{0, 0, 48, 30}}, 50, 20, 200, 100, 8, 8, 48, 0},
+        // 0..60 taken and 60 + 50 > 100: the next row below the object.
+        {"next row", {{0, 0, 60, 30}}, 50, 20, 100, 100, 8, 8, 0, 32},
+        {"other grid", {{0, 0, 60, 30}}, 50, 20, 100, 100, 10, 25, 0, 50},
+        // Overlapping by one pixel is overlapping.
+        {"one pixel", {{0, 0, 49, 20}, {0, 20, 200, 1}}, 50, 20, 200, 100, 8, 8, 56, 0},
+        // A size of 0 covers nothing.
+        {"empty object", {{0, 0, 0, 100}, {0, 0, 200, 0}}, 50, 20, 200, 100, 8, 8, 0, 0},
+        {"too large", {}, 300, 20, 200, 100, 8, 8, 0, 0},
+        {"full", {{0, 0, 200, 100}}, 50, 20, 200, 100, 8, 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Spot s = FreeGridSpot(c.taken, c.w, c.h, c.areaW, c.areaH, c.gx, c.gy);
+        EXPECT_EQ(s.left, c.left) << c.what;
+        EXPECT_EQ(s.top, c.top) << c.what;
+    }
+}
+
 TEST(ObjectNames, PastedAndLoadedNamesAreUsableAndFree) {
     TAuObject page(TAuObjectKind::Panel);
     Add(page, TAuObjectKind::Button, "Go");

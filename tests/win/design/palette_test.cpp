@@ -9,7 +9,9 @@
 #include "model/object_template.h"
 #include "model/project.h"
 #include "support/editor_app.h"
+#include "support/pump.h"
 #include "support/tempdir.h"
+#include "win/controls/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,28 @@ protected:
         }
     }
 
+    // Rests the mouse on a screen point over w and returns the hint that
+    // shows there after the platform's delay (empty when none does).
+    std::string HintAt(HWND w, POINT screen) {
+        SetCursorPos(screen.x, screen.y);
+        POINT c = screen;
+        ScreenToClient(w, &c);
+        PostMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(c.x, c.y));
+        for (int i = 0; i < 60; ++i) {
+            Pump(50);
+            for (HWND t = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); t;
+                 t = FindWindowExW(nullptr, t, TOOLTIPS_CLASSW, nullptr)) {
+                if (!IsWindowVisible(t) ||
+                    GetWindowThreadProcessId(t, nullptr) != GetCurrentThreadId())
+                    continue;
+                wchar_t text[256] = {};
+                GetWindowTextW(t, text, 256);
+                return win::Narrow(text);
+            }
+        }
+        return {};
+    }
+
     // A click on the design window at page coordinates.
     void PageClick(int x, int y) {
         POINT at{x, y};
@@ -157,17 +181,6 @@ TEST_F(PaletteTest, InANarrowWindowTheLastPaletteButtonIsScrolledToAndPressed) {
     ASSERT_NE(bar, nullptr);
     int count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
     ASSERT_EQ(count, 35); // Select and the 34 kinds
-    // The last button is the RadioButton's, by the hint it shows.
-    TBBUTTON last{};
-    ASSERT_TRUE(SendMessageW(bar, TB_GETBUTTON, count - 1, reinterpret_cast<LPARAM>(&last)));
-    NMTTDISPINFOW tip{};
-    tip.hdr.hwndFrom = bar;
-    tip.hdr.idFrom = static_cast<UINT_PTR>(last.idCommand);
-    tip.hdr.code = TTN_GETDISPINFOW;
-    SendMessageW(palette, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&tip));
-    ASSERT_NE(tip.lpszText, nullptr);
-    EXPECT_EQ(win::Narrow(tip.lpszText), "Add RadioButton (Window)");
-
     auto lastOnScreen = [&] {
         RECT item{};
         SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(count - 1),
@@ -190,7 +203,10 @@ TEST_F(PaletteTest, InANarrowWindowTheLastPaletteButtonIsScrolledToAndPressed) {
         UserClick(arrow);
     ASSERT_TRUE(fullyShown()) << "the last palette button cannot be brought into view";
     RECT item = lastOnScreen();
-    UserClick({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+    POINT centre{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    EXPECT_EQ(HintAt(bar, centre), "Add RadioButton (Window)");
+    test::KeepShot(win::CaptureWindow(Window(), false), "palette-scrolled-to-the-end");
+    UserClick(centre);
     PageClick(100, 100);
     auto page = Saved();
     ASSERT_EQ(page->Root->ChildCount(), 1u);
@@ -309,27 +325,7 @@ TEST_F(TemplateListTest, ADoubleClickedTemplateGoesToTheFirstFreeGridPoint) {
 
 TEST_F(TemplateListTest, HoveringATemplateShowsTheDragHint) {
     Start({});
-    POINT at = ItemOnScreen();
-    SetCursorPos(at.x, at.y);
-    POINT client = at;
-    ScreenToClient(List(), &client);
-    PostMessageW(List(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
-    // The hint shows after the platform's delay.
-    HWND tip = nullptr;
-    for (int i = 0; i < 60 && !tip; ++i) {
-        Pump(50);
-        for (HWND w = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w;
-             w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr))
-            if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == GetCurrentThreadId())
-                tip = w;
-    }
-    ASSERT_NE(tip, nullptr) << "no hint over the template list";
-    wchar_t text[256] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.lpszText = text;
-    ASSERT_TRUE(SendMessageW(tip, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)));
-    EXPECT_EQ(win::Narrow(text), "You can drag and drop the item to the page");
+    EXPECT_EQ(HintAt(List(), ItemOnScreen()), "You can drag and drop the item to the page");
     // The status bar says it while the hint is up.
     HWND status = FindWindowExW(Window(), nullptr, STATUSCLASSNAMEW, nullptr);
     ASSERT_NE(status, nullptr);

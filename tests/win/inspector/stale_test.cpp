@@ -186,6 +186,15 @@ TEST_F(StaleTest, TheFirstRowShowsTheSelectionAfterEveryKindOfSelect) {
     }
     EXPECT_EQ(Shown("Caption"), "Home");
 
+    // A click on an object of the page selects it as well.
+    HWND design = FindChild(Window(), L"OrvexaDesignWindow");
+    ASSERT_NE(design, nullptr);
+    PostMessageW(design, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 90));
+    PostMessageW(design, WM_LBUTTONUP, 0, MAKELPARAM(60, 90));
+    Pump(100);
+    EXPECT_EQ(Shown("Name"), "Edit1");
+    ExpectScreenCurrent("page-click");
+
     // A Button made with the palette while the page's name row is current.
     HWND palette = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
     HWND bar = FindChild(palette, TOOLBARCLASSNAMEW);
@@ -196,8 +205,6 @@ TEST_F(StaleTest, TheFirstRowShowsTheSelectionAfterEveryKindOfSelect) {
     PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(bar, WM_LBUTTONUP, 0, at);
     Pump(40);
-    HWND design = FindChild(Window(), L"OrvexaDesignWindow");
-    ASSERT_NE(design, nullptr);
     PostMessageW(design, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(400, 60));
     PostMessageW(design, WM_LBUTTONUP, 0, MAKELPARAM(400, 60));
     Pump(100);
