@@ -220,7 +220,7 @@ TEST_F(PaletteTest, PastesLandBesideTheOriginalAndStayInsideTheContainer) {
     Start({{TAuObjectKind::Button, "Button1", 200, 150, 80, 25},
            {TAuObjectKind::Panel, "Panel1", 400, 300, 200, 150},
            {TAuObjectKind::Button, "Corner", 120, 125, 80, 25, 1}});
-    // Each paste of one copy a grid step further right and down.
+    // Each paste of one copy 8 pixels further right and down.
     PageClick(210, 160);
     Key('C', test::kCtrl);
     Key('V', test::kCtrl);
