@@ -37,6 +37,8 @@ constexpr const wchar_t* kPaletteClass = L"OrvexaObjectPalette";
 constexpr const wchar_t* kTemplatesClass = L"OrvexaTemplatePalette";
 constexpr UINT kPaletteFirst = 1000; // + kind code; the Select button is kPaletteFirst - 1
 constexpr UINT kNewTabSheet = 260;
+// How far one press on an arrow of the object palette's scroller moves it.
+constexpr int kPaletteScrollStep = 31;
 
 struct PaletteButton {
     TAuObjectKind kind;
@@ -85,6 +87,7 @@ constexpr const char* kSplitterCaption = DesignSurface::kSplitterCaption;
 constexpr const char* kAddTemplatesText =
     "Add selected object(s) to current object template group, continue?";
 constexpr const char* kPageIconText = "The page icon changed.";
+constexpr const char* kTemplateHint = "You can drag and drop the item to the page";
 
 // Kinds whose new objects show their name as their caption or text.
 bool ShowsName(TAuObjectKind k) {
@@ -237,11 +240,19 @@ void DesignSurface::Create() {
 }
 
 void DesignSurface::BuildPalette() {
-    paletteBar_ =
-        CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
-                        WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NORESIZE |
-                            CCS_NODIVIDER | CCS_NOPARENTALIGN,
-                        0, 0, 10, 10, palette_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    // The bar sits in a page scroller: where the row is narrower than its
+    // buttons, arrows at its ends scroll it a step at a time.
+    HINSTANCE inst = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_PAGESCROLLER_CLASS};
+    InitCommonControlsEx(&icc);
+    paletteScroller_ = CreateWindowExW(0, WC_PAGESCROLLERW, L"", WS_CHILD | WS_VISIBLE | PGS_HORZ,
+                                       0, 0, 10, 10, palette_, nullptr, inst, nullptr);
+    paletteBar_ = CreateWindowExW(0, TOOLBARCLASSNAMEW, L"",
+                                  WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
+                                      CCS_NORESIZE | CCS_NODIVIDER | CCS_NOPARENTALIGN,
+                                  0, 0, 10, 10, paletteScroller_, nullptr, inst, nullptr);
+    // Hints and clicks are answered by the palette window.
+    SendMessageW(paletteBar_, TB_SETPARENT, reinterpret_cast<WPARAM>(palette_), 0);
     SendMessageW(paletteBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     int size = f_.Scale(16);
     paletteImages_ = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 40, 4);
@@ -272,13 +283,27 @@ void DesignSurface::BuildPalette() {
     }
     SendMessageW(paletteBar_, TB_ADDBUTTONSW, buttons.size(),
                  reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessageW(paletteScroller_, PGM_SETCHILD, 0, reinterpret_cast<LPARAM>(paletteBar_));
+}
+
+// The whole bar's width: the page scroller shows a part of it.
+int DesignSurface::PaletteWidth() const {
+    int count = static_cast<int>(SendMessageW(paletteBar_, TB_BUTTONCOUNT, 0, 0));
+    RECT last{};
+    if (count <= 0 || !SendMessageW(paletteBar_, TB_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                                    reinterpret_cast<LPARAM>(&last)))
+        return 0;
+    return static_cast<int>(last.right);
 }
 
 int DesignSurface::PaletteHeight() const {
     if (!paletteBar_)
         return 0;
     DWORD size = static_cast<DWORD>(SendMessageW(paletteBar_, TB_GETBUTTONSIZE, 0, 0));
-    return HIWORD(size) + 2;
+    // The bar keeps a margin above its buttons: the whole of them shows.
+    RECT first{};
+    SendMessageW(paletteBar_, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    return std::max(static_cast<int>(HIWORD(size)), static_cast<int>(first.bottom)) + 2;
 }
 
 void DesignSurface::Place(const RECT& row, int toolbarWidth, const RECT& templates) {
@@ -286,7 +311,14 @@ void DesignSurface::Place(const RECT& row, int toolbarWidth, const RECT& templat
     int left = static_cast<int>(row.left) + toolbarWidth;
     MoveWindow(palette_, left, static_cast<int>(row.top),
                std::max(0, static_cast<int>(row.right) - left), h, TRUE);
-    MoveWindow(paletteBar_, 0, 1, std::max(0, static_cast<int>(row.right) - left), h - 1, TRUE);
+    MoveWindow(paletteScroller_, 0, 1, std::max(0, static_cast<int>(row.right) - left), h - 1,
+               TRUE);
+    SendMessageW(paletteScroller_, PGM_RECALCSIZE, 0, 0);
+    // The scroller decides which arrows to show when its position is set;
+    // a step forward and back again makes it do so for the new width.
+    auto pos = static_cast<int>(SendMessageW(paletteScroller_, PGM_GETPOS, 0, 0));
+    SendMessageW(paletteScroller_, PGM_SETPOS, 0, pos + 1);
+    SendMessageW(paletteScroller_, PGM_SETPOS, 0, pos);
     int tw = static_cast<int>(templates.right - templates.left);
     int th = static_cast<int>(templates.bottom - templates.top);
     MoveWindow(templates_, templates.left, templates.top, tw, th, TRUE);
@@ -1613,6 +1645,16 @@ LRESULT CALLBACK DesignSurface::PaletteProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
     auto* self = win::WindowSelf<DesignSurface>(hwnd, msg, lp);
     if (self && msg == WM_NOTIFY) {
         auto* hdr = reinterpret_cast<NMHDR*>(lp);
+        if (hdr->hwndFrom == self->paletteScroller_ && hdr->code == PGN_CALCSIZE) {
+            auto* calc = reinterpret_cast<NMPGCALCSIZE*>(lp);
+            if (calc->dwFlag == PGF_CALCWIDTH)
+                calc->iWidth = self->PaletteWidth();
+            return 0;
+        }
+        if (hdr->hwndFrom == self->paletteScroller_ && hdr->code == PGN_SCROLL) {
+            reinterpret_cast<NMPGSCROLL*>(lp)->iScroll = self->f_.Scale(kPaletteScrollStep);
+            return 0;
+        }
         if (hdr->code == TTN_GETDISPINFOW) {
             auto* info = reinterpret_cast<NMTTDISPINFOW*>(lp);
             UINT id = static_cast<UINT>(hdr->idFrom);
@@ -1641,7 +1683,26 @@ std::string DesignSurface::GroupFolder() const {
     return fsys::DirectoryExists(folder) ? folder : std::string();
 }
 
+// Templates are dragged onto the page (or double-clicked); the list says
+// so in its hint, and the status bar shows it while the hint is up.
+void DesignSurface::AddTemplateHint() {
+    if (templateTip_)
+        return;
+    templateTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, L"", WS_POPUP | TTS_ALWAYSTIP,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                   templates_, nullptr, GetModuleHandleW(nullptr), nullptr);
+    std::wstring text = win::Widen(kTemplateHint); // the tool keeps a copy
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = templates_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list_);
+    tool.lpszText = text.data();
+    SendMessageW(templateTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 void DesignSurface::BuildTemplateGroups() {
+    AddTemplateHint();
     groups_.clear();
     TabCtrl_DeleteAllItems(tabs_);
     std::string root = fsys::Join(f_.env_.programFolder, "Templates\\Objects");
@@ -1688,6 +1749,30 @@ LRESULT CALLBACK DesignSurface::TemplatesProc(HWND hwnd, UINT msg, WPARAM wp, LP
             auto* hdr = reinterpret_cast<NMHDR*>(lp);
             if (hdr->hwndFrom == self->tabs_ && hdr->code == TCN_SELCHANGE) {
                 self->FillTemplates();
+                return 0;
+            }
+            if (hdr->hwndFrom == self->list_ && hdr->code == NM_DBLCLK) {
+                auto* act = reinterpret_cast<NMITEMACTIVATE*>(lp);
+                LVHITTESTINFO hit{};
+                hit.pt = act->ptAction;
+                int item = act->iItem >= 0 ? act->iItem : ListView_HitTest(self->list_, &hit);
+                if (item >= 0) {
+                    wchar_t text[260] = {};
+                    ListView_GetItemText(self->list_, item, 0, text, 260);
+                    self->InsertTemplateAtFreeSpot(win::Narrow(text));
+                }
+                return 0;
+            }
+            // While the list's hint is up, the status bar says it too.
+            if (hdr->hwndFrom == self->templateTip_ &&
+                (hdr->code == TTN_SHOW || hdr->code == TTN_POP)) {
+                bool show = hdr->code == TTN_SHOW;
+                SendMessageW(self->f_.status_, SB_SIMPLE, show ? TRUE : FALSE, 0);
+                if (show) {
+                    std::wstring text = win::Widen(kTemplateHint);
+                    SendMessageW(self->f_.status_, SB_SETTEXTW, SB_SIMPLEID,
+                                 reinterpret_cast<LPARAM>(text.c_str()));
+                }
                 return 0;
             }
             if (hdr->hwndFrom == self->list_ && hdr->code == LVN_BEGINDRAG) {
@@ -1740,18 +1825,11 @@ LRESULT CALLBACK DesignSurface::TemplatesProc(HWND hwnd, UINT msg, WPARAM wp, LP
 
 void DesignSurface::DropTemplate(Pt p) {
     TAuObject* root = Root();
-    std::string folder = GroupFolder();
-    if (!root || folder.empty() || dragTemplate_.empty() || !f_.CommitPendingEdit())
+    if (!root || dragTemplate_.empty() || !f_.CommitPendingEdit())
         return;
     TAuObject* container = design::ContainerAt(*root, p, *live_);
-    int tab = TabCtrl_GetCurSel(tabs_);
-    std::string group = groups_[static_cast<size_t>(tab)];
-    std::string special =
-        group.substr(group.find('_') == std::string::npos ? 0 : group.find('_') + 1);
-    // The template is read into a fresh record first; nothing on the page
-    // changes unless the whole file was read.
-    auto fresh = std::make_unique<TAuObject>();
-    if (!model::LoadObjectTemplate(fsys::Join(folder, dragTemplate_), *fresh, container, win::UI()))
+    std::unique_ptr<TAuObject> fresh = ReadTemplate(dragTemplate_, *container);
+    if (!fresh)
         return;
     Box cb = container->Parent() ? live_->DesignBox(*container) : Box{};
     int x = p.x - cb.x, y = p.y - cb.y;
@@ -1760,6 +1838,65 @@ void DesignSurface::DropTemplate(Pt p) {
         x = (p.x + gx / 2 - cb.x) / gx * gx;
         y = (p.y + gy / 2 - cb.y) / gy * gy;
     }
+    InsertTemplate(*container, std::move(fresh), x, y);
+}
+
+// The template is read into a fresh record first; nothing on the page
+// changes unless the whole file was read.
+std::unique_ptr<TAuObject> DesignSurface::ReadTemplate(const std::string& name,
+                                                       TAuObject& container) {
+    std::string folder = GroupFolder();
+    if (folder.empty() || name.empty())
+        return nullptr;
+    auto fresh = std::make_unique<TAuObject>();
+    if (!model::LoadObjectTemplate(fsys::Join(folder, name), *fresh, &container, win::UI()))
+        return nullptr;
+    return fresh;
+}
+
+// A double-clicked template goes into the selected container (the page,
+// or the selected object when it holds others, else that object's
+// parent), at the first grid point where it covers none of the children.
+void DesignSurface::InsertTemplateAtFreeSpot(const std::string& name) {
+    TAuObject* root = Root();
+    const NodeInfo* sel = f_.Selected();
+    if (!root || !sel || sel->level < 1 || sel->page != f_.ep_.loadedPage ||
+        !f_.CommitPendingEdit())
+        return;
+    TAuObject* container = sel->object ? PasteContainer(*sel->object) : root;
+    objects::TAuControl* ctl = objects::ControlOf(*container);
+    win::WinControl* into = ctl ? ctl->ChildParent() : nullptr;
+    if (!into)
+        return;
+    std::unique_ptr<TAuObject> fresh = ReadTemplate(name, *container);
+    if (!fresh)
+        return;
+    std::vector<Bounds> taken;
+    for (const auto& c : container->Children()) {
+        objects::TAuControl* cc = objects::ControlOf(*c);
+        RECT b = cc ? cc->Ctl().PageBounds()
+                    : RECT{c->Left, c->Top, c->Left + c->Width, c->Top + c->Height};
+        taken.push_back({b.left, b.top, b.right - b.left, b.bottom - b.top});
+    }
+    RECT area = into->PageScale().ToPage(into->ClientArea());
+    Spot spot =
+        FreeGridSpot(taken, fresh->Width, fresh->Height, area.right - area.left,
+                     area.bottom - area.top, f_.settings_.gridSizeX, f_.settings_.gridSizeY);
+    InsertTemplate(*container, std::move(fresh), spot.left, spot.top);
+}
+
+// Puts a template's record read for container on the page at (x, y) in
+// the container; a background picture or a page icon is taken by the page
+// instead.
+void DesignSurface::InsertTemplate(TAuObject& target, std::unique_ptr<TAuObject> fresh, int x,
+                                   int y) {
+    TAuObject* container = &target;
+    int tab = TabCtrl_GetCurSel(tabs_);
+    if (tab < 0 || tab >= static_cast<int>(groups_.size()))
+        return;
+    std::string group = groups_[static_cast<size_t>(tab)];
+    std::string special =
+        group.substr(group.find('_') == std::string::npos ? 0 : group.find('_') + 1);
     if (auto* image = fresh->If<model::ImageProps>()) {
         if (special == "Background" && container->Kind() == TAuObjectKind::Panel) {
             std::string path = model::ObjectPath(*container);
@@ -1826,6 +1963,8 @@ void DesignSurface::DropTemplate(Pt p) {
         TreeView_SelectItem(f_.tree_, static_cast<HTREEITEM>(added->TreeNode));
         f_.building_ = was;
     }
+    // The inspector was filled before the new object's node was selected.
+    f_.RefreshInspector();
     RebuildFrame();
     SetFocus(f_.keySink_);
 }

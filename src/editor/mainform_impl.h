@@ -252,7 +252,6 @@ private:
     bool building_ = false;
     UINT clipFormat_ = 0;
     int pasteOffset_ = kPasteStep;
-    CopyOrigin copyOrigin_;
     int dpi_ = 96;
     // Cleared by the inspector when it refuses the value being edited.
     bool editAccepted_ = true;

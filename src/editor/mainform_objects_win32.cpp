@@ -2,6 +2,7 @@
 #include "editor/mainform_impl.h"
 
 #include "base/stream.h"
+#include "objects/aucontrol.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -99,7 +100,6 @@ bool MainForm::Impl::CopyObjects() {
     MemoryStream body(block.data() + 4, block.size() - 4);
     if (!win::PutStreamOnClipboard(body, clipFormat_))
         return false;
-    copyOrigin_ = OriginOf(objects);
     pasteOffset_ = kPasteStep;
     return true;
 }
@@ -110,6 +110,13 @@ void MainForm::Impl::PasteObjects() {
         return;
     TAuObject* live = sel->object ? PasteContainer(*sel->object) : host_->Page().Root.get();
     std::string containerPath = model::ObjectPath(*live);
+    // Pasted objects stay inside the container's client area as it shows.
+    objects::TAuControl* liveCtl = objects::ControlOf(*live);
+    win::WinControl* area = liveCtl ? liveCtl->ChildParent() : nullptr;
+    if (!area)
+        return;
+    RECT client = area->PageScale().ToPage(area->ClientArea());
+    int32_t width = client.right - client.left, height = client.bottom - client.top;
     MemoryStream body;
     if (!win::GetStreamFromClipboard(body, clipFormat_))
         return;
@@ -137,7 +144,7 @@ void MainForm::Impl::PasteObjects() {
             }
             TAuObject& added = container->AddChild(std::move(o));
             MakeNamesUnique(added);
-            PlacePasted(added, pasteOffset_, copyOrigin_, container->Width, container->Height);
+            PlacePasted(added, pasteOffset_, width, height);
             pasted.push_back(model::ObjectPath(added));
         }
         if (refused)

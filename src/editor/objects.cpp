@@ -64,18 +64,6 @@ bool ReadObjectsPayload(const uint8_t* data, size_t size, const TAuObject* conta
     return true;
 }
 
-CopyOrigin OriginOf(const std::vector<const TAuObject*>& objects) {
-    CopyOrigin o;
-    if (objects.empty())
-        return o;
-    o.left = o.top = std::numeric_limits<int32_t>::max();
-    for (const TAuObject* obj : objects) {
-        o.left = std::min(o.left, obj->Left);
-        o.top = std::min(o.top, obj->Top);
-    }
-    return o;
-}
-
 TAuObject* PasteContainer(TAuObject& selected) {
     switch (selected.Kind()) {
     case TAuObjectKind::Panel:
@@ -88,10 +76,10 @@ TAuObject* PasteContainer(TAuObject& selected) {
     }
 }
 
-void PlacePasted(TAuObject& obj, int32_t offset, CopyOrigin origin, int32_t width, int32_t height) {
+void PlacePasted(TAuObject& obj, int32_t offset, int32_t width, int32_t height) {
     // In 64 bits: stored positions may be anywhere in the int32 range.
-    int64_t left = int64_t{obj.Left} + offset - origin.left;
-    int64_t top = int64_t{obj.Top} + offset - origin.top;
+    int64_t left = int64_t{obj.Left} + offset;
+    int64_t top = int64_t{obj.Top} + offset;
     if (left + obj.Width > width)
         left = int64_t{width} - obj.Width;
     if (top + obj.Height > height)
@@ -99,6 +87,27 @@ void PlacePasted(TAuObject& obj, int32_t offset, CopyOrigin origin, int32_t widt
     constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
     obj.Left = static_cast<int32_t>(std::clamp<int64_t>(left, 0, kMax));
     obj.Top = static_cast<int32_t>(std::clamp<int64_t>(top, 0, kMax));
+}
+
+Spot FreeGridSpot(const std::vector<Bounds>& taken, int32_t width, int32_t height,
+                  int32_t areaWidth, int32_t areaHeight, int32_t gridX, int32_t gridY) {
+    const int64_t gx = std::max(gridX, 1), gy = std::max(gridY, 1);
+    const int64_t w = std::max(width, 1), h = std::max(height, 1);
+    auto overlaps = [&](int64_t x, int64_t y) {
+        for (const Bounds& b : taken) {
+            if (b.width <= 0 || b.height <= 0)
+                continue; // covers no pixel
+            if (x < int64_t{b.left} + b.width && b.left < x + w && y < int64_t{b.top} + b.height &&
+                b.top < y + h)
+                return true;
+        }
+        return false;
+    };
+    for (int64_t y = 0; y + h <= areaHeight; y += gy)
+        for (int64_t x = 0; x + w <= areaWidth; x += gx)
+            if (!overlaps(x, y))
+                return {static_cast<int32_t>(x), static_cast<int32_t>(y)};
+    return {};
 }
 
 bool IsUsableObjectName(const std::string& name) {

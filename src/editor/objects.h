@@ -35,22 +35,30 @@ bool WriteObjectsPayload(const std::vector<const model::TAuObject*>& objects,
 bool ReadObjectsPayload(const uint8_t* data, size_t size, const model::TAuObject* container,
                         std::vector<std::unique_ptr<model::TAuObject>>& out, Reporter& r);
 
-// The smallest Left and Top of a group of copied objects.
-struct CopyOrigin {
-    int32_t left = 0;
-    int32_t top = 0;
-};
-CopyOrigin OriginOf(const std::vector<const model::TAuObject*>& objects);
-
 // The container a paste goes into: the object itself when it holds others
 // (Panel, TabSheet, GroupBox, ScrollBox), otherwise its parent.
 model::TAuObject* PasteContainer(model::TAuObject& selected);
 
-// Places a pasted object offset pixels right and down of where it was
-// relative to the copied group's origin, kept inside a container of
-// width x height where it fits, and never left or above 0.
-void PlacePasted(model::TAuObject& obj, int32_t offset, CopyOrigin origin, int32_t width,
-                 int32_t height);
+// Places a pasted object offset pixels right of and below where the
+// original was (each paste of one copy offsets a step further), so the copy
+// shows beside the original and a group keeps its layout; kept inside a
+// container of width x height where it fits, and never left of or above 0.
+void PlacePasted(model::TAuObject& obj, int32_t offset, int32_t width, int32_t height);
+
+// Where a new object of width x height goes when no point was chosen: the
+// first grid point (multiples of gridX and gridY), scanning rows from the
+// top and each row from the left, at which it lies inside an area of
+// areaWidth x areaHeight and overlaps none of taken (edges may touch); the
+// top-left grid point (0, 0) when there is none.
+struct Spot {
+    int32_t left = 0;
+    int32_t top = 0;
+};
+struct Bounds {
+    int32_t left = 0, top = 0, width = 0, height = 0;
+};
+Spot FreeGridSpot(const std::vector<Bounds>& taken, int32_t width, int32_t height,
+                  int32_t areaWidth, int32_t areaHeight, int32_t gridX, int32_t gridY);
 
 // A name an object may have: not empty and free of " - ", which joins the
 // names of an object's path in actions.

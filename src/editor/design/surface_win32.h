@@ -145,12 +145,19 @@ private:
 
     // Palettes.
     void BuildPalette();
+    int PaletteWidth() const;
     int PaletteKind() const;
     void ResetPalette();
+    void AddTemplateHint();
     void BuildTemplateGroups();
     void FillTemplates();
     std::string GroupFolder() const;
     void DropTemplate(design::Pt p);
+    std::unique_ptr<model::TAuObject> ReadTemplate(const std::string& name,
+                                                   model::TAuObject& container);
+    void InsertTemplateAtFreeSpot(const std::string& name);
+    void InsertTemplate(model::TAuObject& container, std::unique_ptr<model::TAuObject> fresh, int x,
+                        int y);
     void AddToTemplates();
     gfx::Image Thumbnail(model::TAuObject& obj);
 
@@ -158,6 +165,8 @@ private:
     std::unique_ptr<Live> live_;
     HWND window_ = nullptr, palette_ = nullptr, paletteBar_ = nullptr, templates_ = nullptr,
          tabs_ = nullptr, list_ = nullptr;
+    HWND paletteScroller_ = nullptr; // holds paletteBar_
+    HWND templateTip_ = nullptr;     // the template list's hint
     HIMAGELIST paletteImages_ = nullptr, thumbs_ = nullptr;
     gfx::Image picture_;                           // the page host's client area
     std::unique_ptr<win::Surface> paintSurface_;   // where the host paints, kept between steps

@@ -116,6 +116,7 @@ void Grid::Fill(const Subject& subject, std::vector<Row> rows) {
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     subject_ = subject;
     rows_ = std::move(rows);
+    painted_.clear();
     refused_ = false;
     current_ = rows_.empty() ? -1 : 0;
     for (size_t i = 0; i < rows_.size(); ++i)
@@ -137,7 +138,10 @@ void Grid::Fill(const Subject& subject, std::vector<Row> rows) {
     ShowValue();
     filling_ = false;
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(hwnd_, nullptr, TRUE);
+    // The editors took their new text and place while the grid did not
+    // draw: they are painted again with it, or the screen keeps what they
+    // showed before (or nothing where they were hidden).
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void Grid::Clear() {
@@ -262,18 +266,24 @@ bool Grid::Commit() {
         return true;
     committing_ = true;
     ApplyResult r = ApplyCellText(row, subject_, typed);
-    // The cell shows the value in effect, as read back.
-    ShowValue();
-    committing_ = false;
     if (r.outcome == Outcome::Refused) {
+        // The cell shows the value in effect again.
+        ShowValue();
+        committing_ = false;
         refused_ = true;
         if (events_.refused)
             events_.refused(r.message);
         PostMessageW(hwnd_, kRefocus, 0, 0);
         return false;
     }
+    // The change is applied to the object first: its control may not take
+    // the value as typed (an aligned or auto-sized object keeps its size),
+    // and the cells show what it took.
     if (r.outcome == Outcome::Changed && events_.changed)
         events_.changed(row);
+    ShowValue();
+    committing_ = false;
+    InvalidateRect(hwnd_, nullptr, FALSE);
     return true;
 }
 
@@ -355,6 +365,7 @@ void Grid::Paint(HDC dc) {
     HPEN grid = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
     HGDIOBJ oldPen = SelectObject(mem, grid);
     Section last = Section::Own;
+    painted_.assign(rows_.size(), std::nullopt);
     for (int i = top_; i < static_cast<int>(rows_.size()); ++i) {
         int y = (i - top_ + 1) * rowHeight_;
         if (y > rc.bottom)
@@ -377,6 +388,7 @@ void Grid::Paint(HDC dc) {
                   DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         SelectObject(mem, font_);
         std::string value = ValueText(row, subject_);
+        painted_[static_cast<size_t>(i)] = value;
         int textLeft = split + 3;
         if (row.dialog == Dialog::Color) {
             auto c = static_cast<uint32_t>(row.getNumber(subject_));
@@ -572,6 +584,13 @@ LRESULT Grid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (rows_[i].label == label)
                 return static_cast<LRESULT>(i);
         return -1;
+    }
+    case IGM_GETPAINTEDVALUE: {
+        size_t index = wp;
+        if (index >= painted_.size() || !painted_[index] || !lp)
+            return FALSE;
+        *reinterpret_cast<std::string*>(lp) = *painted_[index];
+        return TRUE;
     }
     case IGM_GETROWRECT: {
         int index = static_cast<int>(wp);

@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ namespace orv::editor::inspector {
 // value cell in client coordinates; returns FALSE when it is not shown.
 inline constexpr UINT IGM_FINDROW = WM_USER + 201;
 inline constexpr UINT IGM_GETROWRECT = WM_USER + 202;
+// IGM_GETPAINTEDVALUE: wParam the index, lParam a std::string* given the
+// text the row's value cell showed when the grid last painted it (under
+// the current row's editor, the editor's own text is what shows); returns
+// FALSE when that row was not painted.
+inline constexpr UINT IGM_GETPAINTEDVALUE = WM_USER + 203;
 inline constexpr const wchar_t* kGridClass = L"OrvexaInspector";
 
 // The editors of lists and texts that other parts of the editor provide;
@@ -100,6 +106,8 @@ private:
     Events events_;
     Subject subject_;
     std::vector<Row> rows_;
+    // The value texts as last painted, by row; rows not painted are absent.
+    std::vector<std::optional<std::string>> painted_;
     int current_ = -1;
     int top_ = 0;
     int rowHeight_ = 18;

@@ -24,14 +24,14 @@ TAuObject& Add(TAuObject& parent, TAuObjectKind kind, const std::string& name, i
 
 // Pastes the clipboard block into container as the editor does: appended,
 // renamed, placed.
-void Paste(const std::vector<uint8_t>& block, TAuObject& container, int offset, CopyOrigin origin) {
+void Paste(const std::vector<uint8_t>& block, TAuObject& container, int offset) {
     std::vector<std::unique_ptr<TAuObject>> read;
     RecordingReporter r;
     ASSERT_TRUE(ReadObjectsPayload(block.data(), block.size(), &container, read, r));
     for (auto& o : read) {
         TAuObject& added = container.AddChild(std::move(o));
         MakeNamesUnique(added);
-        PlacePasted(added, offset, origin, container.Width, container.Height);
+        PlacePasted(added, offset, container.Width, container.Height);
     }
 }
 
@@ -49,20 +49,17 @@ TEST(ObjectClipboard, CopyThenPasteTwiceGivesFreshNamesAndOffsetPositions) {
 
     auto picked = CopyCandidates(page);
     ASSERT_EQ(picked.size(), 2u);
-    CopyOrigin origin = OriginOf(picked);
-    EXPECT_EQ(origin.left, 40);
-    EXPECT_EQ(origin.top, 60);
     std::vector<uint8_t> block;
     RecordingReporter r;
     ASSERT_TRUE(WriteObjectsPayload(picked, block, r));
 
-    Paste(block, page, kPasteStep, origin);
-    Paste(block, page, 2 * kPasteStep, origin);
+    Paste(block, page, kPasteStep);
+    Paste(block, page, 2 * kPasteStep);
     ASSERT_EQ(page.ChildCount(), 8u);
     struct Want {
         const char* name;
         int left, top;
-    } want[] = {{"Button2", 8, 48}, {"Label2", 38, 8}, {"Button3", 16, 56}, {"Label3", 46, 16}};
+    } want[] = {{"Button2", 48, 108}, {"Label2", 78, 68}, {"Button3", 56, 116}, {"Label3", 86, 76}};
     for (size_t i = 0; i < 4; ++i) {
         const TAuObject& o = page.Child(4 + i);
         EXPECT_EQ(o.Name, want[i].name);
@@ -93,7 +90,7 @@ TEST(ObjectClipboard, PastedObjectsStayInsideTheContainer) {
     for (const Case& c : cases) {
         o.Left = c.left;
         o.Top = c.top;
-        PlacePasted(o, c.offset, {0, 0}, c.w, c.h);
+        PlacePasted(o, c.offset, c.w, c.h);
         EXPECT_EQ(o.Left, c.wantLeft);
         EXPECT_EQ(o.Top, c.wantTop);
     }
@@ -156,6 +153,33 @@ TEST(ObjectClipboard, DamagedBlocksAreRefusedAndOnlyWholeRecordsKept) {
     ASSERT_TRUE(ReadObjectsPayload(good.data(), good.size(), &page, out, r));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(out[1]->SameContent(b));
+}
+
+TEST(ObjectPlacing, ANewObjectTakesTheFirstFreeGridPointRowByRow) {
+    struct Case {
+        const char* what;
+        std::vector<Bounds> taken;
+        int w, h, areaW, areaH, gx, gy;
+        int32_t left, top;
+    } cases[] = {
+        {"empty area", {}, 50, 20, 200, 100, 8, 8, 0, 0},
+        // Edges may touch: right of an object ending at 48.
+        {"beside", {{0, 0, 48, 30}}, 50, 20, 200, 100, 8, 8, 48, 0},
+        // 0..60 taken and 60 + 50 > 100: the next row below the object.
+        {"next row", {{0, 0, 60, 30}}, 50, 20, 100, 100, 8, 8, 0, 32},
+        {"other grid", {{0, 0, 60, 30}}, 50, 20, 100, 100, 10, 25, 0, 50},
+        // Overlapping by one pixel is overlapping.
+        {"one pixel", {{0, 0, 49, 20}, {0, 20, 200, 1}}, 50, 20, 200, 100, 8, 8, 56, 0},
+        // A size of 0 covers nothing.
+        {"empty object", {{0, 0, 0, 100}, {0, 0, 200, 0}}, 50, 20, 200, 100, 8, 8, 0, 0},
+        {"too large", {}, 300, 20, 200, 100, 8, 8, 0, 0},
+        {"full", {{0, 0, 200, 100}}, 50, 20, 200, 100, 8, 8, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Spot s = FreeGridSpot(c.taken, c.w, c.h, c.areaW, c.areaH, c.gx, c.gy);
+        EXPECT_EQ(s.left, c.left) << c.what;
+        EXPECT_EQ(s.top, c.top) << c.what;
+    }
 }
 
 TEST(ObjectNames, PastedAndLoadedNamesAreUsableAndFree) {

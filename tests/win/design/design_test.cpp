@@ -111,7 +111,8 @@ protected:
 
     void PaletteClick(int index) {
         HWND holder = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
-        HWND bar = FindWindowExW(holder, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        HWND scroller = FindWindowExW(holder, nullptr, WC_PAGESCROLLERW, nullptr);
+        HWND bar = FindWindowExW(scroller, nullptr, TOOLBARCLASSNAMEW, nullptr);
         ASSERT_NE(bar, nullptr);
         RECT r{};
         ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),

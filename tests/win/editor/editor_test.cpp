@@ -241,7 +241,7 @@ TEST_F(EditorTest, CopyThenPasteTwiceGivesFreshNamesAndOffsetPlaces) {
     struct Want {
         const char* name;
         int left, top;
-    } want[] = {{"Button1", 40, 100}, {"Button2", 8, 8}, {"Button3", 16, 16}};
+    } want[] = {{"Button1", 40, 100}, {"Button2", 48, 108}, {"Button3", 56, 116}};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(page.Root->Child(i).Name, want[i].name);
         EXPECT_EQ(page.Root->Child(i).Left, want[i].left) << want[i].name;
