@@ -1,16 +1,23 @@
 // The design surface under Wine, on a page of 200 objects: one drag step
-// (a mouse move on the design window to its repainted picture), and the
-// memory the undo history holds after 100 separate moves.
+// (a mouse move on the design window to its repainted picture), the memory
+// the undo history holds after 100 separate moves, selecting the page in
+// the page tree until its design view is shown, and one keystroke in the
+// inspector's Caption row until the design window shows the new caption.
 #include "base/fsys.h"
 #include "editor/mainform.h"
 #include "editor_env.h"
 #include "model/project.h"
 
+#include "editor/inspector/grid_win32.h"
+
 #include <benchmark/benchmark.h>
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
+#include <cwchar>
 #include <malloc.h>
 #include <string>
 
@@ -24,10 +31,12 @@ namespace {
 constexpr int kObjects = 200;
 
 // 200 objects of the kinds that need no disk or media, 20 to a row; the
-// first, a Button at (8, 8), is the one dragged.
-std::string MakeProject() {
-    std::string folder = fsys::Join(fsys::TempFolder(),
-                                    "orvexa-bench-design-" + std::to_string(GetCurrentProcessId()));
+// first, a Button at (8, 8), is the one dragged. With withSmallPage a blank
+// second page follows it.
+std::string MakeProject(bool withSmallPage = false) {
+    std::string folder =
+        fsys::Join(fsys::TempFolder(), "orvexa-bench-design-" + std::to_string(withSmallPage) +
+                                           "-" + std::to_string(GetCurrentProcessId()));
     fsys::CreateDir(folder);
     auto page = model::MakeBlankPage("Page");
     page->Width = 1000;
@@ -54,6 +63,13 @@ std::string MakeProject() {
     if (!model::StorePageInCache(*e, *page, r))
         std::abort();
     project.Pages.push_back(std::move(e));
+    if (withSmallPage) {
+        auto small = std::make_unique<model::TFormData>();
+        small->Name = "Small";
+        if (!model::StorePageInCache(*small, *model::MakeBlankPage("Small"), r))
+            std::abort();
+        project.Pages.push_back(std::move(small));
+    }
     if (!model::WriteProjectFile(project, fsys::Join(folder, "autorun.aru"), "", r))
         std::abort();
     return folder;
@@ -148,6 +164,75 @@ void BM_UndoHistoryAfter100Moves(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UndoHistoryAfter100Moves)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+HWND TreeOf(const Editor& ed) {
+    return FindWindowExW(ed.form->Handle(), nullptr, WC_TREEVIEWW, nullptr);
+}
+
+// Selecting the page of 200 objects in the page tree (coming from a blank
+// page): the page read, its controls built in the page host, the design
+// window's frame and picture made and painted, the inspector filled.
+void BM_SelectPageOf200Objects(benchmark::State& state) {
+    static std::string folder = MakeProject(true);
+    Editor ed(folder);
+    HWND tree = TreeOf(ed);
+    HTREEITEM big = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+    HTREEITEM small = TreeView_GetNextSibling(tree, big);
+    if (!big || !small)
+        std::abort();
+    for (auto _ : state) {
+        state.PauseTiming();
+        TreeView_SelectItem(tree, small);
+        UpdateWindow(ed.form->Handle());
+        state.ResumeTiming();
+        TreeView_SelectItem(tree, big);
+        UpdateWindow(ed.form->Handle());
+    }
+    state.SetLabel("200 objects");
+}
+BENCHMARK(BM_SelectPageOf200Objects)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One keystroke in the page's Caption row (typing changes the page at
+// every key) until the design window shows it: the page host's frame
+// applied again, the design window's frame copied and its picture painted.
+void BM_CaptionKeystrokeShown(benchmark::State& state) {
+    static std::string folder = MakeProject(true);
+    Editor ed(folder);
+    HWND tree = TreeOf(ed);
+    TreeView_SelectItem(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+    Drain();
+    HWND grid = FindWindowExW(ed.form->Handle(), nullptr, inspector::kGridClass, nullptr);
+    const char* label = "Caption";
+    auto row = SendMessageW(grid, inspector::IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label));
+    RECT rc{};
+    if (row < 0 || !SendMessageW(grid, inspector::IGM_GETROWRECT, static_cast<WPARAM>(row),
+                                 reinterpret_cast<LPARAM>(&rc)))
+        std::abort();
+    LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+    SendMessageW(grid, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(grid, WM_LBUTTONUP, 0, at);
+    Drain();
+    HWND edit = GetFocus();
+    if (!edit || GetParent(edit) != grid)
+        std::abort();
+    SendMessageW(edit, WM_KEYDOWN, VK_END, 0);
+    // The path measured must be the one that shows the caption.
+    SendMessageW(edit, WM_CHAR, 'x', 1);
+    wchar_t caption[128] = {};
+    GetWindowTextW(ed.design, caption, 128);
+    const size_t n = wcslen(caption);
+    if (n == 0 || caption[n - 1] != L'x')
+        std::abort();
+    SendMessageW(edit, WM_CHAR, '\b', 1);
+    bool add = true;
+    for (auto _ : state) {
+        SendMessageW(edit, WM_CHAR, add ? 'x' : '\b', 1);
+        UpdateWindow(ed.design);
+        add = !add;
+    }
+    state.SetLabel("200 objects");
+}
+BENCHMARK(BM_CaptionKeystrokeShown)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
