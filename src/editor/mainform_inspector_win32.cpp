@@ -132,6 +132,9 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
         SetProjectModified();
     if (s.page)
         SetPageModified();
+    // Whether the design view already shows the change (or has nothing new
+    // to show): painting the whole page again is the costly part of an edit.
+    bool shown = false;
     objects::TAuControl* control = nullptr;
     if (s.object)
         control = objects::ControlOf(*s.object);
@@ -152,6 +155,16 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
                 root->PropertiesChanged();
         break;
     case Refresh::Frame:
+        if (s.page && !s.object && row.label == "Caption") {
+            // Typing a caption changes only the two windows' titles: the
+            // frame and the page stay as they are, so each key shows at once.
+            const std::wstring caption = win::Widen(s.page->Caption);
+            SetWindowTextW(host_->Handle(), caption.c_str());
+            SetWindowTextW(surface_->Window(), caption.c_str());
+            WriteWindowSnapshot();
+            shown = true;
+            break;
+        }
         if (s.page && !s.object && row.section == inspector::Section::Cursor) {
             if (auto* root = objects::ControlOf(*s.page->Root))
                 objects::ApplySharedProperties(*root, true);
@@ -161,6 +174,7 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
             host_->ApplyPageFrame();
         }
         RebuildDesignFrame();
+        shown = true;
         break;
     case Refresh::TreeText:
         // The selected node is the renamed object's; pages and the project
@@ -188,7 +202,8 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
         break;
     }
     if (s.page) {
-        RepaintDesignView();
+        if (!shown)
+            RepaintDesignView();
         inspectorBefore_ = surface_->PageBytes();
     }
     UpdateStatus();
