@@ -14,6 +14,7 @@
 #include "player/placement.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/platform.h"
 #include "win/services.h"
 #include "win/window_self.h"
 
@@ -555,38 +556,15 @@ void DesignSurface::PlaceInArea() {
 }
 
 void DesignSurface::ScrollArea(int bar, int code) {
+    const std::optional<int> target = win::ScrollTarget(f_.design_, bar, code, kScrollLine);
+    if (!target)
+        return;
     SCROLLINFO si{};
     si.cbSize = sizeof si;
     si.fMask = SIF_ALL;
     GetScrollInfo(f_.design_, bar, &si);
-    int pos = si.nPos;
     const int page = static_cast<int>(si.nPage);
-    switch (code) {
-    case SB_LINEUP:
-        pos -= kScrollLine;
-        break;
-    case SB_LINEDOWN:
-        pos += kScrollLine;
-        break;
-    case SB_PAGEUP:
-        pos -= page;
-        break;
-    case SB_PAGEDOWN:
-        pos += page;
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        pos = si.nTrackPos;
-        break;
-    case SB_TOP:
-        pos = si.nMin;
-        break;
-    case SB_BOTTOM:
-        pos = si.nMax;
-        break;
-    default:
-        return;
-    }
+    int pos = *target;
     pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - std::max(page, 1) + 1));
     if (pos == si.nPos)
         return;

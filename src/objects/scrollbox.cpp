@@ -1,5 +1,7 @@
 #include "objects/containers.h"
 
+#include "win/platform.h"
+
 #include <algorithm>
 
 namespace orv::objects {
@@ -114,38 +116,11 @@ void TAuScrollBox::ScrollTo(int x, int y) {
 
 void TAuScrollBox::Scroll(int bar, int code) {
     HWND h = Handle();
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    GetScrollInfo(h, bar, &si);
-    int pos = si.nPos;
-    switch (code) {
-    case SB_LINEUP:
-        pos -= PageScale().ToDevice(kLineStep);
-        break;
-    case SB_LINEDOWN:
-        pos += PageScale().ToDevice(kLineStep);
-        break;
-    case SB_PAGEUP:
-        pos -= static_cast<int>(si.nPage);
-        break;
-    case SB_PAGEDOWN:
-        pos += static_cast<int>(si.nPage);
-        break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION:
-        // Follow the thumb while it is dragged.
-        pos = si.nTrackPos;
-        break;
-    case SB_TOP:
-        pos = si.nMin;
-        break;
-    case SB_BOTTOM:
-        pos = si.nMax;
-        break;
-    default:
+    const std::optional<int> target =
+        win::ScrollTarget(h, bar, code, PageScale().ToDevice(kLineStep));
+    if (!target)
         return;
-    }
+    const int pos = *target;
     POINT s = ScrollOffset();
     if (bar == SB_HORZ)
         ScrollTo(pos, s.y);

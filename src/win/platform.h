@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+
 namespace orv::win {
 
 // One table of dynamically loaded functions; a null entry is a function
@@ -35,5 +37,9 @@ int MonitorDpi(HMONITOR monitor);
 // frame where the platform cannot size it for another one): the window
 // rectangle of a client rectangle at (0, 0).
 RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi);
+// Where a scroll bar command (the code of WM_HSCROLL or WM_VSCROLL) moves
+// the bar of hwnd: a line is line pixels, a page the bar's page, the thumb
+// where it is dragged. None for a command that moves nothing.
+std::optional<int> ScrollTarget(HWND hwnd, int bar, int code, int line);
 
 } // namespace orv::win

@@ -67,4 +67,31 @@ RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi) {
     return r;
 }
 
+std::optional<int> ScrollTarget(HWND hwnd, int bar, int code, int line) {
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_ALL;
+    GetScrollInfo(hwnd, bar, &si);
+    switch (code) {
+    case SB_LINEUP:
+        return si.nPos - line;
+    case SB_LINEDOWN:
+        return si.nPos + line;
+    case SB_PAGEUP:
+        return si.nPos - static_cast<int>(si.nPage);
+    case SB_PAGEDOWN:
+        return si.nPos + static_cast<int>(si.nPage);
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION:
+        // Follow the thumb while it is dragged.
+        return si.nTrackPos;
+    case SB_TOP:
+        return si.nMin;
+    case SB_BOTTOM:
+        return si.nMax;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace orv::win

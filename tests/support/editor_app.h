@@ -8,7 +8,9 @@
 
 #include "base/messagelog.h"
 #include "base/report.h"
+#include "editor/inspector/grid_win32.h"
 #include "editor/mainform.h"
+#include "model/project.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
 #include "win/interact.h"
@@ -31,6 +33,59 @@ namespace orv::test {
 
 // Modifier keys held during Key.
 enum KeyMod : unsigned { kCtrl = 1, kShift = 2, kAlt = 4 };
+
+// The first window of class cls below parent, depth first.
+inline HWND FindChild(HWND parent, const wchar_t* cls) {
+    for (HWND c = FindWindowExW(parent, nullptr, nullptr, nullptr); c;
+         c = FindWindowExW(parent, c, nullptr, nullptr)) {
+        wchar_t name[64] = {};
+        GetClassNameW(c, name, 64);
+        if (lstrcmpiW(name, cls) == 0)
+            return c;
+        if (HWND below = FindChild(c, cls))
+            return below;
+    }
+    return nullptr;
+}
+
+// An object of a test page: its kind, name and bounds, and its parent (the
+// index of an earlier object of the list, or the page).
+struct Placed {
+    model::TAuObjectKind kind;
+    const char* name;
+    int left, top, width, height;
+    int parent = -1;
+};
+
+// Writes a project of one page "Home" holding objects into folder; shape,
+// when given, changes the page before it is stored.
+inline void WritePlacedProject(const std::string& folder, const std::string& title,
+                               std::initializer_list<Placed> objects,
+                               const std::function<void(model::TPageRecord&)>& shape = {}) {
+    model::TAuProject p;
+    p.ApplicationTitle = title;
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Home";
+    auto page = model::MakeBlankPage("Home");
+    std::vector<model::TAuObject*> made;
+    for (const Placed& s : objects) {
+        model::TAuObject& parent =
+            s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
+        model::TAuObject& o = parent.AddChild(std::make_unique<model::TAuObject>(s.kind));
+        made.push_back(&o);
+        o.Name = s.name;
+        o.Left = s.left;
+        o.Top = s.top;
+        o.Width = s.width;
+        o.Height = s.height;
+    }
+    if (shape)
+        shape(*page);
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+}
 
 class EditorApp : public ::testing::Test {
 protected:
@@ -140,6 +195,35 @@ protected:
     }
 
     HWND Tree() const { return FindWindowExW(Window(), nullptr, WC_TREEVIEWW, nullptr); }
+
+    // The property inspector's grid.
+    HWND Grid() const {
+        return FindWindowExW(Window(), nullptr, editor::inspector::kGridClass, nullptr);
+    }
+
+    // Clicks the value cell of the inspector row labelled label, left of
+    // its "..." button, where the value's text is.
+    void ClickCell(const std::string& label) {
+        auto index = SendMessageW(Grid(), editor::inspector::IGM_FINDROW, 0,
+                                  reinterpret_cast<LPARAM>(label.c_str()));
+        ASSERT_GE(index, 0) << label;
+        RECT rc{};
+        ASSERT_TRUE(SendMessageW(Grid(), editor::inspector::IGM_GETROWRECT,
+                                 static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc)));
+        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
+        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
+        Pump(50);
+    }
+
+    // Types text where the focus is, replacing the selection.
+    void Type(const std::string& text) {
+        HWND focus = GetFocus();
+        ASSERT_NE(focus, nullptr);
+        for (char c : text)
+            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
+        Pump(30);
+    }
 
     // The page tree's node whose text is text (depth first), or null.
     HTREEITEM Node(const std::string& text) const {

@@ -27,42 +27,11 @@
 namespace orv::editor {
 namespace {
 
+using test::Placed;
+
 using model::TAuObject;
 using model::TAuObjectKind;
 using test::TempDir;
-
-struct Placed {
-    TAuObjectKind kind;
-    const char* name;
-    int left, top, width, height;
-    int parent = -1; // the index of an earlier object of the list, or the page
-};
-
-void WriteProject(const std::string& folder, std::initializer_list<Placed> objects,
-                  bool withStatusBar = false) {
-    model::TAuProject p;
-    p.ApplicationTitle = "Design";
-    RecordingReporter r;
-    auto entry = std::make_unique<model::TFormData>();
-    entry->Name = "Home";
-    auto page = model::MakeBlankPage("Home");
-    if (withStatusBar)
-        page->StatusBarPanels.resize(1);
-    std::vector<TAuObject*> made;
-    for (const Placed& s : objects) {
-        TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
-        TAuObject& o = parent.AddChild(std::make_unique<TAuObject>(s.kind));
-        made.push_back(&o);
-        o.Name = s.name;
-        o.Left = s.left;
-        o.Top = s.top;
-        o.Width = s.width;
-        o.Height = s.height;
-    }
-    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
-    p.Pages.push_back(std::move(entry));
-    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
-}
 
 // Palette positions after Select (0).
 constexpr int kPaletteButton = 5, kPaletteSplitter = 12;
@@ -71,7 +40,10 @@ class DesignTest : public test::EditorApp {
 protected:
     void Start(std::initializer_list<Placed> objects, const std::string& answers = "",
                bool withStatusBar = false) {
-        WriteProject(project_.path(), objects, withStatusBar);
+        test::WritePlacedProject(project_.path(), "Design", objects, [&](model::TPageRecord& page) {
+            if (withStatusBar)
+                page.StatusBarPanels.resize(1);
+        });
         OpenEditor(project_.path(), answers);
         if (HasFatalFailure())
             return;

@@ -155,27 +155,6 @@ protected:
         ASSERT_NE(host_, nullptr);
     }
 
-    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
-
-    void ClickCell(const std::string& label) {
-        auto index = SendMessageW(Grid(), inspector::IGM_FINDROW, 0,
-                                  reinterpret_cast<LPARAM>(label.c_str()));
-        ASSERT_GE(index, 0) << label;
-        RECT rc{};
-        ASSERT_TRUE(SendMessageW(Grid(), inspector::IGM_GETROWRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&rc)));
-        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
-        Pump(50);
-    }
-    void Type(const std::string& text) {
-        HWND focus = GetFocus();
-        ASSERT_NE(focus, nullptr);
-        for (char c : text)
-            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
-        Pump(30);
-    }
     // Presses the current row's "..." button; script (when given) acts on
     // the dialog of that caption from a thread of its own.
     void PressRowButton(const wchar_t* caption = nullptr, std::function<void(HWND)> script = {}) {

@@ -23,52 +23,11 @@
 namespace orv::editor {
 namespace {
 
+using test::FindChild;
+using test::Placed;
+
 using model::TAuObject;
 using model::TAuObjectKind;
-
-struct Placed {
-    TAuObjectKind kind;
-    const char* name;
-    int left, top, width, height;
-    int parent = -1; // the index of an earlier object of the list, or the page
-};
-
-void WriteProject(const std::string& folder, std::initializer_list<Placed> objects) {
-    model::TAuProject p;
-    p.ApplicationTitle = "Palette";
-    RecordingReporter r;
-    auto entry = std::make_unique<model::TFormData>();
-    entry->Name = "Home";
-    auto page = model::MakeBlankPage("Home");
-    std::vector<TAuObject*> made;
-    for (const Placed& s : objects) {
-        TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
-        TAuObject& o = parent.AddChild(std::make_unique<TAuObject>(s.kind));
-        made.push_back(&o);
-        o.Name = s.name;
-        o.Left = s.left;
-        o.Top = s.top;
-        o.Width = s.width;
-        o.Height = s.height;
-    }
-    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
-    p.Pages.push_back(std::move(entry));
-    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
-}
-
-// The first window of that class below parent, depth first.
-HWND FindChild(HWND parent, const wchar_t* cls) {
-    for (HWND c = FindWindowExW(parent, nullptr, nullptr, nullptr); c;
-         c = FindWindowExW(parent, c, nullptr, nullptr)) {
-        wchar_t name[64] = {};
-        GetClassNameW(c, name, 64);
-        if (lstrcmpiW(name, cls) == 0)
-            return c;
-        if (HWND below = FindChild(c, cls))
-            return below;
-    }
-    return nullptr;
-}
 
 RECT ScreenRectOf(HWND w, RECT client) {
     MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&client), 2);
@@ -78,7 +37,7 @@ RECT ScreenRectOf(HWND w, RECT client) {
 class PaletteTest : public test::EditorApp {
 protected:
     void Start(std::initializer_list<Placed> objects, const std::string& answers = "") {
-        WriteProject(project_.path(), objects);
+        test::WritePlacedProject(project_.path(), "Palette", objects);
         OpenEditor(project_.path(), answers);
         if (HasFatalFailure())
             return;

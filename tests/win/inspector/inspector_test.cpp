@@ -118,32 +118,7 @@ protected:
         OpenEditor(folder, answers);
     }
 
-    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
-
     std::string SelectedNode() const { return NodeText(TreeView_GetSelection(Tree())); }
-
-    // Clicks the value cell of the row labelled label.
-    void ClickCell(const std::string& label) {
-        auto index = SendMessageW(Grid(), IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label.c_str()));
-        ASSERT_GE(index, 0) << label;
-        RECT rc{};
-        ASSERT_TRUE(SendMessageW(Grid(), IGM_GETROWRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&rc)));
-        // Left of the "..." button, where the value's text is.
-        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
-        Pump(50);
-    }
-
-    // Types text where the focus is, replacing the selection.
-    void Type(const std::string& text) {
-        HWND focus = GetFocus();
-        ASSERT_NE(focus, nullptr);
-        for (char c : text)
-            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
-        Pump(30);
-    }
 
     // The "..." button of the current row.
     void PressRowButton() {

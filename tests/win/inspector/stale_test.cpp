@@ -21,6 +21,8 @@
 namespace orv::editor {
 namespace {
 
+using test::FindChild;
+
 using inspector::IGM_FINDROW;
 using inspector::IGM_GETPAINTEDVALUE;
 using inspector::IGM_GETROWRECT;
@@ -52,20 +54,6 @@ void WriteProject(const std::string& folder, bool panel) {
     ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
     p.Pages.push_back(std::move(entry));
     ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
-}
-
-// The first window of that class below parent, depth first.
-HWND FindChild(HWND parent, const wchar_t* cls) {
-    for (HWND c = FindWindowExW(parent, nullptr, nullptr, nullptr); c;
-         c = FindWindowExW(parent, c, nullptr, nullptr)) {
-        wchar_t name[64] = {};
-        GetClassNameW(c, name, 64);
-        if (lstrcmpiW(name, cls) == 0)
-            return c;
-        if (HWND below = FindChild(c, cls))
-            return below;
-    }
-    return nullptr;
 }
 
 class StaleTest : public test::EditorApp {
@@ -127,18 +115,6 @@ protected:
         ASSERT_FALSE(before.Empty());
         EXPECT_TRUE(before.pixels == after.pixels) << "stale pixels on screen " << when;
         test::KeepShot(before, "stale-" + when);
-    }
-
-    void ClickCell(const std::string& label) {
-        int row = RowOf(label);
-        ASSERT_GE(row, 0) << label;
-        RECT rc{};
-        ASSERT_TRUE(SendMessageW(Grid(), IGM_GETROWRECT, static_cast<WPARAM>(row),
-                                 reinterpret_cast<LPARAM>(&rc)));
-        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
-        Pump(50);
     }
 
     // Replaces the text of the cell being edited, as typed.
