@@ -96,18 +96,9 @@ std::vector<Snapshot> Snapshots(const std::string& dir) {
 // closes the window titled caption; returns the process's exit code.
 DWORD PlayUntil(const std::string& folder, const std::string& shots, const std::string& log,
                 size_t snapshots, const wchar_t* caption) {
-    std::string exe = fsys::Join(folder, "autorun.exe");
-    EXPECT_TRUE(test::WriteAll(exe, test::ReadAll(test::OrvexaExe())));
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.c_str());
-    SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", log.c_str());
-    std::string cmd = "\"" + exe + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  folder.c_str(), &si, &pi);
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", nullptr);
-    SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", nullptr);
+    const bool started = test::StartLauncher(
+        folder, {{"ORVEXA_SNAPSHOT_DIR", shots}, {"ORVEXA_MESSAGE_LOG", log}}, pi);
     if (!started)
         return 0xFFFFFFFF;
     HWND window = nullptr;
@@ -141,19 +132,10 @@ TEST(Player, GoToPageSwitchesInPlaceAndSnapshotsEachPage) {
 TEST(Player, ShowsFirstPageWritesSnapshotAndEndsWhenClosed) {
     test::TempDir folder, shots, logs;
     WriteProject(folder.path(), {"Welcome", "Second"});
-    std::string exe = fsys::Join(folder.path(), "autorun.exe");
-    ASSERT_TRUE(test::WriteAll(exe, test::ReadAll(test::OrvexaExe())));
-
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.path().c_str());
-    SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", (logs / "log.txt").c_str());
-    std::string cmd = "\"" + exe + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               folder.path().c_str(), &si, &pi));
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", nullptr);
-    SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", nullptr);
+    ASSERT_TRUE(test::StartLauncher(
+        folder.path(),
+        {{"ORVEXA_SNAPSHOT_DIR", shots.path()}, {"ORVEXA_MESSAGE_LOG", logs / "log.txt"}}, pi));
 
     // Wait for the window and its first snapshot, then close it as a user would.
     HWND window = nullptr;

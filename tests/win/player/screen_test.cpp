@@ -91,22 +91,14 @@ Played Play(const std::string& folder, bool menuBar) {
     // that no control shows its hover state.
     SetCursorPos(0, 0);
     test::TempDir shots, logs;
-    std::string exe = fsys::Join(folder, "autorun.exe");
-    EXPECT_TRUE(test::WriteAll(exe, test::ReadAll(test::OrvexaExe())));
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.path().c_str());
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_SCREEN", "1");
-    SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", (logs / "log.txt").c_str());
-    std::string cmd = "\"" + exe + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    BOOL started = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                  folder.c_str(), &si, &pi);
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", nullptr);
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_SCREEN", nullptr);
-    SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", nullptr);
+    const bool started = test::StartLauncher(folder,
+                                             {{"ORVEXA_SNAPSHOT_DIR", shots.path()},
+                                              {"ORVEXA_SNAPSHOT_SCREEN", "1"},
+                                              {"ORVEXA_MESSAGE_LOG", logs / "log.txt"}},
+                                             pi);
     if (!started) {
-        ADD_FAILURE() << "cannot start " << exe;
+        ADD_FAILURE() << "cannot start the launcher in " << folder;
         return out;
     }
     std::string painted, screen;
@@ -226,23 +218,20 @@ void AddPage(model::TAuProject& p, const std::string& name, const model::TPageRe
 TEST(PlayerScreen, OneLabelPageShowsOnScreenAsPainted) {
     auto page = model::MakeBlankPage("One Label");
     page->Fade = false;
-    auto label = std::make_unique<TAuObject>(TAuObjectKind::Label);
-    label->Name = "Label1";
-    label->Left = 16;
-    label->Top = 8;
-    label->Width = 160;
-    label->Height = 24;
-    label->As<model::LabelProps>().Caption = "Label1";
-    page->Root->AddChild(std::move(label));
+    auto add = [&](TAuObjectKind kind, const char* name, int left, int top, int width,
+                   int height) -> TAuObject& {
+        TAuObject& o = page->Root->AddChild(std::make_unique<TAuObject>(kind));
+        o.Name = name;
+        o.Left = left;
+        o.Top = top;
+        o.Width = width;
+        o.Height = height;
+        return o;
+    };
+    add(TAuObjectKind::Label, "Label1", 16, 8, 160, 24).As<model::LabelProps>().Caption = "Label1";
     // The bottom right corner of the page, where a band under the caption
     // would push it out of the window.
-    auto corner = std::make_unique<TAuObject>(TAuObjectKind::Shape);
-    corner->Name = "Corner";
-    corner->Left = 600;
-    corner->Top = 400;
-    corner->Width = 40;
-    corner->Height = 20;
-    page->Root->AddChild(std::move(corner));
+    add(TAuObjectKind::Shape, "Corner", 600, 400, 40, 20);
     test::TempDir folder;
     model::TAuProject p;
     AddPage(p, "Main", *page);

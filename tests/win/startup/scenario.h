@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv::test {
@@ -127,6 +128,28 @@ inline bool WriteAll(const std::string& path, const std::string& bytes) {
         return false;
     f.WriteExact(bytes.data(), bytes.size());
     return f.Close();
+}
+
+// Copies Orvexa.exe into folder as its launcher autorun.exe and starts it
+// there, with the environment variables of env set for it alone; false
+// when it cannot start. The caller closes pi's handles.
+inline bool StartLauncher(const std::string& folder,
+                          const std::vector<std::pair<const char*, std::string>>& env,
+                          PROCESS_INFORMATION& pi) {
+    std::string exe = folder + "\\autorun.exe";
+    if (!WriteAll(exe, ReadAll(OrvexaExe())))
+        return false;
+    for (const auto& [name, value] : env)
+        SetEnvironmentVariableA(name, value.c_str());
+    std::string cmd = "\"" + exe + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    pi = PROCESS_INFORMATION{};
+    BOOL started = CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                  folder.c_str(), &si, &pi);
+    for (const auto& [name, value] : env)
+        SetEnvironmentVariableA(name, nullptr);
+    return started != FALSE;
 }
 
 // Overwrites the UTF-16 value that follows the key "OriginalFilename" in an
