@@ -9,6 +9,7 @@
 #include "editor/actions/edit_actions.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/icons_win32.h"
+#include "editor/project_file_win32.h"
 #include "objects/aucontrol.h"
 #include "win/interact.h"
 #include "win/services.h"
@@ -210,42 +211,7 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
 }
 
 bool MainForm::Impl::PickProjectFile(std::string& relative, const std::string& filter) {
-    std::string current = Trim(relative);
-    if (current == "\\")
-        current.clear();
-    std::string path;
-    if (!current.empty()) {
-        if (current.front() != '\\')
-            current = "\\" + current;
-        path = ep_.folder + current;
-    } else {
-        path = fsys::Join(ep_.folder, "");
-    }
-    if (!win::UI().PickFile(false, filter, "", path))
-        return false;
-    std::string rel = MakeRelativePath(ep_.folder, path);
-    if (rel.empty()) {
-        if (win::UI().Show("The file you selected is not in CD-ROM base folder, copy it?",
-                           "Copy file", mb::kYesNo | mb::kIconQuestion) != answer::kYes)
-            return false;
-        std::string folder = current.empty() ? std::string() : ExtractFileDir(current);
-        if (!win::ChooseSubfolder(ep_.folder, folder, "Copy selected file to CD-ROM base folder"))
-            return false;
-        if (folder.empty()) // a folder outside the project
-            return false;
-        // The project folder itself is "\": the file is then "\name".
-        std::string name = ExtractFileName(path);
-        rel = (folder == "\\" ? std::string() : folder) + "\\" + name;
-        std::string target = ep_.folder + rel;
-        if (fsys::FileExists(target) &&
-            win::UI().Show("\"" + rel + "\" already exists, overwrite?", "File Exists",
-                           mb::kYesNo | mb::kIconQuestion) != answer::kYes)
-            return false;
-        if (!fsys::CopyFileTo(path, target, true))
-            return false;
-    }
-    relative = rel;
-    return true;
+    return editor::PickProjectFile(nullptr, ep_.folder, filter, relative);
 }
 
 void MainForm::Impl::InspectorButton(const Row& row) {

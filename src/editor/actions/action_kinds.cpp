@@ -251,58 +251,6 @@ std::string ConditionText(int32_t code) {
     return code >= 0 && code < kConditionCount ? kConditions[code] : "";
 }
 
-const std::vector<NamedColor>& NamedColors() {
-    static const std::vector<NamedColor> colors = [] {
-        std::vector<NamedColor> v = {
-            {"Black", 0x000000}, {"Maroon", 0x000080},      {"Green", 0x008000},
-            {"Olive", 0x008080}, {"Navy", 0x800000},        {"Purple", 0x800080},
-            {"Teal", 0x808000},  {"Gray", 0x808080},        {"Silver", 0xC0C0C0},
-            {"Red", 0x0000FF},   {"Lime", 0x00FF00},        {"Yellow", 0x00FFFF},
-            {"Blue", 0xFF0000},  {"Fuchsia", 0xFF00FF},     {"Aqua", 0xFFFF00},
-            {"White", 0xFFFFFF}, {"Money Green", 0xC0DCC0}, {"Sky Blue", 0xF0CAA6},
-            {"Cream", 0xF0FBFF}, {"Medium Gray", 0xA4A0A0},
-        };
-        static const char* const system[] = {
-            "Scroll Bar",
-            "Background",
-            "Active Caption",
-            "Inactive Caption",
-            "Menu",
-            "Window",
-            "Window Frame",
-            "Menu Text",
-            "Window Text",
-            "Caption Text",
-            "Active Border",
-            "Inactive Border",
-            "App Workspace",
-            "Highlight",
-            "Highlight Text",
-            "Button Face",
-            "Button Shadow",
-            "Gray Text",
-            "Button Text",
-            "Inactive Caption Text",
-            "Button Highlight",
-            "3D Dark Shadow",
-            "3D Light",
-            "Info Text",
-            "Info Background",
-        };
-        for (int i = 0; i < 25; ++i)
-            v.push_back({system[i], static_cast<int32_t>(0xFF000000u | static_cast<uint32_t>(i))});
-        return v;
-    }();
-    return colors;
-}
-
-std::string ColorName(int32_t color) {
-    for (const NamedColor& c : NamedColors())
-        if (c.value == color)
-            return c.name;
-    return "Custom";
-}
-
 int32_t PaletteColor(int x, int y) {
     const int32_t outer = model::color::Rgb(127, 128, 128), inner = model::color::Rgb(1, 0, 0);
     if (x <= 0 || y <= 0 || x >= kPaletteWidth - 1 || y >= kPaletteHeight - 1)

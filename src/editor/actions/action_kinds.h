@@ -5,6 +5,7 @@
 // records that do not copy kept as they were).
 #pragma once
 
+#include "editor/color_names.h"
 #include "model/actions.h"
 
 #include <cstdint>
@@ -32,15 +33,6 @@ int KindCodeFromName(const std::string& name);
 // The eleven condition texts of IfThenElse; empty for any other code.
 std::string ConditionText(int32_t code);
 inline constexpr int kConditionCount = 11;
-
-// The name the editor's colour lists give a colour, or "Custom".
-std::string ColorName(int32_t color);
-struct NamedColor {
-    const char* name;
-    int32_t value;
-};
-// The named colours: the 16 standard, 4 extended and the system colours.
-const std::vector<NamedColor>& NamedColors();
 
 // The colour picker's palette picture, kPaletteWidth x kPaletteHeight: a
 // frame of RGB (127, 128, 128) outside and RGB (1, 0, 0) inside it, hues

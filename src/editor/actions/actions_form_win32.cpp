@@ -4,6 +4,8 @@
 #include "editor/actions/action_kinds.h"
 #include "editor/actions/edit_actions.h"
 #include "editor/actions/form_win32.h"
+#include "editor/dialogs/dialogs.h"
+#include "editor/project_file_win32.h"
 #include "model/object.h"
 #include "model/project.h"
 #include "win/interact.h"
@@ -100,23 +102,6 @@ bool PickFont(HWND owner, model::TFont& font) {
     font.Style = static_cast<uint8_t>(c.style);
     font.Color = c.color;
     font.Charset = static_cast<uint8_t>(c.charset);
-    return true;
-}
-
-// A file chosen by the user, relative to the project folder when it lies
-// inside it.
-bool PickProjectFile(HWND owner, const std::string& folder, const char* filter,
-                     std::string& value) {
-    win::Interaction& ui = win::UI();
-    void* before = ui.Owner();
-    ui.SetOwner(owner);
-    std::string path;
-    bool ok = ui.PickFile(false, filter ? filter : "All (*.*)|*.*", "", path);
-    ui.SetOwner(before);
-    if (!ok || path.empty())
-        return false;
-    std::string rel = folder.empty() ? "" : MakeRelativePath(folder, path);
-    value = rel.empty() ? path : rel;
     return true;
 }
 
@@ -627,8 +612,9 @@ void ActionsForm::RowButton(int i) {
     bool changed = false;
     switch (row.button) {
     case Tool::ProjectFile: {
-        std::string v;
-        if (PickProjectFile(Handle(), ctx_.projectFolder, row.filter, v))
+        std::string v = Text(row_[i].edit);
+        if (PickProjectFile(Handle(), ctx_.projectFolder, row.filter ? row.filter : "All (*.*)|*.*",
+                            v))
             SetText(row_[i].edit, v); // the edit's change stores it
         return;
     }
@@ -660,16 +646,13 @@ void ActionsForm::RowButton(int i) {
         return;
     }
     case Tool::PictureEditor: {
-        std::string path;
-        if (PickProjectFile(Handle(), "", row.filter, path)) {
-            model::TPicture p;
-            if (model::ReadPictureFile(path, p)) {
+        model::TPicture p = a->HasPicture() ? a->Picture : model::TPicture{};
+        if (dialogs::EditPicture(Handle(), p)) {
+            if (p.Empty())
+                a->ClearPicture();
+            else
                 a->SetPicture(std::move(p));
-                changed = true;
-            } else {
-                win::UI().Show("The picture file could not be read.", "Image",
-                               MB_OK | MB_ICONWARNING);
-            }
+            changed = true;
         }
         break;
     }

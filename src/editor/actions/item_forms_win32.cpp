@@ -2,6 +2,7 @@
 #include "editor/actions/edit_actions.h"
 #include "editor/actions/form_win32.h"
 #include "editor/actions/items.h"
+#include "editor/dialogs/dialogs.h"
 #include "model/codes.h"
 #include "model/kinds.h"
 #include "win/interact.h"
@@ -264,19 +265,9 @@ private:
         MenuRecord* r = Current();
         if (!r)
             return;
-        win::Interaction& ui = win::UI();
-        void* before = ui.Owner();
-        ui.SetOwner(Handle());
-        std::string path;
-        bool ok = ui.PickFile(false,
-                              "All (*.bmp;*.ico;*.png;*.gif;*.jpg)|*.bmp;*.ico;*.png;*.gif;*.jpg|"
-                              "Bitmaps (*.bmp)|*.bmp",
-                              "", path);
-        ui.SetOwner(before);
-        model::TPicture p;
-        if (!ok || !model::ReadPictureFile(path, p))
+        // The picture editor: load, save or clear the item's image.
+        if (!dialogs::EditPicture(Handle(), r->bitmap))
             return;
-        r->bitmap = std::move(p);
         modified_ = true;
         FillFields();
     }

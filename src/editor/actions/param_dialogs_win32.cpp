@@ -7,6 +7,7 @@
 #include "editor/actions/action_kinds.h"
 #include "editor/actions/edit_actions.h"
 #include "editor/actions/form_win32.h"
+#include "editor/project_file_win32.h"
 #include "model/object.h"
 #include "transitions/effects.h"
 #include "win/controls/surface.h"
@@ -42,16 +43,6 @@ template <class F> bool Owned(HWND owner, F&& f) {
     bool ok = f();
     ui.SetOwner(before);
     return ok;
-}
-
-bool PickRelativeFile(HWND owner, const std::string& folder, const char* filter,
-                      std::string& value) {
-    std::string path;
-    if (!Owned(owner, [&] { return win::UI().PickFile(false, filter, "", path); }) || path.empty())
-        return false;
-    std::string rel = folder.empty() ? "" : MakeRelativePath(folder, path);
-    value = rel.empty() ? path : rel;
-    return true;
 }
 
 // ------------------------------------------------------------- condition
@@ -223,11 +214,11 @@ public:
         Label("Music:", 8, 44, 90);
         music_ = Edit(100, 40, 220, 22, [this](int c) { Edited(c); });
         Button("S&elect...", 326, 39, 86, 24, [this] {
-            std::string v;
-            if (PickRelativeFile(Handle(), ctx_.projectFolder,
-                                 "All (*.*)|*.*|wav (*.wav)|*.wav|mid (*.mid)|*.mid|mp3 "
-                                 "(*.mp3)|*.mp3",
-                                 v))
+            std::string v = Text(music_);
+            if (PickProjectFile(Handle(), ctx_.projectFolder,
+                                "All (*.*)|*.*|wav (*.wav)|*.wav|mid (*.mid)|*.mid|mp3 "
+                                "(*.mp3)|*.mp3",
+                                v))
                 SetText(music_, v);
         });
         Group("Options", 8, 70, 404, 190);
@@ -345,8 +336,8 @@ public:
         Label("Source File or Files in Folder:", 8, 10, 300);
         source_ = Edit(8, 28, 260, 22, edited);
         Button("&Select File...", 274, 27, 86, 24, [this] {
-            std::string v;
-            if (PickRelativeFile(Handle(), ctx_.projectFolder, "All (*.*)|*.*", v))
+            std::string v = Text(source_);
+            if (PickProjectFile(Handle(), ctx_.projectFolder, "All (*.*)|*.*", v))
                 SetText(source_, v);
         });
         Button("Select &Folder...", 364, 27, 88, 24, [this] {

@@ -4,6 +4,7 @@
 #include "editor/actions/edit_actions.h"
 #include "editor/actions/form_win32.h"
 #include "editor/actions/items.h"
+#include "editor/dialogs/dialogs.h"
 #include "gfx/codecs.h"
 #include "model/object.h"
 #include "win/controls/surface.h"
@@ -19,9 +20,6 @@ namespace {
 
 using model::TAuObjectKind;
 using model::TListViewItem;
-
-constexpr const char* kPictureFilter =
-    "All (*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico)|*.png;*.gif;*.jpg;*.jpeg;*.bmp;*.ico";
 
 // Draws a picture stretched over rect on a white ground; false when it does
 // not decode.
@@ -375,16 +373,9 @@ private:
         Node* n = Current();
         if (!n)
             return;
-        win::Interaction& ui = win::UI();
-        void* before = ui.Owner();
-        ui.SetOwner(Handle());
-        std::string path;
-        bool ok = ui.PickFile(false, kPictureFilter, "", path);
-        ui.SetOwner(before);
-        model::TPicture p;
-        if (!ok || !model::ReadPictureFile(path, p))
+        // The picture editor: load, save or clear the item's icon.
+        if (!dialogs::EditPicture(Handle(), n->data.Icon))
             return;
-        n->data.Icon = std::move(p);
         modified_ = true;
         RebuildIcons();
         FillFields();

@@ -5,6 +5,7 @@
 #include "editor/dialogs/modal_win32.h"
 #include "editor/dialogs/picture_layout.h"
 #include "gfx/codecs.h"
+#include "win/controls/drawing.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
 
@@ -68,12 +69,12 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
     constexpr int kPreview = 401, kLabel = 402, kLoad = 403, kSave = 404, kClear = 405;
     model::TPicture copy = picture;
     bool modified = false;
-    gfx::Image decoded;
+    // The preview draws as the pages do: translucent pixels blended over
+    // what lies below, metafiles played at their own size.
+    win::Picture shown;
     auto decode = [&] {
-        decoded = gfx::Image();
-        if (!copy.Empty() && copy.Class != model::PictureClass::Metafile)
-            gfx::DecodePicture(model::PictureFormatOf(copy.Class), copy.Bytes.data(),
-                               copy.Bytes.size(), &decoded);
+        shown.Clear();
+        shown.Assign(copy);
     };
     decode();
     Modal m("Image Editor", kPreviewBoxWidth + 120, kPreviewBoxHeight + 40);
@@ -89,8 +90,8 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
     auto layout = [&] {
         std::string label = "[None]";
         if (!copy.Empty())
-            label = model::PictureDisplayName(copy) + "  [" + std::to_string(decoded.width) +
-                    " X " + std::to_string(decoded.height) + "]";
+            label = model::PictureDisplayName(copy) + "  [" + std::to_string(shown.Width()) +
+                    " X " + std::to_string(shown.Height()) + "]";
         m.SetText(kLabel, label);
         EnableWindow(m.Item(kSave), !copy.Empty());
         EnableWindow(m.Item(kClear), !copy.Empty());
@@ -110,15 +111,13 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
                     FillRect(di->hDC, &c, silver);
                 }
             DeleteObject(silver);
-            if (!decoded.Empty()) {
-                PreviewArea a = LayPreview(decoded.width, decoded.height);
-                int w = a.stretched ? a.width : decoded.width;
-                int h = a.stretched ? a.height : decoded.height;
+            if (!shown.Empty()) {
+                PreviewArea a = LayPreview(shown.Width(), shown.Height());
+                int w = a.stretched ? a.width : shown.Width();
+                int h = a.stretched ? a.height : shown.Height();
                 int x = a.left + (a.width - w) / 2, y = a.top + (a.height - h) / 2;
-                BITMAPINFO bi = win::TopDownBitmapInfo(decoded.width, decoded.height);
-                SetStretchBltMode(di->hDC, HALFTONE);
-                StretchDIBits(di->hDC, x, y, w, h, 0, 0, decoded.width, decoded.height,
-                              decoded.pixels.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+                RECT dst{x, y, x + w, y + h};
+                shown.Draw(di->hDC, dst);
             }
             handled = true;
             return TRUE;

@@ -5,6 +5,7 @@
 // the grid shows these rows and hands typed text back to ApplyCellText.
 #pragma once
 
+#include "editor/color_names.h"
 #include "model/project.h"
 
 #include <cstdint>
@@ -155,10 +156,6 @@ std::string InvalidValueText(const std::string& text);
 // not empty, no other page of the same name.
 std::string CheckObjectName(const model::TAuObject& object, const std::string& name);
 std::string CheckPageName(const model::TAuProject& project, int index, const std::string& name);
-
-// The name of a colour: a standard, extended or system colour's name, or
-// "Custom".
-std::string ColorName(int32_t color);
 
 // The Panel's one "Border" list over its two stored bytes (the platform
 // border and the painted border): the entries in order, and the entry of

@@ -183,6 +183,17 @@ std::string WriteIcon(const test::TempDir& dir) {
     return path;
 }
 
+// The item's icon button opens the picture editor; the answered file is
+// loaded and accepted there.
+void PickIconInPictureEditor(Driver& d, HWND dlg) {
+    d.ClickOpening(d.ButtonOf(dlg, "&Select..."));
+    HWND editor = d.Window("Image Editor");
+    if (!editor)
+        return;
+    d.Press(editor, "&Load...");
+    d.PressClosing(editor, "&OK", dlg);
+}
+
 // The object as the next program reads it from the page.
 std::unique_ptr<model::TAuObject> Saved(const model::TAuObject& obj) {
     MemoryStream s;
@@ -214,7 +225,7 @@ TEST_F(ItemsEditorTest, ListItemsWithIconsAddedMovedAndSaved) {
                                         if (!dlg)
                                             return;
                                         d.Press(dlg, "&Add Item");
-                                        d.Press(dlg, "&Select...");
+                                        PickIconInPictureEditor(d, dlg);
                                         d.Press(dlg, "Move Up");
                                         d.Type(d.Child(dlg, L"Edit"), " x");
                                         test::Shot(dlg, "items-editor-list");
@@ -256,7 +267,7 @@ TEST_F(ItemsEditorTest, TreeNodesWithIconsAndTheirChildrenListsSaved) {
                                         HWND view = d.Child(dlg, L"SysTreeView32");
                                         d.ClickItem(view, Driver::Root(view, 0));
                                         d.Press(dlg, "&Add Item"); // a third child of Root
-                                        d.Press(dlg, "&Select...");
+                                        PickIconInPictureEditor(d, dlg);
                                         d.Press(dlg, "Add Root Item");
                                         test::Shot(dlg, "items-editor-tree");
                                         d.Press(dlg, "&OK");
