@@ -79,7 +79,7 @@ HWND NextTo(HWND dialog, const std::string& label) {
     return l ? GetWindow(l, GW_HWNDNEXT) : nullptr;
 }
 
-void Type(HWND dialog, const std::string& label, const std::string& text) {
+void TypeInto(HWND dialog, const std::string& label, const std::string& text) {
     HWND e = NextTo(dialog, label);
     ASSERT_NE(e, nullptr) << label;
     SetWindowTextW(e, win::Widen(text).c_str());
@@ -411,12 +411,12 @@ TEST_F(WizardTest, WizardWithSplashAndExitPagesMakesTheProjectThatIsSaved) {
     Start(old, "");
     std::string summary;
     WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
-        Type(w, "Project Folder:", fresh);
-        Type(w, "Application Title:", "Wizard Menu");
+        TypeInto(w, "Project Folder:", fresh);
+        TypeInto(w, "Application Title:", "Wizard Menu");
         Click(w, "&Next >");
         Click(w, "&Next >");
         Click(w, "Include Splash Screen Page");
-        Type(w, "Splash Screen Page Name:", "Intro");
+        TypeInto(w, "Splash Screen Page Name:", "Intro");
         for (int i = 0; i < 4; ++i)
             Click(w, "&Next >");
         Click(w, "Include Exit Page");
@@ -460,15 +460,15 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     WithModal(
         {"File", "Project Wizard..."}, kWizardClass,
         [&](HWND w) {
-            Type(w, "Project Folder:", fresh);
+            TypeInto(w, "Project Folder:", fresh);
             Click(w, "&Next >");
             Click(w, "&Next >");
             Click(w, "Include Splash Screen Page");
-            Type(w, "Splash Screen Page Name:", "MAIN PAGE");
+            TypeInto(w, "Splash Screen Page Name:", "MAIN PAGE");
             Click(w, "&Finish");
             openAfterNames = IsWindowVisible(w) != FALSE;
-            Type(w, "Splash Screen Page Name:", "Splash Screen");
-            Type(w, "Project Folder:", root / "missing");
+            TypeInto(w, "Splash Screen Page Name:", "Splash Screen");
+            TypeInto(w, "Project Folder:", root / "missing");
             Click(w, "&Finish");
             openAfterFolder = IsWindowVisible(w) != FALSE;
         },
