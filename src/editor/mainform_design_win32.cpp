@@ -1550,6 +1550,8 @@ UndoStep DesignSurface::PageListState() {
             return {};
         s.pages.push_back(std::move(copy));
     }
+    s.onStart = f_.ep_.project.OnStart;
+    s.onExit = f_.ep_.project.OnExit;
     s.pageList = true;
     return s;
 }
@@ -1585,6 +1587,8 @@ void DesignSurface::RestorePageList(bool undo) {
         entry->Cache = std::make_unique<MemoryStream>(std::move(copy.record));
         pages.push_back(std::move(entry));
     }
+    f_.ep_.project.OnStart = std::move(step.onStart);
+    f_.ep_.project.OnExit = std::move(step.onExit);
     f_.ep_.loadedPage = -1;
     f_.ep_.pageModified = false;
     f_.SetProjectModified();

@@ -11,6 +11,7 @@
 #include "editor/objects.h"
 #include "editor/templates/template_dialog.h"
 #include "gfx/codecs.h"
+#include "model/references.h"
 #include "player/autorunform.h"
 
 #include <commctrl.h>
@@ -225,6 +226,13 @@ private:
     // copied into it; the result is relative ("\name" in the folder itself).
     bool PickProjectFile(std::string& relative, const std::string& filter);
     void GridSizeCommand();
+    // A name row was applied: the actions that named the page or object by
+    // its old name follow it (a page's in the whole project, as one Undo
+    // step with the rename). False when nothing but the name changed.
+    bool FollowRename(const inspector::Subject& s);
+    // The project's pages as the reference search reaches them, the loaded
+    // page taken live from the page host.
+    model::ProjectPages ReferencePages();
 
 public:
     // The list and text editors the inspector's rows open.
@@ -236,6 +244,9 @@ private:
     bool inspectorFilling_ = false;
     std::vector<uint8_t> inspectorBefore_;
     std::string inspectorUndoRow_;
+    // The name of the page or object the inspector shows, as it was before
+    // the name row's latest change.
+    std::string inspectorName_;
     EditorProject& ep_;
     EditorEnvironment env_;
     EditorSettings settings_;

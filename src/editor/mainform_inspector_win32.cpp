@@ -112,6 +112,9 @@ void MainForm::Impl::RefreshInspector() {
         s = {};
     inspector_->Fill(s, inspector::RowsFor(s));
     inspectorFilling_ = false;
+    inspectorName_ = s.object ? s.object->Name
+                     : s.page ? ep_.project.Pages[size_t(s.pageIndex)]->Name
+                              : std::string();
     // The page as it is before the next change made through these rows:
     // the step Undo goes back to.
     inspectorBefore_ = s.page && surface_ ? surface_->PageBytes() : std::vector<uint8_t>();
@@ -122,9 +125,12 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
     if (inspectorFilling_)
         return;
     const inspector::Subject& s = inspector_->CurrentSubject();
+    // A rename takes the actions naming the old name along; a page's
+    // rename keeps its own Undo step.
+    bool undoKept = row.isName && FollowRename(s);
     // One Undo step per row edited in a row: typing a caption key by key
     // comes back as one step.
-    if (s.page && !inspectorBefore_.empty() && row.label != inspectorUndoRow_) {
+    if (!undoKept && s.page && !inspectorBefore_.empty() && row.label != inspectorUndoRow_) {
         surface_->RecordPageBytes(std::move(inspectorBefore_));
         inspectorUndoRow_ = row.label;
     }
@@ -208,6 +214,57 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
         inspectorBefore_ = surface_->PageBytes();
     }
     UpdateStatus();
+}
+
+model::ProjectPages MainForm::Impl::ReferencePages() {
+    model::ProjectPages pages{ep_.project, ep_.ProjectFile(), -1, nullptr};
+    if (ep_.loadedPage >= 0 && host_->Page().Root) {
+        pages.livePage = ep_.loadedPage;
+        pages.live = &host_->Page();
+    }
+    return pages;
+}
+
+bool MainForm::Impl::FollowRename(const inspector::Subject& s) {
+    const std::string from = inspectorName_;
+    if (s.object) {
+        TAuObject& obj = *s.object;
+        const std::string to = obj.Name;
+        inspectorName_ = to;
+        if (from == to || !s.page || !s.page->Root)
+            return false;
+        // Actions name an object by its path on its own page, and the
+        // first object found under a path is the one they act on: they
+        // follow only when that was this one. The inspector's page step
+        // brings the name and the actions back together.
+        obj.Name = from;
+        const std::string fromPath = model::ObjectPath(obj);
+        bool named = model::FindObject(*s.page->Root, fromPath) == &obj;
+        obj.Name = to;
+        if (named)
+            model::RenameObjectReferences(*s.page, fromPath, model::ObjectPath(obj), win::UI());
+        return false;
+    }
+    if (!s.page || s.pageIndex < 0 || s.pageIndex >= static_cast<int>(ep_.project.Pages.size()))
+        return false;
+    model::TFormData& entry = *ep_.project.Pages[size_t(s.pageIndex)];
+    const std::string to = entry.Name;
+    inspectorName_ = to;
+    if (from == to)
+        return false;
+    // One Undo step for the rename and every page and project list it
+    // changes: all of them as they were, the old name included.
+    entry.Name = from;
+    surface_->BeforePageListChange();
+    bool named = ep_.project.FindPage(from) == s.pageIndex;
+    entry.Name = to;
+    inspectorUndoRow_.clear();
+    if (named) {
+        model::ProjectPages pages = ReferencePages();
+        int changed = 0;
+        model::RenameProjectPageReferences(pages, from, to, changed, win::UI());
+    }
+    return true;
 }
 
 bool MainForm::Impl::PickProjectFile(std::string& relative, const std::string& filter) {

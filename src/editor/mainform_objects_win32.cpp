@@ -71,6 +71,22 @@ void MainForm::Impl::DeleteObjects() {
     for (size_t i = 0; i < parent->ChildCount(); ++i)
         if (parent->Child(i).Selected)
             chosen.push_back(i);
+    // Actions of the page that name what goes are counted first, so the
+    // user can keep it.
+    int count = 0;
+    for (size_t i : chosen)
+        count += model::CountObjectReferences(host_->Page(), model::ObjectPath(parent->Child(i)));
+    if (count > 0) {
+        std::string who = chosen.size() == 1 ? "\"" + parent->Child(chosen[0]).Name + "\""
+                                             : std::string("the selected objects");
+        std::string text = (count == 1 ? std::string("1 action refers to ")
+                                       : std::to_string(count) + " actions refer to ") +
+                           who + " and will do nothing once " +
+                           (chosen.size() == 1 ? "it is deleted.\n\nDelete it, continue?"
+                                               : "they are deleted.\n\nDelete them, continue?");
+        if (win::UI().Show(text, "Delete", mb::kYesNo | mb::kIconQuestion) != answer::kYes)
+            return;
+    }
     bool done = EditPage([&](model::TPageRecord& page) {
         TAuObject* p = Resolve(page, parentPath);
         if (!p)

@@ -394,8 +394,21 @@ void MainForm::Impl::DeletePageCommand() {
     if (!sel || sel->level < 1)
         return;
     int page = sel->page;
-    if (win::UI().Show("Delete current page, continue?", "Delete Page",
-                       mb::kYesNo | mb::kIconQuestion) != answer::kYes)
+    if (page < 0 || page >= static_cast<int>(ep_.project.Pages.size()))
+        return;
+    // Actions that go to the page by its name (those it keeps itself go
+    // with it) are counted, so the question can say what breaks.
+    std::string question = "Delete current page, continue?";
+    const std::string name = ep_.project.Pages[size_t(page)]->Name;
+    int count = 0;
+    RecordingReporter unread; // a page that cannot be read adds nothing
+    if (ep_.project.FindPage(name) == page)
+        model::CountProjectPageReferences(ReferencePages(), name, page, count, unread);
+    if (count > 0)
+        question =
+            (count == 1 ? std::string("1 action goes") : std::to_string(count) + " actions go") +
+            " to the page \"" + name + "\" and will do nothing once it is deleted.\n\n" + question;
+    if (win::UI().Show(question, "Delete Page", mb::kYesNo | mb::kIconQuestion) != answer::kYes)
         return;
     surface_->BeforePageListChange();
     HTREEITEM node = PageNode(page);

@@ -2,6 +2,7 @@
 
 #include "base/fsys.h"
 #include "base/path.h"
+#include "model/references.h"
 #include "publish/publish.h"
 
 namespace orv::editor {
@@ -105,7 +106,28 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         return false;
     if (steps.remember)
         steps.remember();
+    WarnMissingFiles(ep, r);
     return true;
+}
+
+std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& r) {
+    model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
+    std::vector<model::MissingFile> missing;
+    model::FindMissingFiles(
+        pages,
+        [&](const std::string& name) {
+            std::string path = MakeProjectPath(ep.folder, name);
+            return fsys::FileExists(path) || fsys::DirectoryExists(path);
+        },
+        missing, r);
+    return missing;
+}
+
+void WarnMissingFiles(EditorProject& ep, Reporter& r) {
+    std::vector<model::MissingFile> missing = MissingActionFiles(ep, r);
+    if (!missing.empty())
+        r.Show(model::MissingFilesText(missing), model::kMissingFilesCaption,
+               mb::kOk | mb::kIconWarning);
 }
 
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {

@@ -5,10 +5,12 @@
 
 #include "base/report.h"
 #include "model/project.h"
+#include "model/references.h"
 #include "player/context.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace orv::editor {
 
@@ -89,6 +91,13 @@ struct SaveSteps {
 // remembers the folder (also when nothing was unsaved). A failed save
 // leaves the file, the project and its markers as they were.
 bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
+
+// The files and folders that actions of the saved project name and that
+// are missing from the project folder (the pages are read from the project
+// file, so call it after a save). A page that cannot be read is reported.
+std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& r);
+// Lists them in one warning; nothing when none is missing. Save ends with it.
+void WarnMissingFiles(EditorProject& ep, Reporter& r);
 
 // Save As's checks of a chosen folder (one trailing backslash dropped):
 // refused inside the project folder (at a folder boundary), asked about a

@@ -28,6 +28,9 @@ struct UndoStep {
     std::vector<uint8_t> record; // its page record
     bool pageList = false;       // a step of the page list: every page in pages
     std::vector<PageCopy> pages;
+    // With the page list, the project's own lists: renaming a page changes
+    // the actions in them as well.
+    model::TAuActions onStart, onExit;
     size_t Bytes() const;
 };
 

@@ -21,6 +21,7 @@
 #include "base/text.h"
 #include "iso/image.h"
 #include "model/project.h"
+#include "model/references.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
 
@@ -133,6 +134,61 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
     return true;
 }
 
+// Whether a name a project stores (relative to the project folder, "\\"
+// between its parts) names an existing file or folder. Parts are matched
+// ignoring ASCII case, as the discs' systems find them.
+bool ProjectEntryExists(const std::string& folder, const std::string& name) {
+    std::string path = folder;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        std::string part = name.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        std::vector<std::string> entries, dirs;
+        orv::fsys::ListDir(path, false, entries);
+        orv::fsys::ListDir(path, true, dirs);
+        entries.insert(entries.end(), dirs.begin(), dirs.end());
+        bool found = false;
+        for (const std::string& e : entries)
+            if (orv::SameTextAscii(e, part)) {
+                path = orv::fsys::Join(path, e);
+                found = true;
+                break;
+            }
+        if (!found)
+            return false;
+    }
+    return true;
+}
+
+// The files that actions name and the project folder lacks, as warnings:
+// the menu still publishes, but those actions will find nothing.
+void WarnMissingFiles(const std::string& folder) {
+    std::string projectFile = orv::fsys::Join(folder, "autorun.aru");
+    if (!orv::fsys::FileExists(projectFile))
+        return;
+    // The steps that need the project report its faults themselves.
+    orv::RecordingReporter quiet;
+    orv::model::TAuProject project;
+    orv::model::ProjectPages pages{project, projectFile, -1, nullptr};
+    std::vector<orv::model::MissingFile> missing;
+    if (!orv::model::ReadProjectFile(project, projectFile, quiet) ||
+        !orv::model::FindMissingFiles(
+            pages, [&](const std::string& name) { return ProjectEntryExists(folder, name); },
+            missing, quiet))
+        std::fprintf(stderr, "orvexa-publish: warning: the project file could not be read "
+                             "through, so the files its actions name were not all checked\n");
+    for (const orv::model::MissingFile& m : missing)
+        std::fprintf(stderr,
+                     "orvexa-publish: warning: \"%s\" (%s) is named by an action but is not in the "
+                     "project folder\n",
+                     m.file.c_str(), m.place.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +205,7 @@ int main(int argc, char** argv) {
     o.folder = Absolute(o.folder);
     if (!orv::fsys::DirectoryExists(o.folder))
         return Fail("Directory \"" + o.folder + "\" not found");
+    WarnMissingFiles(o.folder);
 
     orv::publish::LauncherContext ctx;
     ctx.projectFolder = o.folder;

@@ -113,5 +113,47 @@ TEST(PublishTool, RefusesWithMessagesAndExitCodes) {
     EXPECT_EQ(test::ReadFile(fx.Project("autorun.exe")), before);
 }
 
+TEST(PublishTool, WarnsOfFilesActionsNameThatAreMissing) {
+    test::PublishFixture fx;
+    model::TAuProject p;
+    model::ResetProject(p, false);
+    auto act = [](model::TAuActionKind kind, const std::string& file) {
+        model::TAuAction a;
+        a.Kind = static_cast<uint8_t>(kind);
+        a.Param1 = file;
+        return a;
+    };
+    using K = model::TAuActionKind;
+    p.OnStart = {act(K::OpenRunFile, "\\setup.exe"), act(K::PlaySound, "\\Sounds\\Intro.WAV")};
+    auto page = model::MakeBlankPage("Main");
+    auto button = std::make_unique<model::TAuObject>(model::TAuObjectKind::Button);
+    button->Name = "Button1";
+    button->OnClick = {act(K::OpenRunFile, "\\docs\\readme.txt")};
+    page->Root->AddChild(std::move(button));
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Main";
+    RecordingReporter r;
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fx.Project("autorun.aru"), "", r));
+    // Found whatever the case of its name, as on the disc.
+    fsys::CreateDir(fx.Project("sounds"));
+    ASSERT_TRUE(test::WriteFile(fx.Project("sounds/intro.wav"), "RIFF"));
+
+    std::string out;
+    ASSERT_EQ(Publish(Quote(fx.projectFolder) + " --iso " + Quote(fx.root / "cd.iso"), out), 0)
+        << out;
+    EXPECT_NE(out.find("orvexa-publish: warning: \"\\setup.exe\" (Project) is named by an "
+                       "action but is not in the project folder\n"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("orvexa-publish: warning: \"\\docs\\readme.txt\" (Main - Button1) is "
+                       "named by an action but is not in the project folder\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("Intro.WAV"), std::string::npos) << out;
+    EXPECT_TRUE(fsys::FileExists(fx.root / "cd.iso"));
+}
+
 } // namespace
 } // namespace orv

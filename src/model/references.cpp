@@ -1,0 +1,426 @@
+#include "model/references.h"
+
+#include <set>
+
+namespace orv::model {
+
+namespace {
+
+using K = TAuActionKind;
+
+// The If conditions that test an object: "Object or it's item is selected
+// (checked)" and its negation.
+constexpr int32_t kConditionSelected = 9, kConditionNotSelected = 10;
+
+template <class A> auto PageField(A& a) -> decltype(&a.Param1) {
+    switch (static_cast<K>(a.Kind)) {
+    case K::ShowSubPage:
+    case K::ShowSubPageModal:
+    case K::ShowFullScreenBackground:
+    case K::GoToPage:
+    case K::ShowLoginPage:
+        return &a.Param1;
+    default:
+        return nullptr;
+    }
+}
+
+template <class A> auto ObjectField(A& a) -> decltype(&a.Param1) {
+    switch (static_cast<K>(a.Kind)) {
+    case K::ObjectShowText:
+    case K::ObjectShowImage:
+    case K::ObjectLoadFile:
+    case K::SetObjectFont:
+    case K::SetObjectBackColor:
+    case K::SetObjectEnable:
+    case K::SetObjectVisible:
+    case K::SetObjectAlpha:
+    case K::LoadObjectFromFile:
+    case K::SelectObjectOrItem:
+    case K::UnselectObjectOrItem:
+        return &a.Param2;
+    case K::Play:
+    case K::Pause:
+    case K::Stop:
+    case K::Prev:
+    case K::Next:
+    case K::BackFirst:
+    case K::StepLast:
+    case K::DoSelectActions:
+    case K::SubmitLogin:
+        return &a.Param1;
+    case K::IfThenElse:
+        if (a.Number == kConditionSelected || a.Number == kConditionNotSelected)
+            return &a.Param1;
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+constexpr const char* kPathSeparator = " - ";
+
+int VisitMenu(std::vector<TMenuItem>& items, const ActionVisitor& visit, const ActionPlace& place,
+              bool write, Reporter& r) {
+    int n = 0;
+    for (TMenuItem& item : items) {
+        TAuActions list;
+        if (TextToActionList(item.Hint, list, r)) {
+            int here = VisitActions(list, visit, place);
+            std::string text;
+            if (here > 0 && write && ActionListToText(ActionTextName(item.Hint), list, text, r))
+                item.Hint = std::move(text);
+            n += here;
+        }
+        n += VisitMenu(item.Items, visit, place, write, r);
+    }
+    return n;
+}
+
+int VisitItem(TObjectItemActions& a, const ActionVisitor& visit, const ActionPlace& place) {
+    return VisitActions(a.OnSelect, visit, place) + VisitActions(a.SelectActions, visit, place);
+}
+
+int VisitViewItems(std::vector<TListViewItem>& items, const ActionVisitor& visit,
+                   const ActionPlace& place) {
+    int n = 0;
+    for (TListViewItem& item : items)
+        n += VisitItem(item.Actions, visit, place) + VisitViewItems(item.Items, visit, place);
+    return n;
+}
+
+int VisitNodes(std::vector<TTreeNode>& nodes, const ActionVisitor& visit,
+               const ActionPlace& place) {
+    int n = 0;
+    for (TTreeNode& node : nodes) {
+        n += VisitItem(node.Data.Actions, visit, place);
+        n += VisitViewItems(node.Data.Items, visit, place);
+        n += VisitNodes(node.Nodes, visit, place);
+    }
+    return n;
+}
+
+// The action lists of the kind's own block.
+int VisitKindLists(TAuObject& obj, const ActionVisitor& visit, const ActionPlace& place) {
+    int n = 0;
+    if (auto* p = obj.If<ImageButtonProps>())
+        n += VisitItem(p->Actions, visit, place);
+    if (auto* p = obj.If<CheckBoxProps>())
+        n += VisitItem(p->Actions, visit, place);
+    if (auto* p = obj.If<RadioButtonProps>())
+        n += VisitItem(p->Actions, visit, place);
+    if (auto* p = obj.If<ListBoxProps>())
+        for (TListBoxItem& item : p->Items)
+            n += VisitItem(item.Actions, visit, place);
+    if (auto* p = obj.If<DropDownListProps>())
+        for (TListBoxItem& item : p->Items)
+            n += VisitItem(item.Actions, visit, place);
+    if (auto* p = obj.If<ListViewProps>())
+        n += VisitViewItems(p->Items, visit, place);
+    if (auto* p = obj.If<TreeViewProps>())
+        n += VisitNodes(p->Items, visit, place);
+    return n;
+}
+
+int VisitObject(TAuObject& obj, const ActionVisitor& visit, bool write, Reporter& r) {
+    ActionPlace place{&obj};
+    int n = 0;
+    for (int i = 0; i < 6; ++i)
+        n += VisitActions(obj.EventList(i), visit, place);
+    n += VisitMenu(obj.PopupMenu, visit, place, write, r);
+    n += VisitKindLists(obj, visit, place);
+    for (const auto& c : obj.Children())
+        n += VisitObject(*c, visit, write, r);
+    return n;
+}
+
+// ref renamed when it names the object at from or one inside it.
+bool Rebase(std::string& ref, const std::string& from, const std::string& to) {
+    if (!PathWithin(ref, from))
+        return false;
+    ref = to + ref.substr(from.size());
+    return true;
+}
+
+void RebaseViewLinks(TAuObject& obj, const std::string& from, const std::string& to) {
+    if (auto* p = obj.If<TreeViewProps>())
+        Rebase(p->AssociatedListView, from, to);
+    if (auto* p = obj.If<ShellTreeViewProps>())
+        Rebase(p->ShellListView, from, to);
+    for (const auto& c : obj.Children())
+        RebaseViewLinks(*c, from, to);
+}
+
+// Calls each with every page's record: the live one, or one read from the
+// cache or the file (stored back into the cache when each says so).
+bool EachPage(const ProjectPages& pages,
+              const std::function<bool(int index, TPageRecord& page)>& each, bool store,
+              Reporter& r) {
+    bool ok = true;
+    for (size_t i = 0; i < pages.project.Pages.size(); ++i) {
+        int index = static_cast<int>(i);
+        if (index == pages.livePage && pages.live) {
+            each(index, *pages.live);
+            continue;
+        }
+        TPageRecord page;
+        if (!ReadProjectPage(pages.project, index, pages.projectFile, page, r) || !page.Root) {
+            ok = false;
+            continue;
+        }
+        if (each(index, page) && store && !StorePageInCache(*pages.project.Pages[i], page, r))
+            ok = false;
+    }
+    return ok;
+}
+
+// Splits text at the byte 0x01; the part after the last separator is
+// dropped, as the settings texts' readers do.
+std::vector<std::string> Fields(const std::string& text) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t sep; (sep = text.find('\x01', start)) != std::string::npos; start = sep + 1)
+        out.push_back(text.substr(start, sep - start));
+    return out;
+}
+
+std::string TrimBlanks(const std::string& s) {
+    size_t b = s.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return {};
+    size_t e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+// The files and folders an action reads from the project folder. root is
+// the page's root, to tell what an ObjectLoadFile loads into (null for the
+// project's lists).
+std::vector<std::string> NamedFiles(const TAuAction& a, TAuObject* root) {
+    switch (static_cast<K>(a.Kind)) {
+    case K::OpenRunFile:
+    case K::PrintDocument:
+    case K::PlaySound:
+    case K::ShowImage:
+    case K::LaunchMedia:
+    case K::LoadObjectFromFile:
+        return {a.Param1};
+    case K::Browse:
+        return {a.Param1}; // empty: the project folder itself
+    case K::ObjectLoadFile: {
+        // A browser takes a web address as well, and a slide show a folder
+        // it reads on its own terms: only files loaded as such count.
+        const TAuObject* target = root ? FindObject(*root, a.Param2) : nullptr;
+        if (!target)
+            return {};
+        switch (target->Kind()) {
+        case TAuObjectKind::Image:
+        case TAuObjectKind::Shape:
+        case TAuObjectKind::TextBox:
+        case TAuObjectKind::RichText:
+        case TAuObjectKind::MediaPlayer:
+        case TAuObjectKind::FlashPlayer:
+            return {a.Param1};
+        default:
+            return {};
+        }
+    }
+    case K::LaunchSlideShow: {
+        // The picture folder first, the music last of nine fields.
+        std::vector<std::string> f = Fields(a.Param1);
+        if (f.size() < 9)
+            return {};
+        return {f[0], f[8]};
+    }
+    case K::CopyFile: {
+        // The source, a file or a folder tree, is the first of ten fields.
+        std::vector<std::string> f = Fields(a.Param1);
+        if (f.size() < 10)
+            return {};
+        return {TrimBlanks(f[0])};
+    }
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+const std::string* PageParam(const TAuAction& a) {
+    return PageField(a);
+}
+std::string* PageParam(TAuAction& a) {
+    return PageField(a);
+}
+const std::string* ObjectParam(const TAuAction& a) {
+    return ObjectField(a);
+}
+std::string* ObjectParam(TAuAction& a) {
+    return ObjectField(a);
+}
+
+bool PathWithin(const std::string& ref, const std::string& path) {
+    if (path.empty() || ref.compare(0, path.size(), path) != 0)
+        return false;
+    return ref.size() == path.size() ||
+           ref.compare(path.size(), std::char_traits<char>::length(kPathSeparator),
+                       kPathSeparator) == 0;
+}
+
+int VisitActions(TAuActions& list, const ActionVisitor& visit, const ActionPlace& place) {
+    int n = 0;
+    for (TAuAction& a : list) {
+        if (visit(a, place))
+            ++n;
+        n += VisitActions(a.ThenActions, visit, place);
+        n += VisitActions(a.ElseActions, visit, place);
+    }
+    return n;
+}
+
+int VisitPageActions(TPageRecord& page, const ActionVisitor& visit, bool write, Reporter& r) {
+    ActionPlace pagePlace{page.Root.get()};
+    int n =
+        VisitActions(page.OnShow, visit, pagePlace) + VisitActions(page.OnClose, visit, pagePlace);
+    n += VisitMenu(page.MenuBarItems, visit, pagePlace, write, r);
+    if (page.Root)
+        n += VisitObject(*page.Root, visit, write, r);
+    return n;
+}
+
+int CountObjectReferences(const TPageRecord& page, const std::string& path) {
+    RecordingReporter quiet; // reading only: nothing is written back
+    return VisitPageActions(
+        const_cast<TPageRecord&>(page),
+        [&](TAuAction& a, const ActionPlace& place) {
+            const std::string* p = ObjectParam(a);
+            return p && PathWithin(*p, path) &&
+                   !(place.object && PathWithin(ObjectPath(*place.object), path));
+        },
+        false, quiet);
+}
+
+int RenameObjectReferences(TPageRecord& page, const std::string& from, const std::string& to,
+                           Reporter& r) {
+    if (from == to)
+        return 0;
+    int n = VisitPageActions(
+        page,
+        [&](TAuAction& a, const ActionPlace&) {
+            std::string* p = ObjectParam(a);
+            return p && Rebase(*p, from, to);
+        },
+        true, r);
+    if (page.Root)
+        RebaseViewLinks(*page.Root, from, to);
+    return n;
+}
+
+int CountPageReferences(const TPageRecord& page, const std::string& name) {
+    RecordingReporter quiet; // reading only: nothing is written back
+    return VisitPageActions(
+        const_cast<TPageRecord&>(page),
+        [&](TAuAction& a, const ActionPlace&) {
+            const std::string* p = PageParam(a);
+            return p && *p == name;
+        },
+        false, quiet);
+}
+
+int CountPageReferences(const TAuActions& list, const std::string& name) {
+    return VisitActions(const_cast<TAuActions&>(list),
+                        [&](TAuAction& a, const ActionPlace&) {
+                            const std::string* p = PageParam(a);
+                            return p && *p == name;
+                        },
+                        {});
+}
+
+bool CountProjectPageReferences(const ProjectPages& pages, const std::string& name, int skipPage,
+                                int& count, Reporter& r) {
+    count = CountPageReferences(pages.project.OnStart, name) +
+            CountPageReferences(pages.project.OnExit, name);
+    return EachPage(
+        pages,
+        [&](int index, TPageRecord& page) {
+            if (index != skipPage)
+                count += CountPageReferences(page, name);
+            return false;
+        },
+        false, r);
+}
+
+bool RenameProjectPageReferences(ProjectPages& pages, const std::string& from,
+                                 const std::string& to, int& changed, Reporter& r) {
+    changed = 0;
+    if (from == to)
+        return true;
+    ActionVisitor rename = [&](TAuAction& a, const ActionPlace&) {
+        std::string* p = PageParam(a);
+        if (!p || *p != from)
+            return false;
+        *p = to;
+        return true;
+    };
+    changed += VisitActions(pages.project.OnStart, rename, {});
+    changed += VisitActions(pages.project.OnExit, rename, {});
+    return EachPage(
+        pages,
+        [&](int, TPageRecord& page) {
+            int n = VisitPageActions(page, rename, true, r);
+            changed += n;
+            return n > 0;
+        },
+        true, r);
+}
+
+bool FindMissingFiles(const ProjectPages& pages,
+                      const std::function<bool(const std::string& file)>& exists,
+                      std::vector<MissingFile>& missing, Reporter& r) {
+    missing.clear();
+    std::set<std::string> asked;
+    auto check = [&](const TAuAction& a, TAuObject* root, const std::string& place) {
+        for (const std::string& file : NamedFiles(a, root)) {
+            if (file.empty() || !asked.insert(file).second)
+                continue;
+            if (!exists(file))
+                missing.push_back({file, place});
+        }
+        return false;
+    };
+    for (TAuActions* list : {&pages.project.OnStart, &pages.project.OnExit})
+        VisitActions(*list,
+                     [&](TAuAction& a, const ActionPlace&) { return check(a, nullptr, "Project"); },
+                     {});
+    return EachPage(
+        pages,
+        [&](int index, TPageRecord& page) {
+            const std::string& name = pages.project.Pages[size_t(index)]->Name;
+            RecordingReporter quiet; // reading only: nothing is written back
+            VisitPageActions(
+                page,
+                [&](TAuAction& a, const ActionPlace& place) {
+                    std::string where = name;
+                    if (place.object && place.object->Parent())
+                        where += kPathSeparator + ObjectPath(*place.object);
+                    return check(a, page.Root.get(), where);
+                },
+                false, quiet);
+            return false;
+        },
+        false, r);
+}
+
+std::string MissingFilesText(const std::vector<MissingFile>& missing) {
+    // A long list is cut so that the message still fits on the screen.
+    constexpr size_t kMaxLines = 20;
+    std::string text = "Actions name these files, which are not in the project folder:\n\n";
+    for (size_t i = 0; i < missing.size() && i < kMaxLines; ++i)
+        text += missing[i].file + "    (" + missing[i].place + ")\n";
+    if (missing.size() > kMaxLines)
+        text += "... and " + std::to_string(missing.size() - kMaxLines) + " more\n";
+    text += "\nCopy them into the project folder, or change the actions that name them, so that "
+            "the published menu finds them.";
+    return text;
+}
+
+} // namespace orv::model

@@ -1,0 +1,96 @@
+// What actions name: pages by name, objects by path on their own page, and
+// files in the project folder. Finding those names everywhere a project
+// keeps actions (the project's lists, each page's lists, every object's
+// event lists and popup menus, the menu bar, list and tree items, check
+// boxes and image buttons, and the Then/Else lists inside them), renaming
+// them there, and listing the named files that are missing.
+#pragma once
+
+#include "model/project.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace orv::model {
+
+// The field that names a page (Param1 of ShowSubPage, ShowSubPageModal,
+// ShowFullScreenBackground, GoToPage and ShowLoginPage), or null.
+const std::string* PageParam(const TAuAction& a);
+std::string* PageParam(TAuAction& a);
+// The field that names an object path, or null: Param2 of the object
+// actions, Param1 of the media commands, DoSelectActions and SubmitLogin,
+// and of IfThenElse with the conditions 9 and 10.
+const std::string* ObjectParam(const TAuAction& a);
+std::string* ObjectParam(TAuAction& a);
+
+// Whether ref names the object at path or one of the objects inside it.
+bool PathWithin(const std::string& ref, const std::string& path);
+
+// Where an action is kept: the object whose list holds it (the page root
+// for the page's own lists and menu bar; null for the project's lists).
+struct ActionPlace {
+    const TAuObject* object = nullptr;
+};
+
+// Calls visit on every action kept in the page, nested lists included.
+// visit returns true for an action it counts; with write set, a menu item
+// whose list had a counted action gets its hint written again (visit may
+// then change the actions). Returns how many were counted; a menu item
+// whose hint cannot be read or written is reported and left as it is.
+using ActionVisitor = std::function<bool(TAuAction&, const ActionPlace&)>;
+int VisitPageActions(TPageRecord& page, const ActionVisitor& visit, bool write, Reporter& r);
+// The same over one list and its nested lists.
+int VisitActions(TAuActions& list, const ActionVisitor& visit, const ActionPlace& place);
+
+// Actions of the page that name the object at path or an object inside
+// it, except those the object and the objects inside it keep themselves
+// (they go when it goes).
+int CountObjectReferences(const TPageRecord& page, const std::string& path);
+// Every such action of the page names to instead (an object inside keeps
+// its path below it). Returns how many changed. The tree views' associated
+// list view and the shell tree views' list view follow as well.
+int RenameObjectReferences(TPageRecord& page, const std::string& from, const std::string& to,
+                           Reporter& r);
+// Actions of the page (or of a list) that go to the page named name.
+int CountPageReferences(const TPageRecord& page, const std::string& name);
+int CountPageReferences(const TAuActions& list, const std::string& name);
+
+// The pages of a project as the reference functions reach them: each
+// from its cache or the project file, except one page that lives
+// elsewhere (the editor's loaded page), given as record.
+struct ProjectPages {
+    TAuProject& project;
+    std::string projectFile;
+    int livePage = -1;
+    TPageRecord* live = nullptr;
+};
+
+// Actions of the whole project that go to the page named name: the
+// project's lists and every page but skipPage (a page about to go, whose
+// own actions go with it). False when a page could not be read (reported).
+bool CountProjectPageReferences(const ProjectPages& pages, const std::string& name, int skipPage,
+                                int& count, Reporter& r);
+// Every action of the project going to the page named from goes to to.
+// A page that changes is stored into its cache (the live page is changed
+// in place). changed gets how many actions changed; false when a page
+// could not be read or stored (reported), the others being updated.
+bool RenameProjectPageReferences(ProjectPages& pages, const std::string& from,
+                                 const std::string& to, int& changed, Reporter& r);
+
+// A file or folder an action names that is not in the project folder.
+struct MissingFile {
+    std::string file;  // as the action stores it
+    std::string place; // "Page1 - Button1", "Page1" or "Project"
+};
+// Every file and folder named by an action of the project that exists
+// answers false for (asked with the name as stored, once a name), in the
+// order first named. False when a page could not be read (reported).
+bool FindMissingFiles(const ProjectPages& pages,
+                      const std::function<bool(const std::string& file)>& exists,
+                      std::vector<MissingFile>& missing, Reporter& r);
+// The message that lists them, one line a file.
+std::string MissingFilesText(const std::vector<MissingFile>& missing);
+inline constexpr const char* kMissingFilesCaption = "Missing Files";
+
+} // namespace orv::model
