@@ -29,7 +29,8 @@ bool ParseWholeNumber(const std::string& text, int64_t& value) {
     for (; i < end; ++i) {
         if (text[i] < '0' || text[i] > '9')
             return false;
-        v = std::min(kLimit, v * 10 + static_cast<uint64_t>(text[i] - '0'));
+        const auto digit = static_cast<uint64_t>(text[i] - '0');
+        v = v > (kLimit - digit) / 10 ? kLimit : v * 10 + digit;
     }
     if (negative)
         value = v == kLimit ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(v);

@@ -785,6 +785,7 @@ std::vector<Row> KindRows(const TAuObject& object) {
             icon.label = width ? "IconWidth" : "IconHeight";
             icon.editor = Editor::Number;
             icon.min = 1;
+            icon.storedMax = INT32_MAX - 2; // stored 2 more than shown
             icon.getNumber = [width](const Subject& s) -> int64_t {
                 auto& p = Props<TreeViewProps>(s);
                 return Wide(width ? p.IconWidth : p.IconHeight) - 2;

@@ -40,8 +40,9 @@ TEST(EditorNumbers, WholeNumbersParseSaturateAndClamp) {
     for (const Case& c : cases) {
         int64_t v = 0;
         EXPECT_EQ(ParseWholeNumber(c.text, v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
     int n = 5;
     EXPECT_TRUE(ParseClamped("99999999999", 1, 99, n));
@@ -84,30 +85,30 @@ TEST(EditorNumbers, TopAndItemHeightBeyond32BitsAreRefusedNotWrapped) {
         const char* label;
         const char* typed;
         int64_t kept;
+        int64_t largest; // the largest number the field still takes
     };
     // Before, "3000000000" was stored as -1294967296 and 99999999999 as
-    // 1215752191.
+    // 1215752191; a TreeView's icon size is stored 2 more than shown.
     const Case cases[] = {
-        {TAuObjectKind::Button, "Top", "3000000000", 0},
-        {TAuObjectKind::Button, "Left", "-3000000000", 0},
-        {TAuObjectKind::ListBox, "ItemHeight", "99999999999", 16},
-        {TAuObjectKind::DropDownList, "ItemHeight", "99999999999", 16},
+        {TAuObjectKind::Button, "Top", "3000000000", 0, 2147483647},
+        {TAuObjectKind::Button, "Left", "-3000000000", 0, 2147483647},
+        {TAuObjectKind::ListBox, "ItemHeight", "99999999999", 16, 2147483647},
+        {TAuObjectKind::DropDownList, "ItemHeight", "99999999999", 16, 2147483647},
+        {TAuObjectKind::TreeView, "IconWidth", "2147483647", 16, 2147483645},
     };
     for (const Case& c : cases) {
         Object f(c.kind);
         auto rows = inspector::ObjectRows(*f.object);
         const inspector::Row* row = Find(rows, c.label);
         ASSERT_NE(row, nullptr) << c.label;
-        int64_t before = row->getNumber(f.subject());
-        EXPECT_EQ(before, c.kept);
+        EXPECT_EQ(row->getNumber(f.subject()), c.kept) << c.label;
         auto r = inspector::ApplyCellText(*row, f.subject(), c.typed);
         EXPECT_EQ(r.outcome, Outcome::Refused) << c.label << " " << c.typed;
         EXPECT_EQ(r.message, std::string("\"") + c.typed + "\" is not a valid value.");
         EXPECT_EQ(row->getNumber(f.subject()), c.kept) << c.label;
-        // The largest number the field holds is still taken.
-        EXPECT_EQ(inspector::ApplyCellText(*row, f.subject(), "2147483647").outcome,
+        EXPECT_EQ(inspector::ApplyCellText(*row, f.subject(), std::to_string(c.largest)).outcome,
                   Outcome::Changed);
-        EXPECT_EQ(row->getNumber(f.subject()), 2147483647) << c.label;
+        EXPECT_EQ(row->getNumber(f.subject()), c.largest) << c.label;
     }
 }
 
