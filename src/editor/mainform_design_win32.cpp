@@ -1200,7 +1200,10 @@ std::vector<TAuObject*> DesignSurface::SelectedSiblings() const {
 
 bool DesignSurface::CreateAt(TAuObjectKind kind, TAuObject& container, Pt p) {
     if (!design::AcceptsChild(container, kind)) {
-        win::UI().Show(kSplitterText, kSplitterCaption, mb::kOk | mb::kIconInformation);
+        // The container search gives a container, so only a Splitter on a
+        // Panel or the page lands here.
+        if (kind == TAuObjectKind::Splitter)
+            win::UI().Show(kSplitterText, kSplitterCaption, mb::kOk | mb::kIconInformation);
         return false;
     }
     objects::TAuControl* parentCtl = objects::ControlOf(container);
@@ -1341,6 +1344,10 @@ void DesignSurface::Align(design::AlignEdge edge) {
 }
 
 void DesignSurface::AlignToGrid() {
+    // A Left or Top still being typed in the inspector lands first, so the
+    // snap starts from it and is not undone by it afterwards.
+    if (!f_.CommitPendingEdit())
+        return;
     std::vector<TAuObject*> sel = SelectedSiblings();
     std::vector<uint8_t> before = PageBytes();
     bool changed = false;

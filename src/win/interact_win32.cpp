@@ -23,10 +23,11 @@ Interaction& UI() {
 }
 
 namespace {
+// The window set as owner (or the active one), unless a modal window is
+// open above it: then that modal window, so the dialog keeps it disabled
+// and gives it the focus back when it closes.
 HWND OwnerWindow(void* owner) {
-    if (owner)
-        return static_cast<HWND>(owner);
-    return GetActiveWindow();
+    return DialogOwner(owner ? static_cast<HWND>(owner) : GetActiveWindow());
 }
 } // namespace
 

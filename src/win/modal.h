@@ -15,7 +15,19 @@ namespace orv::win {
 // owner gets the activation back. shown (when given) runs once the window
 // shows, to place the focus. A quit request met on the way ends the loop
 // and is posted again for the loop outside.
+// The window is owned by the owner (see DialogOwner) while it runs.
 void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& done,
                   const std::function<void()>& shown = nullptr);
+
+// The window of the innermost modal loop running on this thread, or null.
+HWND InnermostModal();
+
+// The window that owns a dialog (a modal window, message box, file, colour,
+// font or folder dialog) opened now: wanted, unless a modal loop is running
+// and wanted is neither its window nor a window that window owns; then the
+// loop's window, the only one that takes input. A dialog owned by a window
+// further out would enable that window again when it closes, and leave the
+// modal window behind it.
+HWND DialogOwner(HWND wanted);
 
 } // namespace orv::win

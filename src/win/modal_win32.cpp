@@ -2,8 +2,40 @@
 
 namespace orv::win {
 
+namespace {
+// The modal loops running on this thread, each a frame on the stack of the
+// call that runs it, linked from the innermost outwards.
+struct ModalFrame {
+    HWND window;
+    ModalFrame* outer;
+};
+thread_local ModalFrame* g_innermost = nullptr;
+} // namespace
+
+HWND InnermostModal() {
+    for (ModalFrame* f = g_innermost; f; f = f->outer)
+        if (IsWindow(f->window) && IsWindowVisible(f->window))
+            return f->window;
+    return nullptr;
+}
+
+HWND DialogOwner(HWND wanted) {
+    HWND modal = InnermostModal();
+    if (!modal)
+        return wanted;
+    for (HWND w = wanted; w; w = GetWindow(w, GW_OWNER))
+        if (w == modal)
+            return wanted;
+    return modal;
+}
+
 void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& done,
                   const std::function<void()>& shown) {
+    owner = DialogOwner(owner);
+    if (owner && GetWindow(window, GW_OWNER) != owner)
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    ModalFrame frame{window, g_innermost};
+    g_innermost = &frame;
     // An owner disabled already belongs to a modal window further out,
     // which enables it again itself.
     const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
@@ -24,6 +56,7 @@ void RunModalLoop(HWND window, HWND owner, const std::function<bool()>& done,
             DispatchMessageW(&m);
         }
     }
+    g_innermost = frame.outer;
     if (quit)
         PostQuitMessage(static_cast<int>(m.wParam));
     if (ownerWasEnabled)

@@ -3,6 +3,7 @@
 #include "editor/actions/form_win32.h"
 #include "editor/actions/items.h"
 #include "editor/dialogs/dialogs.h"
+#include "editor/numbers.h"
 #include "model/codes.h"
 #include "model/kinds.h"
 #include "win/interact.h"
@@ -81,8 +82,10 @@ public:
                 if (code != EN_CHANGE || filling_)
                     return;
                 if (MenuRecord* r = Current()) {
-                    int v = std::atoi(Text(group_).c_str());
-                    r->groupIndex = static_cast<uint8_t>(std::min(255, std::max(0, v)));
+                    // An empty box is group 0; a number beyond a byte is clamped.
+                    int v = 0;
+                    ParseClamped(Text(group_), 0, 255, v);
+                    r->groupIndex = static_cast<uint8_t>(v);
                     modified_ = true;
                 }
             },

@@ -1,5 +1,6 @@
 #include "editor/actions/items.h"
 
+#include "editor/numbers.h"
 #include <algorithm>
 #include <cctype>
 
@@ -98,23 +99,8 @@ int KeyCode(const std::string& t) {
 } // namespace
 
 int32_t WidthFromText(const std::string& text, int32_t old) {
-    size_t b = text.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return old;
-    size_t e = text.find_last_not_of(' ');
-    std::string t = text.substr(b, e - b + 1);
-    size_t i = t[0] == '-' || t[0] == '+' ? 1 : 0;
-    if (i == t.size())
-        return old;
-    int64_t v = 0;
-    for (; i < t.size(); ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(t[i])))
-            return old;
-        v = std::min<int64_t>(v * 10 + (t[i] - '0'), 100000);
-    }
-    if (t[0] == '-')
-        v = -v;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, 1, 9999));
+    int v = 0;
+    return ParseClamped(text, 1, 9999, v) ? v : old;
 }
 
 const std::vector<std::string>& ShortcutTexts() {

@@ -7,6 +7,7 @@
 #include "editor/actions/action_kinds.h"
 #include "editor/actions/edit_actions.h"
 #include "editor/actions/form_win32.h"
+#include "editor/numbers.h"
 #include "editor/project_file_win32.h"
 #include "model/object.h"
 #include "transitions/effects.h"
@@ -284,8 +285,8 @@ public:
         s_.style = std::max(0, Selected(style_));
         s_.imageStyle = std::max(0, Selected(image_));
         auto number = [&](HWND h, int lo, int hi, int& target) {
-            if (ParseIntIn(Text(h), -2147483647, 2147483647, v))
-                target = std::min(hi, std::max(lo, v));
+            if (ParseClamped(Text(h), lo, hi, v))
+                target = v;
         };
         number(step_, 1, 99, s_.step);
         number(delay_, 1, 9999, s_.stepDelay);

@@ -100,6 +100,10 @@ TAuObject* ContainerSearch(TAuObject& parent, Pt p, const Layout& layout) {
 
 TAuObject* ContainerAt(TAuObject& root, Pt p, const Layout& layout) {
     TAuObject* found = ContainerSearch(root, p, layout);
+    // A TabSheet's handle gives its notebook, which holds only sheets: the
+    // object goes to the container that holds the notebook.
+    while (found && found != &root && !IsContainerKind(found->Kind()))
+        found = found->Parent();
     return found ? found : &root;
 }
 

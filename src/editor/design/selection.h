@@ -45,8 +45,9 @@ std::vector<TAuObject*> SelectedObjects(TAuObject& root);
 
 // Where a press at p puts a new, dropped or pasted object: the container
 // under p (only the shown sheet of a notebook is searched), or the parent
-// of the object under p when that is no container or p is on a handle;
-// the page root when nothing is under p.
+// of the object under p when that is no container or p is on a handle
+// (the notebook's own container for a sheet's handle); the page root when
+// nothing is under p.
 TAuObject* ContainerAt(TAuObject& root, Pt p, const Layout& layout);
 
 // Panel, TabSheet, GroupBox and ScrollBox take children.

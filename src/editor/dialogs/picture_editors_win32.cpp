@@ -4,6 +4,7 @@
 #include "editor/dialogs/dialogs.h"
 #include "editor/dialogs/modal_win32.h"
 #include "editor/dialogs/picture_layout.h"
+#include "editor/numbers.h"
 #include "gfx/codecs.h"
 #include "win/controls/drawing.h"
 #include "win/controls/surface.h"
@@ -404,8 +405,9 @@ bool EditRichText(HWND owner, std::string& document) {
         case kFontSize:
             if (code == EN_CHANGE) {
                 std::string t = m.Text(kFontSize);
-                int size = t.empty() ? 0 : std::atoi(t.c_str());
-                if (size > 0) {
+                // Points up to what the rich text's twips hold.
+                int size = 0;
+                if (ParseClamped(t, 0, 1638, size) && size > 0) {
                     cf.dwMask = CFM_SIZE;
                     cf.yHeight = size * 20;
                     apply(cf);

@@ -3,6 +3,7 @@
 #include "editor/dialogs/cursors.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/dialogs/modal_win32.h"
+#include "editor/numbers.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -34,13 +35,19 @@ bool EditGridSize(HWND owner, int& x, int& y) {
     int nx = x, ny = y;
     bool ok = m.Run(owner, [&](UINT msg, WPARAM wp, LPARAM, bool& handled) -> LRESULT {
         if (msg == WM_COMMAND && LOWORD(wp) == IDOK) {
-            BOOL bad = FALSE;
-            nx = static_cast<int>(
-                SendMessageW(m.Item(kSpinX), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&bad)));
-            ny = static_cast<int>(
-                SendMessageW(m.Item(kSpinY), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&bad)));
-            nx = std::clamp(nx, 2, 99);
-            ny = std::clamp(ny, 2, 99);
+            // A typed number beyond the limits is clamped to them; a box
+            // holding no number keeps the spin's position.
+            auto read = [&](int box, int spin) {
+                int v = 0;
+                if (ParseClamped(m.Text(box), 2, 99, v))
+                    return v;
+                BOOL bad = FALSE;
+                v = static_cast<int>(
+                    SendMessageW(m.Item(spin), UDM_GETPOS32, 0, reinterpret_cast<LPARAM>(&bad)));
+                return std::clamp(v, 2, 99);
+            };
+            nx = read(kX, kSpinX);
+            ny = read(kY, kSpinY);
             m.End(true);
             handled = true;
         }

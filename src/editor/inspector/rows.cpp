@@ -2,11 +2,14 @@
 
 #include "base/text.h"
 #include "editor/dialogs/cursors.h"
+#include "editor/numbers.h"
 #include "transitions/effects.h"
 
+#include <algorithm>
 #include <iterator>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace orv::editor::inspector {
 
@@ -62,6 +65,12 @@ Row NumberRow(std::string label, Ref ref, std::optional<int64_t> min = std::null
     r.min = min;
     r.max = max;
     r.getNumber = [ref](const Subject& s) { return Wide(ref(s)); };
+    using Field = std::remove_cv_t<std::remove_reference_t<decltype(ref(std::declval<Subject>()))>>;
+    if constexpr (std::is_integral_v<Field> && !std::is_same_v<Field, bool>) {
+        r.storedMin = std::max<int64_t>(std::numeric_limits<Field>::min(), INT64_MIN);
+        r.storedMax =
+            static_cast<int64_t>(std::min<uint64_t>(std::numeric_limits<Field>::max(), INT64_MAX));
+    }
     r.setNumber = [ref](const Subject& s, int64_t v) {
         auto& field = ref(s);
         field = static_cast<std::remove_reference_t<decltype(field)>>(v);
@@ -776,6 +785,7 @@ std::vector<Row> KindRows(const TAuObject& object) {
             icon.label = width ? "IconWidth" : "IconHeight";
             icon.editor = Editor::Number;
             icon.min = 1;
+            icon.storedMax = INT32_MAX - 2; // stored 2 more than shown
             icon.getNumber = [width](const Subject& s) -> int64_t {
                 auto& p = Props<TreeViewProps>(s);
                 return Wide(width ? p.IconWidth : p.IconHeight) - 2;
@@ -1314,13 +1324,17 @@ ApplyResult ApplyCellText(const Row& row, const Subject& s, const std::string& t
         return {Outcome::Changed, {}};
     }
     case Editor::Number: {
+        // A row's own limits clamp; what is still beyond the stored field
+        // would wrap, so it is refused like a text that is no number.
         int64_t v = 0;
-        if (!ParseDecimal(text, v))
+        if (!ParseWholeNumber(text, v))
             return {Outcome::Refused, InvalidValueText(text)};
         if (auto max = MaxOf(row, s); max && v > *max)
             v = *max;
         if (row.min && v < *row.min)
             v = *row.min;
+        if (v < row.storedMin || v > row.storedMax)
+            return {Outcome::Refused, InvalidValueText(text)};
         if (v == row.getNumber(s))
             return {};
         row.setNumber(s, v);

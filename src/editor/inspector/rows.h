@@ -103,6 +103,9 @@ struct Row {
     std::optional<int64_t> min, max;
     // A limit that follows the subject (ScrollText's FadeHeight).
     std::function<std::optional<int64_t>(const Subject&)> maxOf;
+    // What the stored field holds: a number beyond it is refused, not
+    // wrapped (the default is a 32-bit field).
+    int64_t storedMin = INT32_MIN, storedMax = INT32_MAX;
     std::vector<ListEntry> entries;
 
     // Text rows (and the value text of some dialog rows).
@@ -145,7 +148,7 @@ ApplyResult ApplyCellText(const Row& row, const Subject& s, const std::string& t
 std::optional<int64_t> MaxOf(const Row& row, const Subject& s);
 
 // A decimal integer with an optional sign and blanks around it; nothing
-// else. False when the text is not one.
+// else. False when the text is not one or lies beyond 64 bits.
 bool ParseDecimal(const std::string& text, int64_t& value);
 
 // The message of a number that does not parse.
