@@ -88,7 +88,8 @@ protected:
         RecordingReporter r;
         auto page = std::make_unique<model::TPageRecord>();
         std::string file = project_ / "autorun.aru";
-        if (!model::ReadProjectFile(p, file, r) || !model::ReadProjectPage(p, index, file, *page, r))
+        if (!model::ReadProjectFile(p, file, r) ||
+            !model::ReadProjectPage(p, index, file, *page, r))
             return nullptr;
         return page;
     }
@@ -192,15 +193,14 @@ protected:
 // The AddTabSheet row adds a sheet captioned with its own name, keeps the
 // page's earlier unsaved edit, and leaves the view on the page.
 TEST_F(DataSafetyTest, AddTabSheetRowKeepsThePagesEditsAndStaysOnThePage) {
-    Start({{"Home", {}},
-           {"Second", [](model::TPageRecord& page) {
-                TAuObject& book =
-                    Add(*page.Root, TAuObjectKind::TabNotebook, "TabNotebook1", 20, 20, 300, 200);
-                Add(book, TAuObjectKind::TabSheet, "TabSheet1", 0, 0, 0, 0)
-                    .As<model::TabSheetProps>()
-                    .Caption = "First";
-                Add(*page.Root, TAuObjectKind::Button, "Button1", 20, 260, 80, 25);
-            }}});
+    Start({{"Home", {}}, {"Second", [](model::TPageRecord& page) {
+                              TAuObject& book = Add(*page.Root, TAuObjectKind::TabNotebook,
+                                                    "TabNotebook1", 20, 20, 300, 200);
+                              Add(book, TAuObjectKind::TabSheet, "TabSheet1", 0, 0, 0, 0)
+                                  .As<model::TabSheetProps>()
+                                  .Caption = "First";
+                              Add(*page.Root, TAuObjectKind::Button, "Button1", 20, 260, 80, 25);
+                          }}});
     ClickNode("Second");
     ClickNode("Button1");
     Key(VK_DELETE, test::kCtrl); // an edit not yet stored
@@ -222,18 +222,19 @@ TEST_F(DataSafetyTest, AddTabSheetRowKeepsThePagesEditsAndStaysOnThePage) {
 // A page whose record cannot be read leaves every other page's nodes
 // standing for their own objects.
 TEST_F(DataSafetyTest, APageThatFailsToLoadLeavesTheOtherPagesNodesAlone) {
-    WriteProject(project_.path(), {{"Home",
-            [](model::TPageRecord& p) {
-                Add(*p.Root, TAuObjectKind::Button, "HomeButton", 20, 20, 80, 25);
-            }},
-           {"Broken",
-            [](model::TPageRecord& p) {
-                Add(*p.Root, TAuObjectKind::Button, "BrokenButton", 20, 20, 80, 25);
-            }},
-           {"Third", [](model::TPageRecord& p) {
-                Add(*p.Root, TAuObjectKind::Button, "ThirdButton", 20, 20, 80, 25);
-                Add(*p.Root, TAuObjectKind::Label, "ThirdLabel", 20, 60, 80, 25);
-            }}});
+    WriteProject(project_.path(),
+                 {{"Home",
+                   [](model::TPageRecord& p) {
+                       Add(*p.Root, TAuObjectKind::Button, "HomeButton", 20, 20, 80, 25);
+                   }},
+                  {"Broken",
+                   [](model::TPageRecord& p) {
+                       Add(*p.Root, TAuObjectKind::Button, "BrokenButton", 20, 20, 80, 25);
+                   }},
+                  {"Third", [](model::TPageRecord& p) {
+                       Add(*p.Root, TAuObjectKind::Button, "ThirdButton", 20, 20, 80, 25);
+                       Add(*p.Root, TAuObjectKind::Label, "ThirdLabel", 20, 60, 80, 25);
+                   }}});
     ASSERT_FALSE(HasFatalFailure());
     // The middle page's record damaged where it lies in the file.
     {
@@ -290,7 +291,7 @@ TEST_F(DataSafetyTest, SwitchingAwayFromAPageThatCannotBeStoredKeepsIt) {
             }},
            {"Page2", {}}});
     ClickNode("Home [Main]");
-    PaletteClick(5);      // Button
+    PaletteClick(5);       // Button
     ClickDesign(350, 260); // inside the deepest panel
     ASSERT_NE(Node("Button1"), nullptr);
     ClickNode("Page2");

@@ -71,8 +71,8 @@ TEST_F(LoadTemplatePageTest, TheTemplateReplacesTheSelectedPageAndTheEditorStays
         }
         ASSERT_TRUE(model::WriteProjectFile(p, project / "autorun.aru", "", r));
     }
-    std::string group = fsys::Join(fsys::Join(fsys::Join(program_.path(), "Templates"), "Pages"),
-                                   "Basic");
+    std::string group =
+        fsys::Join(fsys::Join(fsys::Join(program_.path(), "Templates"), "Pages"), "Basic");
     ASSERT_TRUE(fsys::CreateDir(fsys::Join(program_.path(), "Templates")));
     ASSERT_TRUE(fsys::CreateDir(fsys::Join(fsys::Join(program_.path(), "Templates"), "Pages")));
     ASSERT_TRUE(fsys::CreateDir(group));
@@ -82,9 +82,8 @@ TEST_F(LoadTemplatePageTest, TheTemplateReplacesTheSelectedPageAndTheEditorStays
         preview.height = model::kPagePreviewHeight;
         preview.pixels.assign(static_cast<size_t>(preview.width) * preview.height, 0xFFFFFFFFu);
         RecordingReporter r;
-        ASSERT_TRUE(model::SavePageTemplate(fsys::Join(group, "001"),
-                                            *PageWith("Template Caption", "TemplateButton"),
-                                            preview, r));
+        ASSERT_TRUE(model::SavePageTemplate(
+            fsys::Join(group, "001"), *PageWith("Template Caption", "TemplateButton"), preview, r));
     }
     OpenEditor(project.path(), "");
     ClickNode("Second");
