@@ -76,7 +76,7 @@ bool MainForm::Impl::StoreBeforeLeaving() {
     win::UI().Show("Page \"" + name +
                        "\" could not be stored, so it stays selected with its changes. Undo "
                        "the last change or remove what cannot be stored, then try again.",
-                   "Information", mb::kOk | mb::kIconWarning);
+                   "Warning", mb::kOk | mb::kIconWarning);
     return false;
 }
 
