@@ -1381,17 +1381,21 @@ void DesignSurface::ZOrder(bool front) {
     int last = static_cast<int>(parent->ChildCount()) - 1;
     if ((front && i == last) || (!front && i == 0))
         return;
-    std::string parentPath = model::ObjectPath(*parent), path = model::ObjectPath(*t);
+    // The parent is found in the copy by its place, not its name: two
+    // siblings may share a name in a stored project.
+    ObjectPlace parentPlace = PlaceOf(*parent), movedPlace;
     // The page is written, reordered and read back, so the controls are
     // built again in the new order.
-    f_.EditPage([&](model::TPageRecord& page) {
-        TAuObject* p = MainForm::Impl::Resolve(page, parentPath);
+    bool done = f_.EditPage([&](model::TPageRecord& page) {
+        TAuObject* p = MainForm::Impl::Resolve(page, parentPlace);
         if (!p || i >= static_cast<int>(p->ChildCount()))
             return false;
+        TAuObject& child = p->Child(static_cast<size_t>(i));
         ReorderChild(*p, i, front ? static_cast<int>(p->ChildCount()) - 1 : 0);
+        movedPlace = PlaceOf(child);
         return true;
     });
-    TAuObject* moved = model::FindObject(*Root(), path);
+    TAuObject* moved = done && Root() ? ObjectAt(*Root(), movedPlace) : nullptr;
     if (moved)
         moved->Selected = true;
     f_.RefreshTree();
@@ -1888,10 +1892,10 @@ void DesignSurface::InsertTemplate(TAuObject& target, std::unique_ptr<TAuObject>
         group.substr(group.find('_') == std::string::npos ? 0 : group.find('_') + 1);
     if (auto* image = fresh->If<model::ImageProps>()) {
         if (special == "Background" && container->Kind() == TAuObjectKind::Panel) {
-            std::string path = model::ObjectPath(*container);
+            ObjectPlace place = PlaceOf(*container);
             model::ImageProps props = *image;
             f_.EditPage([&](model::TPageRecord& page) {
-                TAuObject* c = MainForm::Impl::Resolve(page, path);
+                TAuObject* c = MainForm::Impl::Resolve(page, place);
                 auto* panel = c ? c->If<model::PanelProps>() : nullptr;
                 if (!panel)
                     return false;
@@ -1930,19 +1934,19 @@ void DesignSurface::InsertTemplate(TAuObject& target, std::unique_ptr<TAuObject>
     }
     fresh->Left = x;
     fresh->Top = y;
-    std::string containerPath = model::ObjectPath(*container);
-    std::string addedPath;
-    f_.EditPage([&](model::TPageRecord& page) {
-        TAuObject* c = MainForm::Impl::Resolve(page, containerPath);
+    ObjectPlace containerPlace = PlaceOf(*container);
+    ObjectPlace addedPlace;
+    bool done = f_.EditPage([&](model::TPageRecord& page) {
+        TAuObject* c = MainForm::Impl::Resolve(page, containerPlace);
         if (!c)
             return false;
         TAuObject& added = c->AddChild(std::move(fresh));
         MakeNamesUnique(added);
         Partition(*c);
-        addedPath = model::ObjectPath(added);
+        addedPlace = PlaceOf(added);
         return true;
     });
-    TAuObject* added = addedPath.empty() ? nullptr : model::FindObject(*Root(), addedPath);
+    TAuObject* added = done && Root() ? ObjectAt(*Root(), addedPlace) : nullptr;
     if (added)
         added->Selected = true;
     f_.RefreshTree();

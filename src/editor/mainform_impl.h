@@ -159,7 +159,10 @@ private:
 
     // ---- page host and tree
     bool StoreLoadedPage();
-    void LoadPage(int index);
+    // False when the modified page in the host could not be stored first
+    // (it then stays); true otherwise, loaded or not.
+    bool LoadPage(int index);
+    bool StoreBeforeLeaving();
     void BuildTree();
     void FillPageNode(HTREEITEM item);
     void AddObjectNodes(HTREEITEM parent, const model::TObjectInfo& info, int page, int level);
@@ -196,9 +199,10 @@ private:
     void AddPageCommand(bool duplicate);
     void DeletePageCommand();
     void MovePageCommand(int step);
+    void ReloadPageNode(int index);
     bool EditPage(const std::function<bool(model::TPageRecord&)>& edit);
-    void AfterPageEdit(const std::vector<std::string>& selectPaths, const std::string& focusPath);
-    static TAuObject* Resolve(model::TPageRecord& page, const std::string& path);
+    void AfterPageEdit(const std::vector<ObjectPlace>& selectPlaces, const ObjectPlace& focusPlace);
+    static TAuObject* Resolve(model::TPageRecord& page, const ObjectPlace& place);
     void DeleteObjects();
     bool CopyObjects();
     void PasteObjects();

@@ -369,20 +369,28 @@ void MainForm::Impl::InspectorButton(const Row& row) {
     }
     case Dialog::AddTabSheet:
         if (s.object) {
-            std::string path = model::ObjectPath(*s.object);
-            std::string added;
-            EditPage([&](model::TPageRecord& page) {
-                TAuObject* book = Resolve(page, path);
-                if (!book)
-                    return false;
-                auto sheet = std::make_unique<TAuObject>(model::TAuObjectKind::TabSheet);
-                sheet->Name = model::NewObjectName(book, model::TAuObjectKind::TabSheet);
-                sheet->As<model::TabSheetProps>().Caption = "New TabSheet";
-                added = sheet->Name;
-                book->AddChild(std::move(sheet));
-                return true;
-            });
-            BuildTree();
+            // The sheet is captioned with its name, as the design window's
+            // "New TabSheet" gives it. The page stays loaded with its
+            // unsaved edits and marked modified; the new sheet is selected.
+            ObjectPlace book = PlaceOf(*s.object), added;
+            if (EditPage([&](model::TPageRecord& page) {
+                    TAuObject* b = Resolve(page, book);
+                    if (!b || b->Kind() != model::TAuObjectKind::TabNotebook)
+                        return false;
+                    auto sheet = std::make_unique<TAuObject>(model::TAuObjectKind::TabSheet);
+                    sheet->Name = model::NewObjectName(b, model::TAuObjectKind::TabSheet);
+                    sheet->As<model::TabSheetProps>().Caption = sheet->Name;
+                    added = PlaceOf(b->AddChild(std::move(sheet)));
+                    return true;
+                })) {
+                AfterPageEdit({added}, added);
+                // Its notebook shows it.
+                if (TAuObject* sheet =
+                        host_->Page().Root ? ObjectAt(*host_->Page().Root, added) : nullptr) {
+                    RevealObject(*sheet);
+                    RepaintDesignView();
+                }
+            }
             return;
         }
         break;

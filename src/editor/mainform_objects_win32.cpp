@@ -10,7 +10,8 @@ namespace orv::editor {
 
 // Edits a copy of the loaded page's record and loads the result into the
 // page host, so no live control is left pointing at a removed record.
-// edit finds its objects by path in the copy; false leaves the page alone.
+// edit finds its objects by their place in the copy (names may repeat
+// among siblings); false leaves the page alone.
 bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& edit) {
     MemoryStream m;
     if (!host_->WritePage(m))
@@ -33,19 +34,19 @@ bool MainForm::Impl::EditPage(const std::function<bool(model::TPageRecord&)>& ed
 }
 
 // After the page host was loaded again from an edited record: the tree
-// follows the new records, the objects at selectPaths are selected and the
-// node of focusPath (the page node when empty) becomes the tree's
+// follows the new records, the objects at selectPlaces are selected and the
+// node of focusPlace (the page node when empty) becomes the tree's
 // selection.
-void MainForm::Impl::AfterPageEdit(const std::vector<std::string>& selectPaths,
-                                   const std::string& focusPath) {
+void MainForm::Impl::AfterPageEdit(const std::vector<ObjectPlace>& selectPlaces,
+                                   const ObjectPlace& focusPlace) {
     MatchLiveNodes();
     ClearSelection();
     TAuObject* root = host_->Page().Root.get();
     HTREEITEM focus = PageNode(ep_.loadedPage);
-    for (const auto& path : selectPaths)
-        if (TAuObject* o = root ? model::FindObject(*root, path) : nullptr)
+    for (const auto& place : selectPlaces)
+        if (TAuObject* o = root && !place.empty() ? ObjectAt(*root, place) : nullptr)
             o->Selected = true;
-    if (TAuObject* f = root && !focusPath.empty() ? model::FindObject(*root, focusPath) : nullptr)
+    if (TAuObject* f = root && !focusPlace.empty() ? ObjectAt(*root, focusPlace) : nullptr)
         if (f->TreeNode)
             focus = static_cast<HTREEITEM>(f->TreeNode);
     building_ = true;
@@ -57,8 +58,8 @@ void MainForm::Impl::AfterPageEdit(const std::vector<std::string>& selectPaths,
     RefreshInspector();
 }
 
-TAuObject* MainForm::Impl::Resolve(model::TPageRecord& page, const std::string& path) {
-    return path.empty() ? page.Root.get() : model::FindObject(*page.Root, path);
+TAuObject* MainForm::Impl::Resolve(model::TPageRecord& page, const ObjectPlace& place) {
+    return page.Root ? ObjectAt(*page.Root, place) : nullptr;
 }
 
 void MainForm::Impl::DeleteObjects() {
@@ -66,7 +67,7 @@ void MainForm::Impl::DeleteObjects() {
     if (!sel || !sel->object || !sel->object->Parent())
         return;
     const TAuObject* parent = sel->object->Parent();
-    std::string parentPath = model::ObjectPath(*parent);
+    ObjectPlace parentPlace = PlaceOf(*parent);
     std::vector<size_t> chosen;
     for (size_t i = 0; i < parent->ChildCount(); ++i)
         if (parent->Child(i).Selected)
@@ -88,7 +89,7 @@ void MainForm::Impl::DeleteObjects() {
             return;
     }
     bool done = EditPage([&](model::TPageRecord& page) {
-        TAuObject* p = Resolve(page, parentPath);
+        TAuObject* p = Resolve(page, parentPlace);
         if (!p)
             return false;
         for (auto it = chosen.rbegin(); it != chosen.rend(); ++it)
@@ -99,7 +100,7 @@ void MainForm::Impl::DeleteObjects() {
     // The parent's node takes the selection (the page's for a top-level
     // object).
     if (done)
-        AfterPageEdit({}, parentPath);
+        AfterPageEdit({}, parentPlace);
 }
 
 bool MainForm::Impl::CopyObjects() {
@@ -125,7 +126,7 @@ void MainForm::Impl::PasteObjects() {
     if (!sel || sel->level < 1 || sel->page != ep_.loadedPage || !host_->Page().Root)
         return;
     TAuObject* live = sel->object ? PasteContainer(*sel->object) : host_->Page().Root.get();
-    std::string containerPath = model::ObjectPath(*live);
+    ObjectPlace containerPlace = PlaceOf(*live);
     // Pasted objects stay inside the container's client area as it shows.
     objects::TAuControl* liveCtl = objects::ControlOf(*live);
     win::WinControl* area = liveCtl ? liveCtl->ChildParent() : nullptr;
@@ -142,9 +143,9 @@ void MainForm::Impl::PasteObjects() {
     whole.WriteI32(static_cast<int32_t>(body.Size()));
     whole.Write(body.Data().data(), body.Data().size());
     const std::vector<uint8_t>& block = whole.Data();
-    std::vector<std::string> pasted;
+    std::vector<ObjectPlace> pasted;
     EditPage([&](model::TPageRecord& page) {
-        TAuObject* container = Resolve(page, containerPath);
+        TAuObject* container = Resolve(page, containerPlace);
         if (!container)
             return false;
         std::vector<std::unique_ptr<TAuObject>> read;
@@ -161,7 +162,7 @@ void MainForm::Impl::PasteObjects() {
             TAuObject& added = container->AddChild(std::move(o));
             MakeNamesUnique(added);
             PlacePasted(added, pasteOffset_, width, height);
-            pasted.push_back(model::ObjectPath(added));
+            pasted.push_back(PlaceOf(added));
         }
         if (refused)
             win::UI().Show(DesignSurface::kSplitterText, DesignSurface::kSplitterCaption,
@@ -191,12 +192,12 @@ void MainForm::Impl::LoadObjectFromFile() {
     std::string file;
     if (!win::UI().PickFile(false, "Orvexa Object (*.aeo)|*.aeo", "aeo", file))
         return;
-    std::string path = model::ObjectPath(*sel->object);
+    ObjectPlace place = PlaceOf(*sel->object);
     if (EditPage([&](model::TPageRecord& page) {
-            TAuObject* target = Resolve(page, path);
+            TAuObject* target = Resolve(page, place);
             return target && LoadObjectInto(*target, file, win::UI());
         }))
-        AfterPageEdit({path}, path);
+        AfterPageEdit({place}, place);
 }
 
 } // namespace orv::editor

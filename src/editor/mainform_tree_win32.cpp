@@ -30,11 +30,12 @@ void MainForm::Impl::WriteWindowSnapshot() {
     win::WriteWindowSnapshot(frame_, name);
 }
 
-void MainForm::Impl::LoadPage(int index) {
+bool MainForm::Impl::LoadPage(int index) {
     if (index == ep_.loadedPage)
-        return;
-    if (ep_.pageModified)
-        StoreLoadedPage();
+        return true;
+    // The page leaving the host keeps its edits only when they are stored.
+    if (ep_.pageModified && !StoreLoadedPage())
+        return false;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     bool ok = host_->LoadPageByIndex(index, 0);
     SetCursor(old);
@@ -44,6 +45,39 @@ void MainForm::Impl::LoadPage(int index) {
         host_->SetCurrentPage(index);
         host_->ApplyPlacement();
     }
+    return true;
+}
+
+// The loaded page's changes stored before another page is shown. When
+// they cannot be, the page stays loaded and selected (its node, or the
+// node of its first selected object), and the user is told why.
+bool MainForm::Impl::StoreBeforeLeaving() {
+    if (!ep_.pageModified || ep_.loadedPage < 0 || StoreLoadedPage())
+        return true;
+    HTREEITEM keep = PageNode(ep_.loadedPage);
+    if (TAuObject* root = host_->Page().Root.get()) {
+        std::function<TAuObject*(TAuObject&)> first = [&](TAuObject& o) -> TAuObject* {
+            for (const auto& c : o.Children()) {
+                if (c->Selected && c->TreeNode)
+                    return c.get();
+                if (TAuObject* hit = first(*c))
+                    return hit;
+            }
+            return nullptr;
+        };
+        if (TAuObject* sel = first(*root))
+            keep = static_cast<HTREEITEM>(sel->TreeNode);
+    }
+    bool was = building_;
+    building_ = true;
+    TreeView_SelectItem(tree_, keep);
+    building_ = was;
+    const std::string& name = ep_.project.Pages[static_cast<size_t>(ep_.loadedPage)]->Name;
+    win::UI().Show("Page \"" + name +
+                       "\" could not be stored, so it stays selected with its changes. Undo "
+                       "the last change or remove what cannot be stored, then try again.",
+                   "Warning", mb::kOk | mb::kIconWarning);
+    return false;
 }
 
 HTREEITEM MainForm::Impl::AddNode(HTREEITEM parent, const std::string& text, NodeInfo info,
@@ -100,6 +134,9 @@ void MainForm::Impl::AddLiveNodes(HTREEITEM parent, TAuObject& obj, int page, in
 }
 
 HTREEITEM MainForm::Impl::PageNode(int index) const {
+    // No page is loaded (-1): there is no node, not the first page's.
+    if (index < 0)
+        return nullptr;
     HTREEITEM item = TreeView_GetChild(tree_, TreeView_GetRoot(tree_));
     for (int i = 0; item && i < index; ++i)
         item = TreeView_GetNextSibling(tree_, item);
@@ -319,6 +356,8 @@ void MainForm::Impl::SelectionChanged() {
         RefreshInspector();
         return;
     }
+    if (sel->page != ep_.loadedPage && !StoreBeforeLeaving())
+        return;
     ClearSelection();
     if (sel->page != ep_.loadedPage) {
         HTREEITEM item = TreeView_GetSelection(tree_);
@@ -374,6 +413,30 @@ void MainForm::Impl::PreviewPage() {
 }
 
 // ------------------------------------------------------- page commands
+
+// After page index's record was replaced: its node is made again from the
+// stored record at the same place and selected, which loads the page. The
+// other pages' nodes, and the editor's place in the project, stay.
+void MainForm::Impl::ReloadPageNode(int index) {
+    HTREEITEM old = PageNode(index);
+    if (!old)
+        return;
+    bool was = building_;
+    building_ = true;
+    if (index == ep_.loadedPage) {
+        UnlinkLiveNodes();
+        ep_.loadedPage = -1;
+        ep_.pageModified = false;
+    }
+    HTREEITEM after = index == 0 ? TVI_FIRST : PageNode(index - 1);
+    TreeView_DeleteItem(tree_, old);
+    HTREEITEM node = AddPageNode(index, after);
+    building_ = was;
+    UpdatePageCaptions();
+    TreeView_SelectItem(tree_, node);
+    TreeView_Expand(tree_, node, TVE_EXPAND);
+    UpdateTreeIcons();
+}
 
 void MainForm::Impl::AddPageCommand(bool duplicate) {
     if (ep_.pageModified && !StoreLoadedPage())

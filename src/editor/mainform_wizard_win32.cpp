@@ -99,11 +99,8 @@ void MainForm::Impl::LoadTemplateCommand() {
         !model::LoadPageTemplate(path, record, win::UI()) ||
         !model::StorePageInCache(*ep_.project.Pages[static_cast<size_t>(page)], record, win::UI()))
         return;
-    ep_.loadedPage = -1;
-    ep_.pageModified = false;
     surface_->ForgetHistory();
-    LoadPage(page);
-    BuildTree();
+    ReloadPageNode(page);
 }
 
 } // namespace orv::editor

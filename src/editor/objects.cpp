@@ -12,6 +12,24 @@ namespace orv::editor {
 using model::TAuObject;
 using model::TAuObjectKind;
 
+ObjectPlace PlaceOf(const TAuObject& obj) {
+    ObjectPlace place;
+    for (const TAuObject* o = &obj; o->Parent(); o = o->Parent())
+        place.push_back(static_cast<size_t>(o->Parent()->IndexOf(o)));
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+TAuObject* ObjectAt(TAuObject& root, const ObjectPlace& place) {
+    TAuObject* o = &root;
+    for (size_t i : place) {
+        if (i >= o->ChildCount())
+            return nullptr;
+        o = &o->Child(i);
+    }
+    return o;
+}
+
 std::vector<const TAuObject*> CopyCandidates(const TAuObject& parent) {
     std::vector<const TAuObject*> out;
     for (const auto& c : parent.Children())

@@ -17,6 +17,16 @@ inline constexpr const char* kClipboardFormatName = "OrvexaObjects";
 // Each paste of one copy lands this much further right and down.
 inline constexpr int kPasteStep = 8;
 
+// Where an object stands below its page's root: its index among its
+// siblings at each level, from the top. Unlike a name path it tells apart
+// two siblings of the same name, and it holds for a copy of the page
+// written and read back (records keep their order). Empty for the root.
+using ObjectPlace = std::vector<size_t>;
+ObjectPlace PlaceOf(const model::TAuObject& obj);
+// The object at place below root (root itself for an empty place), or null
+// when there is none.
+model::TAuObject* ObjectAt(model::TAuObject& root, const ObjectPlace& place);
+
 // The objects Copy takes: the selected children of parent in children
 // order, TabSheets left out (a sheet lives only inside its notebook).
 std::vector<const model::TAuObject*> CopyCandidates(const model::TAuObject& parent);
