@@ -15,6 +15,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 
 namespace orv::editor {
@@ -139,6 +140,19 @@ void ExpectDamageReport(const test::LogLine& line, const std::string& codeSuffix
 
 class FilesTest : public test::EditorApp {
 protected:
+    // Every node's text, depth first, for failure messages.
+    std::string TreeTexts() const {
+        std::string out;
+        std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
+            for (; item; item = TreeView_GetNextSibling(Tree(), item)) {
+                out += NodeText(item) + ";";
+                walk(TreeView_GetChild(Tree(), item));
+            }
+        };
+        walk(TreeView_GetRoot(Tree()));
+        return out;
+    }
+
     // New answers for the questions still to come.
     void Answer(const std::string& answers) {
         _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
@@ -183,9 +197,10 @@ TEST_F(FilesTest, AProjectCutShortIsReportedOnceOpensAndIsReplacedOnlyWhenAgreed
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].kind, "folder");
     EXPECT_EQ(log[1].text, report);
-    // The missing pages open blank, with nothing more said.
-    for (const char* page : {"About", "Exit", "Home"})
-        ClickNode(page);
+    // The missing pages open blank, with nothing more said (the first page
+    // is shown as the main one).
+    for (const char* page : {"About", "Exit", "Home [Main]"})
+        ASSERT_NO_FATAL_FAILURE(ClickNode(page)) << TreeTexts();
     EXPECT_EQ(Log().size(), 2u) << Messages();
     // Save asks first; its default keeps the file.
     Key('S', test::kCtrl);
@@ -228,7 +243,7 @@ TEST_F(FilesTest, DecliningToReplaceAnUnreadFileKeepsItAndTheOpenCommandGoesOn) 
             EXPECT_EQ(log[2].kind, "folder");
         }
         EXPECT_EQ(ep_->folder, c.opened ? other.path() : bad.path()) << c.answers;
-        EXPECT_EQ(Node("Other") != nullptr, c.opened) << c.answers;
+        EXPECT_EQ(Node("Other [Main]") != nullptr, c.opened) << c.answers << " " << TreeTexts();
         EXPECT_EQ(test::ReadFile(bad / "autorun.aru"), damaged) << c.answers;
         TearDown();
         fsys::RemoveFile(logs_ / "log.txt");
