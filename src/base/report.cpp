@@ -24,6 +24,10 @@ std::string FormatFileErrorReport(const std::string& name, const std::string& pl
     return "\"" + name + "\", " + FormatErrorReport(platformText, platformNumber, code);
 }
 
+std::string FormatFileMessage(const std::string& reason, const std::string& file) {
+    return reason + "\r\n\"" + file + "\"";
+}
+
 int Reporter::LastErrorNumber() {
     return fsys::LastErrorNumber();
 }
@@ -35,14 +39,28 @@ void Reporter::ShowErrorText(const std::string& text) {
     Show(text, "Error", mb::kIconError | mb::kOk);
 }
 
+std::string Reporter::ReasonText(int number) {
+    // Error number 0 is the platform's "Success"; an empty text says nothing.
+    std::string t = number != 0 ? StripTrailingDots(ErrorText(number)) : std::string();
+    return t.empty() ? kNoReasonText : t;
+}
+
 void Reporter::ReportError(int code) {
     int e = LastErrorNumber();
-    ShowErrorText(FormatErrorReport(ErrorText(e), e, code));
+    ShowErrorText(FormatErrorReport(ReasonText(e), e, code));
 }
 
 void Reporter::ReportFileError(int code, const std::string& name) {
     int e = LastErrorNumber();
-    ShowErrorText(FormatFileErrorReport(name, ErrorText(e), e, code));
+    ShowErrorText(FormatFileErrorReport(name, ReasonText(e), e, code));
+}
+
+void Reporter::ReportDamaged(int code) {
+    ShowErrorText(FormatErrorReport(kDamagedFileText, LastErrorNumber(), code));
+}
+
+void Reporter::ReportDamagedFile(int code, const std::string& name) {
+    ShowErrorText(FormatFileErrorReport(name, kDamagedFileText, LastErrorNumber(), code));
 }
 
 void Reporter::ReportDataVersionError() {
@@ -54,12 +72,13 @@ void Reporter::ReportFolderNotFound(const std::string& path) {
 }
 
 int DefaultAnswer(uint32_t flags) {
+    const bool second = (flags & mb::kDefaultMask) == mb::kDefaultButton2;
     switch (flags & mb::kButtonMask) {
     case mb::kOkCancel:
-        return answer::kOk;
+        return second ? answer::kCancel : answer::kOk;
     case mb::kYesNo:
     case mb::kYesNoCancel:
-        return answer::kYes;
+        return second ? answer::kNo : answer::kYes;
     default:
         return answer::kOk;
     }

@@ -95,18 +95,10 @@ void MainForm::Impl::SaveAs() {
     if (!CheckSaveAsTarget(ep_.folder, target, win::UI()))
         return;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    bool copied = CopyFolderTree(ep_.folder, target);
-    int error = copied ? 0 : fsys::LastErrorNumber();
+    bool copied = CopyProjectFolder(ep_.folder, target, win::UI());
     SetCursor(old);
-    if (!copied) {
-        // The system's reason first, then which copy failed.
-        std::string reason = error ? fsys::ErrorText(error) : std::string();
-        if (!reason.empty())
-            win::UI().Show(reason, "Error", mb::kOk | mb::kIconError);
-        win::UI().Show("Copy files to the project folder \"" + target + "\" failed!", "Error",
-                       mb::kOk | mb::kIconError);
+    if (!copied)
         return;
-    }
     ep_.folder = target;
     UpdateStatus();
     Save();

@@ -85,9 +85,7 @@ void MainForm::Impl::Create() {
     RegisterClassW(&wc);
 
     clipFormat_ = RegisterClipboardFormatW(L"OrvexaObjects");
-    IniFile ini;
-    ini.Load(SettingsPath());
-    settings_ = ReadEditorSettings(ini);
+    settings_ = LoadEditorSettings(SettingsPath());
     if (!settings_.hasBackgroundColor)
         settings_.backgroundColor = DefaultDesignColor();
 
@@ -576,10 +574,7 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         DestroyWindow(frame_);
         return 0;
     case WM_DESTROY: {
-        IniFile ini;
-        ini.Load(SettingsPath());
-        WriteRecentProjects(ini, settings_);
-        ini.Save(SettingsPath());
+        SaveRecentProjects(SettingsPath(), settings_);
         closed_ = true;
         win::UI().SetOwner(nullptr);
         return 0;

@@ -20,16 +20,37 @@ bool IsProjectModified(const EditorProject& ep) {
     return ep.loadedPage >= 0 && ep.pageModified;
 }
 
-bool ConfirmLeaveProject(const EditorProject& ep, Reporter& r,
-                         const std::function<bool()>& saveProject) {
+namespace {
+// The project in memory replaced a file that could not be read (or read
+// only in part), and that file is still there.
+bool WouldReplaceUnreadFile(const EditorProject& ep) {
+    return ep.unreadFile && fsys::FileExists(ep.ProjectFile());
+}
+} // namespace
+
+bool ConfirmLeaveProject(EditorProject& ep, Reporter& r, const std::function<bool()>& saveProject) {
     if (ep.folder.empty() || !IsProjectModified(ep))
         return true;
     int a = r.Show(kSaveChangesText, kConfirmCaption, mb::kYesNoCancel | mb::kIconQuestion);
     if (a == answer::kCancel)
         return false;
-    if (a == answer::kYes)
+    if (a != answer::kYes)
+        return true;
+    if (!WouldReplaceUnreadFile(ep))
         return saveProject();
-    return true;
+    // Declining to replace the file keeps it and lets the command go on;
+    // only Cancel stays with the project.
+    int replace = r.Show(kReplaceUnreadText, kConfirmCaption,
+                         mb::kYesNoCancel | mb::kIconQuestion | mb::kDefaultButton2);
+    if (replace == answer::kCancel)
+        return false;
+    if (replace != answer::kYes)
+        return true;
+    ep.unreadFile = false; // answered: the save does not ask again
+    if (saveProject())
+        return true;
+    ep.unreadFile = true;
+    return false;
 }
 
 namespace {
@@ -60,8 +81,25 @@ bool OpenProjectFolder(EditorProject& ep, const std::string& folder, Reporter& r
     if (!model::ReadProjectFile(ep.project, file, r, options)) {
         model::ResetProject(ep.project, true);
         ep.unreadFile = true;
+    } else {
+        TakeInMissingPages(ep);
     }
     return true;
+}
+
+bool TakeInMissingPages(EditorProject& ep) {
+    int64_t size = 0;
+    if (!fsys::FileSize(ep.ProjectFile(), size))
+        return false;
+    std::vector<int> missing = model::PagesOutsideFile(ep.project, size);
+    for (int i : missing) {
+        model::TFormData& entry = *ep.project.Pages[static_cast<size_t>(i)];
+        RecordingReporter quiet; // a blank page is written into memory
+        model::StorePageInCache(entry, *model::MakeBlankPage(entry.Name), quiet);
+    }
+    if (!missing.empty())
+        ep.unreadFile = true;
+    return !missing.empty();
 }
 
 bool StartNewProject(EditorProject& ep, const std::string& folder, Reporter& r) {
@@ -89,9 +127,9 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         // The project in memory replaced one that could not be read; the
         // user may still want that file back (another password, a newer
         // program), so it is never overwritten unasked.
-        if (ep.unreadFile && fsys::FileExists(file) &&
-            r.Show(kReplaceUnreadText, kConfirmCaption, mb::kYesNo | mb::kIconQuestion) !=
-                answer::kYes)
+        if (WouldReplaceUnreadFile(ep) &&
+            r.Show(kReplaceUnreadText, kConfirmCaption,
+                   mb::kYesNo | mb::kIconQuestion | mb::kDefaultButton2) != answer::kYes)
             return false;
         if (ep.loadedPage >= 0 && ep.pageModified && steps.storeLoadedPage &&
             !steps.storeLoadedPage())
@@ -148,21 +186,37 @@ bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& targ
     return true;
 }
 
-bool CopyFolderTree(const std::string& from, const std::string& to) {
+bool CopyFolderTree(const std::string& from, const std::string& to, std::string* failed) {
+    auto fail = [&](const std::string& path) {
+        if (failed)
+            *failed = path;
+        return false;
+    };
     std::vector<std::string> files, dirs;
     if (!fsys::ListDir(from, false, files) || !fsys::ListDir(from, true, dirs))
-        return false;
+        return fail(from);
     for (const auto& f : files)
         if (!fsys::CopyFileTo(fsys::Join(from, f), fsys::Join(to, f), true))
-            return false;
+            return fail(fsys::Join(from, f));
     for (const auto& d : dirs) {
         std::string target = fsys::Join(to, d);
         if (!fsys::DirectoryExists(target) && !fsys::CreateDir(target))
-            return false;
-        if (!CopyFolderTree(fsys::Join(from, d), target))
+            return fail(target);
+        if (!CopyFolderTree(fsys::Join(from, d), target, failed))
             return false;
     }
     return true;
+}
+
+bool CopyProjectFolder(const std::string& projectFolder, const std::string& target, Reporter& r) {
+    std::string failed;
+    if (CopyFolderTree(projectFolder, target, &failed))
+        return true;
+    int error = r.LastErrorNumber();
+    r.Show(FormatFileMessage(r.ReasonText(error), failed), "Error", mb::kOk | mb::kIconError);
+    r.Show("Copy files to the project folder \"" + target + "\" failed!", "Error",
+           mb::kOk | mb::kIconError);
+    return false;
 }
 
 } // namespace orv::editor

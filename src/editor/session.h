@@ -61,8 +61,10 @@ inline constexpr const char* kSaveAsNotEmptyText = "The selected folder is not e
 // The question before leaving an unsaved project: true when the command
 // may go on (answered No, or Yes and the save succeeded, or nothing to
 // ask); false on Cancel or a failed save.
-bool ConfirmLeaveProject(const EditorProject& ep, Reporter& r,
-                         const std::function<bool()>& saveProject);
+// A project that replaced an unreadable file is asked about once more:
+// replace the file (Yes), leave it and go on without saving (No, the
+// default), or stay (Cancel).
+bool ConfirmLeaveProject(EditorProject& ep, Reporter& r, const std::function<bool()>& saveProject);
 
 // Opens folder (one trailing backslash dropped). A folder without a project
 // file is offered a new project; declining leaves ep as it was and returns
@@ -70,6 +72,12 @@ bool ConfirmLeaveProject(const EditorProject& ep, Reporter& r,
 // that the next save asks before replacing the file.
 bool OpenProjectFolder(EditorProject& ep, const std::string& folder, Reporter& r,
                        const model::ProjectReadOptions& options = {});
+
+// After the project file loaded: pages whose records lie beyond the end of
+// the file (ReadProjectFile has reported them) get a blank page, so they
+// open and save, and the file is marked so that the next save asks before
+// replacing it. Returns whether any page was missing.
+bool TakeInMissingPages(EditorProject& ep);
 
 // New Project in folder: refuses a missing folder, asks before a project
 // file already there is replaced (at the next save; nothing is written
@@ -106,7 +114,13 @@ bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& targ
 
 // Copies every file and folder below from into to (which exists),
 // creating missing folders and overwriting files; stops at the first
-// failure and returns false.
-bool CopyFolderTree(const std::string& from, const std::string& to);
+// failure and returns false. When failed is given it receives the file or
+// folder that could not be copied or created.
+bool CopyFolderTree(const std::string& from, const std::string& to, std::string* failed = nullptr);
+
+// Copies the project folder into target for Save As and the folder
+// publish. On failure it reports the system's reason for the file that
+// failed, then "Copy files to the project folder ... failed!".
+bool CopyProjectFolder(const std::string& projectFolder, const std::string& target, Reporter& r);
 
 } // namespace orv::editor

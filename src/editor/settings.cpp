@@ -27,6 +27,22 @@ EditorSettings ReadEditorSettings(const IniFile& ini) {
     return s;
 }
 
+EditorSettings LoadEditorSettings(const std::string& path) {
+    IniFile ini;
+    bool read = ini.Load(path);
+    EditorSettings s = ReadEditorSettings(read ? ini : IniFile());
+    s.fileRead = read;
+    return s;
+}
+
+bool SaveRecentProjects(const std::string& path, const EditorSettings& settings) {
+    IniFile ini;
+    if (!settings.fileRead || !ini.Load(path))
+        return false;
+    WriteRecentProjects(ini, settings);
+    return ini.Save(path);
+}
+
 void WriteRecentProjects(IniFile& ini, const EditorSettings& settings) {
     for (int i = 0; i < kRecentCount; ++i) {
         auto at = [&](const std::vector<std::string>& v) {

@@ -24,6 +24,9 @@ struct EditorSettings {
     bool hasBackgroundColor = false;
     int32_t backgroundColor = 0;
     std::string version;
+    // The settings file was read (or is missing); false when it exists but
+    // could not be read, so that it is left as it is.
+    bool fileRead = true;
 };
 inline constexpr int kRecentCount = 10;
 inline constexpr int kMinGridSize = 2;
@@ -31,8 +34,16 @@ inline constexpr int kMaxGridSize = 99;
 
 // Reads the settings; grid sizes are clamped to the grid dialog's range.
 EditorSettings ReadEditorSettings(const IniFile& ini);
+// Reads the settings file at path (ReadEditorSettings); a file that exists
+// but cannot be read gives the defaults with fileRead false.
+EditorSettings LoadEditorSettings(const std::string& path);
 // Writes the ten recent entries as RECENT/NAMEn and RECENT/FOLDERn.
 void WriteRecentProjects(IniFile& ini, const EditorSettings& settings);
+// Writes the recent entries into the file at path, keeping everything else
+// in it. A file that could not be read, now or when the settings were
+// loaded from it, is not written (its keys are unknown, so writing would
+// lose them): returns false.
+bool SaveRecentProjects(const std::string& path, const EditorSettings& settings);
 // Writes the five SETTINGS keys together (booleans as "1" and "0"); the
 // background colour is written as held.
 void WriteGridSettings(IniFile& ini, const EditorSettings& settings);

@@ -64,18 +64,23 @@ int32_t CheckedCount(size_t n);
 // and turning a failure inside a record into its one report.
 class IoBase {
 public:
-    IoBase(Stream& s, Reporter& r) : s_(s), r_(r) {}
+    IoBase(Stream& s, Reporter& r, bool reading) : s_(s), r_(r), reading_(reading) {}
     Stream& stream() { return s_; }
     Reporter& reporter() { return r_; }
 
-    // Runs f; a failure not yet reported is reported with code.
+    // Runs f; a failure not yet reported is reported with code. A reader's
+    // failure is one of the stored bytes (short or inconsistent), not of a
+    // platform call, so it is reported as damaged data.
     template <class F> void Guard(int code, F&& f) {
         try {
             f();
         } catch (const Reported&) {
             throw;
         } catch (const std::exception&) {
-            r_.ReportError(code);
+            if (reading_)
+                r_.ReportDamaged(code);
+            else
+                r_.ReportError(code);
             throw Reported{};
         }
     }
@@ -92,6 +97,7 @@ public:
 protected:
     Stream& s_;
     Reporter& r_;
+    bool reading_;
 };
 
 class Reader : public IoBase {
@@ -99,7 +105,7 @@ public:
     static constexpr bool kReading = true;
     static constexpr bool kWriting = false;
 
-    Reader(Stream& s, Reporter& r) : IoBase(s, r) {}
+    Reader(Stream& s, Reporter& r) : IoBase(s, r, true) {}
 
     template <class F> void Record(int /*writeCode*/, int readCode, F&& f) { Guard(readCode, f); }
     [[noreturn]] void Fail(const char* text, const char* caption, uint32_t flags);
@@ -148,7 +154,7 @@ public:
     static constexpr bool kReading = false;
     static constexpr bool kWriting = true;
 
-    Writer(Stream& s, Reporter& r) : IoBase(s, r) {}
+    Writer(Stream& s, Reporter& r) : IoBase(s, r, false) {}
 
     template <class F> void Record(int writeCode, int /*readCode*/, F&& f) { Guard(writeCode, f); }
 

@@ -104,7 +104,7 @@ bool ReadObjectTemplate(Stream& s, TAuObject& obj, const TAuObject* parent, cons
         }
         s.ReadI32(); // the preview's offset
     } catch (const std::exception&) {
-        r.ReportFileError(code::kReadObjectTemplate, name);
+        r.ReportDamagedFile(code::kReadObjectTemplate, name);
         return false;
     }
     // The record reader builds into a fresh record and reports its own

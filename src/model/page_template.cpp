@@ -29,7 +29,7 @@ bool SavePageTemplate(const std::string& file, const TPageRecord& page, const gf
 bool FindPageTemplateRecord(const uint8_t* data, size_t size, const std::string& name, Reporter& r,
                             size_t& begin, size_t& end) {
     if (!data || size < 8) {
-        r.ReportFileError(code::kReadPageTemplate, name);
+        r.ReportDamagedFile(code::kReadPageTemplate, name);
         return false;
     }
     ViewStream head(data, 8);
@@ -41,7 +41,7 @@ bool FindPageTemplateRecord(const uint8_t* data, size_t size, const std::string&
     // The stored offset is only trusted inside the file and after the
     // header: the record lies in [8, P) and the preview in [P, size).
     if (p <= 8 || static_cast<size_t>(p) > size) {
-        r.ReportFileError(code::kReadPageTemplate, name);
+        r.ReportDamagedFile(code::kReadPageTemplate, name);
         return false;
     }
     begin = 8;
@@ -59,7 +59,7 @@ bool ReadPageTemplate(const uint8_t* data, size_t size, TPageRecord& page, const
     if (!ReadPageRecord(body, fresh, r))
         return false;
     if (body.Position() != body.Size()) {
-        r.ReportFileError(code::kReadPageTemplate, name);
+        r.ReportDamagedFile(code::kReadPageTemplate, name);
         return false;
     }
     fresh.Caption = page.Caption;

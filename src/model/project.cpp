@@ -243,7 +243,7 @@ bool ReadProjectStream(TAuProject& project, Stream& s, const std::string& name, 
         if (!ok)
             return false;
     } catch (const std::exception&) {
-        r.ReportFileError(code::kLoadFile, name);
+        r.ReportDamagedFile(code::kLoadFile, name);
         return false;
     } catch (const Reported&) {
         return false;
@@ -263,7 +263,37 @@ bool ReadProjectFile(TAuProject& project, const std::string& file, Reporter& r,
         return false;
     }
     FileReadView view(f);
-    return ReadProjectStream(project, view, file, r, options);
+    if (!ReadProjectStream(project, view, file, r, options))
+        return false;
+    std::vector<int> outside = PagesOutsideFile(project, view.Size());
+    if (!outside.empty())
+        r.ShowErrorText(IncompleteProjectText(project, outside, file));
+    return true;
+}
+
+std::vector<int> PagesOutsideFile(const TAuProject& project, int64_t fileSize) {
+    std::vector<int> outside;
+    for (size_t i = 0; i < project.Pages.size(); ++i) {
+        const TFormData& e = *project.Pages[i];
+        if (e.Cache)
+            continue;
+        if (e.Position < 0 || e.Length < 0 ||
+            static_cast<int64_t>(e.Position) + e.Length > fileSize)
+            outside.push_back(static_cast<int>(i));
+    }
+    return outside;
+}
+
+std::string IncompleteProjectText(const TAuProject& project, const std::vector<int>& pages,
+                                  const std::string& file) {
+    std::string names;
+    for (int i : pages) {
+        if (!names.empty())
+            names += ", ";
+        names += "\"" + project.Pages[static_cast<size_t>(i)]->Name + "\"";
+    }
+    return "The project file \"" + file + "\" is incomplete: the " +
+           (pages.size() == 1 ? "page " : "pages ") + names + " cannot be read from it.";
 }
 
 // ---------------------------------------------------------------- save
@@ -471,13 +501,17 @@ bool LoadPageBytes(const TAuProject& project, int index, const std::string& proj
         bytes = e.Cache->Data();
         return true;
     }
+    FileStream f;
+    if (!f.Open(projectFile, FileStream::Mode::Read)) {
+        r.ReportFileError(code::kPageFile, projectFile);
+        return false;
+    }
+    // An entry outside the file is the file's fault, not the platform's.
+    if (e.Position < 0 || e.Length < 0 || static_cast<int64_t>(e.Position) + e.Length > f.Size()) {
+        r.ReportDamagedFile(code::kPageFile, projectFile);
+        return false;
+    }
     try {
-        FileStream f;
-        if (!f.Open(projectFile, FileStream::Mode::Read))
-            throw StreamError("cannot open");
-        if (e.Position < 0 || e.Length < 0 ||
-            static_cast<int64_t>(e.Position) + e.Length > f.Size())
-            throw StreamError("page record outside the file");
         f.Seek(e.Position);
         std::vector<uint8_t> b(static_cast<size_t>(e.Length));
         f.ReadExact(b.data(), b.size());

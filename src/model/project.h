@@ -81,12 +81,20 @@ struct ProjectReadOptions {
 };
 
 // Replaces the project with the file's content; the project is reset first,
-// also when the read fails.
+// also when the read fails. A file cut short (a page's record beyond its
+// end) still loads, and is reported once, naming the pages it lacks.
 bool ReadProjectFile(TAuProject& project, const std::string& file, Reporter& r,
                      const ProjectReadOptions& options = {});
 // The same over a stream (file failures are reported with the given name).
 bool ReadProjectStream(TAuProject& project, Stream& s, const std::string& name, Reporter& r,
                        const ProjectReadOptions& options = {});
+
+// The pages (by index) without a cache whose stored span does not lie
+// inside a file of fileSize bytes: their records are missing.
+std::vector<int> PagesOutsideFile(const TAuProject& project, int64_t fileSize);
+// The report of those pages: the file and the pages' names in quotes.
+std::string IncompleteProjectText(const TAuProject& project, const std::vector<int>& pages,
+                                  const std::string& file);
 
 // Progress while page records are written ("Save Project", one step a page).
 struct SaveProgress {

@@ -893,7 +893,9 @@ bool ShellRun(const std::string& verb, const std::string& file, const std::strin
     uint32_t r = Platform().ShellStart(req);
     if (r == 33)
         return true;
-    Platform().UI().Show(ShellErrorText(ShellCodeOfError(r)), "Error", mb::kIconError);
+    // The system's reason first, then what could not be started.
+    Platform().UI().Show(FormatFileMessage(ShellErrorText(ShellCodeOfError(r)), file), "Error",
+                         mb::kIconError);
     return false;
 }
 

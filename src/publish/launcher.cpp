@@ -114,9 +114,7 @@ bool UpdateLauncherInformation(const LauncherContext& ctx, const std::string& ic
     bool current = LauncherIsCurrent(launcher, ctx.ownFileVersion);
     auto copyFailed = [&] {
         int e = reporter.LastErrorNumber();
-        std::string text = reporter.ErrorText(e);
-        while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-            text.pop_back();
+        std::string text = reporter.ReasonText(e) + ".";
         fsys::RemoveFile(part);
         reporter.Show(text + kLauncherRunningHint, kUpdateFailedCaption, mb::kIconError | mb::kOk);
         return false;

@@ -97,6 +97,8 @@ void RunEditorMode(const RunState& st, const std::string& folder, const std::str
         if (!LoadProject(ep.context, file, win::UI())) {
             model::ResetProject(ep.project, true);
             ep.unreadFile = true;
+        } else {
+            editor::TakeInMissingPages(ep);
         }
     } else {
         if (!st.folderChosenByDialog)

@@ -68,10 +68,12 @@ std::string UnpackSingleFile(const std::string& exePath, const std::string& temp
         return {};
     }
     fsys::ClearReadOnly(copy);
+    FileStream f;
+    if (!f.Open(copy, FileStream::Mode::Read)) {
+        reporter.ReportFileError(103, copy);
+        return {};
+    }
     try {
-        FileStream f;
-        if (!f.Open(copy, FileStream::Mode::Read))
-            throw StreamError("cannot open");
         int64_t size = f.Size();
         if (size < 4)
             throw StreamError("no trailer");
@@ -84,7 +86,8 @@ std::string UnpackSingleFile(const std::string& exePath, const std::string& temp
         if (!UnpackFolder(packed, folder, reporter))
             return {};
     } catch (const std::exception&) {
-        reporter.ReportFileError(103, copy);
+        // What is appended to the program is short or inconsistent.
+        reporter.ReportDamagedFile(103, copy);
         return {};
     }
     return folder;

@@ -504,7 +504,7 @@ bool EditMenuItems(HWND owner, const ActionEditContext& ctx, std::vector<model::
         win::Interaction& ui = win::UI();
         void* before = ui.Owner();
         ui.SetOwner(owner);
-        ui.ReportError(model::code::kReadMenuText);
+        ui.ReportDamaged(model::code::kReadMenuText);
         ui.SetOwner(before);
     }
     if (!f.RunModal(owner) || !f.modified_)

@@ -322,11 +322,8 @@ private:
         if (!CheckSaveAsTarget(hooks_.launcher.projectFolder, target, win::UI()))
             return false;
         HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-        bool copied = CopyFolderTree(hooks_.launcher.projectFolder, target);
+        bool copied = CopyProjectFolder(hooks_.launcher.projectFolder, target, win::UI());
         SetCursor(old);
-        if (!copied)
-            win::UI().Show("Copy files to the project folder \"" + target + "\" failed!", "Error",
-                           mb::kOk | mb::kIconError);
         return copied;
     }
 

@@ -168,7 +168,7 @@ TEST(EditorProject, AFileThatFailedToLoadIsReplacedOnlyWhenTheUserAgrees) {
         EXPECT_FALSE(SaveProject(ep, ask, {}));
         ASSERT_EQ(ask.entries.size(), 1u);
         EXPECT_EQ(ask.entries[0].text, kReplaceUnreadText);
-        EXPECT_EQ(ask.entries[0].flags, mb::kYesNo | mb::kIconQuestion);
+        EXPECT_EQ(ask.entries[0].flags, mb::kYesNo | mb::kIconQuestion | mb::kDefaultButton2);
         EXPECT_EQ(ReadAll(dir / "autorun.aru"), damaged);
         EXPECT_TRUE(IsProjectModified(ep));
     }

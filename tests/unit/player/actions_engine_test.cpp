@@ -243,14 +243,15 @@ TEST_F(EngineTest, ShellResultJudgedByTheCallWithMappedTexts) {
     for (const auto& c : cases) {
         platform.ui.entries.clear();
         platform.shellResult = c.result;
-        bool ok = ShellRun("open", "x", "", false, 1, "");
+        bool ok = ShellRun("open", "C:\\Menu\\setup.exe", "", false, 1, "");
         EXPECT_EQ(ok, c.text[0] == 0) << c.result;
         if (c.text[0] == 0) {
             EXPECT_TRUE(platform.ui.entries.empty());
             continue;
         }
         ASSERT_EQ(platform.ui.entries.size(), 1u) << c.result;
-        EXPECT_EQ(platform.ui.entries[0].text, c.text);
+        // The reason first, then the file that could not be started.
+        EXPECT_EQ(platform.ui.entries[0].text, std::string(c.text) + "\r\n\"C:\\Menu\\setup.exe\"");
         EXPECT_EQ(platform.ui.entries[0].caption, "Error");
         EXPECT_EQ(platform.ui.entries[0].flags, mb::kIconError);
     }

@@ -125,11 +125,12 @@ TEST_F(PlatformTest, FailedStartsShowTheMappedText) {
         EXPECT_FALSE(ShellRun("open", c.file, "", c.wait, SW_SHOWNORMAL, ""));
         ASSERT_EQ(platform.ui.entries.size(), 1u) << c.file;
         const auto& e = platform.ui.entries[0];
+        const std::string named = "\r\n\"" + c.file + "\"";
         if (c.text)
-            EXPECT_EQ(e.text, c.text);
+            EXPECT_EQ(e.text, c.text + named);
         else
-            EXPECT_TRUE(e.text == "The specified path was not found." ||
-                        e.text == "The specified file was not found.")
+            EXPECT_TRUE(e.text == "The specified path was not found." + named ||
+                        e.text == "The specified file was not found." + named)
                 << e.text;
         EXPECT_EQ(e.caption, "Error");
         EXPECT_EQ(e.flags, mb::kIconError);

@@ -204,7 +204,8 @@ TEST(PlayerWindow, AFileOpenedInAShellListStartsThroughTheShell) {
     doubleClick(1);
     ASSERT_EQ(platform.ui.entries.size(), 1u);
     EXPECT_EQ(platform.ui.entries[0].caption, "Error");
-    EXPECT_EQ(platform.ui.entries[0].text, ShellErrorText(2));
+    EXPECT_EQ(platform.ui.entries[0].text,
+              "The specified file was not found.\r\n\"" + (folder / "readme.txt") + "\"");
 
     doubleClick(0);
     EXPECT_EQ(platform.requests.size(), 2u);
