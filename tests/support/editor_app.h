@@ -216,6 +216,32 @@ protected:
         Pump(50);
     }
 
+    // The design window, clicked at page coordinates (on pages without a
+    // menu bar), and a palette button pressed by its place on the bar.
+    HWND Design() const {
+        return FindWindowExW(FindWindowExW(Window(), nullptr, L"OrvexaDesignArea", nullptr),
+                             nullptr, L"OrvexaDesignWindow", nullptr);
+    }
+    void ClickDesign(int x, int y) {
+        PostMessageW(Design(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        Pump(20);
+        PostMessageW(Design(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        Pump(40);
+    }
+    void PaletteClick(int index) {
+        HWND holder = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
+        HWND scroller = FindWindowExW(holder, nullptr, WC_PAGESCROLLERW, nullptr);
+        HWND bar = FindWindowExW(scroller, nullptr, TOOLBARCLASSNAMEW, nullptr);
+        ASSERT_NE(bar, nullptr);
+        RECT r{};
+        ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&r)));
+        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(bar, WM_LBUTTONUP, 0, at);
+        Pump(40);
+    }
+
     // Types text where the focus is, replacing the selection.
     void Type(const std::string& text) {
         HWND focus = GetFocus();

@@ -81,20 +81,6 @@ protected:
         Release(x, y, ctrl);
     }
 
-    void PaletteClick(int index) {
-        HWND holder = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
-        HWND scroller = FindWindowExW(holder, nullptr, WC_PAGESCROLLERW, nullptr);
-        HWND bar = FindWindowExW(scroller, nullptr, TOOLBARCLASSNAMEW, nullptr);
-        ASSERT_NE(bar, nullptr);
-        RECT r{};
-        ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&r)));
-        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(bar, WM_LBUTTONUP, 0, at);
-        Pump(40);
-    }
-
     // Saves with Ctrl+S and returns a page's record as saved.
     std::vector<uint8_t> Saved(int index = 0) {
         Key('S', test::kCtrl);

@@ -18,39 +18,11 @@
 namespace orv::editor {
 namespace {
 
+using test::Placed;
+
 using model::TAuObject;
 using model::TAuObjectKind;
 using test::TempDir;
-
-struct Placed {
-    TAuObjectKind kind;
-    const char* name;
-    int left, top, width, height;
-    int parent = -1; // the index of an earlier object of the list, or the page
-};
-
-void WriteProject(const std::string& folder, std::initializer_list<Placed> objects) {
-    model::TAuProject p;
-    p.ApplicationTitle = "Inputs";
-    RecordingReporter r;
-    auto entry = std::make_unique<model::TFormData>();
-    entry->Name = "Home";
-    auto page = model::MakeBlankPage("Home");
-    std::vector<TAuObject*> made;
-    for (const Placed& s : objects) {
-        TAuObject& parent = s.parent < 0 ? *page->Root : *made[static_cast<size_t>(s.parent)];
-        TAuObject& o = parent.AddChild(std::make_unique<TAuObject>(s.kind));
-        made.push_back(&o);
-        o.Name = s.name;
-        o.Left = s.left;
-        o.Top = s.top;
-        o.Width = s.width;
-        o.Height = s.height;
-    }
-    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
-    p.Pages.push_back(std::move(entry));
-    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
-}
 
 // Palette positions after Select (0).
 constexpr int kPaletteButton = 5, kPaletteSplitter = 12;
@@ -58,7 +30,7 @@ constexpr int kPaletteButton = 5, kPaletteSplitter = 12;
 class InputsTest : public test::EditorApp {
 protected:
     void Start(std::initializer_list<Placed> objects, const std::string& answers = "") {
-        WriteProject(project_.path(), objects);
+        test::WritePlacedProject(project_.path(), "Inputs", objects);
         OpenEditor(project_.path(), answers);
         if (HasFatalFailure())
             return;
@@ -67,50 +39,11 @@ protected:
         ASSERT_NE(design_, nullptr);
     }
 
-    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
-
-    // Clicks the value cell of the row labelled label.
-    void ClickCell(const std::string& label) {
-        auto index = SendMessageW(Grid(), inspector::IGM_FINDROW, 0,
-                                  reinterpret_cast<LPARAM>(label.c_str()));
-        ASSERT_GE(index, 0) << label;
-        RECT rc{};
-        ASSERT_TRUE(SendMessageW(Grid(), inspector::IGM_GETROWRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&rc)));
-        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
-        Pump(50);
-    }
-
-    // Types text where the focus is, replacing the selection.
-    void Type(const std::string& text) {
-        HWND focus = GetFocus();
-        ASSERT_NE(focus, nullptr);
-        for (char c : text)
-            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
-        Pump(30);
-    }
-
     // A click on the design window at page coordinates.
     void Click(int x, int y) {
         PostMessageW(design_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
         Pump(20);
         PostMessageW(design_, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        Pump(40);
-    }
-
-    void PaletteClick(int index) {
-        HWND holder = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
-        HWND scroller = FindWindowExW(holder, nullptr, WC_PAGESCROLLERW, nullptr);
-        HWND bar = FindWindowExW(scroller, nullptr, TOOLBARCLASSNAMEW, nullptr);
-        ASSERT_NE(bar, nullptr);
-        RECT r{};
-        ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&r)));
-        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(bar, WM_LBUTTONUP, 0, at);
         Pump(40);
     }
 

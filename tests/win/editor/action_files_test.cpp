@@ -79,22 +79,6 @@ protected:
         ASSERT_TRUE(test::WriteFile(inside_, "RIFF"));
     }
 
-    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
-
-    // Clicks the value cell of the inspector row labelled label.
-    void ClickCell(const std::string& label) {
-        auto index = SendMessageW(Grid(), inspector::IGM_FINDROW, 0,
-                                  reinterpret_cast<LPARAM>(label.c_str()));
-        ASSERT_GE(index, 0) << label;
-        RECT rc{};
-        ASSERT_TRUE(SendMessageW(Grid(), inspector::IGM_GETROWRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&rc)));
-        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
-        Pump(50);
-    }
-
     // Presses Button1's OnClick "..." button and runs script on the action
     // list editor it opens (from a second thread, while this one runs the
     // editor's modal loop).

@@ -143,7 +143,6 @@ protected:
     }
 
     // The inspector: a row's value cell clicked, then its "..." button.
-    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
     void PressRowButtonOf(const std::string& label) {
         auto index = SendMessageW(Grid(), IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label.c_str()));
         ASSERT_GE(index, 0) << label;
@@ -159,32 +158,6 @@ protected:
         ASSERT_TRUE(IsWindowVisible(b));
         PostMessageW(b, BM_CLICK, 0, 0);
         Pump(80);
-    }
-
-    // The design window, clicked at page coordinates (no menu bar on the
-    // test pages), and a palette button pressed by its place on the bar.
-    HWND Design() const {
-        return FindWindowExW(FindWindowExW(Window(), nullptr, L"OrvexaDesignArea", nullptr),
-                             nullptr, L"OrvexaDesignWindow", nullptr);
-    }
-    void ClickDesign(int x, int y) {
-        PostMessageW(Design(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        Pump(20);
-        PostMessageW(Design(), WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        Pump(40);
-    }
-    void PaletteClick(int index) {
-        HWND holder = FindWindowExW(Window(), nullptr, L"OrvexaObjectPalette", nullptr);
-        HWND scroller = FindWindowExW(holder, nullptr, WC_PAGESCROLLERW, nullptr);
-        HWND bar = FindWindowExW(scroller, nullptr, TOOLBARCLASSNAMEW, nullptr);
-        ASSERT_NE(bar, nullptr);
-        RECT r{};
-        ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&r)));
-        LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(bar, WM_LBUTTONUP, 0, at);
-        Pump(40);
     }
 
     TempDir project_;

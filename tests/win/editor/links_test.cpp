@@ -132,31 +132,6 @@ std::vector<std::string> TargetsOfInfoLinks(Saved& s) {
 
 class LinksTest : public test::EditorApp {
 protected:
-    HWND Grid() const { return FindWindowExW(Window(), nullptr, inspector::kGridClass, nullptr); }
-
-    // Clicks the value cell of the row labelled label.
-    void ClickCell(const std::string& label) {
-        auto index = SendMessageW(Grid(), inspector::IGM_FINDROW, 0,
-                                  reinterpret_cast<LPARAM>(label.c_str()));
-        ASSERT_GE(index, 0) << label;
-        RECT rc{};
-        ASSERT_TRUE(SendMessageW(Grid(), inspector::IGM_GETROWRECT, static_cast<WPARAM>(index),
-                                 reinterpret_cast<LPARAM>(&rc)));
-        LPARAM at = MAKELPARAM(rc.left + 6, (rc.top + rc.bottom) / 2);
-        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
-        Pump(50);
-    }
-
-    // Types text where the focus is, replacing the selection.
-    void Type(const std::string& text) {
-        HWND focus = GetFocus();
-        ASSERT_NE(focus, nullptr);
-        for (char c : text)
-            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
-        Pump(30);
-    }
-
     void Rename(const std::string& node, const std::string& row, const std::string& name) {
         ClickNode(node);
         ClickCell(row);
