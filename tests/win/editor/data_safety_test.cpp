@@ -29,21 +29,21 @@ using model::TAuObject;
 using model::TAuObjectKind;
 using test::TempDir;
 
-struct PageSpec {
+struct TestPage {
     const char* name;
     std::function<void(model::TPageRecord&)> fill;
 };
 
-void WriteProject(const std::string& folder, const std::vector<PageSpec>& pages) {
+void WriteProject(const std::string& folder, const std::vector<TestPage>& pages) {
     model::TAuProject p;
     p.ApplicationTitle = "Safety";
     RecordingReporter r;
-    for (const PageSpec& spec : pages) {
+    for (const TestPage& wanted : pages) {
         auto entry = std::make_unique<model::TFormData>();
-        entry->Name = spec.name;
-        auto page = model::MakeBlankPage(spec.name);
-        if (spec.fill)
-            spec.fill(*page);
+        entry->Name = wanted.name;
+        auto page = model::MakeBlankPage(wanted.name);
+        if (wanted.fill)
+            wanted.fill(*page);
         ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
         p.Pages.push_back(std::move(entry));
     }
@@ -74,7 +74,7 @@ std::string Shape(const TAuObject& o) {
 
 class DataSafetyTest : public test::EditorApp {
 protected:
-    void Start(const std::vector<PageSpec>& pages, const std::string& answers = "") {
+    void Start(const std::vector<TestPage>& pages, const std::string& answers = "") {
         WriteProject(project_.path(), pages);
         if (HasFatalFailure())
             return;
