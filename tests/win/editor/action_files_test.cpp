@@ -24,25 +24,6 @@ using model::TAuObjectKind;
 using test::Driver;
 using test::TempDir;
 
-// One page "Home" holding the Button "Button1".
-void WriteProject(const std::string& folder) {
-    model::TAuProject p;
-    p.ApplicationTitle = "Test Menu";
-    RecordingReporter r;
-    auto entry = std::make_unique<model::TFormData>();
-    entry->Name = "Home";
-    auto page = model::MakeBlankPage("Home");
-    TAuObject& b = page->Root->AddChild(std::make_unique<TAuObject>(TAuObjectKind::Button));
-    b.Name = "Button1";
-    b.Left = 40;
-    b.Top = 40;
-    b.Width = 100;
-    b.Height = 30;
-    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
-    p.Pages.push_back(std::move(entry));
-    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
-}
-
 // Button1's OnClick list as the saved project holds it.
 model::TAuActions SavedOnClick(const std::string& folder) {
     model::TAuProject p;
@@ -71,7 +52,9 @@ std::vector<std::string> Fields(const std::string& text) {
 class ActionFilesTest : public test::EditorApp {
 protected:
     void SetUp() override {
-        WriteProject(project_.path());
+        // One page "Home" holding the Button "Button1".
+        test::WritePlacedProject(project_.path(), "Test Menu",
+                                 {{TAuObjectKind::Button, "Button1", 40, 40, 100, 30}});
         clip_ = outside_ / "clip.wav";
         ASSERT_TRUE(test::WriteFile(clip_, "RIFF"));
         ASSERT_TRUE(fsys::CreateDir(project_ / "media"));

@@ -25,22 +25,6 @@ using model::TAuObject;
 using model::TAuObjectKind;
 using test::TempDir;
 
-void WriteProject(const std::string& folder) {
-    model::TAuProject p;
-    p.ApplicationTitle = "Nested";
-    RecordingReporter r;
-    auto entry = std::make_unique<model::TFormData>();
-    entry->Name = "Home";
-    auto page = model::MakeBlankPage("Home");
-    TAuObject& panel = page->Root->AddChild(std::make_unique<TAuObject>(TAuObjectKind::Panel));
-    panel.Name = "Panel1";
-    panel.Left = panel.Top = 40;
-    panel.Width = panel.Height = 120;
-    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
-    p.Pages.push_back(std::move(entry));
-    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
-}
-
 // Read from the watcher's thread: nothing here waits on the thread under
 // test, which sits in a modal loop meanwhile.
 struct Seen {
@@ -92,7 +76,8 @@ void WaitGone(HWND w) {
 class NestedModalTest : public test::EditorApp {
 protected:
     void Start() {
-        WriteProject(project_.path());
+        test::WritePlacedProject(project_.path(), "Nested",
+                                 {{TAuObjectKind::Panel, "Panel1", 40, 40, 120, 120}});
         OpenEditor(project_.path(), "");
         // From here every dialog shows for real.
         _putenv("ORVEXA_MESSAGE_LOG=");
