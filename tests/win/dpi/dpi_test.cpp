@@ -12,6 +12,7 @@
 #include "gfx/stretch.h"
 #include "model/project.h"
 
+#include "support/log_pixels.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -25,40 +26,7 @@ namespace {
 using model::TAuObject;
 using model::TAuObjectKind;
 
-constexpr wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
-constexpr wchar_t kLogPixels[] = L"LogPixels";
 constexpr wchar_t kCaption[] = L"Scaled page";
-
-// Sets LogPixels for the processes started from now on; the old value (or
-// its absence) comes back when the guard goes.
-class LogPixelsGuard {
-public:
-    explicit LogPixelsGuard(DWORD dpi) {
-        RegCreateKeyExW(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_READ | KEY_WRITE,
-                        nullptr, &key_, nullptr);
-        DWORD value = 0, size = sizeof value, type = 0;
-        if (RegQueryValueExW(key_, kLogPixels, nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                             &size) == ERROR_SUCCESS &&
-            type == REG_DWORD)
-            old_ = value;
-        RegSetValueExW(key_, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
-                       sizeof dpi);
-    }
-    ~LogPixelsGuard() {
-        if (old_)
-            RegSetValueExW(key_, kLogPixels, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*old_),
-                           sizeof(DWORD));
-        else
-            RegDeleteValueW(key_, kLogPixels);
-        RegCloseKey(key_);
-    }
-    LogPixelsGuard(const LogPixelsGuard&) = delete;
-    LogPixelsGuard& operator=(const LogPixelsGuard&) = delete;
-
-private:
-    HKEY key_ = nullptr;
-    std::optional<DWORD> old_;
-};
 
 // Colours as stored (0x00BBGGRR) and as snapshot pixels (0xAARRGGBB).
 constexpr int32_t kStoredRed = 0x0000FF, kStoredGreen = 0x00FF00, kStoredBlue = 0xFF0000;
@@ -171,7 +139,7 @@ Played PlayAt(int dpi, const std::vector<POINT>& clicks) {
     const std::string exe = fsys::Join(folder.path(), "autorun.exe");
     EXPECT_TRUE(test::WriteAll(exe, test::ReadAll(test::OrvexaExe())));
     const std::string log = logs / "log.txt";
-    LogPixelsGuard scale(static_cast<DWORD>(dpi));
+    test::LogPixelsGuard scale(static_cast<DWORD>(dpi));
     SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.path().c_str());
     SetEnvironmentVariableA("ORVEXA_MESSAGE_LOG", log.c_str());
     std::string cmd = "\"" + exe + "\"";
@@ -231,11 +199,7 @@ class Dpi : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The test reads the player's windows in their own device pixels.
-        using SetContext = BOOL(WINAPI*)(HANDLE);
-        auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-        if (set)
-            set(reinterpret_cast<HANDLE>(-4)); // per monitor, version 2
+        test::BecomePerMonitorAware();
     }
 };
 
