@@ -286,7 +286,7 @@ bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             DrawKindIcon(d->hDC, r.left + 2, r.top + 1, KindIcon(code));
             SetBkMode(d->hDC, TRANSPARENT);
             SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-            HGDIOBJ old = SelectObject(d->hDC, font_);
+            HGDIOBJ old = SelectObject(d->hDC, Font());
             std::wstring name = Widen(model::ActionKindName(code));
             TextOutW(d->hDC, r.left + 20, r.top + 2, name.c_str(), static_cast<int>(name.size()));
             SelectObject(d->hDC, old);
@@ -543,7 +543,7 @@ void ActionsForm::LayoutRow(int i, const RowLayout& row, const TAuAction& a) {
                 0, Widen(a.Font.Name).c_str());
             SendMessageW(r.display, WM_SETFONT, reinterpret_cast<WPARAM>(displayFont_), FALSE);
         } else {
-            SendMessageW(r.display, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+            SendMessageW(r.display, WM_SETFONT, reinterpret_cast<WPARAM>(Font()), FALSE);
         }
         SetText(r.display, DisplayText(row, a));
         break;
