@@ -57,8 +57,9 @@ public:
     // A control. Its natural size follows its class and style.
     Item(HWND control); // NOLINT(google-explicit-constructor): items are built from controls
 
-    // Width in average characters (edits, combo boxes, lists), height in
-    // lines (multi-line edits, lists).
+    // Width in average characters (edits, combo boxes, lists; for a push
+    // button, instead of the usual smallest width), height in lines
+    // (multi-line edits, lists).
     Item& Chars(int n);
     Item& Lines(int n);
     // A fixed size in pixels of a 96-DPI display, scaled to the window.

@@ -208,7 +208,9 @@ SIZE ControlSize(const Node& n, Pass& p) {
             s = SIZE{CheckBox(m) + m.Px(6) + e.cx + m.Px(2),
                      std::max<LONG>({e.cy + m.Px(2), CheckBox(m), m.Y(10)})};
         } else {
-            s = SIZE{std::max<LONG>(e.cx + 2 * m.X(4), m.X(50)),
+            // At least 50 dialog units across, or the characters asked
+            // for (a small "..." button).
+            s = SIZE{std::max<LONG>(e.cx + 2 * m.X(4), chars > 0 ? chars * m.charWidth : m.X(50)),
                      std::max<LONG>(e.cy + m.Px(9), m.Y(14))};
         }
     } else if (Is(cls, L"EDIT")) {
