@@ -336,6 +336,14 @@ TEST_F(ScaledDialog, WizardStepsAndSummaryAreWhole) {
     Open({"File", "Project Wizard..."}, L"OrvexaProjectWizard", [&](HWND w) {
         HWND tabs = FindWindowExW(w, nullptr, WC_TABCONTROLW, nullptr);
         ASSERT_NE(tabs, nullptr);
+        // Every step's tab shows whole, without scroll arrows.
+        RECT tabsClient{};
+        GetClientRect(tabs, &tabsClient);
+        for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
+            RECT r{};
+            ASSERT_TRUE(TabCtrl_GetItemRect(tabs, i, &r));
+            EXPECT_LE(r.right, tabsClient.right) << "tab " << i;
+        }
         HWND folderLabel = ByText(w, L"Project Folder:");
         ASSERT_NE(folderLabel, nullptr);
         SetWindowTextW(GetWindow(folderLabel, GW_HWNDNEXT), win::Widen(fresh.path()).c_str());
