@@ -185,6 +185,28 @@ void Shot(HWND window, int dpi, const std::string& name) {
                         std::string(png.begin(), png.end()));
 }
 
+// The window moved to a monitor at dpi, as the system tells it: the
+// message with the new resolution and the size it suggests.
+void MoveToDpi(HWND window, int from, int dpi) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, dpi, from),
+                   r.top + MulDiv(r.bottom - r.top, dpi, from)};
+    SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+}
+
+// The height of the control's font, negative when it is not bold.
+int FontHeight(HWND h) {
+    HDC dc = GetDC(h);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    return tm.tmWeight >= FW_BOLD ? tm.tmHeight : -tm.tmHeight;
+}
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string s;
     for (const auto& l : lines)
@@ -313,20 +335,30 @@ TEST_F(ScaledDialog, PublishDialogShowsEveryLineWholeAndItsIconsAtTheScale) {
         }
         // Both icons (the launcher's and the CD's) at 32 pixels of a 96-DPI
         // display, loaded at that size.
-        int icons = 0;
-        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            if (ClassOf(c) != L"Static" || (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
-                continue;
-            ++icons;
-            RECT r = Place(c);
-            EXPECT_EQ(Width(r), Px(32));
-            EXPECT_EQ(Height(r), Px(32));
-            auto icon = reinterpret_cast<HICON>(SendMessageW(c, STM_GETICON, 0, 0));
-            SIZE s = IconSize(icon);
-            EXPECT_EQ(s.cx, Px(32));
-            EXPECT_EQ(s.cy, Px(32));
+        auto iconsAt = [&](int size) {
+            int icons = 0;
+            for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                if (ClassOf(c) != L"Static" ||
+                    (GetWindowLongW(c, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+                    continue;
+                ++icons;
+                RECT r = Place(c);
+                EXPECT_EQ(Width(r), size);
+                EXPECT_EQ(Height(r), size);
+                SIZE icon = IconSize(reinterpret_cast<HICON>(SendMessageW(c, STM_GETICON, 0, 0)));
+                EXPECT_EQ(icon.cx, size);
+                EXPECT_EQ(icon.cy, size);
+            }
+            EXPECT_EQ(icons, 2);
+        };
+        iconsAt(Px(32));
+        // Moved to a monitor at 150 %, the lines stay whole and the icons
+        // are loaded again at its size.
+        if (dpi_ == 96) {
+            MoveToDpi(w, 96, 144);
+            EXPECT_EQ(Faults(w, 144), std::vector<std::string>{}) << Joined(Faults(w, 144));
+            iconsAt(48);
         }
-        EXPECT_EQ(icons, 2);
         Press(w, L"Cancel");
     });
 }
@@ -366,6 +398,18 @@ TEST_F(ScaledDialog, WizardStepsAndSummaryAreWhole) {
                     EXPECT_TRUE(Inside(Place(c), PageArea(tabs)))
                         << "step " << step << ": " << win::Narrow(t);
             }
+        }
+        // Moved to a monitor at 150 %, the heading keeps its bold font at
+        // the height of the other texts' font there.
+        if (dpi_ == 96) {
+            MoveToDpi(w, 96, 144);
+            EXPECT_EQ(Faults(w, 144), std::vector<std::string>{}) << Joined(Faults(w, 144));
+            // The last step's box, then its heading.
+            HWND step = ByText(w, L"Finish");
+            HWND head = GetWindow(step, GW_HWNDNEXT);
+            ASSERT_TRUE(step && head);
+            EXPECT_EQ(FontHeight(head), -FontHeight(step));
+            EXPECT_GT(FontHeight(head), 16);
         }
         Modal summary{L"OrvexaConfirmForm", [&](HWND c) {
                           Shot(c, dpi_, "wizard-summary");
@@ -444,6 +488,18 @@ TEST_F(ScaledDialog, PageTemplatesShowThumbnailsAtTheScalesSize) {
         EXPECT_GE(Width(a), Px(128));
         EXPECT_GE(Height(a), Px(96));
         EXPECT_FALSE(IntersectRect(&x, &a, &b));
+        // Moved to a monitor at 150 %, the thumbnails are made again at its
+        // size and the list still fills the tab's page area.
+        if (dpi_ == 96) {
+            MoveToDpi(w, 96, 144);
+            thumbs = ListView_GetImageList(list, LVSIL_NORMAL);
+            ASSERT_TRUE(ImageList_GetIconSize(thumbs, &tw, &th));
+            EXPECT_EQ(tw, 192);
+            EXPECT_EQ(th, 144);
+            EXPECT_EQ(ListView_GetItemCount(list), 2);
+            EXPECT_EQ(ThumbnailPixel(thumbs, 1, 150, 72), RGB(0, 0, 255));
+            EXPECT_TRUE(Inside(Place(list), PageArea(tabs)));
+        }
         Press(w, L"&Close");
     });
 }
