@@ -118,6 +118,10 @@ struct Options {
     // Called after each layout pass and after a change of resolution (with
     // the new measures), for what the window draws or sizes itself.
     std::function<void(const Metrics&)> changed;
+    // Called at a new resolution once the dialog font is made again and
+    // before the contents are measured: for fonts and pictures the window
+    // gives its controls itself.
+    std::function<void(const Metrics&)> rescale;
 };
 
 // Gives window a dialog font at its resolution (kept with the window,

@@ -525,6 +525,7 @@ struct State {
     NodePtr root;
     Options options;
     bool placing = false;
+    bool telling = false; // in the changed callback
 };
 
 LRESULT CALLBACK LayoutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
@@ -610,8 +611,12 @@ void LayOut(HWND window, State& s) {
     if (batch)
         EndDeferWindowPos(batch);
     s.placing = false;
-    if (s.options.changed)
+    // A callback that lays out again is not told of that pass.
+    if (s.options.changed && !s.telling) {
+        s.telling = true;
         s.options.changed(s.metrics);
+        s.telling = false;
+    }
 }
 
 // Sizes the window's client area to client, keeping its top left corner,
@@ -648,6 +653,8 @@ void ChangeDpi(HWND window, State& s, int dpi, const RECT* suggested) {
             SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), FALSE);
     if (old)
         DeleteObject(old);
+    if (s.options.rescale)
+        s.options.rescale(s.metrics);
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -883,7 +890,8 @@ void Attach(HWND window, Item root, Options options) {
 }
 
 void Relayout(HWND window) {
-    if (State* s = StateOf(window))
+    // A window not described yet has nothing to lay out.
+    if (State* s = StateOf(window); s && s->root)
         Fit(window, *s, true);
 }
 
