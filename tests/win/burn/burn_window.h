@@ -166,16 +166,18 @@ public:
     bool Verified() override { return verified; }
 
     burn::EraseResult eraseOutcome = burn::EraseResult::Done;
-    std::atomic<bool> holdErase{false}; // the erase waits (2 s at most) while set
+    // While set (2 s at most) the drive prepares the erase and has not
+    // begun it.
+    std::atomic<bool> holdErase{false};
     std::atomic<int> erases{0};
     burn::EraseResult QuickErase(const std::function<void()>& started,
                                  burn::DeviceError& e) override {
         ++erases;
+        for (int waited = 0; holdErase && waited < 2000; waited += 10)
+            Sleep(10);
         if (eraseOutcome == burn::EraseResult::NotStarted)
             return eraseOutcome;
         started();
-        for (int waited = 0; holdErase && waited < 2000; waited += 10)
-            Sleep(10);
         if (eraseOutcome == burn::EraseResult::Failed)
             e = {burn::DeviceError::Kind::Device, -2147024873, "The drive stopped",
                  "F: Test Writer", "0x80070017"};
