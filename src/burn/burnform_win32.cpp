@@ -183,7 +183,7 @@ int StageStatus(WriteStage stage) {
 
 // The message of a write or an ISO save that failed. A source file fails
 // either; the ISO file is the only output file; a disc write words the
-// failure by its kind, and one that brought no detail by its result.
+// failure by its kind, and one that brought no detail as a write error.
 std::string FailureText(const iso::WriteResult& r, const DeviceError& e, bool toDisc) {
     const std::string code = std::to_string(r.code);
     if (r.error == iso::WriteError::SourceFile)
@@ -193,16 +193,9 @@ std::string FailureText(const iso::WriteResult& r, const DeviceError& e, bool to
     if (e.message.empty())
         return "Write Error: (" + code + ") " + r.message;
     const std::string device = std::to_string(e.code);
-    switch (e.kind) {
-    case DeviceError::Kind::Device:
-        return "Device Error: (" + device + ")  " + e.message + "\r\n(" + e.device + ") " +
-               e.detail;
-    case DeviceError::Kind::System:
+    if (e.kind == DeviceError::Kind::System)
         return "System Error: (" + device + ") " + e.message;
-    case DeviceError::Kind::Other:
-        break;
-    }
-    return "Write Error: (" + device + ") " + e.message;
+    return "Device Error: (" + device + ")  " + e.message + "\r\n(" + e.device + ") " + e.detail;
 }
 
 std::string SpeedText(double factor) {

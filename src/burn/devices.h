@@ -23,11 +23,11 @@ struct MediaInfo {
     int64_t freeBlocks = 0;  // 2048-byte blocks
 };
 
-// A failure while writing or erasing: of the drive itself, of the system
-// (the service's objects or the worker's apartment could not be made), or
-// of any other kind. The window words each kind differently.
+// A failure while writing or erasing: of the drive itself, or of the
+// system (the service's objects or the worker's apartment could not be
+// made). The window words each kind differently.
 struct DeviceError {
-    enum class Kind { Device, System, Other };
+    enum class Kind { Device, System };
     Kind kind = Kind::Device;
     long code = 0;       // the platform's result code
     std::string message; // what failed
@@ -35,9 +35,10 @@ struct DeviceError {
     std::string detail;  // the result code in hexadecimal
 };
 
-// The stages of a disc write after the data, reported as they begin: the
+// The stages of a disc write around the data, reported as they begin: the
 // lead-in before the first data, then the track closed and the lead-out
-// written, or on a disc written in place the volume updated instead.
+// written; a disc written in place has no lead-in and lead-out and gets
+// its volume updated after the data instead.
 enum class WriteStage { LeadIn, ClosingTrack, LeadOut, UpdatingVolume };
 using StageFn = std::function<void(WriteStage)>;
 
@@ -62,8 +63,8 @@ public:
     // Both run on a worker thread and block until done. Write streams the
     // image to the disc at speed (0: the fastest), calling progress with
     // the bytes the drive has taken (progress returning false cancels) and
-    // stage as the drive moves on; a failure other than of a source file
-    // fills error.
+    // stage as the drive moves on. A failure of the drive or the system
+    // fills error; one of a source file or a cancel does not.
     virtual iso::WriteResult Write(iso::Image& image, int32_t speed,
                                    const iso::ProgressFn& progress, const StageFn& stage,
                                    DeviceError& error) = 0;

@@ -487,7 +487,8 @@ public:
         // disc written in place gets its volume updated, any other its
         // track closed and the lead-out.
         const bool inPlace = inPlace_;
-        auto watched = [&, ended = false](int64_t done, int64_t total) mutable {
+        auto watched = [progress, stage, inPlace, ended = false](int64_t done,
+                                                                 int64_t total) mutable {
             bool go = !progress || progress(done, total);
             if (go && !ended && done >= total) {
                 ended = true;

@@ -67,9 +67,6 @@ TEST_F(BurnWindow, AFailedWriteNamesTheKindOfFailure) {
         {{WriteError::OutputFile, -2147467259, "no objects"},
          {Kind::System, -2147024882, "Not enough memory", "F: Test Writer", "0x8007000E"},
          "System Error: (-2147024882) Not enough memory"},
-        {{WriteError::OutputFile, 7, "refused"},
-         {Kind::Other, 7, "The disc was refused", "F: Test Writer", "0x7"},
-         "Write Error: (7) The disc was refused"},
         {{WriteError::OutputFile, 21, "The drive is not ready"},
          {}, // no detail
          "Write Error: (21) The drive is not ready"},
