@@ -470,10 +470,13 @@ public:
         if (!apartment.ok())
             return fail(apartment.result(), "The writing thread cannot use the disc service", L"",
                         DeviceError::Kind::System);
-        Auto recorder = Open(kRecorder), format = Auto::Create(kFormatData);
-        if (!recorder || !format)
+        Auto format = Auto::Create(kFormatData);
+        if (!format)
             return fail(E_FAIL, "The disc service's objects cannot be created", L"",
                         DeviceError::Kind::System);
+        Auto recorder = Open(kRecorder);
+        if (!recorder)
+            return fail(E_FAIL, "The drive cannot be opened", L"");
         HRESULT hr = format.Put(L"Recorder", ObjectArg(recorder.get()));
         if (SUCCEEDED(hr))
             hr = PutText(format, L"ClientName", L"Orvexa");
