@@ -106,6 +106,15 @@ void TFxScrollText::SetRepeatDelay(int ms) {
     params_.RepeatDelay = std::clamp(ms, 0, kMaxDelay);
     if (motion_)
         motion_->SetRepeatDelay(params_.RepeatDelay);
+    if (!Pausing())
+        return;
+    // A running pause starts again with the new delay; no delay ends it.
+    StopPause();
+    if (params_.RepeatDelay != 0)
+        pauseTimer_ =
+            StartTimer(static_cast<unsigned>(params_.RepeatDelay), [this] { PauseDone(); });
+    if (pauseTimer_ == 0)
+        PauseDone();
 }
 
 void TFxScrollText::SetScrollStep(int step) {

@@ -98,6 +98,12 @@ TEST(ScrollTextChanges, StepAndPauseChangeWithoutRestartingTheScroll) {
     st.ScrollTick();
     EXPECT_TRUE(st.Pausing());
     EXPECT_EQ(st.Offset(), 0);
+    // A longer pause keeps waiting; no pause at all moves on at once.
+    st.SetRepeatDelay(2000);
+    EXPECT_TRUE(st.Pausing());
+    st.SetRepeatDelay(0);
+    EXPECT_FALSE(st.Pausing());
+    EXPECT_EQ(st.Offset(), 5);
 }
 
 // -------------------------------------------------------- failing timer
