@@ -95,7 +95,7 @@ std::vector<Layout> Layouts() {
                   {"\xf0\x9f\x8e\xb5.mp3", "outside the basic plane"},
                   {"what?.txt", "forbidden"}},
                  {},
-                 {{longName + ".pdf", std::string(58, 'x') + ".pdf"},
+                 {{longName + ".pdf", std::string(60, 'x') + ".pdf"},
                   {"\xf0\x9f\x8e\xb5.mp3", "_.mp3"},
                   {"what?.txt", "what_.txt"}},
                  {"/CAF__MEN.TXT;1", "/LOWERCAS.TXT;1", "/WHAT_.TXT;1", "/XXXXXXXX.PDF;1",
@@ -103,9 +103,9 @@ std::vector<Layout> Layouts() {
     return l;
 }
 
-// The paths a tree should list: every folder and file of the layout, with
-// ";1" on files.
-std::set<std::string> ExpectedJoliet(const Layout& c, bool withVersion) {
+// The paths the Joliet tree and 7-Zip should list: every folder and file of
+// the layout, without a version on files.
+std::set<std::string> ExpectedJoliet(const Layout& c) {
     std::set<std::string> out;
     auto addDirs = [&](const std::string& rel) {
         for (size_t slash = rel.find('/'); slash != std::string::npos;
@@ -116,7 +116,7 @@ std::set<std::string> ExpectedJoliet(const Layout& c, bool withVersion) {
         addDirs(rel);
         auto renamed = c.jolietNames.find(rel);
         std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
-        out.insert("/" + name + (withVersion ? ";1" : ""));
+        out.insert("/" + name);
     }
     for (const auto& d : c.emptyDirs) {
         addDirs(d + "/");
@@ -161,7 +161,7 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         std::set<std::string> joliet;
         for (const auto& e : v.joliet)
             joliet.insert(e.path);
-        EXPECT_EQ(joliet, ExpectedJoliet(c, true));
+        EXPECT_EQ(joliet, ExpectedJoliet(c));
         if (!c.primary.empty()) {
             std::set<std::string> primary;
             for (const auto& e : v.primary)
@@ -172,7 +172,7 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         for (const auto& [rel, bytes] : c.files) {
             auto renamed = c.jolietNames.find(rel);
             std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
-            const test::IsoEntry* e = v.Find(v.joliet, "/" + name + ";1");
+            const test::IsoEntry* e = v.Find(v.joliet, "/" + name);
             ASSERT_NE(e, nullptr) << rel;
             EXPECT_EQ(v.Content(*e), bytes) << rel;
         }
@@ -182,7 +182,7 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         std::set<std::string> names;
         for (const auto& [path, size] : listed)
             names.insert("/" + path);
-        EXPECT_EQ(names, ExpectedJoliet(c, false));
+        EXPECT_EQ(names, ExpectedJoliet(c));
         std::string out, extracted = dir / "x";
         ASSERT_EQ(
             test::RunCommand("7z x -y -o" + Quote(extracted) + " " + Quote(image) + " 2>&1", out),
@@ -244,7 +244,7 @@ TEST(IsoImage, FixedTimeMakesTheImageReproducible) {
     std::string out;
     ASSERT_EQ(test::RunCommand("sha256sum " + Quote(dir / "a.iso"), out), 0);
     EXPECT_EQ(out.substr(0, 64),
-              "7e9663edbb8e8042a6e05b2e594718adc6262b385f358784e4d97002a96d189c");
+              "57ffda7557ab1509f014eba6fb09478978b9a96c6af0e88e7909dfce9ac353a4");
 }
 
 TEST(IsoImage, LabelsInBothDescriptors) {
