@@ -182,6 +182,7 @@ void PutRecord(uint8_t* p, uint32_t extent, uint32_t length, bool dir, int64_t t
 
 struct Image::Impl {
     Node root;
+    int dirCount = 1; // the root and every folder below it
     std::string label;
     std::optional<int64_t> fixedTime;
     int64_t createdAt = 0;
@@ -224,7 +225,9 @@ struct Image::Impl {
 
     // Finds or creates the directories of a disc path; the last component
     // is returned in leaf.
-    Node* DirFor(const std::string& discPath, std::string& leaf, std::string& error) {
+    // extraFolders more folders are to be added at the leaf.
+    Node* DirFor(const std::string& discPath, std::string& leaf, std::string& error,
+                 int extraFolders = 0) {
         std::vector<std::string> parts;
         std::string cur;
         for (char c : discPath + "\\") {
@@ -242,28 +245,56 @@ struct Image::Impl {
         }
         leaf = parts.back();
         parts.pop_back();
+        // Checked before anything is created, so that a refused path
+        // leaves no folders behind.
         Node* d = &root;
-        for (const auto& p : parts) {
-            Node* c = d->Find(p);
-            if (c && !c->dir) {
+        size_t have = 0;
+        for (; have < parts.size(); ++have) {
+            Node* c = d->Find(parts[have]);
+            if (!c)
+                break;
+            if (!c->dir) {
                 error = "\"" + DiscPath(c) + "\" is a file, not a folder";
                 return nullptr;
             }
-            if (!c) {
-                auto n = std::make_unique<Node>();
-                n->name = p;
-                n->dir = true;
-                n->parent = d;
-                c = n.get();
-                d->children.push_back(std::move(n));
-            }
             d = c;
         }
-        if (d->Find(leaf)) {
+        if (have == parts.size() && d->Find(leaf)) {
             error = "\"" + DiscPath(d) + "\\" + leaf + "\" is already in the image";
             return nullptr;
         }
+        std::string whole;
+        for (const auto& p : parts)
+            whole += "\\" + p;
+        whole += "\\" + leaf;
+        if (!RoomForFolders(int(parts.size() - have) + extraFolders, whole, error))
+            return nullptr;
+        for (; have < parts.size(); ++have) {
+            ++dirCount;
+            auto n = std::make_unique<Node>();
+            n->name = parts[have];
+            n->dir = true;
+            n->parent = d;
+            Node* c = n.get();
+            d->children.push_back(std::move(n));
+            d = c;
+        }
         return d;
+    }
+
+    // The path tables number the directories in 16 bits.
+    bool RoomForFolders(int more, const std::string& discPath, std::string& error) const {
+        if (dirCount + more <= kMaxDirectories)
+            return true;
+        error = "\"" + discPath + "\" cannot be added: an image holds at most 65,535 folders";
+        return false;
+    }
+
+    static int CountFolders(const Node& n) {
+        int count = n.dir ? 1 : 0;
+        for (const auto& c : n.children)
+            count += CountFolders(*c);
+        return count;
     }
 
     std::unique_ptr<Node> FileNode(const std::string& source, const std::string& name,
@@ -642,6 +673,7 @@ Image::~Image() = default;
 
 void Image::Reset() {
     impl_->root.children.clear();
+    impl_->dirCount = 1;
     impl_->Invalidate();
 }
 
@@ -676,9 +708,11 @@ bool Image::AddFolder(const std::string& source, const std::string& discPath, st
     if (!n)
         return false;
     std::string leaf;
-    Node* d = impl_->DirFor(discPath, leaf, error);
+    int folders = Impl::CountFolders(*n);
+    Node* d = impl_->DirFor(discPath, leaf, error, folders);
     if (!d)
         return false;
+    impl_->dirCount += folders;
     n->name = leaf;
     n->parent = d;
     d->children.push_back(std::move(n));

@@ -27,6 +27,9 @@ inline constexpr int kBlockSize = 2048;
 inline constexpr int kMaxPrimaryLevels = 8;
 // Files must fit the 32-bit length of a directory record.
 inline constexpr int64_t kMaxFileSize = 0xFFFFFFFFll;
+// The most directories an image holds, the root included: the path tables
+// number them in 16 bits.
+inline constexpr int kMaxDirectories = 65535;
 
 // What went wrong while the image was written.
 enum class WriteError {
@@ -70,7 +73,8 @@ public:
     // file is missing, a folder, 4 GiB or larger, or the name is taken.
     bool AddFile(const std::string& source, const std::string& discPath, std::string& error);
     // Adds a folder and everything below it at discPath. Nothing is added
-    // when any of its files is refused; error names it.
+    // when any of its files is refused, or when the image would hold more
+    // than kMaxDirectories directories; error names it.
     bool AddFolder(const std::string& source, const std::string& discPath, std::string& error);
     // Adds the content of a folder at the root: its folders, then its files.
     bool AddFolderContent(const std::string& source, std::string& error);

@@ -406,5 +406,40 @@ TEST(DiscSpace, SixtyFourBitArithmeticAndTexts) {
               "This data image requires 4482.63 MB of free space!");
 }
 
+// The path tables number directories in 16 bits: with the root, 65,535
+// directories fit. Building the layout in memory (disc paths of one small
+// file) reaches the limit quickly; a real folder that would pass it is
+// refused whole.
+TEST(IsoImage, MoreThan65535DirectoriesAreRefused) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::WriteFile(dir / "f.txt", "x"));
+    iso::Image img;
+    std::string error;
+    // Folders "a" with sub-folders "a\b", 65,534 of them below the root.
+    int added = 0;
+    for (int a = 0; a < 256 && added < 65534; ++a) {
+        ++added; // the folder "a" itself
+        for (int b = 0; b < 255 && added < 65534; ++b, ++added) {
+            std::string path = "\\" + std::to_string(a) + "\\" + std::to_string(b) + "\\f.txt";
+            ASSERT_TRUE(img.AddFile(dir / "f.txt", path, error)) << path << ": " << error;
+        }
+    }
+    ASSERT_EQ(added, 65534);
+    // One more folder, by a file's path or by a real folder, is refused
+    // with a message that names the limit; a file in a folder that exists
+    // still fits.
+    EXPECT_FALSE(img.AddFile(dir / "f.txt", "\\new\\f.txt", error));
+    EXPECT_NE(error.find("65,535 folders"), std::string::npos) << error;
+    EXPECT_NE(error.find("new"), std::string::npos) << error;
+    fsys::CreateDir(dir / "real");
+    fsys::CreateDir(dir / "real/inner");
+    error.clear();
+    EXPECT_FALSE(img.AddFolder(dir / "real", "\\real", error));
+    EXPECT_NE(error.find("65,535 folders"), std::string::npos) << error;
+    EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\0\\g.txt", error)) << error;
+    // The refused folder left nothing behind.
+    EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\real", error)) << error;
+}
+
 } // namespace
 } // namespace orv
