@@ -2,6 +2,7 @@
 // rule of the format it knows) and by 7-Zip (listing and extraction).
 #include "iso/disc_space.h"
 #include "iso/image.h"
+#include "support/udf_reader.h"
 #include "unit/iso/iso_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ struct Layout {
     // Every primary path (files with ";1"), when the case pins them.
     std::vector<std::string> primary;
     size_t warnings = 0;
+    // Source path -> UDF path where they differ (characters outside the
+    // basic plane).
+    std::map<std::string, std::string> udfNames = {};
 };
 
 std::vector<Layout> Layouts() {
@@ -44,6 +48,12 @@ std::vector<Layout> Layouts() {
                  {},
                  {},
                  {"/BLOCK.BIN;1", "/MORE.BIN;1"}});
+    // Lengths above 16 bits: the big-endian halves of the records' lengths
+    // (checked by the reader against the little-endian ones) and below.
+    Layout large{
+        "a file of more than 1 MiB", {{"video/large.bin", Bytes((1 << 20) + 3, 9)}}, {}, {}, {}};
+    large.primary = {"/VIDEO", "/VIDEO/LARGE.BIN;1"};
+    l.push_back(large);
     Layout many{"directory of several sectors", {}, {"many/empty dir"}, {}, {}};
     for (int i = 0; i < 150; ++i) {
         char name[64];
@@ -99,13 +109,16 @@ std::vector<Layout> Layouts() {
                   {"\xf0\x9f\x8e\xb5.mp3", "_.mp3"},
                   {"what?.txt", "what_.txt"}},
                  {"/CAF__MEN.TXT;1", "/LOWERCAS.TXT;1", "/WHAT_.TXT;1", "/XXXXXXXX.PDF;1",
-                  "/_.MP3;1", "/___.TXT;1"}});
+                  "/_.MP3;1", "/___.TXT;1"},
+                 0,
+                 {{"\xf0\x9f\x8e\xb5.mp3", "_.mp3"}}});
     return l;
 }
 
-// The paths the Joliet tree and 7-Zip should list: every folder and file of
-// the layout, without a version on files.
-std::set<std::string> ExpectedJoliet(const Layout& c) {
+// The paths the Joliet tree should list (every folder and file of the
+// layout, without a version on files), or with source names those of the
+// UDF tree, which 7-Zip reads first.
+std::set<std::string> ExpectedPaths(const Layout& c, bool sourceNames) {
     std::set<std::string> out;
     auto addDirs = [&](const std::string& rel) {
         for (size_t slash = rel.find('/'); slash != std::string::npos;
@@ -114,9 +127,9 @@ std::set<std::string> ExpectedJoliet(const Layout& c) {
     };
     for (const auto& [rel, bytes] : c.files) {
         addDirs(rel);
-        auto renamed = c.jolietNames.find(rel);
-        std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
-        out.insert("/" + name);
+        const auto& names = sourceNames ? c.udfNames : c.jolietNames;
+        auto renamed = names.find(rel);
+        out.insert("/" + (renamed == names.end() ? rel : renamed->second));
     }
     for (const auto& d : c.emptyDirs) {
         addDirs(d + "/");
@@ -161,7 +174,7 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         std::set<std::string> joliet;
         for (const auto& e : v.joliet)
             joliet.insert(e.path);
-        EXPECT_EQ(joliet, ExpectedJoliet(c));
+        EXPECT_EQ(joliet, ExpectedPaths(c, false));
         if (!c.primary.empty()) {
             std::set<std::string> primary;
             for (const auto& e : v.primary)
@@ -176,21 +189,35 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
             ASSERT_NE(e, nullptr) << rel;
             EXPECT_EQ(v.Content(*e), bytes) << rel;
         }
+        // The UDF tree holds every name as it is, and the same bytes.
+        test::UdfVolume u = test::ReadUdfImage(image);
+        EXPECT_EQ(u.problems, std::vector<std::string>{});
+        std::set<std::string> udf;
+        for (const auto& e : u.entries)
+            udf.insert(e.path);
+        EXPECT_EQ(udf, ExpectedPaths(c, true));
+        for (const auto& [rel, bytes] : c.files) {
+            auto renamed = c.udfNames.find(rel);
+            const test::UdfEntry* e =
+                u.Find("/" + (renamed == c.udfNames.end() ? rel : renamed->second));
+            ASSERT_NE(e, nullptr) << rel;
+            EXPECT_EQ(u.Content(*e), bytes) << rel;
+        }
         if (!sevenZip)
             continue;
         std::map<std::string, std::string> listed = test::SevenZipList(image);
         std::set<std::string> names;
         for (const auto& [path, size] : listed)
             names.insert("/" + path);
-        EXPECT_EQ(names, ExpectedJoliet(c));
+        EXPECT_EQ(names, ExpectedPaths(c, true));
         std::string out, extracted = dir / "x";
         ASSERT_EQ(
             test::RunCommand("7z x -y -o" + Quote(extracted) + " " + Quote(image) + " 2>&1", out),
             0)
             << out;
         for (const auto& [rel, bytes] : c.files) {
-            auto renamed = c.jolietNames.find(rel);
-            std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
+            auto renamed = c.udfNames.find(rel);
+            std::string name = renamed == c.udfNames.end() ? rel : renamed->second;
             EXPECT_EQ(test::ReadFile(fsys::Join(extracted, name)), bytes) << rel;
         }
     }
@@ -240,11 +267,15 @@ TEST(IsoImage, FixedTimeMakesTheImageReproducible) {
     ASSERT_TRUE(b.WriteFile(dir / "b.iso").ok());
     std::string ia = test::ReadFile(dir / "a.iso");
     EXPECT_EQ(ia, test::ReadFile(dir / "b.iso"));
-    EXPECT_EQ(ia.size(), 33u * 2048); // 19 + 4 path tables + 3 + 3 directories + 4 of files
+    // Sectors 0 to 65, four path tables, three directories in each of the
+    // two trees (70 to 75), the file set, the entries and identifiers of
+    // the UDF tree (76 to 85) and the files (86 to 89); the anchor at 256
+    // and the last one at 257.
+    EXPECT_EQ(ia.size(), 258u * 2048);
     std::string out;
     ASSERT_EQ(test::RunCommand("sha256sum " + Quote(dir / "a.iso"), out), 0);
     EXPECT_EQ(out.substr(0, 64),
-              "57ffda7557ab1509f014eba6fb09478978b9a96c6af0e88e7909dfce9ac353a4");
+              "e41cd32122146a71596f2cd00aebaaa557d19472c679350d4dba4b32fe015f8b");
 }
 
 TEST(IsoImage, LabelsInBothDescriptors) {
@@ -271,29 +302,39 @@ TEST(IsoImage, LabelsInBothDescriptors) {
     }
 }
 
-// A sparse file of 4 GiB is refused, one byte less is laid out; a folder
-// holding the large one is not added at all.
-TEST(IsoImage, FilesOfFourGibibytesAreRefused) {
+// A sparse file of 4 GiB has no place in the ISO 9660 and Joliet trees:
+// it is laid out for the UDF tree alone, with a warning; one byte less is
+// in every tree. Only a file larger than a file entry can record is
+// refused.
+TEST(IsoImage, FilesOfFourGibibytesAreOnlyInTheUdfTree) {
     test::TempDir dir;
-    std::string big = dir / "big.bin", fits = dir / "fits.bin";
-    fsys::CreateDir(dir / "sub");
-    std::string inSub = dir / "sub/big.bin";
+    std::string big = dir / "big.bin", fits = dir / "fits.bin", huge = dir / "huge.bin";
     for (const auto& [path, size] :
          {std::pair{big, int64_t(1) << 32}, std::pair{fits, (int64_t(1) << 32) - 1},
-          std::pair{inSub, int64_t(1) << 32}}) {
+          std::pair{huge, iso::kMaxUdfFileSize + 1}}) {
         ASSERT_TRUE(test::WriteFile(path, ""));
         std::filesystem::resize_file(path, uintmax_t(size));
     }
     iso::Image img;
     std::string error;
-    EXPECT_FALSE(img.AddFile(big, "\\big.bin", error));
-    EXPECT_NE(error.find("4 GiB"), std::string::npos) << error;
-    EXPECT_FALSE(img.AddFolder(dir / "sub", "\\sub", error));
-    EXPECT_NE(error.find("big.bin"), std::string::npos) << error;
-    int64_t empty = img.BlockCount();
-    EXPECT_EQ(empty, 25);
+    // Empty: sectors 0 to 65 (system area, descriptors, marks, the UDF
+    // sequences), four path tables, two root directories, then the file
+    // set, the root's entry and its identifiers (72 to 74); the anchor at
+    // 256 and the last one after it.
+    EXPECT_EQ(img.BlockCount(), 258);
     ASSERT_TRUE(img.AddFile(fits, "\\fits.bin", error)) << error;
-    EXPECT_EQ(img.BlockCount(), empty + 2097152);
+    EXPECT_TRUE(img.Warnings().empty());
+    // The file's entry at 75; its 2,097,152 sectors would cover the anchor,
+    // so they start at 257.
+    EXPECT_EQ(img.BlockCount(), 257 + 2097152 + 1);
+    ASSERT_TRUE(img.AddFile(big, "\\big.bin", error)) << error;
+    ASSERT_EQ(img.Warnings().size(), 1u);
+    EXPECT_NE(img.Warnings()[0].find("\\big.bin\" is 4 GiB or larger"), std::string::npos)
+        << img.Warnings()[0];
+    EXPECT_EQ(img.BlockCount(), 257 + 2 * 2097152 + 1);
+    EXPECT_FALSE(img.AddFile(huge, "\\huge.bin", error));
+    EXPECT_NE(error.find("huge.bin\" is larger than a disc image can hold"), std::string::npos)
+        << error;
     EXPECT_FALSE(img.AddFile(fits, "\\fits.bin", error)) << "the name is taken";
     EXPECT_FALSE(img.AddFile(dir / "missing", "\\missing", error));
 }
