@@ -332,6 +332,21 @@ TEST(IsoImage, FilesOfFourGibibytesAreOnlyInTheUdfTree) {
     EXPECT_NE(img.Warnings()[0].find("\\big.bin\" is 4 GiB or larger"), std::string::npos)
         << img.Warnings()[0];
     EXPECT_EQ(img.BlockCount(), 257 + 2 * 2097152 + 1);
+    // The root directories of the primary and Joliet trees (their
+    // descriptors at sectors 16 and 17 give where) name only fits.bin.
+    auto rootRecords = [&](int descriptor) {
+        uint8_t d[2048];
+        EXPECT_TRUE(img.ReadAt(int64_t(descriptor) * 2048, d, sizeof d).ok());
+        uint32_t extent = uint32_t(d[158] | d[159] << 8 | d[160] << 16 | d[161] << 24);
+        std::string records(2048, '\0');
+        EXPECT_TRUE(img.ReadAt(int64_t(extent) * 2048, records.data(), records.size()).ok());
+        return records;
+    };
+    const std::string primary = rootRecords(16), joliet = rootRecords(17);
+    EXPECT_NE(primary.find("FITS.BIN;1"), std::string::npos);
+    EXPECT_EQ(primary.find("BIG.BIN"), std::string::npos);
+    EXPECT_NE(joliet.find(std::string("\0f\0i\0t\0s", 8)), std::string::npos);
+    EXPECT_EQ(joliet.find(std::string("\0b\0i\0g", 6)), std::string::npos);
     EXPECT_FALSE(img.AddFile(huge, "\\huge.bin", error));
     EXPECT_NE(error.find("huge.bin\" is larger than a disc image can hold"), std::string::npos)
         << error;
