@@ -779,9 +779,11 @@ struct Image::Impl {
         Le32(p + 68, 1);
         // The volume set identifier starts with 16 hexadecimal digits that
         // tell this volume set from others: the moment of the layout.
-        char unique[17];
-        std::snprintf(unique, sizeof unique, "%016llX", static_cast<unsigned long long>(now));
-        std::string set = unique + (label.empty() ? std::string() : " " + label);
+        std::string set;
+        for (int shift = 60; shift >= 0; shift -= 4)
+            set += "0123456789ABCDEF"[(uint64_t(now) >> shift) & 15];
+        if (!label.empty())
+            set += " " + label;
         udf::Dstring(p + 72, 128, NameToUcs2(set));
         udf::Charspec(p + 200);
         udf::Charspec(p + 264);
