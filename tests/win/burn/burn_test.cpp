@@ -127,7 +127,7 @@ TEST_F(BurnWindow, WritesTheSameImageToADiscAsToAFile) {
     EXPECT_EQ(device.ejects, 1);
     EXPECT_EQ(Log(),
               "message\tInformation\tFree space on the loaded disc is 0.02 MB.\\r\\nThis data "
-              "image requires 0.13 MB of free space!\tInformation,OK\n" // 64 sectors
+              "image requires 0.50 MB of free space!\tInformation,OK\n" // 258 sectors
               "message\tInformation\tWrite complete!\tInformation,OK\n"
               "save\tISO File (*.iso)|*.iso\t\tiso\n"
               "message\tInformation\tSave ISO image completed!\tInformation,OK\n"

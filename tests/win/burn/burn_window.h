@@ -243,10 +243,10 @@ protected:
         EXPECT_EQ(v.problems, std::vector<std::string>{});
         EXPECT_EQ(v.jolietLabel, "Spring Menu");
         EXPECT_EQ(v.primaryLabel, "SPRING_MENU");
-        const test::IsoEntry* clip = v.Find(v.joliet, "/media/intro clip.avi;1");
+        const test::IsoEntry* clip = v.Find(v.joliet, "/media/intro clip.avi");
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(v.Content(*clip), std::string(70000, 'v'));
-        const test::IsoEntry* readMe = v.Find(v.joliet, "/Read Me First.txt;1");
+        const test::IsoEntry* readMe = v.Find(v.joliet, "/Read Me First.txt");
         ASSERT_NE(readMe, nullptr);
         EXPECT_EQ(v.Content(*readMe), "hello");
         EXPECT_NE(v.Find(v.primary, "/AUTORUN.INF;1"), nullptr);
