@@ -208,9 +208,34 @@ void TAutoRunForm::DestroyControls() {
         pageArea_->DestroyChildren();
 }
 
+namespace {
+
+// The system's high-contrast mode (or the test seam that stands for it).
+bool HighContrastOn() {
+    char seam[4] = {};
+    if (GetEnvironmentVariableA("ORVEXA_HIGH_CONTRAST", seam, sizeof seam) > 0)
+        return seam[0] == '1';
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof hc;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) &&
+           (hc.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+uint32_t SystemRgb(int index) {
+    const COLORREF c = GetSysColor(index);
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+} // namespace
+
 void TAutoRunForm::BuildControls() {
     if (!page_->Root)
         return;
+    // In high contrast, text the page would show faintly is shown in the
+    // system's colours instead (the played copy of the page only).
+    if (!ctx_.DesignView() && HighContrastOn())
+        model::UseSystemTextColors(*page_->Root, SystemRgb(COLOR_WINDOWTEXT),
+                                   SystemRgb(COLOR_WINDOW));
     page_->Root->Align = static_cast<uint8_t>(win::Align::Client);
     pageArea_->DisableAlign();
     objects::BuildControls(*page_->Root, *pageArea_, *this);
@@ -643,6 +668,8 @@ void TAutoRunForm::CloseNow() {
         if (isMain_ && !ctx_.editorMode)
             RunExitActions(ctx_);
     }
+    if (inModalLoop_)
+        NotifyWinEvent(EVENT_SYSTEM_DIALOGEND, Handle(), OBJID_WINDOW, CHILDID_SELF);
     ShowWindow(Handle(), SW_HIDE);
     DestroyControls();
     if (ctx_.backgroundForm == this)
@@ -738,6 +765,8 @@ bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool clo
         std::optional<OtherWindowsDisabled> others(std::in_place, form->Handle());
         form->inModalLoop_ = true;
         form->ShowPage();
+        // Screen readers treat a modal sub page or login page as a dialog.
+        NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, form->Handle(), OBJID_WINDOW, CHILDID_SELF);
         MSG m;
         while (form->inModalLoop_) {
             int r = GetMessageW(&m, nullptr, 0, 0);
