@@ -3,6 +3,7 @@
 #include "base/ansi.h"
 #include "win/modal.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orv::editor::actions {
@@ -153,6 +154,26 @@ HWND Form::Combo(Handler handler, bool withText, DWORD extra) {
 void Form::Arrange(win::layout::Item root, win::layout::Options options) {
     options.resizable = options.resizable || resizable_;
     win::layout::Attach(hwnd_, std::move(root), std::move(options));
+}
+
+win::layout::Item Form::Room(const wchar_t* cls, DWORD style,
+                             const std::vector<std::string>& texts, HWND shown) {
+    // A container of a gap counts as shown, so the cell keeps its room
+    // (and shown its place) while every control in it is hidden.
+    std::vector<win::layout::Item> cell{win::layout::Stack({win::layout::Gap(0)})};
+    if (shown)
+        cell.push_back(win::layout::Item(shown).GrowX());
+    std::vector<std::string> seen;
+    for (const std::string& t : texts) {
+        if (std::find(seen.begin(), seen.end(), t) != seen.end())
+            continue;
+        seen.push_back(t);
+        HWND copy = win::layout::MakeChild(hwnd_, cls, t, style);
+        ShowWindow(copy, SW_HIDE);
+        EnableWindow(copy, FALSE);
+        cell.push_back(win::layout::Item(copy));
+    }
+    return win::layout::Stack(std::move(cell));
 }
 
 bool Form::RunModal(HWND owner, int left, int top) {
