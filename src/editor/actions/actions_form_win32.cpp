@@ -248,15 +248,16 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
     area.push_back({Room(L"STATIC", SS_LEFT, labels, kindLabel_),
                     lo::Row({lo::Item(kind_).GrowX(), Room(L"BUTTON", buttonStyle, buttons)})});
     for (RowControls& r : row_)
-        area.push_back(
-            {lo::Item(r.label).GrowX(),
-             lo::Row({lo::Stack({lo::Item(r.edit).GrowX(), lo::Item(r.combo).GrowX(),
-                                 lo::Item(r.display).Grow()})
-                          .GrowX(),
-                      Room(L"BUTTON", buttonStyle, buttons, r.button)})});
-    area.push_back({lo::Item(),
-                    lo::Row({Room(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, checks, check_),
-                             lo::Stretch(), Room(L"BUTTON", buttonStyle, buttons, extra_)})});
+        area.push_back({lo::Item(r.label).GrowX(),
+                        lo::Row({lo::Stack({lo::Item(r.edit).GrowX(), lo::Item(r.combo).GrowX(),
+                                            lo::Item(r.display).Grow()})
+                                     .GrowX()
+                                     .GrowY(0),
+                                 Room(L"BUTTON", buttonStyle, buttons, r.button)})});
+    area.push_back(
+        {lo::Item(),
+         lo::Row({Room(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, checks, check_),
+                  lo::Stretch().GrowY(0), Room(L"BUTTON", buttonStyle, buttons, extra_)})});
 
     lo::Item root = lo::Column({
         lo::Row({lo::Item(list_).Chars(60).Lines(10).Grow(),

@@ -156,8 +156,8 @@ void Form::Arrange(win::layout::Item root, win::layout::Options options) {
     win::layout::Attach(hwnd_, std::move(root), std::move(options));
 }
 
-win::layout::Item Form::Room(const wchar_t* cls, DWORD style,
-                             const std::vector<std::string>& texts, HWND shown) {
+win::layout::Item Form::Room(const wchar_t* cls, DWORD style, const std::vector<std::string>& texts,
+                             HWND shown) {
     // A container of a gap counts as shown, so the cell keeps its room
     // (and shown its place) while every control in it is hidden.
     std::vector<win::layout::Item> cell{win::layout::Stack({win::layout::Gap(0)})};
@@ -173,7 +173,8 @@ win::layout::Item Form::Room(const wchar_t* cls, DWORD style,
         EnableWindow(copy, FALSE);
         cell.push_back(win::layout::Item(copy));
     }
-    return win::layout::Stack(std::move(cell));
+    // The cell keeps its room but takes none that is left over.
+    return win::layout::Stack(std::move(cell)).GrowX(0);
 }
 
 bool Form::RunModal(HWND owner, int left, int top) {
