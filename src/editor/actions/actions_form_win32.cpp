@@ -261,7 +261,9 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
 
     lo::Item root = lo::Column({
         lo::Row({lo::Item(list_).Chars(60).Lines(10).Grow(),
-                 lo::Column({ok, cancel, lo::Gap(6), add, del})})
+                 lo::Column({Room(L"BUTTON", buttonStyle, buttons, ok), lo::Item(cancel).GrowX(),
+                             lo::Gap(6), lo::Item(add).GrowX(), lo::Item(del).GrowX()})
+                     .GrowX(0)})
             .Grow(),
         lo::Pairs(std::move(area)),
     });

@@ -292,8 +292,8 @@ TEST_F(ActionsAtScale, SettingsDialogsShowEveryControlWhole) {
     }
 }
 
-// A click on the colour palette picks the colour drawn under the pointer,
-// wherever on the palette and at whatever scale.
+// The colour palette is drawn at the scale, and a click on it picks the
+// colour drawn under the pointer, wherever on the palette.
 TEST_F(ActionsAtScale, ColourPaletteClickPicksTheColourDrawnThere) {
     int32_t color = 0xFFFFFF;
     bool changed = DriveWhile<bool>(
@@ -305,6 +305,10 @@ TEST_F(ActionsAtScale, ColourPaletteClickPicksTheColourDrawnThere) {
             HWND palette = d.Child(dlg, L"Static", "", 0);
             RECT r{};
             GetClientRect(palette, &r);
+            // The palette's picture is 240 by 120 points of a 96-DPI display.
+            const int dpi = win::WindowDpi(dlg);
+            EXPECT_EQ(r.right, MulDiv(240, dpi, 96));
+            EXPECT_EQ(r.bottom, MulDiv(120, dpi, 96));
             // Points across the palette, in fractions of its size.
             const std::pair<int, int> at[] = {{50, 50}, {10, 80}, {90, 20}, {30, 30}};
             for (auto [fx, fy] : at) {
