@@ -148,7 +148,8 @@ private:
     std::vector<std::string> choices_[3]; // the entries of each row's list
     HFONT displayFont_ = nullptr;
     HBRUSH colorBrush_ = nullptr;
-    int dpi_ = 0; // the resolution the list's columns are sized for
+    int dpi_ = 0;       // the resolution the list's columns are sized for
+    int listWidth_ = 0; // the list's width the settings column fills
     bool arranged_ = false;
 };
 
@@ -288,9 +289,15 @@ void ActionsForm::Scaled(const win::layout::Metrics& m) {
     // The settings column takes what the list has left across.
     if (dpi_ != m.dpi) {
         dpi_ = m.dpi;
+        listWidth_ = 0;
         ListView_SetColumnWidth(list_, 0, m.Px(120));
     }
-    ListView_SetColumnWidth(list_, 1, LVSCW_AUTOSIZE_USEHEADER);
+    RECT inside{};
+    GetClientRect(list_, &inside);
+    if (inside.right != listWidth_) {
+        listWidth_ = inside.right;
+        ListView_SetColumnWidth(list_, 1, LVSCW_AUTOSIZE_USEHEADER);
+    }
     // The closed kind box follows its new height: lay out around it again.
     if (taller && arranged_)
         Relayout();

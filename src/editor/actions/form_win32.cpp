@@ -163,12 +163,31 @@ win::layout::Item Form::Room(const wchar_t* cls, DWORD style, const std::vector<
     std::vector<win::layout::Item> cell{win::layout::Stack({win::layout::Gap(0)})};
     if (shown)
         cell.push_back(win::layout::Item(shown).GrowX());
-    std::vector<std::string> seen;
-    for (const std::string& t : texts) {
-        if (std::find(seen.begin(), seen.end(), t) != seen.end())
+    // Only the texts near the widest in the form's font need a copy: the
+    // widest at another resolution is among them. Fewer copies keep the
+    // layout passes short.
+    std::vector<int> widths;
+    int widest = 0;
+    {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, Font());
+        for (const std::string& t : texts) {
+            std::wstring w = Widen(t);
+            SIZE e{};
+            GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &e);
+            widths.push_back(e.cx);
+            widest = std::max<int>(widest, e.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+    }
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (widths[i] * 10 < widest * 9 ||
+            std::find(kept.begin(), kept.end(), texts[i]) != kept.end())
             continue;
-        seen.push_back(t);
-        HWND copy = win::layout::MakeChild(hwnd_, cls, t, style);
+        kept.push_back(texts[i]);
+        HWND copy = win::layout::MakeChild(hwnd_, cls, texts[i], style);
         ShowWindow(copy, SW_HIDE);
         EnableWindow(copy, FALSE);
         cell.push_back(win::layout::Item(copy));
