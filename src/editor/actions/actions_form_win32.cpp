@@ -85,6 +85,11 @@ HIMAGELIST KindImages() {
     return list;
 }
 
+// The height of a row of the kind list: its icon or a line of the font.
+int KindRowHeight(const win::layout::Metrics& m) {
+    return std::max(m.charHeight, m.Px(16)) + m.Px(2);
+}
+
 // The font dialog over owner, through the interaction module (so that the
 // message log sees it as everywhere else); the character set is kept.
 bool PickFont(HWND owner, model::TFont& font) {
@@ -122,8 +127,11 @@ private:
     void DeleteAction();
     void KindChosen();
     void LayoutArea();
-    // Sizes what the form draws itself to its resolution.
-    void Scaled(const win::layout::Metrics& m);
+    // Sizes what the form draws itself and the font it shows to its
+    // resolution.
+    void Rescaled(const win::layout::Metrics& m);
+    // Sizes the list's columns to its resolution and width.
+    void Placed(const win::layout::Metrics& m);
     void LayoutRow(int i, const RowLayout& row, const TAuAction& a);
     void RowEdited(int i);
     void RowChosen(int i);
@@ -150,7 +158,6 @@ private:
     HBRUSH colorBrush_ = nullptr;
     int dpi_ = 0;       // the resolution the list's columns are sized for
     int listWidth_ = 0; // the list's width the settings column fills
-    bool arranged_ = false;
 };
 
 ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& caption,
@@ -270,22 +277,31 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
     });
     lo::Options options;
     options.openClient = SIZE{528, 372};
-    options.changed = [this](const lo::Metrics& m) { Scaled(m); };
-    Scaled(Metrics());
+    options.rescale = [this](const lo::Metrics& m) { Rescaled(m); };
+    options.changed = [this](const lo::Metrics& m) { Placed(m); };
     Arrange(std::move(root), std::move(options));
-    arranged_ = true;
     LayoutArea();
 }
 
-void ActionsForm::Scaled(const win::layout::Metrics& m) {
-    // The kind list's rows: the icon and a line of the font.
-    const int item = std::max(m.charHeight, m.Px(16)) + m.Px(2);
-    bool taller = false;
+void ActionsForm::Rescaled(const win::layout::Metrics& m) {
+    const int item = KindRowHeight(m);
     if (SendMessageW(kind_, CB_GETITEMHEIGHT, 0, 0) != item) {
         SendMessageW(kind_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
         SendMessageW(kind_, CB_SETITEMHEIGHT, 0, item);
-        taller = true;
     }
+    // A font shown in its own face is made again at the new resolution.
+    if (const TAuAction* a = CurrentAction()) {
+        const KindLayout& layout = LayoutOf(a->Kind);
+        for (int i = 0; i < 3; ++i)
+            if (layout.rows[i].show == Show::FontName) {
+                filling_ = true;
+                LayoutRow(i, layout.rows[i], *a);
+                filling_ = false;
+            }
+    }
+}
+
+void ActionsForm::Placed(const win::layout::Metrics& m) {
     // The settings column takes what the list has left across.
     if (dpi_ != m.dpi) {
         dpi_ = m.dpi;
@@ -298,9 +314,6 @@ void ActionsForm::Scaled(const win::layout::Metrics& m) {
         listWidth_ = inside.right;
         ListView_SetColumnWidth(list_, 1, LVSCW_AUTOSIZE_USEHEADER);
     }
-    // The closed kind box follows its new height: lay out around it again.
-    if (taller && arranged_)
-        Relayout();
 }
 
 bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -345,8 +358,7 @@ bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
         if (m->CtlType != ODT_COMBOBOX)
             return false;
-        const win::layout::Metrics mm = Metrics();
-        m->itemHeight = static_cast<UINT>(std::max(mm.charHeight, mm.Px(16)) + mm.Px(2));
+        m->itemHeight = static_cast<UINT>(KindRowHeight(Metrics()));
         result = TRUE;
         return true;
     }

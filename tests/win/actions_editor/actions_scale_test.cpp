@@ -252,6 +252,47 @@ TEST_F(ActionsAtScale, EditorListGrowsWithTheWindow) {
         });
 }
 
+// Moved to a monitor of twice the resolution, the editor takes the font at
+// that resolution: the kind list's rows, the list's columns and a font
+// shown in its own face follow it, and every control stays whole.
+TEST_F(ActionsAtScale, EditorFollowsAMoveToTwiceTheResolution) {
+    if (dpi_ != 96)
+        GTEST_SKIP() << "moves from 96 DPI to 192";
+    model::TAuActions list(1);
+    list[0].Kind = C(TAuActionKind::SetObjectFont);
+    list[0].SetFont(model::ArialFont(10));
+    DriveWhile<bool>([&] { return EditActions(owner_, ctx_, list, "Actions (OnClick)"); },
+                     [](Driver& d) {
+                         HWND dlg = d.Window("Actions (OnClick)");
+                         if (!dlg)
+                             return;
+                         HWND rows = d.Child(dlg, L"SysListView32");
+                         d.ClickRow(rows, 0);
+                         RECT w{};
+                         GetWindowRect(dlg, &w);
+                         RECT suggested{w.left, w.top, w.left + 2 * (w.right - w.left),
+                                        w.top + 2 * (w.bottom - w.top)};
+                         SendMessageW(dlg, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(192, 192),
+                                      reinterpret_cast<LPARAM>(&suggested));
+                         d.Settle(dlg);
+                         HWND kind = d.Child(dlg, L"ComboBox", "", 0);
+                         HWND label = d.Child(dlg, L"Static", "Action Type:");
+                         // The dialog's font is now of twice the height.
+                         EXPECT_GE(FontHeight(label), 2 * 13 - 2);
+                         EXPECT_GE(SendMessageW(kind, CB_GETITEMHEIGHT, 0, 0), FontHeight(kind));
+                         EXPECT_EQ(SendMessageW(rows, LVM_GETCOLUMNWIDTH, 0, 0), 240);
+                         // Arial 10 at 192 DPI: 10 points of 1/72 inch, 192 pixels an inch.
+                         HWND shown = d.Child(dlg, L"Static", "Arial");
+                         LOGFONTW lf{};
+                         GetObjectW(reinterpret_cast<HFONT>(SendMessageW(shown, WM_GETFONT, 0, 0)),
+                                    sizeof lf, &lf);
+                         EXPECT_EQ(lf.lfHeight, -27);
+                         ExpectWhole(dlg, "at twice the resolution");
+                         test::Shot(dlg, "actions-scale-moved-192");
+                         d.Press(dlg, "&Cancel");
+                     });
+}
+
 TEST_F(ActionsAtScale, SettingsDialogsShowEveryControlWhole) {
     const int dpi = dpi_;
     auto check = [dpi](const std::string& caption, const std::string& shot) {
