@@ -182,10 +182,8 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
     }
     ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), 0);
 
-    HWND ok = Button(
-        "&OK", [this] { Close(true); }, IDOK);
-    HWND cancel = Button(
-        "&Cancel", [this] { Close(false); }, IDCANCEL);
+    const std::vector<HWND> okCancel = OkCancel();
+    HWND ok = okCancel[0], cancel = okCancel[1];
     HWND add = Button("&Add...", [this] { AddAction(); });
     HWND del = Button("&Delete", [this] { DeleteAction(); });
 

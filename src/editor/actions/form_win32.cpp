@@ -151,6 +151,14 @@ HWND Form::Combo(Handler handler, bool withText, DWORD extra) {
     return Add(L"COMBOBOX", "", style, std::move(handler));
 }
 
+std::vector<HWND> Form::OkCancel() {
+    HWND ok = Button(
+        "&OK", [this] { Close(true); }, IDOK);
+    HWND cancel = Button(
+        "&Cancel", [this] { Close(false); }, IDCANCEL);
+    return {ok, cancel};
+}
+
 void Form::Arrange(win::layout::Item root, win::layout::Options options) {
     options.resizable = options.resizable || resizable_;
     win::layout::Attach(hwnd_, std::move(root), std::move(options));

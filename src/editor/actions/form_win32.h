@@ -51,6 +51,9 @@ public:
     HWND Edit(Handler handler, DWORD extra = ES_AUTOHSCROLL);
     HWND Check(const std::string& text, std::function<void()> click);
     HWND Combo(Handler handler, bool withText = false, DWORD extra = 0);
+    // OK (the default button: closes the form through OnOk) and Cancel
+    // (closes it without), in that order.
+    std::vector<HWND> OkCancel();
     // Lays the form out from root and sizes it to its contents (see
     // win::layout::Attach); a form made resizable lays out again when
     // resized. Relayout after showing or hiding controls.

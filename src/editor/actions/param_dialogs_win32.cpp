@@ -114,10 +114,6 @@ public:
                 modified_ = true;
             }
         });
-        HWND ok = Button(
-            "&OK", [this] { Close(true); }, IDOK);
-        HWND cancel = Button(
-            "&Cancel", [this] { Close(false); }, IDCANCEL);
         namespace lo = win::layout;
         // The labels take the room of every caption they show.
         Arrange(lo::Column(
@@ -132,7 +128,7 @@ public:
                             pick_})},
                   {lo::Item(label3_).GrowX(),
                    lo::Stack({lo::Item(edit3_).GrowX(), lo::Item(list3_).GrowX()})}}),
-             lo::Gap(2), lo::Buttons({ok, cancel})}));
+             lo::Gap(2), lo::Buttons(OkCancel())}));
         Lay();
     }
 
@@ -265,10 +261,6 @@ public:
             names.push_back(c.name);
         names.push_back("Custom");
         Fill(color_, names);
-        HWND ok = Button(
-            "&OK", [this] { Close(true); }, IDOK);
-        HWND cancel = Button(
-            "&Cancel", [this] { Close(false); }, IDCANCEL);
         namespace lo = win::layout;
         Arrange(lo::Column(
             {lo::Pairs({{folderLabel, lo::Row({lo::Item(folder_).Chars(30).GrowX(), folderButton})},
@@ -282,7 +274,7 @@ public:
                                                          delayLabel, lo::Item(delay_).Chars(6)})},
                                                {intervalLabel, lo::Item(interval_).Chars(5)},
                                                {colorLabel, lo::Item(color_).GrowX()}})})),
-             lo::Gap(2), lo::Buttons({ok, cancel})}));
+             lo::Gap(2), lo::Buttons(OkCancel())}));
 
         filling_ = true;
         SetText(folder_, s_.folder);
@@ -408,10 +400,6 @@ public:
             }
         });
         Fill(type_, {"OK", "YES/NO"});
-        HWND ok = Button(
-            "&OK", [this] { Close(true); }, IDOK);
-        HWND cancel = Button(
-            "&Cancel", [this] { Close(false); }, IDCANCEL);
         namespace lo = win::layout;
         Arrange(lo::Column(
             {lo::Column({sourceLabel,
@@ -432,7 +420,7 @@ public:
                        lo::Column({show_, lo::Pairs({{captionLabel, lo::Item(caption_).GrowX()},
                                                      {messageLabel, lo::Item(message_).GrowX()},
                                                      {typeLabel, type_}})})),
-             lo::Gap(2), lo::Buttons({ok, cancel})}));
+             lo::Gap(2), lo::Buttons(OkCancel())}));
 
         filling_ = true;
         SetText(source_, s_.source);
@@ -495,13 +483,8 @@ public:
         for (const auto& n : names)
             SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(n).c_str()));
         SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
-        HWND ok = Button(
-            "&OK", [this] { Close(true); }, IDOK);
-        HWND cancel = Button(
-            "&Cancel", [this] { Close(false); }, IDCANCEL);
         namespace lo = win::layout;
-        Arrange(
-            lo::Column({lo::Item(list_).Chars(36).Lines(18).Grow(), lo::Buttons({ok, cancel})}));
+        Arrange(lo::Column({lo::Item(list_).Chars(36).Lines(18).Grow(), lo::Buttons(OkCancel())}));
     }
     int Chosen() const { return static_cast<int>(SendMessageW(list_, LB_GETCURSEL, 0, 0)); }
 
@@ -538,17 +521,13 @@ public:
                 Refresh();
             }
         });
-        HWND ok = Button(
-            "&OK", [this] { Close(true); }, IDOK);
-        HWND cancel = Button(
-            "&Cancel", [this] { Close(false); }, IDCANCEL);
         Refresh();
         namespace lo = win::layout;
         // The palette is drawn at the form's scale: its picture of a
         // 96-DPI display, each point of it as many pixels as that takes.
         Arrange(lo::Column(
             {lo::Item(combo_).GrowX(), lo::Item(palette_).Px(kPaletteWidth, kPaletteHeight),
-             lo::Row({lo::Item(hex_).GrowX(), custom}), lo::Gap(2), lo::Buttons({ok, cancel})}));
+             lo::Row({lo::Item(hex_).GrowX(), custom}), lo::Gap(2), lo::Buttons(OkCancel())}));
         arranged_ = true;
     }
     int32_t color_;
@@ -651,10 +630,7 @@ public:
         filling_ = true;
         SetText(edit_, ToCrLf(text));
         filling_ = false;
-        HWND ok = Button(
-            "&OK", [this] { Close(true); }, IDOK);
-        HWND cancel = Button(
-            "&Cancel", [this] { Close(false); }, IDCANCEL);
+        const std::vector<HWND> okCancel = OkCancel();
         HWND clear = Button("Clear", [this] {
             SetText(edit_, "");
             modified_ = true;
@@ -684,8 +660,9 @@ public:
             }
         });
         namespace lo = win::layout;
-        Arrange(lo::Column({lo::Item(edit_).Chars(76).Lines(18).Grow(),
-                            lo::Row({ok, cancel, clear, load, save, lo::Stretch()})}));
+        Arrange(
+            lo::Column({lo::Item(edit_).Chars(76).Lines(18).Grow(),
+                        lo::Row({okCancel[0], okCancel[1], clear, load, save, lo::Stretch()})}));
     }
     std::string Result() const { return Text(edit_); }
     bool modified_ = false;
