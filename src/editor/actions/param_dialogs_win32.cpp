@@ -376,7 +376,8 @@ public:
         Fill(target_, ResolvingTokens());
         overwrite_ = Check("Overwrite if exists", [this] { modified_ = true; });
         HWND referenceLabel = Label("Reference on Yours:");
-        reference_ = Add(L"STATIC", "", SS_SUNKEN | SS_LEFTNOWORDWRAP | SS_NOPREFIX);
+        reference_ =
+            Add(L"STATIC", "", SS_SUNKEN | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE);
         HWND open = Group("Open/Run file in the target folder after copying");
         HWND fileLabel = Label("File Name:");
         HWND fileIn = Label("[Target Folder] \\");
@@ -407,7 +408,8 @@ public:
                         2),
              lo::Pairs({{targetLabel, lo::Item(target_).Chars(40).GrowX()},
                         {lo::Item(), overwrite_},
-                        {referenceLabel, lo::Item(reference_).GrowX()}}),
+                        // The folder shown as high as the fields around it.
+                        {referenceLabel, lo::Item(reference_).GrowX().MinDlu(0, 12)}}),
              lo::Group(
                  open,
                  lo::Pairs({{fileLabel, lo::Row({fileIn, lo::Item(file_).GrowX()})},
