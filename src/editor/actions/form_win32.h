@@ -51,11 +51,22 @@ public:
     HWND Edit(Handler handler, DWORD extra = ES_AUTOHSCROLL);
     HWND Check(const std::string& text, std::function<void()> click);
     HWND Combo(Handler handler, bool withText = false, DWORD extra = 0);
+    // OK (the default button: closes the form through OnOk) and Cancel
+    // (closes it without), in that order.
+    std::vector<HWND> OkCancel();
     // Lays the form out from root and sizes it to its contents (see
     // win::layout::Attach); a form made resizable lays out again when
     // resized. Relayout after showing or hiding controls.
     void Arrange(win::layout::Item root, win::layout::Options options = {});
     void Relayout() { win::layout::Relayout(hwnd_); }
+    // A cell as wide as the widest of texts shown in a control of class cls
+    // and style, holding shown (made to fill it) when given: a label or a
+    // button whose text changes keeps its place and the controls beside it
+    // stay put, and shown keeps its place while it is hidden. The room is
+    // kept by hidden controls showing those texts, so it follows the form's
+    // font.
+    win::layout::Item Room(const wchar_t* cls, DWORD style, const std::vector<std::string>& texts,
+                           HWND shown = nullptr);
     win::layout::Metrics Metrics() const { return win::layout::MetricsOf(hwnd_); }
 
     // Places the form at left, top (both non-zero) or centres it on its
