@@ -126,7 +126,7 @@ void Grid::SetDpi(int dpi) {
     MakeFonts();
     MeasureLabels();
     EnsureVisible(current_);
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Grid::MeasureLabels() {
@@ -178,8 +178,9 @@ void Grid::Fill(const Subject& subject, std::vector<Row> rows) {
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     // The editors took their new text and place while the grid did not
     // draw: they are painted again with it, or the screen keeps what they
-    // showed before (or nothing where they were hidden).
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // showed before (or nothing where they were hidden). So is the frame:
+    // the scroll bar may have come or gone meanwhile.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Grid::Clear() {

@@ -261,6 +261,22 @@ TEST_F(MainScale, PicturesAndRowsFollowTheDisplay) {
     EXPECT_EQ(at(s.thumbW / 2 + 4, s.thumbH / 2), 0x0000FFu);
     EXPECT_EQ(at(s.thumbW - 3, s.thumbH - 3), 0x0000FFu);
 
+    // Where the rows outgrow the inspector, its scroll bar shows, painted:
+    // no part of its track is left black.
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(Grid(), OBJID_VSCROLL, &bar));
+    if (!(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE)) {
+        RECT track = bar.rcScrollBar;
+        track.top += bar.dxyLineButton;
+        track.bottom -= bar.dxyLineButton;
+        gfx::Image seen = win::CaptureScreen(track);
+        int black = 0;
+        for (int y = 0; y < seen.height; ++y)
+            black += (seen.At(seen.width / 2, y) & 0xFFFFFF) == 0;
+        EXPECT_EQ(black, 0) << "of " << seen.height << " pixels down the track";
+    }
+
     Screenshot("main-" + std::to_string(dpi_) + ".png");
 }
 
@@ -283,6 +299,25 @@ TEST_F(MainScale, PicturesAreDrawnForTheirSizeNotEnlarged) {
     EXPECT_EQ(at(27), ink);
     EXPECT_EQ(at(28), ink);
     EXPECT_EQ(at(29), back);
+}
+
+// The action list editor's kind pictures are drawn at the window's scale.
+TEST_F(MainScale, ActionListPicturesFollowTheDisplay) {
+    ClickCell("OnClick");
+    HWND more = FindWindowExW(Grid(), nullptr, L"BUTTON", L"...");
+    ASSERT_NE(more, nullptr);
+    SIZE seen{};
+    test::WindowWatch watch(L"Actions (OnClick)", [&](HWND dlg) {
+        HWND list = test::FindChild(dlg, WC_LISTVIEWW);
+        seen = ImageSize(
+            reinterpret_cast<HIMAGELIST>(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
+        PostMessageW(dlg, WM_CLOSE, 0, 0);
+    });
+    PostMessageW(more, BM_CLICK, 0, 0);
+    PumpUntil(watch);
+    ASSERT_TRUE(watch.Seen());
+    EXPECT_EQ(seen.cx, SizesAt(dpi_).small);
+    EXPECT_EQ(seen.cy, SizesAt(dpi_).small);
 }
 
 // Moving to a monitor of another scale: up from 96 and 120, down from 144
@@ -311,6 +346,7 @@ TEST(MainScaleAtEachDpi, Runs) {
         test::ChildRun run = test::RunSelfAtDpi(s.dpi, "MainScale.*");
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode, 0u) << s.dpi << " DPI:\n" << run.output;
+        // The tests ran there rather than skipped.
         EXPECT_NE(run.output.find("[       OK ] MainScale.MovingToAnotherScale"), std::string::npos)
             << s.dpi << " DPI:\n"
             << run.output;
