@@ -85,24 +85,38 @@ std::vector<uint32_t> Drawn(HIMAGELIST list, int index, uint32_t back) {
     return out;
 }
 
-// The height of the system's message font at the process's resolution
-// scaled to dpi, as a window on such a display writes its text.
-int MessageTextHeight(int dpi) {
+// What the system's message font, scaled from the process's resolution
+// to dpi as a window on such a display writes with it, measures: its
+// character height, and the width of text in its bold.
+struct MessageText {
+    int height = 0;
+    int boldWidth = 0;
+};
+MessageText MeasureMessageText(int dpi, const std::wstring& text) {
     NONCLIENTMETRICSW ncm{};
     ncm.cbSize = sizeof ncm;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
     HDC screen = GetDC(nullptr);
-    int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
     LOGFONTW lf = ncm.lfMessageFont;
-    lf.lfHeight = MulDiv(lf.lfHeight, dpi, systemDpi);
-    HFONT font = CreateFontIndirectW(&lf);
-    HGDIOBJ old = SelectObject(screen, font);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(screen, &tm);
-    SelectObject(screen, old);
-    DeleteObject(font);
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, GetDeviceCaps(screen, LOGPIXELSY));
+    MessageText m;
+    for (bool bold : {false, true}) {
+        lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        HFONT font = CreateFontIndirectW(&lf);
+        HGDIOBJ old = SelectObject(screen, font);
+        TEXTMETRICW tm{};
+        GetTextMetricsW(screen, &tm);
+        SIZE size{};
+        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(screen, old);
+        DeleteObject(font);
+        if (bold)
+            m.boldWidth = size.cx;
+        else
+            m.height = tm.tmHeight;
+    }
     ReleaseDC(nullptr, screen);
-    return tm.tmHeight;
+    return m;
 }
 
 class MainScale : public test::EditorApp {
@@ -132,6 +146,18 @@ protected:
         ASSERT_TRUE(model::SaveObjectTemplate(fsys::Join(group, "Button001"), button, thumb, r));
         OpenEditor(project_.path(), "");
         Pump(200);
+        // The left column dragged 150 pixels (at 96 DPI) wider by its
+        // splitter, so the inspector's names have room whatever the
+        // scale's scroll bar takes.
+        RECT tree;
+        GetWindowRect(Tree(), &tree);
+        MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&tree), 2);
+        int x = tree.right + 1, y = (tree.top + tree.bottom) / 2;
+        PostMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        Pump(20);
+        PostMessageW(Window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 150 * dpi_ / 96, y));
+        PostMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(x + 150 * dpi_ / 96, y));
+        Pump(50);
         ClickNode("Button1");
     }
 
@@ -164,6 +190,17 @@ protected:
         return rc.bottom - rc.top;
     }
 
+    // Where the value cell of the row labelled label starts.
+    int ValueLeft(const char* label) const {
+        auto index =
+            SendMessageW(Grid(), inspector::IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label));
+        RECT rc{};
+        if (index < 0 || !SendMessageW(Grid(), inspector::IGM_GETROWRECT,
+                                       static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rc)))
+            return 0;
+        return rc.left;
+    }
+
     // Every picture and row at the sizes of a display at dpi; what scope
     // names the check.
     void ExpectScaledFor(int dpi, const char* scope) {
@@ -188,11 +225,16 @@ protected:
         }
         // The message font is about 8 points, 11 pixels at 96 DPI: a text
         // height of a 96-DPI display at a larger scale gives itself away.
-        int text = MessageTextHeight(dpi);
+        MessageText longest = MeasureMessageText(dpi, L"OnMouseLeave");
+        int text = longest.height;
         EXPECT_GE(text, 11 * dpi / 96);
         // A row holds its text with a 2-pixel (at 96 DPI) margin above
         // and below.
         EXPECT_GE(RowHeight("Caption"), text + 4 * dpi / 96);
+        // The names' column (the same on every row: the first is in view)
+        // holds the longest name, in the bold of the current row, after
+        // the 17-pixel (at 96 DPI) margin of the group marks.
+        EXPECT_GE(ValueLeft("Name"), longest.boldWidth + 17 * dpi / 96);
     }
 
     // The window's parts lie inside its client area, none over another.
