@@ -476,7 +476,9 @@ void MainForm::Impl::Layout() {
             GetWindowRect(toolbar_, &tr);
         surface_->Place(p.toolbar, static_cast<int>(tr.right - tr.left), p.templates);
     }
-    InvalidateRect(frame_, nullptr, TRUE);
+    // Every part is painted again: moving a window copies what it showed,
+    // and its children would keep pieces of their old places.
+    RedrawWindow(frame_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The logo sits 3 pixels from the status bar's right end, centred

@@ -157,7 +157,20 @@ protected:
         Pump(20);
         PostMessageW(Window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 150 * dpi_ / 96, y));
         PostMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(x + 150 * dpi_ / 96, y));
-        Pump(50);
+        Pump(300);
+        // What the screen shows is what the window paints when all of it
+        // is painted again: no part kept from before the drag.
+        RECT whole;
+        GetWindowRect(Window(), &whole);
+        gfx::Image shown = win::CaptureScreen(whole);
+        RedrawWindow(Window(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        Pump(300);
+        gfx::Image again = win::CaptureScreen(whole);
+        size_t stale = 0;
+        for (size_t i = 0; i < shown.pixels.size() && i < again.pixels.size(); ++i)
+            stale += shown.pixels[i] != again.pixels[i];
+        EXPECT_EQ(stale, 0u) << "pixels changed by painting the window again after the drag";
         ClickNode("Button1");
     }
 
@@ -273,6 +286,7 @@ protected:
         const char* dir = std::getenv("ORVEXA_TEST_SHOTS");
         if (!dir || !*dir)
             return;
+        Pump(500);
         RECT r;
         GetWindowRect(Window(), &r);
         std::vector<uint8_t> png;
