@@ -9,6 +9,7 @@
 #include "model/object.h"
 #include "model/project.h"
 #include "win/interact.h"
+#include "win/platform.h"
 #include "win/services.h"
 
 #include <commctrl.h>
@@ -16,6 +17,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace orv::editor::actions {
 
@@ -53,36 +56,44 @@ int IconSlot(int icon) {
     return 7;
 }
 
-// The icon in a square of size pixels (16 on a 96-DPI display).
+// A kind's square in a size x size cell (16 at 96 DPI): a border of a
+// sixteenth of the cell around it, its frame as thick.
 void DrawKindIcon(HDC dc, int x, int y, int icon, int size = 16) {
+    int t = std::max(1, size / 16);
     HBRUSH b = CreateSolidBrush(IconColor(icon));
-    const int inset = std::max(1, size / 16);
-    RECT r{x + inset, y + inset, x + size - inset, y + size - inset};
+    RECT r{x + t, y + t, x + size - t, y + size - t};
     FillRect(dc, &r, b);
     DeleteObject(b);
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    for (int i = 0; i < t; ++i) {
+        RECT f{r.left + i, r.top + i, r.right - i, r.bottom - i};
+        FrameRect(dc, &f, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    }
 }
 
-HIMAGELIST KindImages() {
-    static HIMAGELIST list = [] {
-        HIMAGELIST l = ImageList_Create(16, 16, ILC_COLOR24, 8, 0);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        for (int icon : kIconGroups) {
-            HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 16);
-            HGDIOBJ old = SelectObject(dc, bmp);
-            RECT all{0, 0, 16, 16};
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            DrawKindIcon(dc, 0, 0, icon);
-            SelectObject(dc, old);
-            ImageList_Add(l, bmp, nullptr);
-            DeleteObject(bmp);
-        }
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return l;
-    }();
-    return list;
+// The kinds' pictures at size x size pixels, drawn at that size; one list
+// per size, kept for the program's life.
+HIMAGELIST KindImages(int size) {
+    static std::vector<std::pair<int, HIMAGELIST>> made;
+    for (const auto& [s, l] : made)
+        if (s == size)
+            return l;
+    HIMAGELIST l = ImageList_Create(size, size, ILC_COLOR24, 8, 0);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    for (int icon : kIconGroups) {
+        HBITMAP bmp = CreateCompatibleBitmap(screen, size, size);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        RECT all{0, 0, size, size};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawKindIcon(dc, 0, 0, icon, size);
+        SelectObject(dc, old);
+        ImageList_Add(l, bmp, nullptr);
+        DeleteObject(bmp);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    made.emplace_back(size, l);
+    return l;
 }
 
 // The height of a row of the kind list: its icon or a line of the font.
@@ -170,7 +181,7 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
                 WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
                 nullptr, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
-    ListView_SetImageList(list_, KindImages(), LVSIL_SMALL);
+    ListView_SetImageList(list_, KindImages(MulDiv(16, win::WindowDpi(list_), 96)), LVSIL_SMALL);
     ListView_SetBkColor(list_, RGB(255, 255, 255));
     const wchar_t* headers[] = {L"Action Type", L"Settings"};
     for (int c = 0; c < 2; ++c) {
