@@ -19,6 +19,7 @@
 #include "win/snapshot.h"
 
 #include <commctrl.h>
+#include <commoncontrols.h>
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -161,29 +162,70 @@ HICON SystemIcon(const wchar_t* which, int s) {
     return CopyIcon(LoadIconW(nullptr, which));
 }
 
+// Picture index of the shell's image lists to an icon at s x s: taken from
+// the list whose pictures are the closest size at or above s (the largest
+// when none is), and made s x s when the list adds it. Null when there is
+// none.
+HICON SystemImage(int index, int s) {
+    if (index < 0)
+        return nullptr;
+    IUnknown* best = nullptr;
+    int bestSide = 0;
+    for (int which : {SHIL_SMALL, SHIL_LARGE, SHIL_EXTRALARGE, SHIL_JUMBO}) {
+        IUnknown* list = nullptr;
+        if (FAILED(SHGetImageList(which, __uuidof(IImageList), reinterpret_cast<void**>(&list))) ||
+            !list)
+            continue;
+        int side = 0, unused = 0;
+        ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(list), &side, &unused);
+        const bool better =
+            !best || (bestSide < s ? side > bestSide : side >= s && side < bestSide);
+        if (better) {
+            if (best)
+                best->Release();
+            best = list;
+            bestSide = side;
+        } else {
+            list->Release();
+        }
+    }
+    if (!best)
+        return nullptr;
+    HICON icon = ImageList_GetIcon(reinterpret_cast<HIMAGELIST>(best), index, ILD_TRANSPARENT);
+    best->Release();
+    return icon;
+}
+
 // The shell's icon of a folder or of a plain file.
 HICON ShellIcon(bool folder, int s) {
     SHFILEINFOW info{};
     if (SHGetFileInfoW(folder ? L"folder" : L"file.txt",
                        folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &info,
-                       sizeof info, SHGFI_ICONLOCATION | SHGFI_USEFILEATTRIBUTES))
-        if (HICON icon = IconFrom(info.szDisplayName, info.iIcon, s))
-            return icon;
-    SHSTOCKICONINFO stock{};
-    stock.cbSize = sizeof stock;
-    if (SUCCEEDED(
-            SHGetStockIconInfo(folder ? SIID_FOLDER : SIID_DOCNOASSOC, SHGSI_ICONLOCATION, &stock)))
-        if (HICON icon = IconFrom(stock.szPath, stock.iIcon, s))
+                       sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
+        if (HICON icon = SystemImage(info.iIcon, s))
             return icon;
     return ApplicationIcon(s);
 }
 
+// The shell's icon of a disc drive: its stock icon, else that of the
+// machine's first disc drive, else the one shell32 holds.
 HICON DriveIcon(int s) {
-    SHSTOCKICONINFO info{};
-    info.cbSize = sizeof info;
-    if (SUCCEEDED(SHGetStockIconInfo(SIID_DRIVECD, SHGSI_ICONLOCATION, &info)))
-        if (HICON icon = IconFrom(info.szPath, info.iIcon, s))
+    SHSTOCKICONINFO stock{};
+    stock.cbSize = sizeof stock;
+    if (SUCCEEDED(SHGetStockIconInfo(SIID_DRIVECD, SHGSI_SYSICONINDEX, &stock)))
+        if (HICON icon = SystemImage(stock.iSysImageIndex, s))
             return icon;
+    const DWORD drives = GetLogicalDrives();
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        if (!(drives & (1u << (letter - L'A'))) || GetDriveTypeW(root) != DRIVE_CDROM)
+            continue;
+        SHFILEINFOW info{};
+        if (SHGetFileInfoW(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX))
+            if (HICON icon = SystemImage(info.iIcon, s))
+                return icon;
+        break;
+    }
     if (HICON icon = IconFrom(L"shell32.dll", 11, s))
         return icon;
     return ApplicationIcon(s);
