@@ -1,10 +1,11 @@
-// The burning window at 100 % and 150 %, each in a program started again at
+// The burning window at 100 %, 150 % and 200 %, each in a program started again at
 // that display resolution, with a recorder of the test's own so that every
 // control has something to show. What is checked is what a person sees:
 // every control inside the window and clear of the others, every label and
 // button as large as its text in its own font, the log's and the device
 // list's icons at the scale's size, the log's one column across the list;
-// and the same again once the window is moved to a monitor at 150 %.
+// and the same again once the window is moved to a monitor at 150 % (from
+// there, to one at 100 %).
 // Before the other test support, whose file helpers share names with the
 // system's that it calls.
 #include "support/log_pixels.h"
@@ -37,7 +38,7 @@ TEST_P(BurnWindowAtScale, IsWhole) {
     EXPECT_EQ(run.exitCode, 0u) << run.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(, BurnWindowAtScale, ::testing::Values(96, 144),
+INSTANTIATE_TEST_SUITE_P(, BurnWindowAtScale, ::testing::Values(96, 144, 192),
                          [](const ::testing::TestParamInfo<int>& dpi) {
                              return std::to_string(dpi.param);
                          });
@@ -172,7 +173,9 @@ void Shot(HWND window, int dpi, const std::string& name) {
 void Expect(const Seen& s, int dpi) {
     SCOPED_TRACE("at " + std::to_string(dpi) + " DPI");
     EXPECT_EQ(s.faults, std::vector<std::string>{});
-    const SIZE work = dpi >= 120 ? SIZE{1920, 1080 - 60} : SIZE{1366, 768 - 40};
+    const SIZE work = dpi >= 192   ? SIZE{2560, 1600 - 80}
+                      : dpi >= 120 ? SIZE{1920, 1080 - 60}
+                                   : SIZE{1366, 768 - 40};
     EXPECT_LE(s.window.cx, work.cx);
     EXPECT_LE(s.window.cy, work.cy);
     EXPECT_EQ(s.logIcon, MulDiv(16, dpi, 96));
