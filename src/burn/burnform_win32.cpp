@@ -147,15 +147,8 @@ HICON IconFrom(const wchar_t* file, int index, int s) {
     return nullptr;
 }
 
-// The system's application icon at s x s: what stands in for a picture
-// the shell does not give.
-HICON ApplicationIcon(int s) {
-    if (auto icon = static_cast<HICON>(LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, s, s, 0)))
-        return icon;
-    return CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
-}
-
-// One of the system's message icons at s x s.
+// One of the system's icons at s x s (the application's stands in for a
+// picture the shell does not give).
 HICON SystemIcon(const wchar_t* which, int s) {
     if (auto icon = static_cast<HICON>(LoadImageW(nullptr, which, IMAGE_ICON, s, s, 0)))
         return icon;
@@ -204,7 +197,7 @@ HICON ShellIcon(bool folder, int s) {
                        sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
         if (HICON icon = SystemImage(info.iIcon, s))
             return icon;
-    return ApplicationIcon(s);
+    return SystemIcon(IDI_APPLICATION, s);
 }
 
 // The shell's icon of a disc drive: its stock icon, else that of the
@@ -228,7 +221,7 @@ HICON DriveIcon(int s) {
     }
     if (HICON icon = IconFrom(L"shell32.dll", 11, s))
         return icon;
-    return ApplicationIcon(s);
+    return SystemIcon(IDI_APPLICATION, s);
 }
 
 // The side of the log's small icons at dpi: the system's small icon size
@@ -485,7 +478,8 @@ private:
         ApplyItemHeights(m);
 
         // The drive and disc buttons share the width of the window in
-        // equal parts; "&Close" is as wide as they are, under "Close &Tray".
+        // equal parts; they set that width, so "&Close", as many characters
+        // wide, lines up under "Close &Tray".
         using win::layout::Item;
         constexpr int kButtonChars = 15;
         auto wide = [](HWND b) { return Item(b).Chars(kButtonChars).GrowX(); };
