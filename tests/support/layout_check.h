@@ -139,6 +139,10 @@ inline bool Contains(const RECT& outer, const RECT& inner) {
 // Whether a lies inside b where b may hold it: a group box's frame, or a
 // tab control's display area (its pages sit there as its siblings).
 inline bool HeldBy(HWND a, HWND b) {
+    // An up-down control shares the border of the edit it belongs to.
+    if (Is(ClassOf(b), L"msctls_updown32") &&
+        reinterpret_cast<HWND>(SendMessageW(b, UDM_GETBUDDY, 0, 0)) == a)
+        return true;
     RECT ra{}, rb{};
     GetWindowRect(a, &ra);
     GetWindowRect(b, &rb);
@@ -232,9 +236,13 @@ inline std::string TextFit(HWND h, int dpi) {
         if (ww > width)
             out += std::string(what) + " word \"" + Narrow(word) + "\" needs " +
                    std::to_string(ww + needW) + " px wide, has " + std::to_string(width + needW);
-        if (s.cy + needH > ch)
-            out += (out.empty() ? "" : "; ") + std::string(what) + " text wrapped needs " +
-                   std::to_string(s.cy + needH) + " px high, has " + std::to_string(ch);
+        if (s.cy + needH > ch) {
+            SIZE one = m.Text(text, flags | DT_SINGLELINE);
+            out += (out.empty() ? "" : "; ") + std::string(what) + " text wrapped at " +
+                   std::to_string(width) + " px needs " + std::to_string(s.cy + needH) +
+                   " px high, has " + std::to_string(ch) + " (on one line it needs " +
+                   Px(one.cx + needW, one.cy + needH) + ")";
+        }
         return out;
     };
     auto single = [&](UINT flags, int needW, int needH, const char* what) {
@@ -305,7 +313,11 @@ inline void Walk(HWND parent, HWND top, int dpi, const std::string& caption,
         HWND c = kids[i];
         RECT r{};
         GetWindowRect(c, &r);
-        if (!Contains(inside, r)) {
+        // A window parked wholly above or left of its parent is out of
+        // sight on purpose; children of a parent with scroll bars scroll.
+        const bool parked = r.right <= inside.left || r.bottom <= inside.top;
+        const bool scrolls = (GetWindowLongW(parent, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
+        if (!Contains(inside, r) && !parked && !scrolls) {
             RECT p = inside;
             MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&p), 2);
             out.push_back({LayoutRule::kOutsideParent, c, parent,
@@ -345,7 +357,9 @@ inline std::vector<LayoutFault> CheckLayout(HWND top) {
     RECT outer{};
     GetWindowRect(top, &outer);
     const SIZE work = TypicalWorkArea(dpi);
-    if (outer.right - outer.left > work.cx || outer.bottom - outer.top > work.cy)
+    // A maximized window takes the screen it is on, whatever its size.
+    if (!IsZoomed(top) &&
+        (outer.right - outer.left > work.cx || outer.bottom - outer.top > work.cy))
         out.push_back({LayoutRule::kTooBig, top, nullptr,
                        caption + ": the window is " +
                            Px(outer.right - outer.left, outer.bottom - outer.top) +
