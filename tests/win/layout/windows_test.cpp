@@ -90,10 +90,39 @@ void CloseLikeAUser(HWND w) {
         PostMessageW(w, WM_CLOSE, 0, 0);
 }
 
+// The windows closed by force, named for the failure.
+std::string g_forced;
+
 BOOL CALLBACK CloseAllBut(HWND h, LPARAM keep) {
-    if (IsWindowVisible(h) && h != reinterpret_cast<HWND>(keep))
+    if (IsWindowVisible(h) && h != reinterpret_cast<HWND>(keep)) {
+        wchar_t k[128] = {}, t[256] = {};
+        GetClassNameW(h, k, 128);
+        InternalGetWindowText(h, t, 256);
+        if (g_forced.size() < 2000)
+            g_forced += " " + Narrow(k) + " \"" + Narrow(t) + "\"";
         PostMessageW(h, WM_CLOSE, 0, 0);
+    }
     return TRUE;
+}
+
+// The visible, enabled top-level window the entry waits for: one that
+// is hidden or destroyed with the same caption may come first.
+BOOL CALLBACK MatchAwaited(HWND h, LPARAM p) {
+    auto* found = reinterpret_cast<std::pair<const Awaited*, HWND>*>(p);
+    wchar_t k[128] = {}, t[256] = {};
+    GetClassNameW(h, k, 128);
+    GetWindowTextW(h, t, 256);
+    const Awaited& a = *found->first;
+    if (!IsWindowVisible(h) || !IsWindowEnabled(h) || (!a.cls.empty() && a.cls != k) ||
+        (!a.caption.empty() && a.caption != t))
+        return TRUE;
+    found->second = h;
+    return FALSE;
+}
+HWND FindAwaited(const Awaited& a) {
+    std::pair<const Awaited*, HWND> found{&a, nullptr};
+    EnumWindows(MatchAwaited, reinterpret_cast<LPARAM>(&found));
+    return found.second;
 }
 
 void CALLBACK LookForAwaited(HWND, UINT, UINT_PTR, DWORD) {
@@ -103,9 +132,8 @@ void CALLBACK LookForAwaited(HWND, UINT, UINT_PTR, DWORD) {
         Awaited* a = g_awaited[i].get();
         if (a->seen)
             continue;
-        HWND w = FindWindowW(a->cls.empty() ? nullptr : a->cls.c_str(),
-                             a->caption.empty() ? nullptr : a->caption.c_str());
-        if (!w || !IsWindowVisible(w) || !IsWindowEnabled(w))
+        HWND w = FindAwaited(*a);
+        if (!w)
             continue;
         a->seen = true;
         a->steps(w);
@@ -124,8 +152,8 @@ Awaited& Await(const std::wstring& cls, const std::wstring& caption,
     return *g_awaited.back();
 }
 
-// The n-th (from 0) visible child of dlg of that class and caption, at any
-// depth.
+// The n-th (from 0) visible child of dlg of that class and caption (any
+// caption when empty), at any depth.
 struct ControlSearch {
     const wchar_t* cls;
     const std::wstring* text;
@@ -137,7 +165,7 @@ BOOL CALLBACK MatchControl(HWND h, LPARAM p) {
     wchar_t k[64] = {}, t[256] = {};
     GetClassNameW(h, k, 64);
     GetWindowTextW(h, t, 256);
-    if (!IsWindowVisible(h) || lstrcmpiW(k, s->cls) != 0 || *s->text != t)
+    if (!IsWindowVisible(h) || lstrcmpiW(k, s->cls) != 0 || (!s->text->empty() && *s->text != t))
         return TRUE;
     if (s->n-- > 0)
         return TRUE;
@@ -182,6 +210,7 @@ protected:
             GTEST_SKIP() << "runs at a display resolution of its own (LayoutAtDpi)";
         test::BecomePerMonitorAware();
         g_awaited.clear();
+        g_forced.clear();
         test::WritePlacedProject(project_.path(), "Layout Test",
                                  {{TAuObjectKind::Button, "Button1", 20, 20, 90, 25},
                                   {TAuObjectKind::ListBox, "ListBox1", 20, 60, 120, 80},
@@ -215,8 +244,8 @@ protected:
                 Sleep(100);
                 if (waited < 40000 || waited % 1000 != 0)
                     continue;
-                stuck_ = true;
                 EnumThreadWindows(ui, CloseAllBut, reinterpret_cast<LPARAM>(main_.load()));
+                stuck_ = true;
             }
         });
     }
@@ -255,7 +284,8 @@ protected:
         Pump(50);
         KillTimer(nullptr, timer);
         EXPECT_TRUE(a.seen) << name << " did not open";
-        EXPECT_FALSE(stuck_) << name << ": a window stayed open and was closed by force";
+        EXPECT_FALSE(stuck_) << name
+                             << ": windows stayed open and were closed by force:" << g_forced;
     }
 
     // An inspector row's "..." button on the node's row, as the user
@@ -419,7 +449,7 @@ TEST_F(LayoutChild, ActionSelectColor) {
     ActionParameters("SelectColor", L"SetObjectBackColor", L"Select Color");
 }
 TEST_F(LayoutChild, ActionTextEditor) {
-    ActionParameters("TextEditor", L"ObjectShowText", L"Text Editor");
+    ActionParameters("TextEditor", L"ObjectShowText", L"Text Editor", 0, L"Edit Text...");
 }
 
 // The item editors, from the inspector rows of the objects and the page.
@@ -455,7 +485,13 @@ TEST_F(LayoutChild, CursorEditor) {
 TEST_F(LayoutChild, GridSize) {
     Open("GridSize", L"", L"Grid Size", MenuItem({"Tools", "Grid Size..."}));
 }
+// What's New from the Help menu, and as it first shows at start, with its
+// "Show this on startup" check box.
 TEST_F(LayoutChild, WhatsNew) {
+    ASSERT_TRUE(test::WriteFile(program_ / "Tips.rtf", "{\\rtf1 Tips for this version.\\par}"));
+    // Started again now that there is something new to show.
+    form_.reset();
+    Open("WhatsNew-AtStart", L"", L"What's New?", [&] { OpenEditor(project_.path(), ""); });
     Open("WhatsNew", L"", L"What's New?", MenuItem({"Help", "What's New..."}));
 }
 TEST_F(LayoutChild, About) {
