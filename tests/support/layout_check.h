@@ -7,7 +7,8 @@
 //   tab's pages), and a combo box, which is measured closed;
 // - a label, check box, radio button or push button smaller than its text
 //   in its own font (with the box and its gap, or a button's margins);
-// - a window larger than the work area of a typical screen at its scale.
+// - a window larger than the work area of a typical screen at its scale
+//   (unless maximized or opened at its own monitor's work area).
 // The internals of common controls (a list view's header, a combo box's
 // edit, a pager's toolbar) are theirs to place and are not walked.
 // It may run on any thread of the process: it only sends messages that a
@@ -317,7 +318,10 @@ inline void Walk(HWND parent, HWND top, int dpi, const std::string& caption,
         // sight on purpose; children of a parent with scroll bars scroll.
         const bool parked = r.right <= inside.left || r.bottom <= inside.top;
         const bool scrolls = (GetWindowLongW(parent, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) != 0;
-        if (!Contains(inside, r) && !parked && !scrolls) {
+        // A tab control places the arrows that scroll its row of tabs itself.
+        const bool tabArrows =
+            Is(ClassOf(parent), L"SysTabControl32") && Is(ClassOf(c), L"msctls_updown32");
+        if (!Contains(inside, r) && !parked && !scrolls && !tabArrows) {
             RECT p = inside;
             MapWindowPoints(HWND_DESKTOP, top, reinterpret_cast<POINT*>(&p), 2);
             out.push_back({LayoutRule::kOutsideParent, c, parent,
@@ -357,8 +361,13 @@ inline std::vector<LayoutFault> CheckLayout(HWND top) {
     RECT outer{};
     GetWindowRect(top, &outer);
     const SIZE work = TypicalWorkArea(dpi);
-    // A maximized window takes the screen it is on, whatever its size.
-    if (!IsZoomed(top) &&
+    // A maximized window, or one opened at its monitor's work area, takes
+    // the screen it is on, whatever its size.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(top, MONITOR_DEFAULTTONEAREST), &monitor);
+    const bool screenSized = EqualRect(&outer, &monitor.rcWork) != FALSE;
+    if (!IsZoomed(top) && !screenSized &&
         (outer.right - outer.left > work.cx || outer.bottom - outer.top > work.cy))
         out.push_back({LayoutRule::kTooBig, top, nullptr,
                        caption + ": the window is " +
