@@ -4,13 +4,17 @@
 // - a control that sticks out of its parent's client area (at any depth);
 // - two sibling controls that overlap, except a control that lies wholly
 //   inside a group box or inside the display area of a tab control (the
-//   tab's pages), and a combo box, which is measured closed;
+//   tab's pages) and an up-down control on its edit's border; a combo box
+//   is measured closed;
 // - a label, check box, radio button or push button smaller than its text
 //   in its own font (with the box and its gap, or a button's margins);
 // - a window larger than the work area of a typical screen at its scale
 //   (unless maximized or opened at its own monitor's work area).
 // The internals of common controls (a list view's header, a combo box's
-// edit, a pager's toolbar) are theirs to place and are not walked.
+// edit, a pager's toolbar, a tab control's arrows) are theirs to place and
+// are not walked. Children of a window with scroll bars scroll, and a
+// child parked wholly above or left of its parent is out of sight on
+// purpose: neither counts as outside.
 // It may run on any thread of the process: it only sends messages that a
 // window's thread answers while it runs its message loop.
 #pragma once
@@ -239,10 +243,15 @@ inline std::string TextFit(HWND h, int dpi) {
                    std::to_string(ww + needW) + " px wide, has " + std::to_string(width + needW);
         if (s.cy + needH > ch) {
             SIZE one = m.Text(text, flags | DT_SINGLELINE);
-            out += (out.empty() ? "" : "; ") + std::string(what) + " text wrapped at " +
-                   std::to_string(width) + " px needs " + std::to_string(s.cy + needH) +
-                   " px high, has " + std::to_string(ch) + " (on one line it needs " +
-                   Px(one.cx + needW, one.cy + needH) + ")";
+            out += out.empty() ? "" : "; ";
+            if (s.cy <= one.cy) // one line, too low
+                out += std::string(what) + " needs " + std::to_string(s.cy + needH) +
+                       " px high, has " + std::to_string(ch);
+            else
+                out += std::string(what) + " text wraps at " + std::to_string(width + needW) +
+                       " px and needs " + std::to_string(s.cy + needH) + " px high, has " +
+                       std::to_string(ch) + " (on one line it needs " +
+                       Px(one.cx + needW, one.cy + needH) + ")";
         }
         return out;
     };

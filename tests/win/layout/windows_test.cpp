@@ -254,6 +254,8 @@ protected:
     // the child's resolution, and a picture of it kept.
     void Inspect(HWND w, const std::string& name) {
         ASSERT_NE(w, nullptr) << name;
+        // Let it finish showing: what it posts to itself, then its painting.
+        test::Pump(150);
         RedrawWindow(w, nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
         for (const test::LayoutFault& f : test::CheckLayout(w))
@@ -319,14 +321,16 @@ protected:
     void ActionParameters(const std::string& name, const std::wstring& kind,
                           const std::wstring& caption, int n = 0,
                           const std::wstring& button = L"Select...") {
-        Open("ActionEditor-" + name, L"", L"Actions (OnClick)", RowButton("Button1", "OnClick"),
-             [&](HWND dlg) {
-                 Press(dlg, L"&Add...");
-                 Choose(Control(dlg, L"ComboBox", L"", 0), kind);
-                 Awaited& param = Await(L"", caption, [&](HWND w) { Inspect(w, name); });
-                 Press(dlg, button, n);
-                 EXPECT_TRUE(param.seen) << name << " did not open";
-             });
+        Open(
+            "ActionEditor-" + name, L"", L"Actions (OnClick)", RowButton("Button1", "OnClick"),
+            [&](HWND dlg) {
+                Press(dlg, L"&Add...");
+                Choose(Control(dlg, L"ComboBox", L"", 0), kind);
+                Awaited& param = Await(L"", caption, [&](HWND w) { Inspect(w, name); });
+                Press(dlg, button, n);
+                EXPECT_TRUE(param.seen) << name << " did not open";
+            },
+            false);
     }
 
     test::TempDir project_;
@@ -385,12 +389,15 @@ TEST_F(LayoutChild, PublishDialog) {
 // burning window (under Wine without a recorder, it says so and offers an
 // image file).
 TEST_F(LayoutChild, BurnWindow) {
-    Open("PublishDialog-ForBurning", L"OrvexaPublishDialog", L"",
-         MenuItem({"File", "Save and Publish..."}), [&](HWND dialog) {
-             Awaited& burn = Await(L"", L"Burn CD/DVD", [&](HWND w) { Inspect(w, "BurnWindow"); });
-             Press(dialog, L"OK");
-             EXPECT_TRUE(burn.seen) << "the burning window did not open";
-         });
+    Open(
+        "PublishDialog-ForBurning", L"OrvexaPublishDialog", L"",
+        MenuItem({"File", "Save and Publish..."}),
+        [&](HWND dialog) {
+            Awaited& burn = Await(L"", L"Burn CD/DVD", [&](HWND w) { Inspect(w, "BurnWindow"); });
+            Press(dialog, L"OK");
+            EXPECT_TRUE(burn.seen) << "the burning window did not open";
+        },
+        false);
 }
 
 // The publish dialog's CD information "Change..." asks for an icon file,
@@ -398,19 +405,22 @@ TEST_F(LayoutChild, BurnWindow) {
 // show: the file dialog (the system's own) is closed unanswered, the input
 // window checked.
 TEST_F(LayoutChild, InputWindow) {
-    Open("PublishDialog-ForInput", L"OrvexaPublishDialog", L"",
-         MenuItem({"File", "Save and Publish..."}), [&](HWND dialog) {
-             _putenv("ORVEXA_MESSAGE_LOG=");
-             MessageLog::Reload();
-             Await(L"#32770", L"", [](HWND) {});
-             Awaited& input =
-                 Await(L"OrvexaInputBox", L"", [&](HWND w) { Inspect(w, "InputWindow"); });
-             // The second of the two "Change..." buttons, in "CD Information".
-             Press(dialog, L"Change...", 1);
-             _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-             MessageLog::Reload();
-             EXPECT_TRUE(input.seen) << "the input window did not open";
-         });
+    Open(
+        "PublishDialog-ForInput", L"OrvexaPublishDialog", L"",
+        MenuItem({"File", "Save and Publish..."}),
+        [&](HWND dialog) {
+            _putenv("ORVEXA_MESSAGE_LOG=");
+            MessageLog::Reload();
+            Await(L"#32770", L"", [](HWND) {});
+            Awaited& input =
+                Await(L"OrvexaInputBox", L"", [&](HWND w) { Inspect(w, "InputWindow"); });
+            // The second of the two "Change..." buttons, in "CD Information".
+            Press(dialog, L"Change...", 1);
+            _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
+            MessageLog::Reload();
+            EXPECT_TRUE(input.seen) << "the input window did not open";
+        },
+        false);
 }
 
 TEST_F(LayoutChild, ExecutableFileInformation) {
@@ -419,12 +429,17 @@ TEST_F(LayoutChild, ExecutableFileInformation) {
          RowButton("Layout Test", "ExecutableFile"));
 }
 
+// The action list editor, and its rows as each kind of action lays them
+// out (their captions differ from kind to kind).
 TEST_F(LayoutChild, ActionEditor) {
     Open("ActionEditor", L"", L"Actions (OnClick)", RowButton("Button1", "OnClick"), [&](HWND dlg) {
-        // The rows of an action with many: a message and its buttons.
         Press(dlg, L"&Add...");
-        Choose(Control(dlg, L"ComboBox", L"", 0), L"ShowMessage");
-        Inspect(dlg, "ActionEditor-ShowMessage");
+        for (const wchar_t* kind :
+             {L"ShowMessage", L"GoToPage", L"OpenRunFile", L"PlaySound", L"LaunchMedia",
+              L"SetObjectBackColor", L"ObjectShowText", L"IfThenElse", L"CopyFile"}) {
+            Choose(Control(dlg, L"ComboBox", L"", 0), kind);
+            Inspect(dlg, "ActionEditor-" + Narrow(kind));
+        }
     });
 }
 
