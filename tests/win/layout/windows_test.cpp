@@ -270,12 +270,16 @@ protected:
         ++inspected_;
     }
 
-    // Opens a window with open() and checks it (then steps, when given),
-    // waiting for it by class or caption; it is closed afterwards.
+    // Opens a window with open() and checks it (unless check is false: a
+    // window that only leads to the one checked), then runs steps, when
+    // given; the window is waited for by class or caption, and closed
+    // afterwards.
     void Open(const std::string& name, const std::wstring& cls, const std::wstring& caption,
-              const std::function<void()>& open, const std::function<void(HWND)>& steps = nullptr) {
-        Awaited& a = Await(cls, caption, [this, name, steps](HWND w) {
-            Inspect(w, name);
+              const std::function<void()>& open, const std::function<void(HWND)>& steps = nullptr,
+              bool check = true) {
+        Awaited& a = Await(cls, caption, [this, name, steps, check](HWND w) {
+            if (check)
+                Inspect(w, name);
             if (steps)
                 steps(w);
         });
