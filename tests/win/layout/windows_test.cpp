@@ -486,10 +486,11 @@ TEST_F(LayoutChild, ListViewColumns) {
          RowButton("ListView1", "ReportColumns"));
 }
 TEST_F(LayoutChild, MenuItems) {
-    Open("MenuItems", L"", L"Menu Editor", RowButton("Home", "MenuBarItems"));
+    Open("MenuItems", L"", L"Menu Editor", RowButton("Home [Main]", "MenuBarItems"));
 }
 TEST_F(LayoutChild, StatusPanels) {
-    Open("StatusPanels", L"", L"Status Bar Panels Editor", RowButton("Home", "StatusBarPanels"));
+    Open("StatusPanels", L"", L"Status Bar Panels Editor",
+         RowButton("Home [Main]", "StatusBarPanels"));
 }
 
 TEST_F(LayoutChild, PictureEditor) {
