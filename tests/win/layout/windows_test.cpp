@@ -261,11 +261,14 @@ protected:
         for (const test::LayoutFault& f : test::CheckLayout(w))
             ADD_FAILURE() << "[" << name << " @" << dpi_ << "] " << f.message;
         EXPECT_EQ(win::WindowDpi(w), dpi_) << name << " is not at the display's resolution";
-        RECT r{};
-        GetWindowRect(w, &r);
-        gfx::Image shot = win::CaptureScreen(r);
-        if (shot.Empty())
-            shot = win::CaptureWindow(w, false);
+        // What the window drew, frame included; the screen where the
+        // window cannot be read (under Wine the screen may lag behind).
+        gfx::Image shot = win::CaptureWindow(w, false);
+        if (shot.Empty()) {
+            RECT r{};
+            GetWindowRect(w, &r);
+            shot = win::CaptureScreen(r);
+        }
         test::KeepShot(shot, std::to_string(dpi_) + "-" + name);
         ++inspected_;
     }
