@@ -19,6 +19,7 @@ const LateBound& Platform() {
         Load(user, "GetDpiForSystem", t.GetDpiForSystem);
         Load(user, "AdjustWindowRectExForDpi", t.AdjustWindowRectExForDpi);
         Load(user, "GetSystemMetricsForDpi", t.GetSystemMetricsForDpi);
+        Load(user, "SystemParametersInfoForDpi", t.SystemParametersInfoForDpi);
         // Loaded for the life of the process, as the table is.
         HMODULE shcore = LoadLibraryW(L"shcore.dll");
         Load(shcore, "GetDpiForMonitor", t.GetDpiForMonitor);

@@ -3,6 +3,7 @@
 #include "base/ansi.h"
 #include "win/modal.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orv::editor::actions {
@@ -25,9 +26,9 @@ void Register() {
 }
 } // namespace
 
-Form::Form(const std::string& caption, int width, int height, bool resizable) {
+Form::Form(const std::string& caption, int width, int height, bool resizable)
+    : resizable_(resizable) {
     Register();
-    font_ = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     DWORD style =
         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (resizable ? WS_THICKFRAME : 0);
     RECT r{0, 0, width, height};
@@ -37,6 +38,8 @@ Form::Form(const std::string& caption, int width, int height, bool resizable) {
                             nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Form::Proc));
+    // The dialog font at the form's resolution, kept by its layout.
+    win::layout::Prepare(hwnd_);
 }
 
 Form::~Form() {
@@ -46,32 +49,57 @@ Form::~Form() {
     }
 }
 
+HWND Form::Made(HWND control, Handler handler) {
+    if (handler)
+        handlers_[GetDlgCtrlID(control)] = std::move(handler);
+    return control;
+}
+
+HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, Handler handler,
+               DWORD exStyle) {
+    return Made(win::layout::MakeChild(hwnd_, cls, text, style, exStyle, nextId_++),
+                std::move(handler));
+}
+
 HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
                Handler handler, DWORD exStyle) {
-    int id = nextId_++;
-    HWND c = CreateWindowExW(exStyle, cls, Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x, y,
-                             w, h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    if (handler)
-        handlers_[id] = std::move(handler);
+    HWND c = Add(cls, text, style, std::move(handler), exStyle);
+    MoveWindow(c, x, y, w, h, FALSE);
     return c;
 }
 
 HWND Form::Label(const std::string& text, int x, int y, int w, int h) {
-    return Add(L"STATIC", text, SS_LEFT, x, y, w, h);
+    HWND l = Label(text);
+    MoveWindow(l, x, y, w, h, FALSE);
+    return l;
+}
+
+HWND Form::Label(const std::string& text) {
+    return Add(L"STATIC", text, SS_LEFT);
 }
 
 HWND Form::Group(const std::string& text, int x, int y, int w, int h) {
-    HWND g = Add(L"BUTTON", text, BS_GROUPBOX, x, y, w, h, nullptr, WS_EX_TRANSPARENT);
+    HWND g = Group(text);
+    MoveWindow(g, x, y, w, h, FALSE);
+    return g;
+}
+
+HWND Form::Group(const std::string& text) {
+    HWND g = Add(L"BUTTON", text, BS_GROUPBOX, nullptr, WS_EX_TRANSPARENT);
     SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return g;
 }
 
 HWND Form::Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
                   int id) {
+    HWND b = Button(text, std::move(click), id);
+    MoveWindow(b, x, y, w, h, FALSE);
+    return b;
+}
+
+HWND Form::Button(const std::string& text, std::function<void()> click, int id) {
     DWORD style = WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
-    HWND b = Add(L"BUTTON", text, style, x, y, w, h, [click](int code) {
+    HWND b = Add(L"BUTTON", text, style, [click](int code) {
         if (code == BN_CLICKED && click)
             click();
     });
@@ -89,33 +117,100 @@ HWND Form::Button(const std::string& text, int x, int y, int w, int h, std::func
 }
 
 HWND Form::Edit(int x, int y, int w, int h, Handler handler, DWORD extra) {
-    return Add(L"EDIT", "", WS_TABSTOP | extra, x, y, w, h, std::move(handler), WS_EX_CLIENTEDGE);
+    HWND e = Edit(std::move(handler), extra);
+    MoveWindow(e, x, y, w, h, FALSE);
+    return e;
+}
+
+HWND Form::Edit(Handler handler, DWORD extra) {
+    return Add(L"EDIT", "", WS_TABSTOP | extra, std::move(handler), WS_EX_CLIENTEDGE);
 }
 
 HWND Form::Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click) {
-    return Add(L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, x, y, w, h, [click](int code) {
+    HWND c = Check(text, std::move(click));
+    MoveWindow(c, x, y, w, h, FALSE);
+    return c;
+}
+
+HWND Form::Check(const std::string& text, std::function<void()> click) {
+    return Add(L"BUTTON", text, WS_TABSTOP | BS_AUTOCHECKBOX, [click](int code) {
         if (code == BN_CLICKED && click)
             click();
     });
 }
 
 HWND Form::Combo(int x, int y, int w, int h, Handler handler, bool withText, DWORD extra) {
+    HWND c = Combo(std::move(handler), withText, extra);
+    MoveWindow(c, x, y, w, h, FALSE);
+    return c;
+}
+
+HWND Form::Combo(Handler handler, bool withText, DWORD extra) {
     DWORD style = WS_TABSTOP | WS_VSCROLL |
                   (withText ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST) | extra;
-    return Add(L"COMBOBOX", "", style, x, y, w, h, std::move(handler));
+    return Add(L"COMBOBOX", "", style, std::move(handler));
+}
+
+std::vector<HWND> Form::OkCancel() {
+    HWND ok = Button(
+        "&OK", [this] { Close(true); }, IDOK);
+    HWND cancel = Button(
+        "&Cancel", [this] { Close(false); }, IDCANCEL);
+    return {ok, cancel};
+}
+
+void Form::Arrange(win::layout::Item root, win::layout::Options options) {
+    options.resizable = options.resizable || resizable_;
+    win::layout::Attach(hwnd_, std::move(root), std::move(options));
+}
+
+win::layout::Item Form::Room(const wchar_t* cls, DWORD style, const std::vector<std::string>& texts,
+                             HWND shown) {
+    // A container of a gap counts as shown, so the cell keeps its room
+    // (and shown its place) while every control in it is hidden.
+    std::vector<win::layout::Item> cell{win::layout::Stack({win::layout::Gap(0)})};
+    if (shown)
+        cell.push_back(win::layout::Item(shown).GrowX());
+    // Only the texts near the widest in the form's font need a copy: the
+    // widest at another resolution is among them. Fewer copies keep the
+    // layout passes short.
+    std::vector<int> widths;
+    int widest = 0;
+    {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, Font());
+        for (const std::string& t : texts) {
+            std::wstring w = Widen(t);
+            SIZE e{};
+            GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &e);
+            widths.push_back(e.cx);
+            widest = std::max<int>(widest, e.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+    }
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (widths[i] * 10 < widest * 9 ||
+            std::find(kept.begin(), kept.end(), texts[i]) != kept.end())
+            continue;
+        kept.push_back(texts[i]);
+        HWND copy = win::layout::MakeChild(hwnd_, cls, texts[i], style);
+        ShowWindow(copy, SW_HIDE);
+        EnableWindow(copy, FALSE);
+        cell.push_back(win::layout::Item(copy));
+    }
+    // The cell keeps its room but takes none that is left over.
+    return win::layout::Stack(std::move(cell)).GrowX(0);
 }
 
 bool Form::RunModal(HWND owner, int left, int top) {
-    RECT r;
-    GetWindowRect(hwnd_, &r);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    if (left == 0 || top == 0) {
-        left = (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
-        top = (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
-    }
     if (owner)
         SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-    SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (left == 0 || top == 0)
+        win::layout::CenterOn(hwnd_, owner);
+    else
+        SetWindowPos(hwnd_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     done_ = false;
     win::RunModalLoop(
         hwnd_, owner, [this] { return done_; },
