@@ -293,6 +293,8 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
 }
 
 void ActionsForm::Rescaled(const win::layout::Metrics& m) {
+    // The list's kind pictures, drawn at the new size.
+    ListView_SetImageList(list_, KindImages(MulDiv(16, m.dpi, 96)), LVSIL_SMALL);
     const int item = KindRowHeight(m);
     if (SendMessageW(kind_, CB_GETITEMHEIGHT, 0, 0) != item) {
         SendMessageW(kind_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
