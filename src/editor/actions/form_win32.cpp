@@ -61,40 +61,14 @@ HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, Handler
                 std::move(handler));
 }
 
-HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
-               Handler handler, DWORD exStyle) {
-    HWND c = Add(cls, text, style, std::move(handler), exStyle);
-    MoveWindow(c, x, y, w, h, FALSE);
-    return c;
-}
-
-HWND Form::Label(const std::string& text, int x, int y, int w, int h) {
-    HWND l = Label(text);
-    MoveWindow(l, x, y, w, h, FALSE);
-    return l;
-}
-
 HWND Form::Label(const std::string& text) {
     return Add(L"STATIC", text, SS_LEFT);
-}
-
-HWND Form::Group(const std::string& text, int x, int y, int w, int h) {
-    HWND g = Group(text);
-    MoveWindow(g, x, y, w, h, FALSE);
-    return g;
 }
 
 HWND Form::Group(const std::string& text) {
     HWND g = Add(L"BUTTON", text, BS_GROUPBOX, nullptr, WS_EX_TRANSPARENT);
     SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return g;
-}
-
-HWND Form::Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
-                  int id) {
-    HWND b = Button(text, std::move(click), id);
-    MoveWindow(b, x, y, w, h, FALSE);
-    return b;
 }
 
 HWND Form::Button(const std::string& text, std::function<void()> click, int id) {
@@ -116,20 +90,8 @@ HWND Form::Button(const std::string& text, std::function<void()> click, int id) 
     return b;
 }
 
-HWND Form::Edit(int x, int y, int w, int h, Handler handler, DWORD extra) {
-    HWND e = Edit(std::move(handler), extra);
-    MoveWindow(e, x, y, w, h, FALSE);
-    return e;
-}
-
 HWND Form::Edit(Handler handler, DWORD extra) {
     return Add(L"EDIT", "", WS_TABSTOP | extra, std::move(handler), WS_EX_CLIENTEDGE);
-}
-
-HWND Form::Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click) {
-    HWND c = Check(text, std::move(click));
-    MoveWindow(c, x, y, w, h, FALSE);
-    return c;
 }
 
 HWND Form::Check(const std::string& text, std::function<void()> click) {
@@ -137,12 +99,6 @@ HWND Form::Check(const std::string& text, std::function<void()> click) {
         if (code == BN_CLICKED && click)
             click();
     });
-}
-
-HWND Form::Combo(int x, int y, int w, int h, Handler handler, bool withText, DWORD extra) {
-    HWND c = Combo(std::move(handler), withText, extra);
-    MoveWindow(c, x, y, w, h, FALSE);
-    return c;
 }
 
 HWND Form::Combo(Handler handler, bool withText, DWORD extra) {

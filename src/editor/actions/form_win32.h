@@ -28,21 +28,8 @@ public:
     // Child controls. The handler gets the notification code (BN_CLICKED,
     // EN_CHANGE, CBN_SELCHANGE, ...).
     using Handler = std::function<void(int code)>;
-    HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
-             Handler handler = nullptr, DWORD exStyle = 0);
-    HWND Label(const std::string& text, int x, int y, int w, int h = 16);
-    // A group frame with a title, kept below the controls it surrounds.
-    HWND Group(const std::string& text, int x, int y, int w, int h);
-    HWND Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
-                int id = 0);
-    HWND Edit(int x, int y, int w, int h, Handler handler, DWORD extra = ES_AUTOHSCROLL);
-    HWND Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click);
-    // A drop-down list (editable when withText).
-    HWND Combo(int x, int y, int w, int h, Handler handler, bool withText = false, DWORD extra = 0);
-
-    // The same controls without a position, for forms laid out by
-    // Arrange: they are placed by the layout in units of the form's font
-    // and resolution.
+    // They are placed by the layout (Arrange) in units of the form's font
+    // and resolution. A group frame is kept below the controls it holds.
     HWND Add(const wchar_t* cls, const std::string& text, DWORD style, Handler handler = nullptr,
              DWORD exStyle = 0);
     HWND Label(const std::string& text);
