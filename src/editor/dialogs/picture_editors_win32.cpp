@@ -318,16 +318,19 @@ bool EditRichText(HWND owner, std::string& document) {
         const char* text;
     } commands[] = {
         {kNew, "Clear"}, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"}, {kUndo, "Undo"}};
-    std::vector<win::layout::Item> commandRow;
+    // The editing commands head the column of buttons beside the text.
+    std::vector<win::layout::Item> side;
     for (const auto& c : commands)
-        commandRow.push_back(
-            win::layout::Item(MakeChild(w, L"BUTTON", c.text, WS_TABSTOP, 0, c.id)).MinDlu(30, 0));
+        side.push_back(
+            win::layout::Item(MakeChild(w, L"BUTTON", c.text, WS_TABSTOP, 0, c.id)).GrowX());
     HWND edit = MakeChild(w, RICHEDIT_CLASSW, "",
                           WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN |
                               ES_AUTOVSCROLL,
                           WS_EX_CLIENTEDGE, kEdit);
     HWND note = MakeChild(w, L"STATIC", "Font properties apply to the selected text.", 0, 0, kNote);
-    std::vector<win::layout::Item> side{win::layout::Item(note).Wrap(16), win::layout::Stretch()};
+    side.push_back(win::layout::Gap(4));
+    side.push_back(win::layout::Item(note).Wrap(16));
+    side.push_back(win::layout::Stretch());
     const std::pair<const char*, int> sideButtons[] = {{"&OK", IDOK},
                                                        {"&Cancel", IDCANCEL},
                                                        {"&Load...", kLoad},
@@ -349,11 +352,11 @@ bool EditRichText(HWND owner, std::string& document) {
         SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
     };
     using win::layout::Item;
-    m.Arrange(Column({Row({Item(names).Chars(24), Row({Item(sizeBox).Chars(4), spin}, 0),
-                           colorButton, win::layout::Gap(4), Row(std::move(commandRow), 2)}),
-                      Row(std::move(toolRow), 2),
-                      Row({Item(edit).Chars(88).Lines(20), Column(std::move(side))})}),
-              options);
+    m.Arrange(
+        Column({Row({Item(names).Chars(24), Row({Item(sizeBox).Chars(4), spin}, 0), colorButton}),
+                Row(std::move(toolRow), 2),
+                Row({Item(edit).Chars(88).Lines(20).GrowY(), Column(std::move(side))})}),
+        options);
     // New text gets MS Sans Serif at the size an 11-pixel font has here.
     CHARFORMAT2W base{};
     base.cbSize = sizeof base;
