@@ -9,7 +9,7 @@ namespace {
 constexpr const wchar_t* kClass = L"OrvexaSmallEditor";
 }
 
-Modal::Modal(const std::string& caption) {
+Modal::Modal(const std::string& caption, bool resizable) {
     static bool registered = false;
     if (!registered) {
         WNDCLASSW wc{};
@@ -23,8 +23,8 @@ Modal::Modal(const std::string& caption) {
     }
     // Sized by the layout once its users have described it.
     hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, win::Widen(caption).c_str(),
-                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, nullptr, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | (resizable ? WS_THICKFRAME : 0), 0,
+                            0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     win::layout::Prepare(hwnd_);
 }

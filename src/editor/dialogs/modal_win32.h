@@ -18,7 +18,9 @@ class Modal {
 public:
     using Handler = std::function<LRESULT(UINT msg, WPARAM wp, LPARAM lp, bool& handled)>;
 
-    explicit Modal(const std::string& caption);
+    // A resizable window has a sizing frame (give Arrange resizable
+    // options).
+    explicit Modal(const std::string& caption, bool resizable = false);
     ~Modal();
     Modal(const Modal&) = delete;
     Modal& operator=(const Modal&) = delete;

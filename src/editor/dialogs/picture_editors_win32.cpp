@@ -275,7 +275,7 @@ bool EditRichText(HWND owner, std::string& document) {
     static HMODULE lib = LoadLibraryW(L"riched20.dll");
     if (!lib)
         return false;
-    Modal m("Rich Editor");
+    Modal m("Rich Editor", true);
     HWND w = m.Handle();
     HWND names = MakeChild(w, WC_COMBOBOXW, "",
                            WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, kFontName);
@@ -318,19 +318,15 @@ bool EditRichText(HWND owner, std::string& document) {
         const char* text;
     } commands[] = {
         {kNew, "Clear"}, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"}, {kUndo, "Undo"}};
-    // The editing commands head the column of buttons beside the text.
-    std::vector<win::layout::Item> side;
+    std::vector<win::layout::Item> commandRow;
     for (const auto& c : commands)
-        side.push_back(
-            win::layout::Item(MakeChild(w, L"BUTTON", c.text, WS_TABSTOP, 0, c.id)).GrowX());
+        commandRow.push_back(MakeChild(w, L"BUTTON", c.text, WS_TABSTOP, 0, c.id));
     HWND edit = MakeChild(w, RICHEDIT_CLASSW, "",
                           WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN |
                               ES_AUTOVSCROLL,
                           WS_EX_CLIENTEDGE, kEdit);
     HWND note = MakeChild(w, L"STATIC", "Font properties apply to the selected text.", 0, 0, kNote);
-    side.push_back(win::layout::Gap(4));
-    side.push_back(win::layout::Item(note).Wrap(16));
-    side.push_back(win::layout::Stretch());
+    std::vector<win::layout::Item> side{win::layout::Item(note).Wrap(16), win::layout::Stretch()};
     const std::pair<const char*, int> sideButtons[] = {{"&OK", IDOK},
                                                        {"&Cancel", IDCANCEL},
                                                        {"&Load...", kLoad},
@@ -352,10 +348,14 @@ bool EditRichText(HWND owner, std::string& document) {
         SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
     };
     using win::layout::Item;
+    // It opens at 660 x 400 (at 96 DPI) where the screen has the room, and
+    // the text takes what the window gains.
+    options.resizable = true;
+    options.openClient = SIZE{660, 400};
     m.Arrange(
         Column({Row({Item(names).Chars(24), Row({Item(sizeBox).Chars(4), spin}, 0), colorButton}),
-                Row(std::move(toolRow), 2),
-                Row({Item(edit).Chars(88).Lines(20).GrowY(), Column(std::move(side))})}),
+                Row(std::move(toolRow), 2), Row(std::move(commandRow), 2),
+                Row({Item(edit).Chars(50).Lines(10).Grow(), Column(std::move(side))}).GrowY()}),
         options);
     // New text gets MS Sans Serif at the size an 11-pixel font has here.
     CHARFORMAT2W base{};
