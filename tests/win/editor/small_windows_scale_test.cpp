@@ -59,6 +59,15 @@ std::vector<HWND> Children(HWND w, const wchar_t* cls) {
     return out;
 }
 
+// The last visible static control of w of that type (SS_ICON, ...).
+HWND StaticOfType(HWND w, LONG type) {
+    HWND found = nullptr;
+    for (HWND s : Children(w, L"Static"))
+        if ((GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) == type)
+            found = s;
+    return found;
+}
+
 SIZE ClientSize(HWND h) {
     RECT r{};
     GetClientRect(h, &r);
@@ -178,10 +187,7 @@ TEST_F(SmallWindowsChild, LabelsShowTheirWholeText) {
 // first row white from 0 to 11, silver from 12 to 23, white from 24.
 TEST_F(SmallWindowsChild, PicturePreviewGrowsWithTheDisplay) {
     Look(L"Image Editor", RowButton("Image1", "Image"), [](HWND w) {
-        HWND preview = nullptr;
-        for (HWND s : Children(w, L"Static"))
-            if ((GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) == SS_OWNERDRAW)
-                preview = s;
+        HWND preview = StaticOfType(w, SS_OWNERDRAW);
         ASSERT_NE(preview, nullptr);
         RECT r{};
         GetWindowRect(preview, &r);
@@ -222,10 +228,7 @@ TEST_F(SmallWindowsChild, RichTextKeepsItsMarginsAtScale) {
 TEST_F(SmallWindowsChild, FileInformationIconIsDrawnForTheScale) {
     Key('S', test::kCtrl);
     Look(L"Executable File Information", RowButton("Scale Test", "ExecutableFile"), [](HWND w) {
-        HWND icon = nullptr;
-        for (HWND s : Children(w, L"Static"))
-            if ((GetWindowLongW(s, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
-                icon = s;
+        HWND icon = StaticOfType(w, SS_ICON);
         ASSERT_NE(icon, nullptr);
         auto h = reinterpret_cast<HICON>(SendMessageW(icon, STM_GETICON, 0, 0));
         ASSERT_NE(h, nullptr);
