@@ -183,27 +183,40 @@ TEST_F(SmallWindowsChild, LabelsShowTheirWholeText) {
 }
 
 // The preview is 385 x 265 pixels at 96 DPI, so 578 x 398 at 144 (halves
-// round up), and its checkerboard of 8-pixel cells has 12-pixel cells: the
-// first row white from 0 to 11, silver from 12 to 23, white from 24.
+// round up), and its checkerboard of 8-pixel cells, white at the top left,
+// has 12-pixel cells there. Moved to a 96-DPI monitor, the window draws
+// them at 8 pixels again.
 TEST_F(SmallWindowsChild, PicturePreviewGrowsWithTheDisplay) {
     Look(L"Image Editor", RowButton("Image1", "Image"), [](HWND w) {
         HWND preview = StaticOfType(w, SS_OWNERDRAW);
         ASSERT_NE(preview, nullptr);
-        RECT r{};
-        GetWindowRect(preview, &r);
-        EXPECT_EQ(r.right - r.left, 578);
-        EXPECT_EQ(r.bottom - r.top, 398);
-        gfx::Image shot = Shot(preview);
-        ASSERT_GT(shot.width, 40);
-        const uint32_t white = 0xFFFFFF, silver = 0xC0C0C0;
+        const uint32_t W = 0xFFFFFF, S = 0xC0C0C0;
         const struct {
             int x, y;
-            uint32_t color;
-        } points[] = {{4, 4, white},   {10, 4, white},  {14, 4, silver},  {20, 4, silver},
-                      {26, 4, white},  {4, 14, silver}, {10, 20, silver}, {14, 14, white},
-                      {20, 20, white}, {26, 14, silver}};
-        for (const auto& p : points)
-            EXPECT_EQ(Rgb(shot.At(p.x, p.y)), p.color) << p.x << "," << p.y;
+            uint32_t at144, at96;
+        } points[] = {{4, 4, W, W},   {10, 4, W, S}, {14, 4, S, S},  {20, 4, S, W},
+                      {26, 4, W, S},  {4, 14, S, S}, {10, 20, S, S}, {14, 14, W, W},
+                      {20, 20, W, W}, {26, 14, S, W}};
+        for (int dpi : {144, 96}) {
+            if (dpi == 96) {
+                RECT now{};
+                GetWindowRect(w, &now);
+                RECT suggested{now.left, now.top, now.left + (now.right - now.left) * 2 / 3,
+                               now.top + (now.bottom - now.top) * 2 / 3};
+                SendMessageW(w, WM_DPICHANGED, MAKEWPARAM(96, 96),
+                             reinterpret_cast<LPARAM>(&suggested));
+                Sleep(400);
+            }
+            RECT r{};
+            GetWindowRect(preview, &r);
+            EXPECT_EQ(r.right - r.left, dpi == 144 ? 578 : 385) << dpi;
+            EXPECT_EQ(r.bottom - r.top, dpi == 144 ? 398 : 265) << dpi;
+            gfx::Image shot = Shot(preview);
+            ASSERT_GT(shot.width, 40);
+            for (const auto& p : points)
+                EXPECT_EQ(Rgb(shot.At(p.x, p.y)), dpi == 144 ? p.at144 : p.at96)
+                    << p.x << "," << p.y << " at " << dpi;
+        }
     });
 }
 
