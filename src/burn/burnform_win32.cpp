@@ -37,12 +37,15 @@ constexpr const char* kAddFilesHeader = "========== ADD FILES TO CD/DVD LAYOUT .
 constexpr const char* kWriteHeader = "========== WRITE DATA TO CD/DVD ... ";
 constexpr const char* kSaveIsoHeader = "========== SAVE IMAGE AS ISO FILE ... ";
 constexpr const char* kEraseHeader = "========== ERASE DISC ... ";
+constexpr const char* kNoService = "Create DVDEngine failed.";
+constexpr const char* kNoDevices = "Devices cannot be initialized!";
 constexpr const char* kNoDevice = "There is no compatible device!";
 constexpr const char* kInsertMedia = "Please insert writable media before continuing!";
 constexpr const char* kWriteNotStarted = "Disc write can not be started!";
 constexpr const char* kIsoNotCreated = "Error creating ISO File.";
 constexpr const char* kIsoInProject = "The ISO file can not be in the project folder.";
 constexpr const char* kIsoFilter = "ISO File (*.iso)|*.iso";
+constexpr const char* kEraseNotStarted = "Can not start erase operation!";
 
 // Rows of the log: their icons in the image list (0 is the drive).
 enum LogIcon {
@@ -59,6 +62,9 @@ enum WriteStatus {
     kPreparing = 0,
     kWriting = 2,
     kClosingTrack = 4,
+    kLeadIn = 5,
+    kLeadOut = 6,
+    kUpdatingVolume = 8,
     kCompleted = 9,
     kCancelled = 10,
     kFailed = 11
@@ -69,6 +75,7 @@ constexpr UINT kMsgWriteStatus = WM_APP + 1; // wParam status, lParam percent
 constexpr UINT kMsgWriteError = WM_APP + 2;  // lParam: std::string* text (taken)
 constexpr UINT kMsgEraseStatus = WM_APP + 3;
 constexpr UINT kMsgEraseError = WM_APP + 4;
+constexpr UINT kMsgEraseNotStarted = WM_APP + 5;
 
 enum ControlId {
     kDeviceList = 101,
@@ -157,6 +164,38 @@ HIMAGELIST MakeImageList() {
         DestroyIcon(icon);
     }
     return list;
+}
+
+// The status a write stage reports.
+int StageStatus(WriteStage stage) {
+    switch (stage) {
+    case WriteStage::LeadIn:
+        return kLeadIn;
+    case WriteStage::ClosingTrack:
+        return kClosingTrack;
+    case WriteStage::LeadOut:
+        return kLeadOut;
+    case WriteStage::UpdatingVolume:
+        return kUpdatingVolume;
+    }
+    return -1;
+}
+
+// The message of a write or an ISO save that failed. A source file fails
+// either; the ISO file is the only output file; a disc write words the
+// failure by its kind, and one that brought no detail as a write error.
+std::string FailureText(const iso::WriteResult& r, const DeviceError& e, bool toDisc) {
+    const std::string code = std::to_string(r.code);
+    if (r.error == iso::WriteError::SourceFile)
+        return "Source File Error: (" + code + ") - " + r.message;
+    if (!toDisc)
+        return "Output File Error: (" + code + ") - " + r.message;
+    if (e.message.empty())
+        return "Write Error: (" + code + ") " + r.message;
+    const std::string device = std::to_string(e.code);
+    if (e.kind == DeviceError::Kind::System)
+        return "System Error: (" + device + ") " + e.message;
+    return "Device Error: (" + device + ")  " + e.message + "\r\n(" + e.device + ") " + e.detail;
 }
 
 std::string SpeedText(double factor) {
@@ -268,6 +307,11 @@ protected:
         case kMsgEraseStatus:
             OnEraseStatus(static_cast<int>(wp), static_cast<int>(lp));
             return 0;
+        case kMsgEraseNotStarted:
+            JoinWorker();
+            Show(kEraseNotStarted, kError, mb::kIconError);
+            SetIdle();
+            return 0;
         default:
             break;
         }
@@ -280,6 +324,7 @@ private:
     DeviceService* devices_;
     iso::Image image_;
     Device* current_ = nullptr;
+    Device* writer_ = nullptr; // the drive of the last disc write
     bool writingToDisc_ = false;
     bool busy_ = false;
     bool closed_ = false;
@@ -431,9 +476,14 @@ private:
 
     void FillDevices() {
         SendMessageW(deviceList_, CB_RESETCONTENT, 0, 0);
-        // A service that does not start counts as no devices: the window
-        // still saves ISO images.
-        if (devices_->Start()) {
+        // A service that does not start is reported, and then counts as no
+        // devices: the window still saves ISO images, which need no drive.
+        const DeviceService::StartResult started = devices_->Start();
+        if (started == DeviceService::StartResult::Missing)
+            Show(kNoService, kError, mb::kIconError);
+        else if (started == DeviceService::StartResult::NoDevices)
+            Show(kNoDevices, kError, mb::kIconError);
+        if (started == DeviceService::StartResult::Ready) {
             for (int i = 0; i < devices_->Count(); ++i) {
                 Device* d = devices_->At(i);
                 if (!d || !d->IsWriter())
@@ -444,7 +494,8 @@ private:
             }
         }
         if (SendMessageW(deviceList_, CB_GETCOUNT, 0, 0) == 0) {
-            Show(kNoDevice, kInformation, mb::kIconInformation);
+            if (started == DeviceService::StartResult::Ready)
+                Show(kNoDevice, kInformation, mb::kIconInformation);
         } else {
             SendMessageW(deviceList_, CB_SETCURSEL, 0, 0);
             ChooseDevice();
@@ -608,7 +659,7 @@ private:
         worker_ = std::thread(std::move(work));
     }
 
-    void Finish(const iso::WriteResult& r, const DeviceError& device) {
+    void Finish(const iso::WriteResult& r, const DeviceError& device, bool toDisc) {
         if (r.ok()) {
             Post(kMsgWriteStatus, kCompleted, 100);
             return;
@@ -617,15 +668,7 @@ private:
             Post(kMsgWriteStatus, kCancelled, 0);
             return;
         }
-        std::string code = std::to_string(r.code);
-        if (r.error == iso::WriteError::SourceFile)
-            PostText(kMsgWriteError, "Source File Error: (" + code + ") - " + r.message);
-        else if (!device.message.empty())
-            PostText(kMsgWriteError, "Device Error: (" + std::to_string(device.code) + ")  " +
-                                         device.message + "\r\n(" + device.device + ") " +
-                                         device.detail);
-        else
-            PostText(kMsgWriteError, "Output File Error: (" + code + ") - " + r.message);
+        PostText(kMsgWriteError, FailureText(r, device, toDisc));
         Post(kMsgWriteStatus, kFailed, 0);
     }
 
@@ -643,12 +686,15 @@ private:
             return;
         }
         writingToDisc_ = true;
+        writer_ = device;
         SetBusy();
         StartWorker([this, device, speed, progress = Progress()] {
             Post(kMsgWriteStatus, kPreparing, 0);
             DeviceError error;
-            iso::WriteResult r = device->Write(image_, speed, progress, error);
-            Finish(r, error);
+            iso::WriteResult r = device->Write(
+                image_, speed, progress,
+                [this](WriteStage stage) { Post(kMsgWriteStatus, StageStatus(stage), 0); }, error);
+            Finish(r, error, true);
         });
     }
 
@@ -675,7 +721,7 @@ private:
         SetBusy();
         StartWorker([this, path, progress = Progress()] {
             Post(kMsgWriteStatus, kPreparing, 0);
-            Finish(image_.WriteFile(path, progress), DeviceError{});
+            Finish(image_.WriteFile(path, progress), DeviceError{}, false);
         });
     }
 
@@ -692,6 +738,15 @@ private:
         case kClosingTrack:
             Log("Closing track...", kProgressIcon);
             break;
+        case kLeadIn:
+            Log("Writing lead-in...", kProgressIcon);
+            break;
+        case kLeadOut:
+            Log("Writing lead-out...", kProgressIcon);
+            break;
+        case kUpdatingVolume:
+            Log("Updating volume...", kProgressIcon);
+            break;
         case kCompleted:
             JoinWorker();
             SendMessageW(progress_, PBM_SETPOS, 100, 0);
@@ -699,8 +754,9 @@ private:
                 Log("Write completed!", kDoneIcon);
                 if (current_)
                     current_->Eject();
-                // The image is not read back from the disc after writing.
-                Show("Write complete!", kInformation, mb::kIconInformation);
+                Show(writer_ && writer_->Verified() ? "Write and verify complete!"
+                                                    : "Write complete!",
+                     kInformation, mb::kIconInformation);
             } else {
                 Log("Save ISO image file completed!", kDoneIcon);
                 SetIdle();
@@ -748,24 +804,29 @@ private:
         }
         Log(kEraseHeader, kNoIcon);
         Device* device = current_;
+        // Busy before the worker runs: a Write or Save ISO clicked before
+        // its first status arrives must not wait for the erase here.
+        SetBusy();
         StartWorker([this, device] {
-            Post(kMsgEraseStatus, kEraseStarted, 0);
             DeviceError error;
-            if (device->QuickErase(error)) {
+            EraseResult r =
+                device->QuickErase([this] { Post(kMsgEraseStatus, kEraseStarted, 0); }, error);
+            if (r == EraseResult::Done) {
                 Post(kMsgEraseStatus, kEraseDone, 100);
-                return;
+            } else if (r == EraseResult::NotStarted) {
+                PostMessageW(Handle(), kMsgEraseNotStarted, 0, 0);
+            } else {
+                PostText(kMsgEraseError, "Device Error: (" + std::to_string(error.code) + ") " +
+                                             error.message + "\r\n(" + error.device + ") - " +
+                                             error.detail);
+                Post(kMsgEraseStatus, kEraseFailed, 0);
             }
-            PostText(kMsgEraseError, "Device Error: (" + std::to_string(error.code) + ") " +
-                                         error.message + "\r\n(" + error.device + ") - " +
-                                         error.detail);
-            Post(kMsgEraseStatus, kEraseFailed, 0);
         });
     }
 
     void OnEraseStatus(int status, int percent) {
         switch (status) {
         case kEraseStarted:
-            SetBusy();
             Log("Erasing disc, please wait...", kProgressIcon);
             SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
             break;

@@ -248,10 +248,11 @@ OffscreenOwner::~OffscreenOwner() {
 namespace orv::win {
 
 bool Interaction::PickFile(bool save, const std::string& filter,
-                           const std::string& defaultExtension, std::string& path) {
+                           const std::string& defaultExtension, std::string& path,
+                           const std::string& title) {
     MessageLog& log = MessageLog::Instance();
     if (log.Active()) {
-        log.Append(save ? "save" : "open", filter, path, defaultExtension);
+        log.AppendFileDialog(save ? "save" : "open", filter, path, defaultExtension, title);
         auto a = log.NextAnswer();
         if (!a || a->empty() || *a == "Cancel")
             return false;
@@ -265,6 +266,7 @@ bool Interaction::PickFile(bool save, const std::string& filter,
             c = L'\0';
     wfilter.push_back(L'\0');
     std::wstring ext = Widen(defaultExtension);
+    std::wstring wtitle = Widen(title);
     std::wstring buffer = Widen(path);
     buffer.resize(std::max<size_t>(buffer.size() + 1, 1024), L'\0');
     OPENFILENAMEW ofn{};
@@ -274,6 +276,7 @@ bool Interaction::PickFile(bool save, const std::string& filter,
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
     ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+    ofn.lpstrTitle = wtitle.empty() ? nullptr : wtitle.c_str();
     ofn.Flags =
         OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);

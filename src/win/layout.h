@@ -57,8 +57,9 @@ public:
     // A control. Its natural size follows its class and style.
     Item(HWND control); // NOLINT(google-explicit-constructor): items are built from controls
 
-    // Width in average characters (edits, combo boxes, lists), height in
-    // lines (multi-line edits, lists).
+    // Width in average characters (edits, combo boxes, lists; for a push
+    // button, instead of the usual smallest width), height in lines
+    // (multi-line edits, lists).
     Item& Chars(int n);
     Item& Lines(int n);
     // A fixed size in pixels of a 96-DPI display, scaled to the window.
@@ -117,6 +118,10 @@ struct Options {
     // Called after each layout pass and after a change of resolution (with
     // the new measures), for what the window draws or sizes itself.
     std::function<void(const Metrics&)> changed;
+    // Called at a new resolution once the dialog font is made again and
+    // before the contents are measured: for fonts and pictures the window
+    // gives its controls itself.
+    std::function<void(const Metrics&)> rescale;
 };
 
 // Gives window a dialog font at its resolution (kept with the window,

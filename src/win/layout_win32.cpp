@@ -208,7 +208,9 @@ SIZE ControlSize(const Node& n, Pass& p) {
             s = SIZE{CheckBox(m) + m.Px(6) + e.cx + m.Px(2),
                      std::max<LONG>({e.cy + m.Px(2), CheckBox(m), m.Y(10)})};
         } else {
-            s = SIZE{std::max<LONG>(e.cx + 2 * m.X(4), m.X(50)),
+            // At least 50 dialog units across, or the characters asked
+            // for (a small "..." button).
+            s = SIZE{std::max<LONG>(e.cx + 2 * m.X(4), chars > 0 ? chars * m.charWidth : m.X(50)),
                      std::max<LONG>(e.cy + m.Px(9), m.Y(14))};
         }
     } else if (Is(cls, L"EDIT")) {
@@ -523,6 +525,7 @@ struct State {
     NodePtr root;
     Options options;
     bool placing = false;
+    bool telling = false; // in the changed callback
 };
 
 LRESULT CALLBACK LayoutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
@@ -608,8 +611,12 @@ void LayOut(HWND window, State& s) {
     if (batch)
         EndDeferWindowPos(batch);
     s.placing = false;
-    if (s.options.changed)
+    // A callback that lays out again is not told of that pass.
+    if (s.options.changed && !s.telling) {
+        s.telling = true;
         s.options.changed(s.metrics);
+        s.telling = false;
+    }
 }
 
 // Sizes the window's client area to client, keeping its top left corner,
@@ -646,6 +653,8 @@ void ChangeDpi(HWND window, State& s, int dpi, const RECT* suggested) {
             SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(s.font), FALSE);
     if (old)
         DeleteObject(old);
+    if (s.options.rescale)
+        s.options.rescale(s.metrics);
     if (suggested)
         SetWindowPos(window, nullptr, suggested->left, suggested->top,
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
@@ -881,7 +890,8 @@ void Attach(HWND window, Item root, Options options) {
 }
 
 void Relayout(HWND window) {
-    if (State* s = StateOf(window))
+    // A window not described yet has nothing to lay out.
+    if (State* s = StateOf(window); s && s->root)
         Fit(window, *s, true);
 }
 

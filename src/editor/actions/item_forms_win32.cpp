@@ -21,20 +21,20 @@ namespace {
 class MenuEditorForm : public Form {
 public:
     MenuEditorForm(const ActionEditContext& ctx, const std::vector<model::TMenuItem>& items)
-        : Form("Menu Editor", 560, 410), ctx_(ctx) {
+        : Form("Menu Editor", 0, 0, true), ctx_(ctx) {
         tree_ =
             Add(WC_TREEVIEWW, "",
-                WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 8,
-                8, 222, 360, nullptr, WS_EX_CLIENTEDGE);
-        addRoot_ = Button("Add Root Item", 240, 8, 100, 25, [this] { AddItem(nullptr); });
-        addSub_ = Button("Add Sub Item", 346, 8, 100, 25, [this] {
+                WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+                nullptr, WS_EX_CLIENTEDGE);
+        addRoot_ = Button("Add Root Item", [this] { AddItem(nullptr); });
+        addSub_ = Button("Add Sub Item", [this] {
             if (HTREEITEM sel = TreeView_GetSelection(tree_))
                 AddItem(sel);
         });
-        delete_ = Button("Delete Item", 452, 8, 100, 25, [this] { DeleteItem(); });
-        Group("Menu Item Properties", 240, 42, 312, 326);
-        labels_.push_back(Label("Caption:", 252, 66, 66));
-        caption_ = Edit(322, 62, 220, 22, [this](int code) {
+        delete_ = Button("Delete Item", [this] { DeleteItem(); });
+        HWND box = Group("Menu Item Properties");
+        labels_.push_back(Label("Caption:"));
+        caption_ = Edit([this](int code) {
             if (code != EN_CHANGE || filling_)
                 return;
             if (MenuRecord* r = Current()) {
@@ -48,9 +48,8 @@ public:
                 modified_ = true;
             }
         });
-        labels_.push_back(Label("Shot Cut:", 252, 94, 66));
+        labels_.push_back(Label("Shot Cut:"));
         shortcut_ = Combo(
-            322, 90, 220, 300,
             [this](int code) {
                 if (filling_ || (code != CBN_EDITCHANGE && code != CBN_SELCHANGE))
                     return;
@@ -63,21 +62,19 @@ public:
             },
             true);
         Fill(shortcut_, ShortcutTexts());
-        labels_.push_back(Label("Image:", 252, 122, 66));
-        image_ = Add(L"STATIC", "", SS_SUNKEN | SS_NOTIFY | SS_CENTER | SS_CENTERIMAGE, 322, 118,
-                     120, 40, [this](int code) {
+        labels_.push_back(Label("Image:"));
+        image_ = Add(L"STATIC", "", SS_SUNKEN | SS_NOTIFY | SS_CENTER | SS_CENTERIMAGE,
+                     [this](int code) {
                          if (code == STN_CLICKED)
                              PickImage();
                      });
-        imageButton_ = Button("Select...", 448, 126, 94, 25, [this] { PickImage(); });
+        imageButton_ = Button("Select...", [this] { PickImage(); });
         const char* names[6] = {"Enabled",   "Visible", "Checked",
                                 "AutoCheck", "Default", "RadioItem"};
         for (int i = 0; i < 6; ++i)
-            checks_[i] = Check(names[i], 252 + (i % 3) * 100, 170 + (i / 3) * 24, 96, 20,
-                               [this, i] { Checked(i); });
-        labels_.push_back(Label("GroupIndex:", 252, 226, 66));
+            checks_[i] = Check(names[i], [this, i] { Checked(i); });
+        labels_.push_back(Label("GroupIndex:"));
         group_ = Edit(
-            322, 222, 60, 22,
             [this](int code) {
                 if (code != EN_CHANGE || filling_)
                     return;
@@ -90,17 +87,34 @@ public:
                 }
             },
             ES_NUMBER);
-        labels_.push_back(Label("OnClick:", 252, 258, 66));
-        actions_ = Add(L"STATIC", "", SS_SUNKEN | SS_NOTIFY | SS_CENTERIMAGE, 322, 254, 160, 22,
-                       [this](int code) {
-                           if (code == STN_CLICKED)
-                               EditOnClick();
-                       });
-        actionsButton_ = Button("...", 488, 253, 30, 24, [this] { EditOnClick(); });
-        Button(
-            "&OK", 396, 378, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 477, 378, 75, 25, [this] { Close(false); }, IDCANCEL);
+        labels_.push_back(Label("OnClick:"));
+        actions_ = Add(L"STATIC", "", SS_SUNKEN | SS_NOTIFY | SS_CENTERIMAGE, [this](int code) {
+            if (code == STN_CLICKED)
+                EditOnClick();
+        });
+        actionsButton_ = Button("...", [this] { EditOnClick(); });
+        HWND ok = Button(
+            "&OK", [this] { Close(true); }, IDOK);
+        HWND cancel = Button(
+            "&Cancel", [this] { Close(false); }, IDCANCEL);
+        using namespace win::layout;
+        // The flags in three columns of two.
+        auto flags = Row({Column({checks_[0], checks_[3]}), Column({checks_[1], checks_[4]}),
+                          Column({checks_[2], checks_[5]})},
+                         8);
+        auto fields =
+            Pairs({{labels_[0], Item(caption_).Chars(30).GrowX()},
+                   {labels_[1], Item(shortcut_).Chars(30).GrowX()},
+                   {labels_[2], Row({Item(image_).Px(120, 40), imageButton_})},
+                   {Item(), flags},
+                   {labels_[3], Item(group_).Chars(6)},
+                   {labels_[4], Row({Item(actions_).Chars(22), Item(actionsButton_).Chars(4)})}});
+        Arrange(
+            Column({Row({Item(tree_).Chars(32).Lines(20).Grow(),
+                         Column({Row({addRoot_, addSub_, delete_}),
+                                 win::layout::Group(box, Column({fields, Stretch()})).GrowY()})})
+                        .GrowY(),
+                    Buttons({ok, cancel})}));
 
         int damaged = 0;
         auto records = MenuToRecords(items, &damaged);
@@ -345,9 +359,9 @@ class ColumnsForm : public Form {
 public:
     ColumnsForm(const std::string& caption, const std::string& newCaption, int firstWidth,
                 bool clearAtOnce, std::vector<ColumnRow> rows)
-        : Form(caption, 504, 300), rows_(std::move(rows)), newCaption_(newCaption) {
+        : Form(caption, 0, 0, true), rows_(std::move(rows)), newCaption_(newCaption) {
         list_ = Add(WC_LISTVIEWW, "", WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
-                    8, 8, 394, 180, nullptr, WS_EX_CLIENTEDGE);
+                    nullptr, WS_EX_CLIENTEDGE);
         ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
         const wchar_t* heads[] = {L"Caption", L"Alignment", L"Width"};
         int widths[] = {firstWidth, 90, 60};
@@ -355,15 +369,15 @@ public:
             LVCOLUMNW col{};
             col.mask = LVCF_TEXT | LVCF_WIDTH;
             col.pszText = const_cast<wchar_t*>(heads[c]);
-            col.cx = widths[c];
+            col.cx = Metrics().Px(widths[c]);
             ListView_InsertColumn(list_, c, &col);
         }
-        Button("&Add", 410, 8, 86, 25, [this] {
+        HWND add = Button("&Add", [this] {
             rows_.push_back({newCaption_, "Left", "100", 100, -1});
             Reload(static_cast<int>(rows_.size()) - 1);
             modified_ = true;
         });
-        delete_ = Button("&Delete", 410, 38, 86, 25, [this] {
+        delete_ = Button("&Delete", [this] {
             int i = Current();
             if (i < 0)
                 return;
@@ -371,31 +385,37 @@ public:
             Reload(-1);
             modified_ = true;
         });
-        clear_ = Button("C&lear", 410, 68, 86, 25, [this] {
+        clear_ = Button("C&lear", [this] {
             rows_.clear();
             Reload(-1);
             modified_ = true;
         });
-        captionLabel_ = Label("Caption:", 8, 202, 70);
-        caption_ = Edit(80, 198, 322, 22, [this](int code) { Edited(code, 0); });
-        alignLabel_ = Label("Alignment:", 8, 230, 70);
-        align_ = Combo(80, 226, 120, 200, [this](int code) {
+        captionLabel_ = Label("Caption:");
+        caption_ = Edit([this](int code) { Edited(code, 0); });
+        alignLabel_ = Label("Alignment:");
+        align_ = Combo([this](int code) {
             if (code == CBN_SELCHANGE)
                 Edited(EN_CHANGE, 1);
         });
         Fill(align_, {"Left", "Center", "Right"});
-        widthLabel_ = Label("Width:", 210, 230, 50);
-        width_ = Edit(
-            262, 226, 70, 22, [this](int code) { Edited(code, 2); }, ES_NUMBER);
-        HWND spin =
-            Add(UPDOWN_CLASSW, "",
-                UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, 0, 0, 0, 0);
+        widthLabel_ = Label("Width:");
+        width_ = Edit([this](int code) { Edited(code, 2); }, ES_NUMBER);
+        // The arrows sit beside the number, placed by the layout rather
+        // than moved into the box.
+        HWND spin = Add(UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS);
         SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(width_), 0);
         SendMessageW(spin, UDM_SETRANGE32, 1, 9999);
-        Button(
-            "&OK", 340, 266, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 421, 266, 75, 25, [this] { Close(false); }, IDCANCEL);
+        HWND ok = Button(
+            "&OK", [this] { Close(true); }, IDOK);
+        HWND cancel = Button(
+            "&Cancel", [this] { Close(false); }, IDCANCEL);
+        using namespace win::layout;
+        Arrange(Column(
+            {Row({Item(list_).Chars(56).Lines(10).Grow(), Column({add, delete_, clear_})}).GrowY(),
+             Row({Pairs({{captionLabel_, Item(caption_).Chars(30).GrowX()},
+                         {alignLabel_, Row({Item(align_).Chars(10), widthLabel_,
+                                            Row({Item(width_).Chars(5), spin}, 0)})}})}),
+             Buttons({ok, cancel})}));
         Reload(-1);
         if (clearAtOnce)
             Enable(clear_, !rows_.empty());

@@ -60,28 +60,31 @@ struct Node {
 class ItemsForm : public Form {
 public:
     ItemsForm(const ActionEditContext& ctx, Mode mode, const std::string& caption)
-        : Form(caption, 600, 420), ctx_(ctx), mode_(mode) {
+        : Form(caption, 0, 0, true), ctx_(ctx), mode_(mode) {
         tree_ = Add(WC_TREEVIEWW, "",
                     WS_TABSTOP | TVS_SHOWSELALWAYS |
                         (mode == Mode::Tree ? TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT : 0),
-                    8, 8, 265, 360, nullptr, WS_EX_CLIENTEDGE);
+                    nullptr, WS_EX_CLIENTEDGE);
         images_ = ImageList_Create(16, 16, ILC_COLOR24, 8, 8);
         TreeView_SetImageList(tree_, images_, TVSIL_NORMAL);
-        int x = 284;
-        add_ = Button("&Add Item", x, 8, 96, 25, [this] { AddItem(false); });
-        delete_ = Button("&Delete Item", x + 102, 8, 96, 25, [this] { DeleteItem(); });
-        clear_ = Button("C&lear", x + 204, 8, 96, 25, [this] { ClearItems(); });
+        using namespace win::layout;
+        add_ = Button("&Add Item", [this] { AddItem(false); });
+        delete_ = Button("&Delete Item", [this] { DeleteItem(); });
+        clear_ = Button("C&lear", [this] { ClearItems(); });
+        Item second; // the second row of buttons
         if (mode == Mode::List) {
-            up_ = Button("Move Up", x, 38, 96, 25, [this] { Move(-1); });
-            down_ = Button("Move Down", x + 102, 38, 96, 25, [this] { Move(1); });
+            up_ = Button("Move Up", [this] { Move(-1); });
+            down_ = Button("Move Down", [this] { Move(1); });
+            second = Row({up_, down_});
         } else if (mode == Mode::Tree) {
-            Button("Add Root Item", x, 38, 96, 25, [this] { AddItem(true); });
-            associated_ = Button("Edit Items display in associated ListView Object...", x + 10, 334,
-                                 288, 25, [this] { EditChildrenList(); });
+            second = Row({Button("Add Root Item", [this] { AddItem(true); })});
+            associated_ = Button("Edit Items display in associated ListView Object...",
+                                 [this] { EditChildrenList(); });
         }
-        Group("Item Properties", x, 72, 308, 296);
-        controls_.push_back(Label("Caption:", x + 10, 96, 80));
-        caption_ = Edit(x + 96, 92, 200, 22, [this](int code) {
+        HWND box = Group("Item Properties");
+        HWND captionLabel = Label("Caption:");
+        controls_.push_back(captionLabel);
+        caption_ = Edit([this](int code) {
             if (code != EN_CHANGE || filling_)
                 return;
             if (Node* n = Current()) {
@@ -91,17 +94,17 @@ public:
             }
         });
         controls_.push_back(caption_);
-        controls_.push_back(Label("Icon:", x + 10, 126, 80));
-        icon_ = Add(L"STATIC", "", SS_OWNERDRAW | SS_NOTIFY | WS_BORDER, x + 96, 122, 40, 40,
-                    [this](int code) {
-                        if (code == STN_CLICKED)
-                            PickIcon();
-                    });
+        HWND iconLabel = Label("Icon:");
+        controls_.push_back(iconLabel);
+        icon_ = Add(L"STATIC", "", SS_OWNERDRAW | SS_NOTIFY | WS_BORDER, [this](int code) {
+            if (code == STN_CLICKED)
+                PickIcon();
+        });
         controls_.push_back(icon_);
-        select_ = Button("&Select...", x + 144, 122, 76, 25, [this] { PickIcon(); });
+        select_ = Button("&Select...", [this] { PickIcon(); });
         controls_.push_back(select_);
         if (mode == Mode::ListView) {
-            noIcon_ = Button("Default Icon", x + 224, 122, 76, 25, [this] {
+            noIcon_ = Button("Default Icon", [this] {
                 if (Node* n = Current()) {
                     n->data.Icon.Clear();
                     modified_ = true;
@@ -111,25 +114,26 @@ public:
             });
             controls_.push_back(noIcon_);
         }
-        controls_.push_back(
-            Label("Please do not select too large image for the icon", x + 10, 168, 290));
+        HWND warning = Label("Please do not select too large image for the icon");
+        controls_.push_back(warning);
+        HWND listLabels[2];
         for (int i = 0; i < 2; ++i) {
-            int y = 194 + 28 * i;
-            controls_.push_back(Label(i == 0 ? "OnSelect:" : "SelectActions:", x + 10, y + 4, 84));
-            panels_[i] = Add(L"STATIC", "", SS_SUNKEN | SS_NOTIFY | SS_CENTERIMAGE, x + 96, y, 160,
-                             22, [this, i](int code) {
-                                 if (code == STN_CLICKED)
-                                     EditList(i);
-                             });
+            listLabels[i] = Label(i == 0 ? "OnSelect:" : "SelectActions:");
+            controls_.push_back(listLabels[i]);
+            panels_[i] =
+                Add(L"STATIC", "", SS_SUNKEN | SS_NOTIFY | SS_CENTERIMAGE, [this, i](int code) {
+                    if (code == STN_CLICKED)
+                        EditList(i);
+                });
             controls_.push_back(panels_[i]);
-            dots_[i] = Button("...", x + 262, y - 1, 30, 24, [this, i] { EditList(i); });
+            dots_[i] = Button("...", [this, i] { EditList(i); });
             controls_.push_back(dots_[i]);
         }
+        HWND memoLabel = nullptr;
         if (mode == Mode::ListView) {
-            controls_.push_back(
-                Label("Sub Items for Report (one line for one item):", x + 10, 252, 290));
+            memoLabel = Label("Sub Items for Report (one line for one item):");
+            controls_.push_back(memoLabel);
             memo_ = Edit(
-                x + 10, 270, 288, 90,
                 [this](int code) {
                     if (code != EN_CHANGE || filling_)
                         return;
@@ -145,10 +149,33 @@ public:
                 ES_MULTILINE | ES_WANTRETURN | WS_VSCROLL | WS_HSCROLL | ES_AUTOVSCROLL);
             controls_.push_back(memo_);
         }
-        Button(
-            "&OK", 436, 386, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 517, 386, 75, 25, [this] { Close(false); }, IDCANCEL);
+        HWND ok = Button(
+            "&OK", [this] { Close(true); }, IDOK);
+        HWND cancel = Button(
+            "&Cancel", [this] { Close(false); }, IDCANCEL);
+
+        std::vector<Item> pictureRow{Item(icon_).Px(40, 40),
+                                     Item(select_).AlignY(Item::Align::Start)};
+        if (noIcon_)
+            pictureRow.push_back(Item(noIcon_).AlignY(Item::Align::Start));
+        std::vector<Pair> pairs{{captionLabel, Item(caption_).Chars(26).GrowX()},
+                                {Item(iconLabel).AlignY(Item::Align::Start), Row(pictureRow)},
+                                {Item(), warning}};
+        for (int i = 0; i < 2; ++i)
+            pairs.push_back({listLabels[i],
+                             Row({Item(panels_[i]).Chars(22).GrowX(), Item(dots_[i]).Chars(4)})});
+        std::vector<Item> inside{Pairs(pairs)};
+        if (memo_)
+            inside.insert(inside.end(), {Item(memoLabel), Item(memo_).Lines(6).Grow()});
+        if (associated_)
+            inside.push_back(associated_);
+        inside.push_back(Stretch());
+        std::vector<Item> right{Row({add_, delete_, clear_})};
+        if (second.node())
+            right.push_back(second);
+        right.push_back(win::layout::Group(box, Column(inside)).GrowY());
+        Arrange(Column({Row({Item(tree_).Chars(36).Lines(22).Grow(), Column(right)}).GrowY(),
+                        Buttons({ok, cancel})}));
     }
 
     ~ItemsForm() override { ImageList_Destroy(images_); }
@@ -260,12 +287,15 @@ private:
     // Every item's icon drawn into the tree's image list (index 0 is blank).
     void RebuildIcons() {
         ImageList_RemoveAll(images_);
+        // Drawn at the list's own size, which follows the window's scale.
+        int width = 16, height = 16;
+        ImageList_GetIconSize(images_, &width, &height);
         HDC screen = GetDC(nullptr);
         HDC dc = CreateCompatibleDC(screen);
         auto add = [&](const model::TPicture* pic) {
-            HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 16);
+            HBITMAP bmp = CreateCompatibleBitmap(screen, width, height);
             HGDIOBJ old = SelectObject(dc, bmp);
-            RECT r{0, 0, 16, 16};
+            RECT r{0, 0, width, height};
             FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
             if (pic)
                 DrawPicture(dc, *pic, r);

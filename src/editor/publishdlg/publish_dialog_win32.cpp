@@ -5,8 +5,10 @@
 #include "base/stream.h"
 #include "editor/session.h"
 #include "gfx/codecs.h"
+#include "pe/icons.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/layout.h"
 #include "win/modal.h"
 #include "win/snapshot.h"
 #include "win/window_self.h"
@@ -41,8 +43,9 @@ class DialogUi : public publish::PublishUi {
 public:
     explicit DialogUi(PublishHooks& hooks) : hooks_(hooks) {}
     Reporter& Messages() override { return win::UI(); }
-    bool PickOpenFile(const std::string&, const std::string& filter, std::string& path) override {
-        return win::UI().PickFile(false, filter, "", path);
+    bool PickOpenFile(const std::string& title, const std::string& filter,
+                      std::string& path) override {
+        return win::UI().PickFile(false, filter, "", path, title);
     }
     bool PickSaveFile(const std::string& filter, const std::string& defaultExtension,
                       std::string& path) override {
@@ -107,6 +110,34 @@ std::string VersionString(const std::string& file, const char* key) {
     return s;
 }
 
+// The launcher's main icon at size pixels: of the images in its icon
+// group, the smallest that is at least that size (the richest in colour of
+// equals), else the largest, so that it is drawn from the closest picture
+// there is; null when it has none.
+HICON MainIconAt(const std::string& file, int size) {
+    pe::IconGroup group;
+    if (!pe::ReadMainIconGroup(file, group))
+        return nullptr;
+    const pe::IconImage* best = nullptr;
+    auto width = [](const pe::IconImage& i) { return i.Width() == 0 ? 256 : i.Width(); };
+    auto better = [&](const pe::IconImage& a, const pe::IconImage& b) {
+        const bool aFits = width(a) >= size, bFits = width(b) >= size;
+        if (aFits != bFits)
+            return aFits;
+        if (width(a) != width(b))
+            return aFits ? width(a) < width(b) : width(a) > width(b);
+        return a.data.size() > b.data.size();
+    };
+    for (const auto& g : group.images)
+        if (!g.image.data.empty() && (!best || better(g.image, *best)))
+            best = &g.image;
+    if (!best)
+        return nullptr;
+    std::vector<uint8_t> data = best->data;
+    return CreateIconFromResourceEx(data.data(), static_cast<DWORD>(data.size()), TRUE, 0x00030000,
+                                    size, size, LR_DEFAULTCOLOR);
+}
+
 class PublishDialog {
 public:
     explicit PublishDialog(PublishHooks& hooks) : hooks_(hooks), ui_(hooks) {}
@@ -130,20 +161,15 @@ public:
             RegisterClassW(&wc);
             registered = true;
         }
-        RECT want{0, 0, 470, 330};
+        // The layout sizes the window to its contents and centres it.
         DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-        AdjustWindowRectEx(&want, style, FALSE, WS_EX_DLGMODALFRAME);
-        int w = want.right - want.left, h = want.bottom - want.top;
-        RECT o{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner)
-            GetWindowRect(owner, &o);
-        hwnd_ = CreateWindowExW(
-            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass, win::Widen(kPublishCaption).c_str(),
-            style, o.left + (o.right - o.left - w) / 2, o.top + (o.bottom - o.top - h) / 2, w, h,
-            owner, nullptr, inst, this);
+        hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,
+                                win::Widen(kPublishCaption).c_str(), style, 0, 0, 0, 0, owner,
+                                nullptr, inst, this);
         if (!hwnd_)
             return -1;
         Build();
+        win::layout::CenterOn(hwnd_, owner);
         win::RunModalLoop(
             hwnd_, owner, [this] { return done_; },
             [this] {
@@ -170,39 +196,67 @@ private:
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
 
-    HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
-             int id) {
-        HWND c = CreateWindowExW(0, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style, x,
-                                 y, w, h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
-                     TRUE);
-        return c;
+    HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int id = 0) {
+        return win::layout::MakeChild(hwnd_, cls, text, style, 0, id);
     }
 
     void Build() {
-        Add(L"BUTTON", "Executable File Information", BS_GROUPBOX, 8, 6, 454, 92, 0);
-        Add(L"STATIC", "", SS_ICON, 20, 28, 32, 32, kIdFileIcon);
-        Add(L"STATIC", "", SS_LEFT, 64, 26, 300, 18, kIdDescription);
-        Add(L"STATIC", "", SS_LEFT, 64, 46, 300, 18, kIdCompany);
-        Add(L"STATIC", "", SS_LEFT, 64, 66, 300, 18, kIdCopyright);
-        Add(L"BUTTON", "Change...", WS_TABSTOP | BS_PUSHBUTTON, 376, 26, 76, 24, kIdChangeInfo);
-        Add(L"BUTTON", "CD Information", BS_GROUPBOX, 8, 104, 454, 70, 0);
-        Add(L"STATIC", "", SS_ICON, 20, 124, 32, 32, kIdCDIcon);
-        Add(L"STATIC", "", SS_LEFT, 64, 132, 300, 18, kIdCDLabel);
-        Add(L"BUTTON", "Change...", WS_TABSTOP | BS_PUSHBUTTON, 376, 124, 76, 24, kIdChangeCD);
-        Add(L"BUTTON", "Build && Publish Target", BS_GROUPBOX, 8, 180, 454, 100, 0);
-        Add(L"BUTTON", "Burn CD-R/CD-RW or Create ISO Image File",
-            WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, 20, 200, 420, 20, kIdTargetDisc);
-        Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, 20, 224, 420, 20, kIdTargetFolder);
-        Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, 20, 248, 420, 20,
-            kIdTargetFile);
+        namespace lay = win::layout;
+        lay::Prepare(hwnd_);
+        HWND infoBox = Add(L"BUTTON", "Executable File Information", BS_GROUPBOX);
+        HWND fileIcon = Add(L"STATIC", "", SS_ICON, kIdFileIcon);
+        HWND description = Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kIdDescription);
+        HWND company = Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kIdCompany);
+        HWND copyright = Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kIdCopyright);
+        HWND changeInfo = Add(L"BUTTON", "Change...", WS_TABSTOP | BS_PUSHBUTTON, kIdChangeInfo);
+        HWND cdBox = Add(L"BUTTON", "CD Information", BS_GROUPBOX);
+        HWND cdIcon = Add(L"STATIC", "", SS_ICON, kIdCDIcon);
+        HWND cdLabel = Add(L"STATIC", "", SS_LEFT | SS_NOPREFIX, kIdCDLabel);
+        HWND changeCD = Add(L"BUTTON", "Change...", WS_TABSTOP | BS_PUSHBUTTON, kIdChangeCD);
+        HWND targetBox = Add(L"BUTTON", "Build && Publish Target", BS_GROUPBOX);
+        HWND disc = Add(L"BUTTON", "Burn CD-R/CD-RW or Create ISO Image File",
+                        WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kIdTargetDisc);
+        HWND folder = Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, kIdTargetFolder);
+        HWND single = Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, kIdTargetFile);
         CheckRadioButton(hwnd_, kIdTargetDisc, kIdTargetFile, kIdTargetDisc);
-        Add(L"BUTTON", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 302, 292, 76, 26, IDOK);
-        Add(L"BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 386, 292, 76, 26, IDCANCEL);
+        HWND ok = Add(L"BUTTON", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, IDOK);
+        HWND cancel = Add(L"BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
+        // The texts and icons go in before the layout measures them.
         RefreshFileInformation();
         RefreshCDInformation();
+        using A = lay::Item::Align;
+        // Each information line is as wide as its text; the first group
+        // keeps a dialog's width when the texts are short.
+        lay::Item info = lay::Row({lay::Item(fileIcon).Px(32, 32).AlignY(A::Start),
+                                   lay::Column({description, company, copyright}, 2).GrowX(),
+                                   lay::Item(changeInfo).AlignY(A::Start)},
+                                  8);
+        lay::Item cd = lay::Row({lay::Item(cdIcon).Px(32, 32).AlignY(A::Start),
+                                 lay::Item(cdLabel).GrowX(), lay::Item(changeCD).AlignY(A::Start)},
+                                8);
+        lay::Item targets = lay::Column({disc, folder, single}, 3);
+        lay::Item root =
+            lay::Column({lay::Group(infoBox, info).MinDlu(260, 0), lay::Group(cdBox, cd),
+                         lay::Group(targetBox, targets), lay::Buttons({ok, cancel})},
+                        6);
+        lay::Options options;
+        options.changed = [this](const lay::Metrics& m) { FollowDpi(m); };
+        iconDpi_ = lay::MetricsOf(hwnd_).dpi;
+        lay::Attach(hwnd_, root, options);
     }
+
+    // The icons are loaded at the window's resolution; at a new one they
+    // are loaded again at its size.
+    void FollowDpi(const win::layout::Metrics& m) {
+        if (m.dpi == iconDpi_)
+            return;
+        iconDpi_ = m.dpi;
+        RefreshFileInformation();
+        RefreshCDInformation();
+        win::layout::Relayout(hwnd_);
+    }
+
+    int IconSize() const { return win::layout::MetricsOf(hwnd_).Px(32); }
 
     std::string Launcher() const {
         return fsys::Join(hooks_.launcher.projectFolder, publish::kLauncherFile);
@@ -222,7 +276,7 @@ private:
             DestroyIcon(fileIcon_);
         fileIcon_ = nullptr;
         try {
-            fileIcon_ = static_cast<HICON>(publish::CreateMainIcon(file));
+            fileIcon_ = MainIconAt(file, IconSize());
         } catch (const std::exception&) {
             fileIcon_ = nullptr;
         }
@@ -237,8 +291,8 @@ private:
                 fsys::Join(ExtractFileDir(hooks_.launcher.programPath), publish::kDefaultIconFile);
         if (cdIcon_)
             DestroyIcon(cdIcon_);
-        cdIcon_ = static_cast<HICON>(
-            LoadImageW(nullptr, win::Widen(icon).c_str(), IMAGE_ICON, 32, 32, LR_LOADFROMFILE));
+        cdIcon_ = static_cast<HICON>(LoadImageW(nullptr, win::Widen(icon).c_str(), IMAGE_ICON,
+                                                IconSize(), IconSize(), LR_LOADFROMFILE));
         SendDlgItemMessageW(hwnd_, kIdCDIcon, STM_SETICON, reinterpret_cast<WPARAM>(cdIcon_), 0);
         SetDlgItemTextW(hwnd_, kIdCDLabel,
                         win::Widen("CD Label: " + hooks_.launcher.cdLabel).c_str());
@@ -249,8 +303,10 @@ private:
         case kIdChangeInfo:
             if (!hooks_.editFileInformation)
                 win::UI().Show(kNoFileInfoText, kPublishCaption, mb::kOk | mb::kIconInformation);
-            else if (hooks_.editFileInformation(hwnd_))
+            else if (hooks_.editFileInformation(hwnd_)) {
                 RefreshFileInformation();
+                win::layout::Relayout(hwnd_);
+            }
             break;
         case kIdChangeCD: {
             bool changed = publish::ChooseCDIcon(hooks_.launcher, ui_);
@@ -262,8 +318,10 @@ private:
                     hooks_.setCDLabel(label);
                 changed = true;
             }
-            if (changed)
+            if (changed) {
                 RefreshCDInformation();
+                win::layout::Relayout(hwnd_);
+            }
             break;
         }
         case IDOK:
@@ -334,6 +392,7 @@ private:
     DialogUi ui_;
     HWND hwnd_ = nullptr;
     HICON fileIcon_ = nullptr, cdIcon_ = nullptr;
+    int iconDpi_ = 96;
     bool done_ = false;
     int result_ = -1;
 };

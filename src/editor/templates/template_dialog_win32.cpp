@@ -4,12 +4,14 @@
 #include "base/stream.h"
 #include "editor/icons_win32.h"
 #include "editor/templates/template_files.h"
+#include "gfx/stretch.h"
 #include "model/page_template.h"
 #include "player/actions.h"
 #include "player/autorunform.h"
 #include "player/context.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/layout.h"
 #include "win/modal.h"
 #include "win/snapshot.h"
 #include "win/window_self.h"
@@ -28,15 +30,32 @@ constexpr const wchar_t* kClass = L"OrvexaTemplateForm";
 
 enum : int { kIdTabs = 100, kIdList, kIdPreview, kIdAdd };
 
-// The layout, in pixels: four thumbnails to a row, two rows seen at once.
-constexpr int kMargin = 8;
-constexpr int kButtonWidth = 84, kButtonHeight = 26, kButtonGap = 6;
-constexpr int kCellWidth = model::kPagePreviewWidth + 20;
-constexpr int kCellHeight = model::kPagePreviewHeight + 34;
-constexpr int kListWidth = 5 * kCellWidth + 28, kListHeight = 2 * kCellHeight + 14;
+// The thumbnails' cells around the previews, in pixels of a 96-DPI
+// display; the caption's lines under each come from the font.
+constexpr int kCellMarginX = 20, kCellMarginY = 8;
+// Thumbnails seen at once: four to a row, two rows.
+constexpr int kCellsAcross = 4, kRowsDown = 2;
 
-HFONT GuiFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+// A template's preview for a thumbnail of width x height: the part of it a
+// thumbnail at 96 DPI shows (its top left, the preview's own size at most)
+// scaled by the same factor, enlarged smoothly between its pixels. The
+// stored previews are pictures of that one size; the pages themselves are
+// not drawn again here.
+gfx::Image ScaledPreview(const gfx::Image& preview, int width, int height) {
+    const int w = std::min(preview.width, model::kPagePreviewWidth);
+    const int h = std::min(preview.height, model::kPagePreviewHeight);
+    if (width == model::kPagePreviewWidth || w <= 0 || h <= 0)
+        return preview;
+    gfx::Image out;
+    out.width = std::max(1, MulDiv(w, width, model::kPagePreviewWidth));
+    out.height = std::max(1, MulDiv(h, height, model::kPagePreviewHeight));
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0xFFFFFFFFu);
+    const gfx::StretchFilter filter = width > model::kPagePreviewWidth
+                                          ? gfx::StretchFilter::Bilinear
+                                          : gfx::StretchFilter::Smooth;
+    gfx::StretchDraw(out, gfx::Rect{0, 0, out.width, out.height}, preview, gfx::Rect{0, 0, w, h},
+                     filter, false);
+    return out;
 }
 
 class TemplateWindow {
@@ -63,6 +82,8 @@ public:
             item.iImage = 0;
             TabCtrl_InsertItem(tabs_, static_cast<int>(i), &item);
         }
+        // The row of tabs now has its height: the list goes below it.
+        win::layout::Relayout(hwnd_);
         // With fewer groups than asked for, no tab is active and the list
         // stays empty until the user picks one.
         if (firstGroup >= 0 && firstGroup < static_cast<int>(groups_.size())) {
@@ -72,7 +93,6 @@ public:
             TabCtrl_SetCurSel(tabs_, -1);
             UpdateButtons();
         }
-        Layout();
         RunModal(owner);
         std::string result;
         if (!manage_ && accepted_)
@@ -94,69 +114,96 @@ private:
     }
 
     HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int id, DWORD exStyle = 0) {
-        HWND c = CreateWindowExW(exStyle, cls, win::Widen(text).c_str(), WS_CHILD | style, 0, 0, 10,
-                                 10, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                 GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), TRUE);
-        return c;
+        return win::layout::MakeChild(hwnd_, cls, text, style, exStyle, id);
     }
 
     bool Create(HWND owner) {
-        // The list's size plus the tab's frame, and the button column.
-        int clientW = kListWidth + 12 + 2 * kMargin + kButtonWidth + kMargin;
-        int clientH = kListHeight + 36 + 2 * kMargin;
+        namespace lay = win::layout;
         DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
         DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-        RECT want{0, 0, clientW, clientH};
-        AdjustWindowRectEx(&want, style, FALSE, exStyle);
-        int ww = want.right - want.left, wh = want.bottom - want.top;
-        minSize_ = {ww * 2 / 3, wh * 2 / 3};
-        RECT o{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-        if (owner)
-            GetWindowRect(owner, &o);
-        int x = std::max(0, static_cast<int>(o.left + (o.right - o.left - ww) / 2));
-        int y = std::max(0, static_cast<int>(o.top + (o.bottom - o.top - wh) / 2));
         hwnd_ = CreateWindowExW(exStyle, kClass, win::Widen(kPageTemplatesCaption).c_str(), style,
-                                x, y, ww, wh, owner, nullptr, GetModuleHandleW(nullptr), this);
+                                0, 0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), this);
         if (!hwnd_)
             return false;
+        const lay::Metrics m = lay::Prepare(hwnd_);
 
-        tabs_ = Add(WC_TABCONTROLW, "", WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS, kIdTabs);
-        int iconSize = GetSystemMetrics(SM_CXSMICON);
-        tabImages_ = MakeGlyphImages({Glyph::Group}, iconSize);
-        TabCtrl_SetImageList(tabs_, tabImages_);
-
+        tabs_ = Add(WC_TABCONTROLW, "", WS_TABSTOP | WS_CLIPSIBLINGS, kIdTabs);
         list_ = Add(WC_LISTVIEWW, "",
-                    WS_VISIBLE | WS_TABSTOP | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
-                        LVS_AUTOARRANGE,
+                    WS_TABSTOP | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_AUTOARRANGE,
                     kIdList, WS_EX_CLIENTEDGE);
         ListView_SetExtendedListViewStyle(list_, LVS_EX_DOUBLEBUFFER);
         ListView_SetBkColor(list_, RGB(255, 255, 255));
         ListView_SetTextBkColor(list_, RGB(255, 255, 255));
-        thumbs_ = ImageList_Create(model::kPagePreviewWidth, model::kPagePreviewHeight, ILC_COLOR32,
-                                   8, 8);
-        ListView_SetImageList(list_, thumbs_, LVSIL_NORMAL);
-        ListView_SetIconSpacing(list_, kCellWidth, kCellHeight);
+        MakeImages(m);
         // The list lies over the tab's page area, above the tab control.
         SetWindowPos(tabs_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 
-        ok_ = Add(L"BUTTON", manage_ ? "&Close" : "&OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-                  IDOK);
-        cancel_ = Add(L"BUTTON", "&Cancel", (manage_ ? 0 : WS_VISIBLE) | WS_TABSTOP | BS_PUSHBUTTON,
-                      IDCANCEL);
-        preview_ = Add(L"BUTTON", "&Preview", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kIdPreview);
-        add_ =
-            Add(L"BUTTON", "&Add", (manage_ ? WS_VISIBLE : 0) | WS_TABSTOP | BS_PUSHBUTTON, kIdAdd);
+        ok_ = Add(L"BUTTON", manage_ ? "&Close" : "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK);
+        cancel_ = Add(L"BUTTON", "&Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
+        preview_ = Add(L"BUTTON", "&Preview", WS_TABSTOP | BS_PUSHBUTTON, kIdPreview);
+        add_ = Add(L"BUTTON", "&Add", WS_TABSTOP | BS_PUSHBUTTON, kIdAdd);
+        ShowWindow(manage_ ? cancel_ : add_, SW_HIDE);
+
+        // The list's room: the cells seen at once and a scroll bar, in
+        // pixels of a 96-DPI display (the captions' lines from the font).
+        const int textLines = MulDiv(2 * m.charHeight, 96, m.dpi);
+        const int listWidth =
+            kCellsAcross * (model::kPagePreviewWidth + kCellMarginX) + kCellMarginX + 8;
+        const int listHeight =
+            kRowsDown * (model::kPagePreviewHeight + kCellMarginY + textLines) + kCellMarginY;
+        // Rows of tabs take about a line and a half of the font; the list
+        // is then placed exactly in the tab's page area.
+        lay::Item tabPage = lay::Column(
+            {lay::Gap(14),
+             lay::Row({lay::Gap(3), lay::Item(list_).Px(listWidth, listHeight).Grow(), lay::Gap(3)},
+                      0)
+                 .Grow(),
+             lay::Gap(3)},
+            0);
+        // The visible buttons from the top, level with the page area, in
+        // the order OK, Cancel, Preview, Add, all as wide as the widest.
+        lay::Item buttons =
+            lay::Column({lay::Gap(14), lay::Item(ok_).GrowX(), lay::Item(cancel_).GrowX(),
+                         lay::Item(preview_).GrowX(), lay::Item(add_).GrowX()},
+                        3);
+        lay::Options options;
+        options.resizable = true;
+        options.changed = [this](const lay::Metrics& now) { Follow(now); };
+        lay::Attach(hwnd_,
+                    lay::Row({lay::Stack({lay::Item(tabs_).Grow(), tabPage}).Grow(), buttons}, 6),
+                    options);
+        lay::CenterOn(hwnd_, owner);
         return true;
     }
 
-    void Layout() {
-        RECT rc;
-        GetClientRect(hwnd_, &rc);
-        int bx = rc.right - kMargin - kButtonWidth;
-        int tabRight = bx - kMargin;
-        MoveWindow(tabs_, kMargin, kMargin, std::max(1, tabRight - kMargin),
-                   std::max(1, static_cast<int>(rc.bottom) - 2 * kMargin), TRUE);
+    // The tab's glyph and the thumbnails at the window's resolution; the
+    // cells hold a thumbnail and two lines of its caption in the font.
+    void MakeImages(const win::layout::Metrics& m) {
+        if (tabImages_)
+            ImageList_Destroy(tabImages_);
+        tabImages_ = MakeGlyphImages({Glyph::Group}, m.Px(16));
+        TabCtrl_SetImageList(tabs_, tabImages_);
+        HIMAGELIST old = thumbs_;
+        thumbs_ = ImageList_Create(m.Px(model::kPagePreviewWidth), m.Px(model::kPagePreviewHeight),
+                                   ILC_COLOR32, 8, 8);
+        ListView_SetImageList(list_, thumbs_, LVSIL_NORMAL);
+        if (old)
+            ImageList_Destroy(old);
+        ListView_SetIconSpacing(list_, m.Px(model::kPagePreviewWidth + kCellMarginX),
+                                m.Px(model::kPagePreviewHeight + kCellMarginY) + 2 * m.charHeight +
+                                    m.Px(kCellMarginY));
+        imagesDpi_ = m.dpi;
+    }
+
+    // After each layout: the list fills the tab's page area; at a new
+    // resolution the pictures are made again at it and the group listed
+    // again with them.
+    void Follow(const win::layout::Metrics& m) {
+        if (m.dpi != imagesDpi_) {
+            MakeImages(m);
+            if (!GroupFolder().empty())
+                Fill();
+        }
         RECT page{};
         GetWindowRect(tabs_, &page);
         MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&page), 2);
@@ -164,15 +211,6 @@ private:
         MoveWindow(list_, page.left, page.top,
                    std::max(1, static_cast<int>(page.right - page.left)),
                    std::max(1, static_cast<int>(page.bottom - page.top)), TRUE);
-        // The visible buttons from the top, in the order OK, Cancel,
-        // Preview, Add.
-        int y = kMargin + 22;
-        for (HWND b : {ok_, cancel_, preview_, add_}) {
-            if (!(GetWindowLongW(b, GWL_STYLE) & WS_VISIBLE))
-                continue;
-            MoveWindow(b, bx, y, kButtonWidth, kButtonHeight, TRUE);
-            y += kButtonHeight + kButtonGap;
-        }
     }
 
     std::string GroupFolder() const {
@@ -193,8 +231,9 @@ private:
             gfx::Image preview;
             if (!model::LoadPageTemplatePreview(fsys::Join(folder, name), preview))
                 continue;
-            AddTemplateItem(list_, thumbs_, name, preview, model::kPagePreviewWidth,
-                            model::kPagePreviewHeight);
+            int w = 0, h = 0;
+            ImageList_GetIconSize(thumbs_, &w, &h);
+            AddTemplateItem(list_, thumbs_, name, ScaledPreview(preview, w, h), w, h);
         }
         SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list_, nullptr, TRUE);
@@ -339,12 +378,6 @@ private:
                 if (self->Notify(*reinterpret_cast<NMHDR*>(lp)))
                     return 0;
                 break;
-            case WM_SIZE:
-                self->Layout();
-                return 0;
-            case WM_GETMINMAXINFO:
-                reinterpret_cast<MINMAXINFO*>(lp)->ptMinTrackSize = self->minSize_;
-                return 0;
             case WM_CLOSE:
                 self->End(self->manage_);
                 return 0;
@@ -391,7 +424,7 @@ private:
     HWND hwnd_ = nullptr, tabs_ = nullptr, list_ = nullptr;
     HWND ok_ = nullptr, cancel_ = nullptr, preview_ = nullptr, add_ = nullptr;
     HIMAGELIST thumbs_ = nullptr, tabImages_ = nullptr;
-    POINT minSize_{};
+    int imagesDpi_ = 0;
     std::string chosen_;
     bool done_ = false, accepted_ = false;
 };

@@ -6,6 +6,7 @@
 #include "gfx/codecs.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/layout.h"
 #include "win/modal.h"
 #include "win/snapshot.h"
 #include "win/window_self.h"
@@ -73,10 +74,6 @@ const char* const kTexts[kPageCount] = {
     "OnExit list.",
     "Press Finish to create the project. You can change everything later in the editor."};
 
-HFONT GuiFont() {
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
-
 void RegisterOnce(const wchar_t* cls, WNDPROC proc) {
     WNDCLASSW wc{};
     if (GetClassInfoW(GetModuleHandleW(nullptr), cls, &wc))
@@ -96,28 +93,27 @@ void RunModal(HWND owner, HWND hwnd, const bool& done) {
     DestroyWindow(hwnd);
 }
 
-HWND CreateModalWindow(const wchar_t* cls, const std::string& caption, HWND owner, int w, int h,
-                       void* self) {
-    RECT want{0, 0, w, h};
+// A modal window at no size: the layout sizes it to its contents.
+HWND CreateModalWindow(const wchar_t* cls, const std::string& caption, HWND owner, void* self) {
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    AdjustWindowRectEx(&want, style, FALSE, WS_EX_DLGMODALFRAME);
-    int ww = want.right - want.left, wh = want.bottom - want.top;
-    RECT o{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner)
-        GetWindowRect(owner, &o);
-    return CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, cls,
-                           win::Widen(caption).c_str(), style, o.left + (o.right - o.left - ww) / 2,
-                           o.top + (o.bottom - o.top - wh) / 2, ww, wh, owner, nullptr,
-                           GetModuleHandleW(nullptr), self);
+    HWND hwnd =
+        CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, cls, win::Widen(caption).c_str(),
+                        style, 0, 0, 0, 0, owner, nullptr, GetModuleHandleW(nullptr), self);
+    if (hwnd)
+        win::layout::Prepare(hwnd);
+    return hwnd;
 }
 
-HWND AddChild(HWND parent, const wchar_t* cls, const std::string& text, DWORD style, int x, int y,
-              int w, int h, int id, DWORD exStyle = 0) {
-    HWND c = CreateWindowExW(exStyle, cls, win::Widen(text).c_str(), WS_CHILD | style, x, y, w, h,
-                             parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), TRUE);
-    return c;
+// The room a tab control's row of tabs needs, in dialog units of the
+// window's font, rounded up: its height, and the width of all its tabs.
+SIZE TabRowDlu(HWND tabs, const win::layout::Metrics& m) {
+    SetWindowPos(tabs, nullptr, 0, 0, m.X(200), m.Y(100), SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT area{0, 0, m.X(200), m.Y(100)};
+    TabCtrl_AdjustRect(tabs, FALSE, &area);
+    RECT last{};
+    TabCtrl_GetItemRect(tabs, TabCtrl_GetItemCount(tabs) - 1, &last);
+    return SIZE{(static_cast<int>(last.right) + m.Px(4)) * 4 / m.charWidth + 1,
+                (static_cast<int>(area.top) * 8 + m.charHeight - 1) / m.charHeight};
 }
 
 std::string Text(HWND hwnd, int id) {
@@ -140,12 +136,13 @@ public:
 
     bool Run(HWND owner, const std::string& proposedFolder, WizardResult& answers) {
         RegisterOnce(kWizardClass, Proc);
-        hwnd_ = CreateModalWindow(kWizardClass, kWizardCaption, owner, 560, 380, this);
+        hwnd_ = CreateModalWindow(kWizardClass, kWizardCaption, owner, this);
         if (!hwnd_)
             return false;
         answers_ = DefaultWizardAnswers(proposedFolder);
         Build();
         ShowPage(0);
+        win::layout::CenterOn(hwnd_, owner);
         RunModal(owner, hwnd_, done_);
         if (accepted_)
             answers = answers_;
@@ -172,18 +169,41 @@ private:
         return DefWindowProcW(hwnd, msg, wp, lp);
     }
 
-    HWND Add(int page, const wchar_t* cls, const std::string& text, DWORD style, int x, int y,
-             int w, int h, int id = 0, DWORD exStyle = 0) {
-        HWND c = AddChild(hwnd_, cls, text, style, x, y, w, h, id, exStyle);
+    HWND Add(int page, const wchar_t* cls, const std::string& text, DWORD style, int id = 0,
+             DWORD exStyle = 0) {
+        HWND c = win::layout::MakeChild(hwnd_, cls, text, style, exStyle, id);
         controls_[static_cast<size_t>(page)].push_back(c);
         return c;
     }
 
     static int Id(int page, int offset) { return kIdPageBase + page * 20 + offset; }
 
+    // The bold font of the pages' headings, from the window's font at its
+    // resolution.
+    void MakeBold() {
+        if (bold_)
+            DeleteObject(bold_);
+        LOGFONTW lf{};
+        GetObjectW(win::layout::MetricsOf(hwnd_).font, sizeof lf, &lf);
+        lf.lfWeight = FW_BOLD;
+        bold_ = CreateFontIndirectW(&lf);
+        boldDpi_ = win::layout::MetricsOf(hwnd_).dpi;
+        for (HWND head : heads_)
+            SendMessageW(head, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
+    }
+
+    // At a new resolution the headings take the bold font at it.
+    void FollowDpi(const win::layout::Metrics& m) {
+        if (m.dpi == boldDpi_)
+            return;
+        MakeBold();
+        win::layout::Relayout(hwnd_);
+    }
+
     void Build() {
-        HWND tabs =
-            AddChild(hwnd_, WC_TABCONTROLW, "", WS_VISIBLE | WS_TABSTOP, 8, 8, 544, 320, kIdTabs);
+        namespace lay = win::layout;
+        const lay::Metrics m = lay::MetricsOf(hwnd_);
+        HWND tabs = lay::MakeChild(hwnd_, WC_TABCONTROLW, "", WS_TABSTOP, 0, kIdTabs);
         for (int i = 0; i < kPageCount; ++i) {
             TCITEMW item{};
             item.mask = TCIF_TEXT;
@@ -191,62 +211,91 @@ private:
             item.pszText = t.data();
             TabCtrl_InsertItem(tabs, i, &item);
         }
-        LOGFONTW lf{};
-        GetObjectW(GuiFont(), sizeof lf, &lf);
-        lf.lfWeight = FW_BOLD;
-        bold_ = CreateFontIndirectW(&lf);
+        const SIZE tabRow = TabRowDlu(tabs, m);
+        // Each page: its step beside its heading, its text and its fields.
+        std::vector<lay::Item> pages;
+        std::vector<std::vector<lay::Item>> fields(kPageCount);
+        std::vector<HWND> steps;
         for (int p = 0; p < kPageCount; ++p) {
-            Add(p, L"STATIC", kSteps[p], SS_CENTER | SS_SUNKEN, 20, 44, 110, 268);
-            HWND head = Add(p, L"STATIC", kTabs[p], SS_LEFT, 144, 44, 396, 18);
-            SendMessageW(head, WM_SETFONT, reinterpret_cast<WPARAM>(bold_), TRUE);
-            Add(p, L"STATIC", kTexts[p], SS_LEFT, 144, 66, 396, 44);
+            steps.push_back(Add(p, L"STATIC", kSteps[p], SS_CENTER | SS_SUNKEN));
+            heads_.push_back(Add(p, L"STATIC", kTabs[p], SS_LEFT));
+            fields[static_cast<size_t>(p)].push_back(heads_.back());
+            fields[static_cast<size_t>(p)].push_back(
+                lay::Item(Add(p, L"STATIC", kTexts[p], SS_LEFT)).Wrap(72));
+            fields[static_cast<size_t>(p)].push_back(lay::Gap(2));
         }
+        MakeBold();
         // Project options.
-        Add(0, L"STATIC", "Project Folder:", SS_LEFT, 144, 120, 300, 16);
-        Add(0, L"EDIT", answers_.folder, WS_TABSTOP | ES_AUTOHSCROLL, 144, 138, 300, 22, kIdFolder,
-            WS_EX_CLIENTEDGE);
-        Add(0, L"BUTTON", "&Select...", WS_TABSTOP | BS_PUSHBUTTON, 452, 137, 80, 24,
-            kIdSelectFolder);
-        Add(0, L"STATIC", "Application Title:", SS_LEFT, 144, 172, 300, 16);
-        Add(0, L"EDIT", answers_.title, WS_TABSTOP | ES_AUTOHSCROLL, 144, 190, 300, 22, kIdTitle,
-            WS_EX_CLIENTEDGE);
+        HWND folderLabel = Add(0, L"STATIC", "Project Folder:", SS_LEFT);
+        HWND folder = Add(0, L"EDIT", answers_.folder, WS_TABSTOP | ES_AUTOHSCROLL, kIdFolder,
+                          WS_EX_CLIENTEDGE);
+        HWND selectFolder =
+            Add(0, L"BUTTON", "&Select...", WS_TABSTOP | BS_PUSHBUTTON, kIdSelectFolder);
+        HWND titleLabel = Add(0, L"STATIC", "Application Title:", SS_LEFT);
+        HWND title = Add(0, L"EDIT", answers_.title, WS_TABSTOP | ES_AUTOHSCROLL, kIdTitle,
+                         WS_EX_CLIENTEDGE);
+        fields[0].insert(
+            fields[0].end(),
+            {lay::Column({folderLabel,
+                          lay::Row({lay::Item(folder).Chars(40).GrowX(), selectFolder}),
+                          lay::Gap(2), titleLabel, lay::Item(title).Chars(40)},
+                         2)});
         // The pages.
         for (int p = 1; p <= 6; ++p) {
             const WizardPage& page = PageAnswers(p);
-            int y = 112;
-            if (p > 1) {
-                Add(p, L"BUTTON", kIncludes[p - 1], WS_TABSTOP | BS_AUTOCHECKBOX, 144, y, 380, 20,
-                    Id(p, kOffInclude));
-                y += 26;
-            }
-            Add(p, L"STATIC", kNameLabels[p - 1], SS_LEFT, 144, y, 380, 16, Id(p, 10));
-            Add(p, L"EDIT", page.name, WS_TABSTOP | ES_AUTOHSCROLL, 144, y + 18, 300, 22,
-                Id(p, kOffName), WS_EX_CLIENTEDGE);
-            y += 46;
-            Add(p, L"STATIC", kCaptionLabels[p - 1], SS_LEFT, 144, y, 380, 16, Id(p, 11));
-            Add(p, L"EDIT", page.caption, WS_TABSTOP | ES_AUTOHSCROLL, 144, y + 18, 300, 22,
-                Id(p, kOffCaption), WS_EX_CLIENTEDGE);
-            y += 46;
-            Add(p, L"STATIC", "Page Template:", SS_LEFT, 144, y, 380, 16, Id(p, 12));
-            Add(p, L"STATIC", "", SS_LEFT | SS_SUNKEN | SS_PATHELLIPSIS, 144, y + 18, 230, 22,
-                Id(p, kOffTemplate));
-            Add(p, L"BUTTON", "Select...", WS_TABSTOP | BS_PUSHBUTTON, 380, y + 17, 74, 24,
-                Id(p, kOffSelect));
-            Add(p, L"BUTTON", "Blank", WS_TABSTOP | BS_PUSHBUTTON, 458, y + 17, 74, 24,
-                Id(p, kOffBlank));
+            auto& f = fields[static_cast<size_t>(p)];
+            if (p > 1)
+                f.push_back(Add(p, L"BUTTON", kIncludes[p - 1], WS_TABSTOP | BS_AUTOCHECKBOX,
+                                Id(p, kOffInclude)));
+            HWND nameLabel = Add(p, L"STATIC", kNameLabels[p - 1], SS_LEFT, Id(p, 10));
+            HWND name = Add(p, L"EDIT", page.name, WS_TABSTOP | ES_AUTOHSCROLL, Id(p, kOffName),
+                            WS_EX_CLIENTEDGE);
+            HWND captionLabel = Add(p, L"STATIC", kCaptionLabels[p - 1], SS_LEFT, Id(p, 11));
+            HWND caption = Add(p, L"EDIT", page.caption, WS_TABSTOP | ES_AUTOHSCROLL,
+                               Id(p, kOffCaption), WS_EX_CLIENTEDGE);
+            HWND templateLabel = Add(p, L"STATIC", "Page Template:", SS_LEFT, Id(p, 12));
+            HWND chosen = Add(p, L"STATIC", "", SS_LEFT | SS_SUNKEN | SS_PATHELLIPSIS | SS_NOPREFIX,
+                              Id(p, kOffTemplate));
+            HWND select =
+                Add(p, L"BUTTON", "Select...", WS_TABSTOP | BS_PUSHBUTTON, Id(p, kOffSelect));
+            HWND blank = Add(p, L"BUTTON", "Blank", WS_TABSTOP | BS_PUSHBUTTON, Id(p, kOffBlank));
+            // The chosen template's path is cut with an ellipsis in the
+            // room left beside the buttons.
+            f.push_back(
+                lay::Column({nameLabel, lay::Item(name).Chars(40), lay::Gap(2), captionLabel,
+                             lay::Item(caption).Chars(40), lay::Gap(2), templateLabel,
+                             lay::Row({lay::Item(chosen).MinDlu(80, 12).GrowX(), select, blank})},
+                            2));
             if (p > 1)
                 FollowInclude(p);
         }
-        // The tab control lies under the pages' controls.
+        for (int p = 0; p < kPageCount; ++p)
+            pages.push_back(
+                lay::Row({lay::Item(steps[static_cast<size_t>(p)]).MinDlu(64, 0).GrowY(),
+                          lay::Column(fields[static_cast<size_t>(p)]).GrowX()},
+                         8));
+        // The tab control lies under the pages' controls, which sit in its
+        // page area below its row of tabs.
         SetWindowPos(tabs, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        AddChild(hwnd_, L"BUTTON", "< &Back", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 212, 340, 80,
-                 26, kIdBack);
-        AddChild(hwnd_, L"BUTTON", "&Next >", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 296, 340, 80,
-                 26, kIdNext);
-        AddChild(hwnd_, L"BUTTON", "&Finish", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 384, 340,
-                 80, 26, kIdFinish);
-        AddChild(hwnd_, L"BUTTON", "&Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 472, 340, 80,
-                 26, IDCANCEL);
+        HWND back =
+            lay::MakeChild(hwnd_, L"BUTTON", "< &Back", WS_TABSTOP | BS_PUSHBUTTON, 0, kIdBack);
+        HWND next =
+            lay::MakeChild(hwnd_, L"BUTTON", "&Next >", WS_TABSTOP | BS_PUSHBUTTON, 0, kIdNext);
+        HWND finish = lay::MakeChild(hwnd_, L"BUTTON", "&Finish", WS_TABSTOP | BS_DEFPUSHBUTTON, 0,
+                                     kIdFinish);
+        HWND cancel =
+            lay::MakeChild(hwnd_, L"BUTTON", "&Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+        lay::Item pageArea = lay::Column(
+            {lay::Gap(tabRow.cy),
+             lay::Row({lay::Gap(6), lay::Stack(pages).Grow(), lay::Gap(6)}, 0).Grow(), lay::Gap(6)},
+            0);
+        lay::Item root =
+            lay::Column({lay::Stack({lay::Item(tabs).MinDlu(tabRow.cx, 0).Grow(), pageArea}).Grow(),
+                         lay::Buttons({back, next, finish, cancel})},
+                        6);
+        lay::Options options;
+        options.changed = [this](const lay::Metrics& now) { FollowDpi(now); };
+        lay::Attach(hwnd_, root, options);
     }
 
     WizardPage& PageAnswers(int p) {
@@ -371,6 +420,8 @@ private:
     const PageTemplateHooks& templateHooks_;
     HWND hwnd_ = nullptr;
     HFONT bold_ = nullptr;
+    int boldDpi_ = 0;
+    std::vector<HWND> heads_;
     std::vector<HWND> controls_[kPageCount];
     WizardResult answers_;
     int page_ = 0;
@@ -405,16 +456,20 @@ bool RunProjectWizard(HWND owner, const std::string& proposedFolder,
 bool ShowConfirmation(HWND owner, const std::string& caption, const std::string& text) {
     RegisterOnce(kConfirmClass, ConfirmProc);
     ConfirmState st;
-    HWND hwnd = CreateModalWindow(kConfirmClass, caption, owner, 420, 300, &st);
+    HWND hwnd = CreateModalWindow(kConfirmClass, caption, owner, &st);
     if (!hwnd)
         return false;
-    AddChild(hwnd, L"EDIT", text,
-             WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 8, 8, 404, 246,
-             100, WS_EX_CLIENTEDGE);
-    AddChild(hwnd, L"BUTTON", "&OK", WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 248, 264, 78, 26,
-             IDOK);
-    AddChild(hwnd, L"BUTTON", "&Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 334, 264, 78, 26,
-             IDCANCEL);
+    namespace lay = win::layout;
+    HWND summary = lay::MakeChild(hwnd, L"EDIT", text,
+                                  WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                                  WS_EX_CLIENTEDGE, 100);
+    HWND ok = lay::MakeChild(hwnd, L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+    HWND cancel =
+        lay::MakeChild(hwnd, L"BUTTON", "&Cancel", WS_TABSTOP | BS_PUSHBUTTON, 0, IDCANCEL);
+    lay::Attach(
+        hwnd, lay::Column(
+                  {lay::Item(summary).Chars(64).Lines(16).Grow(), lay::Buttons({ok, cancel})}, 6));
+    lay::CenterOn(hwnd, owner);
     RunModal(owner, hwnd, st.done);
     return st.ok;
 }

@@ -252,15 +252,22 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     EXPECT_NE(Messages().find("There is no compatible device!"), std::string::npos) << Messages();
 }
 
-// The control after the first one captioned after that follows the one
-// captioned from (z-order is creation order), or null: of two buttons of
-// one caption, the one in a given group.
-HWND ChildAfter(HWND dialog, const std::string& from, const std::string& caption) {
-    HWND c = ChildByCaption(dialog, from);
-    while (c && (c = GetWindow(c, GW_HWNDNEXT)) != nullptr) {
+// The first control captioned caption (any, when empty) that lies inside
+// the group box captioned box, as a user finds it on the screen, or null:
+// of two buttons of one caption, the one in a given group.
+HWND ChildInside(HWND dialog, const std::string& box, const std::string& caption) {
+    HWND frame = ChildByCaption(dialog, box);
+    if (!frame)
+        return nullptr;
+    RECT outer{};
+    GetWindowRect(frame, &outer);
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        RECT r{}, both{};
+        GetWindowRect(c, &r);
         wchar_t buf[256] = {};
         GetWindowTextW(c, buf, 256);
-        if (caption.empty() || win::Narrow(buf) == caption)
+        if (c != frame && IntersectRect(&both, &r, &outer) && EqualRect(&both, &r) &&
+            (caption.empty() || win::Narrow(buf) == caption))
             return c;
     }
     return nullptr;
@@ -325,8 +332,8 @@ TEST_F(WizardTest, CDIconAndLabelChangedInThePublishDialogArePublished) {
     std::string labelAfterChange, labelAfterCancel;
     uint32_t iconBefore = 0, iconAfter = 0;
     WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
-        HWND change = ChildAfter(dialog, "CD Information", "Change...");
-        HWND icon = ChildAfter(dialog, "CD Information", "");
+        HWND change = ChildInside(dialog, "CD Information", "Change...");
+        HWND icon = ChildInside(dialog, "CD Information", "");
         ASSERT_NE(change, nullptr);
         ASSERT_NE(icon, nullptr);
         iconBefore = ShownIconColour(icon);

@@ -1,0 +1,139 @@
+// What a screen reader meets on a page: names, roles and default actions
+// of objects, the reading order, WCAG 2 contrast worked out by hand, and
+// the warnings of the accessibility check.
+#include "model/accessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orv::model {
+namespace {
+
+using K = TAuObjectKind;
+
+TEST(ReadableName, ObjectNamesReadAsWords) {
+    const struct {
+        const char* name;
+        const char* read;
+    } cases[] = {
+        {"ExitButton", "Exit Button"},  {"Button12", "Button 12"}, {"HTMLPage", "HTML Page"},
+        {"exit_button", "exit button"}, {"Image", "Image"},        {"", ""},
+        {"PlayCD2Now", "Play CD 2 Now"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadableName(c.name), c.read) << c.name;
+}
+
+TEST(Contrast, RatiosWorkedOutByHand) {
+    // Black on white is the largest ratio, 21:1; a colour on itself 1:1.
+    EXPECT_NEAR(ContrastRatio(0x000000, 0xFFFFFF), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(0x336699, 0x336699), 1.0, 1e-9);
+    // #767676 on white is just above 4.5:1, #777777 just below:
+    // L(0x76) = ((118/255 + 0.055) / 1.055)^2.4 = 0.18117, 1.05 / 0.23117.
+    EXPECT_NEAR(ContrastRatio(0x767676, 0xFFFFFF), 4.542, 0.005);
+    EXPECT_NEAR(ContrastRatio(0xFFFFFF, 0x777777), 4.478, 0.005);
+    // Pure red on white: L = 0.2126, 1.05 / 0.2626.
+    EXPECT_NEAR(ContrastRatio(0xFF0000, 0xFFFFFF), 3.998, 0.005);
+    // Stored colours are 0x00BBGGRR; system colours take their usual value.
+    EXPECT_EQ(ResolveColor(0x0000FF), 0xFF0000u);
+    EXPECT_EQ(ResolveColor(color::kWindow), 0xFFFFFFu);
+    EXPECT_EQ(ResolveColor(color::kWindowText), 0x000000u);
+}
+
+std::unique_ptr<TAuObject> Make(K kind, const char* name) {
+    auto o = std::make_unique<TAuObject>(kind);
+    o->Name = name;
+    return o;
+}
+
+TAuAction Click() {
+    TAuAction a;
+    a.Kind = 1;
+    return a;
+}
+
+TEST(DescribeObject, NameRoleAndDefaultActionOfEachSortOfObject) {
+    auto button = Make(K::Button, "ExitButton");
+    button->As<ButtonProps>().Caption = "E&xit && close";
+    auto logo = Make(K::Image, "LogoImage");
+    logo->Hint = "Company logo";
+    auto bare = Make(K::Image, "LogoImage");
+    auto link = Make(K::Link, "SiteLink");
+    link->As<LinkProps>().Caption = "Our site";
+    auto check = Make(K::CheckBox, "AgreeBox");
+    check->As<CheckBoxProps>().Caption = "I agree";
+    auto label = Make(K::Label, "Title");
+    label->As<LabelProps>().Caption = "Welcome\r\nto the disc";
+    label->OnClick.push_back(Click());
+    auto tree = Make(K::TreeView, "Folders");
+    auto edit = Make(K::Edit, "NameBox");
+
+    const struct {
+        const TAuObject* o;
+        const char* name;
+        AccessibleRole role;
+        const char* action;
+    } cases[] = {
+        {button.get(), "Exit & close", AccessibleRole::PushButton, "Press"},
+        {logo.get(), "Company logo", AccessibleRole::Graphic, ""},
+        {bare.get(), "Logo Image", AccessibleRole::Graphic, ""},
+        {link.get(), "Our site", AccessibleRole::Link, "Jump"},
+        {check.get(), "I agree", AccessibleRole::CheckButton, "Check"},
+        {label.get(), "Welcome to the disc", AccessibleRole::StaticText, "Press"},
+        {tree.get(), "Folders", AccessibleRole::Outline, ""},
+        {edit.get(), "Name Box", AccessibleRole::EditText, ""},
+    };
+    for (const auto& c : cases) {
+        AccessibleFacts f = DescribeObject(*c.o);
+        EXPECT_EQ(f.name, c.name);
+        EXPECT_EQ(f.role, c.role) << c.name;
+        EXPECT_EQ(f.defaultAction, c.action) << c.name;
+    }
+    EXPECT_TRUE(DescribeObject(*logo).pictureOnly);
+    EXPECT_EQ(DescribeObject(*bare).source, AccessibleFacts::Source::ObjectName);
+    EXPECT_TRUE(DescribeObject(*label).hasActions);
+    EXPECT_FALSE(DescribeObject(*link).hasActions);
+}
+
+TEST(CheckAccessibility, WarnsOfUnnamedActionsPicturesWithoutHintAndFaintText) {
+    TAuObject root(K::Panel);
+    root.As<PanelProps>().BackColor = color::kWhite;
+    // A picture button that does something but says nothing.
+    auto& play = root.AddChild(Make(K::ImageButton, "PlayButton"));
+    play.As<ImageButtonProps>().Caption = "";
+    play.OnClick.push_back(Click());
+    // Silver text on white: L(0xC0) = ((192/255 + 0.055) / 1.055)^2.4 =
+    // 0.52712, so 1.05 / 0.57712 = 1.82:1.
+    auto& faint = root.AddChild(Make(K::SimpleText, "Faint"));
+    faint.As<SimpleTextProps>().Text = "Small print";
+    faint.As<SimpleTextProps>().Font.Color = color::Rgb(0xC0, 0xC0, 0xC0);
+    // Fine: black on white with a caption, a hidden object is not met.
+    auto& ok = root.AddChild(Make(K::Button, "OkButton"));
+    ok.As<ButtonProps>().Caption = "OK";
+    ok.OnClick.push_back(Click());
+    auto& dark = root.AddChild(Make(K::SimpleText, "Dark"));
+    dark.As<SimpleTextProps>().Text = "Readable";
+    dark.As<SimpleTextProps>().Font.Color = color::kBlack;
+    auto& hidden = root.AddChild(Make(K::Image, "Hidden"));
+    hidden.Visible = false;
+
+    auto w = CheckAccessibility(root);
+    ASSERT_EQ(w.size(), 3u);
+    EXPECT_EQ(w[0].object, &play);
+    EXPECT_EQ(w[0].kind, AccessibilityWarning::Kind::NoName);
+    EXPECT_EQ(w[1].object, &play);
+    EXPECT_EQ(w[1].kind, AccessibilityWarning::Kind::PictureWithoutHint);
+    EXPECT_EQ(w[2].object, &faint);
+    EXPECT_EQ(w[2].kind, AccessibilityWarning::Kind::LowContrast);
+    EXPECT_NEAR(w[2].contrast, 1.819, 0.005);
+    EXPECT_EQ(WarningText(w[2]), "Faint: text contrast 1.8:1 is below 4.5:1");
+
+    // The reading order: depth first, hidden ones left out.
+    auto order = AccessibleOrder(root);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[0], &play);
+    EXPECT_EQ(order[3], &dark);
+}
+
+} // namespace
+} // namespace orv::model
