@@ -12,6 +12,7 @@
 // control), and its measuring half alone, are set beside the opening.
 #include "editor/actions/action_kinds.h"
 #include "editor/actions/edit_actions.h"
+#include "editor_env.h"
 #include "win/layout.h"
 #include "win/platform.h"
 
@@ -163,14 +164,6 @@ void BM_MeasureOnOpenEditor(benchmark::State& state) {
     });
 }
 
-void BecomePerMonitorAware() {
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    if (set)
-        set(reinterpret_cast<HANDLE>(-4)); // per monitor, version 2
-}
-
 } // namespace
 
 BENCHMARK(BM_CopyRows)->Arg(1000)->Unit(benchmark::kMillisecond);
@@ -180,11 +173,5 @@ BENCHMARK(BM_LayoutPassOnOpenEditor)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MeasureOnOpenEditor)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    BecomePerMonitorAware();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return orv::bench::RunBenchmarksPerMonitor(argc, argv);
 }

@@ -3,6 +3,9 @@
 
 #include "base/fsys.h"
 #include "editor/mainform.h"
+#include "win/platform.h"
+
+#include <benchmark/benchmark.h>
 
 #include <windows.h>
 
@@ -24,6 +27,19 @@ inline editor::EditorEnvironment EditorEnvironmentForBench() {
     }();
     std::string exe = fsys::ExecutablePath();
     return {folder, fsys::Join(exe.substr(0, exe.find_last_of('\\')), "Orvexa.exe"), "1.0.0.0"};
+}
+
+// Runs the benchmarks as the editor runs: aware of each monitor's
+// resolution, so that its windows open at the display's scale (run under
+// LogPixels 192 for 200 %).
+inline int RunBenchmarksPerMonitor(int argc, char** argv) {
+    win::BecomePerMonitorAware();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace orv::bench

@@ -11,6 +11,7 @@
 #include "editor/mainform.h"
 #include "editor_env.h"
 #include "model/project.h"
+#include "win/platform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -210,6 +211,30 @@ void BM_PublishFromDialog(benchmark::State& state) {
     state.SetLabel(std::string(single ? "single file, " : "folder, ") +
                    (demo ? "demo menu" : "10 pages x 50 objects"));
 }
+// Opening the publish dialog on a project of 10 pages x 50 objects, from
+// the menu command until it stands on screen, then Cancel (the counter dpi
+// says at which resolution).
+void BM_OpenPublishDialog(benchmark::State& state) {
+    std::string project = MakeProject(), logs = Scratch("logs-open");
+    SetAnswers("", fsys::Join(logs, "log.txt"));
+    EditorProject ep;
+    RecordingReporter r;
+    if (!OpenProjectFolder(ep, project, r))
+        std::abort();
+    MainForm form(ep, Environment());
+    Pump(100);
+    int dpi = 0;
+    for (auto _ : state) {
+        InModal(L"OrvexaPublishDialog", [&](HWND d) {
+            dpi = win::WindowDpi(d);
+            Click(d, "Cancel");
+        });
+        FileMenu(form.Handle(), "Save and Publish...");
+    }
+    state.counters["dpi"] = dpi;
+}
+BENCHMARK(BM_OpenPublishDialog)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 BENCHMARK(BM_PublishFromDialog)
     ->Args({0, 0})
     ->Args({1, 0})
@@ -220,4 +245,6 @@ BENCHMARK(BM_PublishFromDialog)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return orv::bench::RunBenchmarksPerMonitor(argc, argv);
+}

@@ -126,26 +126,24 @@ bool Hidden(const Node& n) {
     }
 }
 
-int GrowX(const Node& n) {
-    if (n.growX >= 0)
-        return n.growX;
+// How much an item takes of the room left over across (x) or down: its
+// own weight, or for a container 1 when any of its items grows.
+int Grows(const Node& n, bool x) {
+    const int own = x ? n.growX : n.growY;
+    if (own >= 0)
+        return own;
     if (n.kind == Kind::Control || n.kind == Kind::Buttons || n.kind == Kind::Gap)
         return 0;
     for (const auto& k : n.kids)
-        if (GrowX(*k) > 0)
+        if (Grows(*k, x) > 0)
             return 1;
     return 0;
 }
-
+int GrowX(const Node& n) {
+    return Grows(n, true);
+}
 int GrowY(const Node& n) {
-    if (n.growY >= 0)
-        return n.growY;
-    if (n.kind == Kind::Control || n.kind == Kind::Buttons || n.kind == Kind::Gap)
-        return 0;
-    for (const auto& k : n.kids)
-        if (GrowY(*k) > 0)
-            return 1;
-    return 0;
+    return Grows(n, false);
 }
 
 int EditHeight(const Metrics& m) {

@@ -38,6 +38,10 @@ int MonitorDpi(HMONITOR monitor);
 // frame where the platform cannot size it for another one): the window
 // rectangle of a client rectangle at (0, 0).
 RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi);
+// Makes the process aware of each monitor's resolution (version 2), as
+// the programs' manifests do: for test and benchmark programs, which have
+// none. Call before the first window is made.
+void BecomePerMonitorAware();
 // Where a scroll bar command (the code of WM_HSCROLL or WM_VSCROLL) moves
 // the bar of hwnd: a line is line pixels, a page the bar's page, the thumb
 // where it is dragged. None for a command that moves nothing.

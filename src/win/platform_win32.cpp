@@ -68,6 +68,14 @@ RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi) {
     return r;
 }
 
+void BecomePerMonitorAware() {
+    using SetContext = BOOL(WINAPI*)(HANDLE);
+    auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
+    if (set)
+        set(reinterpret_cast<HANDLE>(-4)); // DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2
+}
+
 std::optional<int> ScrollTarget(HWND hwnd, int bar, int code, int line) {
     SCROLLINFO si{};
     si.cbSize = sizeof si;

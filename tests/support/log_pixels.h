@@ -4,6 +4,8 @@
 // guard puts the old value (or its absence) back when it goes.
 #pragma once
 
+#include "win/platform.h"
+
 #include <windows.h>
 
 #include <optional>
@@ -44,11 +46,7 @@ private:
 // and the player's manifests make them, so that its windows are measured
 // in device pixels. Call it before the first window is made.
 inline void BecomePerMonitorAware() {
-    using SetContext = BOOL(WINAPI*)(HANDLE);
-    auto set = reinterpret_cast<SetContext>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SetProcessDpiAwarenessContext")));
-    if (set)
-        set(reinterpret_cast<HANDLE>(-4)); // per monitor, version 2
+    win::BecomePerMonitorAware();
 }
 
 // The resolution this test program was started again at by RunSelfAtDpi,

@@ -41,6 +41,23 @@ inline bool PumpUntil(const std::function<bool()>& done, int limitMs) {
     return true;
 }
 
+// The picture in a PNG file; empty when it cannot be read.
+inline gfx::Image ReadPng(const std::string& path) {
+    gfx::Image img;
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+            bytes.append(buf, n);
+        std::fclose(f);
+    }
+    if (!bytes.empty())
+        gfx::DecodePicture(gfx::PictureFormat::Png, reinterpret_cast<const uint8_t*>(bytes.data()),
+                           bytes.size(), &img);
+    return img;
+}
+
 // Writes an image as <name>.png into the folder named by ORVEXA_TEST_SHOTS,
 // if set, for a person to look at.
 inline void KeepShot(const gfx::Image& image, const std::string& name) {

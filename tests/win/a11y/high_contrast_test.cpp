@@ -6,6 +6,7 @@
 
 #include "gfx/codecs.h"
 #include "model/project.h"
+#include "support/pump.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,6 @@ void WriteProject(const std::string& folder) {
     ASSERT_TRUE(model::WriteProjectFile(proj, fsys::Join(folder, "autorun.aru"), "", r));
 }
 
-gfx::Image ReadPng(const std::string& path) {
-    std::string bytes = test::ReadAll(path);
-    gfx::Image img;
-    if (!bytes.empty())
-        gfx::DecodePicture(gfx::PictureFormat::Png, reinterpret_cast<const uint8_t*>(bytes.data()),
-                           bytes.size(), &img);
-    return img;
-}
-
 // Pixels in r of img (offset by dx, dy) darker than 0x60 in every channel.
 int DarkPixels(const gfx::Image& img, RECT r, int dx, int dy) {
     int n = 0;
@@ -98,9 +90,9 @@ Shots Play(const char* highContrast) {
         for (const auto& n : names) {
             const bool screen = n.size() > 11 && n.compare(n.size() - 11, 11, ".screen.png") == 0;
             if (screen && out.screen.Empty())
-                out.screen = ReadPng(shots / n);
+                out.screen = test::ReadPng(shots / n);
             else if (!screen && out.painted.Empty())
-                out.painted = ReadPng(shots / n);
+                out.painted = test::ReadPng(shots / n);
         }
     }
     if (HWND w = FindWindowW(nullptr, L"Faint page"))

@@ -48,9 +48,11 @@ void CALLBACK CaptureAndClose(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(FileActionsTest, ShowImageShrinksThePictureOntoBlackAndAKeyClosesIt) {
-    // A wide picture: 2000 x 500, red.
+    // A red picture twice as wide as the screen, a quarter as high as wide.
+    const int cw = GetSystemMetrics(SM_CXSCREEN), ch = GetSystemMetrics(SM_CYSCREEN);
+    const int pw = 2 * cw, ph = pw / 4;
     std::vector<uint8_t> png;
-    ASSERT_TRUE(gfx::EncodePng(gfx::MakeImage(2000, 500, 0xFFFF0000), png));
+    ASSERT_TRUE(gfx::EncodePng(gfx::MakeImage(pw, ph, 0xFFFF0000), png));
     ASSERT_TRUE(fsys::CreateDir(project / "media"));
     ASSERT_TRUE(test::WriteFile(project / "media\\wide.png", std::string(png.begin(), png.end())));
 
@@ -60,10 +62,9 @@ TEST_F(FileActionsTest, ShowImageShrinksThePictureOntoBlackAndAKeyClosesIt) {
         ctx, FileAction(model::TAuActionKind::ShowImage, "media\\wide.png"), nullptr));
     EXPECT_EQ(FullScreenWindowHandle(), nullptr);
 
-    const int cw = GetSystemMetrics(SM_CXSCREEN), ch = GetSystemMetrics(SM_CYSCREEN);
     ASSERT_EQ(g_shot.width, cw);
     ASSERT_EQ(g_shot.height, ch);
-    const int h = 500 * cw / 2000, top = (ch - h) / 2;
+    const int h = ph * cw / pw, top = (ch - h) / 2;
     EXPECT_EQ(g_shot.At(cw / 2, top - 2) & 0xFFFFFF, 0x000000u);     // black above
     EXPECT_EQ(g_shot.At(cw / 2, top + 2) & 0xFFFFFF, 0xFF0000u);     // the picture
     EXPECT_EQ(g_shot.At(cw / 2, top + h - 3) & 0xFFFFFF, 0xFF0000u); // to its bottom

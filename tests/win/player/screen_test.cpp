@@ -28,15 +28,6 @@ namespace {
 using model::TAuObject;
 using model::TAuObjectKind;
 
-gfx::Image ReadPng(const std::string& path) {
-    std::string bytes = test::ReadAll(path);
-    gfx::Image img;
-    if (!bytes.empty())
-        gfx::DecodePicture(gfx::PictureFormat::Png, reinterpret_cast<const uint8_t*>(bytes.data()),
-                           bytes.size(), &img);
-    return img;
-}
-
 // The first snapshot pair the player wrote, or empty names.
 void FindShots(const std::string& dir, std::string& painted, std::string& screen) {
     std::vector<std::string> names;
@@ -107,7 +98,7 @@ Played Play(const std::string& folder, bool menuBar) {
         Sleep(50);
         FindShots(shots.path(), painted, screen);
         if (!screen.empty()) {
-            out.screen = ReadPng(shots / screen);
+            out.screen = test::ReadPng(shots / screen);
             if (!out.screen.Empty())
                 break;
         }
@@ -146,7 +137,7 @@ Played Play(const std::string& folder, bool menuBar) {
         TerminateProcess(pi.hProcess, 99);
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
-    out.painted = painted.empty() ? gfx::Image{} : ReadPng(shots / painted);
+    out.painted = painted.empty() ? gfx::Image{} : test::ReadPng(shots / painted);
     out.ok = ended && found.hwnd && !out.painted.Empty() && !out.screen.Empty();
     EXPECT_TRUE(found.hwnd) << "no window";
     EXPECT_TRUE(ended) << "the player did not end when its window was closed";
