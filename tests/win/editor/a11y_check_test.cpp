@@ -64,7 +64,9 @@ void WriteCheckedProject(const std::string& folder) {
         start->OnClick.push_back(Click());
     });
     add("Gallery", [&](model::TAuObject& root) {
-        make(root, TAuObjectKind::ImageButton, "PictureButton", 20)->OnClick.push_back(Click());
+        auto* picture = make(root, TAuObjectKind::ImageButton, "PictureButton", 20);
+        picture->As<model::ImageButtonProps>().Caption.clear();
+        picture->OnClick.push_back(Click());
         auto* fine = make(root, TAuObjectKind::Label, "FinePrint", 60);
         fine->As<model::LabelProps>().Caption = "Fine print";
         fine->As<model::LabelProps>().Font.Color = 0xC0C0C0;
@@ -167,14 +169,16 @@ TEST_F(AccessibilityCheck, ChosenRowSelectsItsObjectOnItsPage) {
         int row;
         bool enter; // Enter at the list, else a double click on the row
         const char* node;
+        const char* page;
     } cases[] = {
-        {1, 2, false, "FinePrint"},
-        {0, 3, true, "PictureButton"},
-        {0, 1, false, "StartButton"},
+        {1, 2, false, "FinePrint", "Gallery"},
+        {0, 3, true, "PictureButton", "Gallery"},
+        {0, 1, false, "StartButton", "Home [Main]"},
+        {0, 2, true, "Gallery", "Gallery"},
     };
     for (const auto& c : cases) {
-        ClickNode("Home");
-        ASSERT_EQ(SelectedNode(), "Home");
+        ClickNode("Home [Main]");
+        ASSERT_EQ(SelectedNode(), "Home [Main]");
         WindowWatch watch(L"Accessibility", [&](HWND w) {
             HWND list = List(w, c.list);
             if (c.enter) {
@@ -198,6 +202,7 @@ TEST_F(AccessibilityCheck, ChosenRowSelectsItsObjectOnItsPage) {
         Pump(100);
         EXPECT_FALSE(FindWindowW(L"OrvexaAccessibilityCheck", nullptr)) << c.node;
         EXPECT_EQ(SelectedNode(), c.node);
+        EXPECT_EQ(SelectedPage(), c.page) << c.node;
     }
 }
 
@@ -230,9 +235,11 @@ TEST_F(AccessibilityCheck, PublishDialogShowsTheCountAndOpensTheList) {
 }
 
 // Alt and a menu's access key open that menu of the menu bar. The menu
-// popup seen is recorded and the menu loop ended at once.
+// popup seen is recorded and the menu loop ended once it has opened (or
+// after many messages without).
 HMENU g_popup = nullptr;
 bool g_inMenu = false;
+int g_menuMessages = 0;
 LRESULT CALLBACK SeePopup(int code, WPARAM wp, LPARAM lp) {
     const auto* m = reinterpret_cast<const CWPSTRUCT*>(lp);
     if (code == HC_ACTION && m->message == WM_INITMENUPOPUP && !g_popup)
@@ -242,7 +249,8 @@ LRESULT CALLBACK SeePopup(int code, WPARAM wp, LPARAM lp) {
 LRESULT CALLBACK EndMenuLoop(int code, WPARAM wp, LPARAM lp) {
     if (code == MSGF_MENU) {
         g_inMenu = true;
-        EndMenu();
+        if (g_popup || ++g_menuMessages > 100)
+            EndMenu();
     }
     return CallNextHookEx(nullptr, code, wp, lp);
 }
@@ -250,6 +258,8 @@ LRESULT CALLBACK EndMenuLoop(int code, WPARAM wp, LPARAM lp) {
 TEST_F(AccessibilityCheck, AltAndAccessKeyOpenTheMenuBarsMenus) {
     HHOOK see = SetWindowsHookExW(WH_CALLWNDPROC, SeePopup, nullptr, GetCurrentThreadId());
     HHOOK end = SetWindowsHookExW(WH_MSGFILTER, EndMenuLoop, nullptr, GetCurrentThreadId());
+    // A thread timer keeps messages coming while the menu loop waits.
+    UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
     const struct {
         WPARAM key;
         int menu; // place on the menu bar
@@ -257,11 +267,13 @@ TEST_F(AccessibilityCheck, AltAndAccessKeyOpenTheMenuBarsMenus) {
     for (const auto& c : cases) {
         g_popup = nullptr;
         g_inMenu = false;
+        g_menuMessages = 0;
         Key(c.key, test::kAlt);
         Pump(50);
         EXPECT_TRUE(g_inMenu) << static_cast<char>(c.key);
         EXPECT_EQ(g_popup, GetSubMenu(GetMenu(Window()), c.menu)) << static_cast<char>(c.key);
     }
+    KillTimer(nullptr, tick);
     UnhookWindowsHookEx(see);
     UnhookWindowsHookEx(end);
 }
