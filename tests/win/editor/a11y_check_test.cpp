@@ -278,5 +278,111 @@ TEST_F(AccessibilityCheck, AltAndAccessKeyOpenTheMenuBarsMenus) {
     UnhookWindowsHookEx(end);
 }
 
+// ------------------------------------------------- at 100 % and 150 %
+
+class AccessibilityCheckAtScale : public ::testing::TestWithParam<int> {};
+
+TEST_P(AccessibilityCheckAtScale, WindowIsWholeAtTheScale) {
+    if (test::ChildDpi())
+        GTEST_SKIP() << "runs in the program started by the test runner";
+    test::ChildRun run = test::RunSelfAtDpi(GetParam(), "AccessibilityCheckScaled.*", 300000);
+    ASSERT_TRUE(run.started);
+    EXPECT_NE(run.output.find("[ RUN      ] AccessibilityCheckScaled."), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("[  SKIPPED ]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.exitCode, 0u) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(, AccessibilityCheckAtScale, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& dpi) {
+                             return std::to_string(dpi.param);
+                         });
+
+class AccessibilityCheckScaled : public AccessibilityCheck {
+protected:
+    void SetUp() override {
+        dpi_ = test::ChildDpi();
+        if (!dpi_)
+            GTEST_SKIP() << "runs at a resolution of its own, from AccessibilityCheckAtScale";
+        test::BecomePerMonitorAware();
+        AccessibilityCheck::SetUp();
+    }
+    int dpi_ = 0;
+};
+
+// The text's width and height in the control's own font.
+SIZE TextSize(HWND h, const std::wstring& text) {
+    HDC dc = GetDC(h);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(h, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(h, dc);
+    return size;
+}
+
+// With ORVEXA_TEST_SHOTS set to a folder, the window as the screen shows
+// it is saved there, for a person to look at.
+void Shot(HWND window, const std::string& name) {
+    char folder[MAX_PATH] = {};
+    if (!GetEnvironmentVariableA("ORVEXA_TEST_SHOTS", folder, MAX_PATH))
+        return;
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(200);
+    RECT r{};
+    GetWindowRect(window, &r);
+    std::vector<uint8_t> png;
+    if (gfx::EncodePng(win::CaptureScreen(r), png))
+        test::WriteFile(fsys::Join(folder, name), std::string(png.begin(), png.end()));
+}
+
+// Every control inside the window and as large as its text, rows as tall
+// as the list's font and the columns wide enough for their words.
+TEST_F(AccessibilityCheckScaled, ControlsFitTheirTexts) {
+    std::vector<std::string> faults;
+    WindowWatch watch(L"Accessibility", [&](HWND w) {
+        Shot(w, std::to_string(dpi_) + "-accessibility-check.png");
+        RECT client{};
+        GetClientRect(w, &client);
+        for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t text[256] = {};
+            GetWindowTextW(c, text, 256);
+            RECT r{};
+            GetWindowRect(c, &r);
+            MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+            const std::string name = "\"" + win::Narrow(text) + "\"";
+            if (r.left < 0 || r.top < 0 || r.right > client.right || r.bottom > client.bottom)
+                faults.push_back(name + " lies outside the window");
+            SIZE need = TextSize(c, text);
+            if (text[0] && (r.right - r.left < need.cx || r.bottom - r.top < need.cy))
+                faults.push_back(name + " is smaller than its text");
+        }
+        for (int which : {0, 1}) {
+            HWND list = List(w, which);
+            RECT row{};
+            ListView_GetItemRect(list, 0, &row, LVIR_BOUNDS);
+            if (row.bottom - row.top < TextSize(list, L"Ag").cy)
+                faults.push_back("a row is lower than the list's text");
+        }
+        // "Picture Button" in the objects list's name column, the longest
+        // warning in the warnings list's.
+        HWND objects = List(w, 0), warnings = List(w, 1);
+        if (ListView_GetColumnWidth(objects, 1) < TextSize(objects, L"Picture Button").cx)
+            faults.push_back("the name column is narrower than \"Picture Button\"");
+        const wchar_t* longest = L"PictureButton: has actions but no text or Hint to be read out";
+        if (ListView_GetColumnWidth(warnings, 1) < TextSize(warnings, longest).cx)
+            faults.push_back("the warning column is narrower than its longest warning");
+        WindowWatch::Click(WindowWatch::Control(w, L"Close"));
+    });
+    ASSERT_TRUE(Menu({"Tools", "Accessibility"}));
+    PumpUntil(watch);
+    ASSERT_TRUE(watch.Seen());
+    std::string all;
+    for (const auto& f : faults)
+        all += "\n  " + f;
+    EXPECT_TRUE(faults.empty()) << "at " << dpi_ << " DPI:" << all;
+}
+
 } // namespace
 } // namespace orv::editor
