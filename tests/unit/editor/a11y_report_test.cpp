@@ -33,8 +33,9 @@ TEST(AccessibilityReport, LivePageCachedPagesAndUnreadPages) {
             page->Root->AddChild(std::make_unique<model::TAuObject>(TAuObjectKind::Panel));
         panel.Name = "Box";
         AddButton(panel, "Stored", "");
-        if (std::string(name) != "Three")
+        if (std::string(name) != "Three") { // "Three" has no cache and no file
             ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+        }
         project.Pages.push_back(std::move(entry));
     }
     // Page "One" is loaded and its button got a caption not yet stored.
