@@ -162,31 +162,36 @@ TEST_F(AccessibilityCheck, ListsEachPagesObjectsWithNameRoleAndTheWarnings) {
 }
 
 // A row chosen by a double click or by Enter goes to its object on its
-// page, loading that page when another one is loaded.
+// page, loading that page when another one is loaded; Tab reaches the
+// warnings, and Escape closes the window without going anywhere.
 TEST_F(AccessibilityCheck, ChosenRowSelectsItsObjectOnItsPage) {
     const struct {
         int list; // 0 objects, 1 warnings
         int row;
-        bool enter; // Enter at the list, else a double click on the row
+        std::vector<WPARAM> keys; // pressed in the window; none: a double click on the row
         const char* node;
         const char* page;
     } cases[] = {
-        {1, 2, false, "FinePrint", "Gallery"},
-        {0, 3, true, "PictureButton", "Gallery"},
-        {0, 1, false, "StartButton", "Home [Main]"},
-        {0, 2, true, "Gallery", "Gallery"},
+        {1, 2, {}, "FinePrint", "Gallery"},
+        {0, 3, {VK_RETURN}, "PictureButton", "Gallery"},
+        {0, 1, {}, "StartButton", "Home [Main]"},
+        {0, 2, {VK_RETURN}, "Gallery", "Gallery"},
+        {1, 1, {VK_TAB, VK_RETURN}, "PictureButton", "Gallery"},
+        {0, 4, {VK_ESCAPE}, "Home [Main]", "Home [Main]"},
     };
     for (const auto& c : cases) {
         ClickNode("Home [Main]");
         ASSERT_EQ(SelectedNode(), "Home [Main]");
         WindowWatch watch(L"Accessibility", [&](HWND w) {
             HWND list = List(w, c.list);
-            if (c.enter) {
-                // The objects list has the focus as the window opens.
+            if (!c.keys.empty()) {
                 ListView_SetItemState(list, c.row, LVIS_SELECTED | LVIS_FOCUSED,
                                       LVIS_SELECTED | LVIS_FOCUSED);
-                PostMessageW(list, WM_KEYDOWN, VK_RETURN, 1);
-                PostMessageW(list, WM_KEYUP, VK_RETURN, 0xC0000001);
+                // At the objects list, which has the focus as the window opens.
+                for (WPARAM key : c.keys) {
+                    PostMessageW(List(w, 0), WM_KEYDOWN, key, 1);
+                    PostMessageW(List(w, 0), WM_KEYUP, key, 0xC0000001);
+                }
                 return;
             }
             RECT rc{};
