@@ -126,11 +126,24 @@ MessageLog::MessageLog(std::string path, const std::string& answers) : path_(std
 
 bool MessageLog::Append(const std::string& kind, const std::string& caption,
                         const std::string& text, const std::string& detail) {
+    return WriteLine(kind + "\t" + EscapeLogText(caption) + "\t" + EscapeLogText(text) + "\t" +
+                     EscapeLogText(detail) + "\n");
+}
+
+bool MessageLog::AppendFileDialog(const std::string& kind, const std::string& filter,
+                                  const std::string& path, const std::string& defaultExtension,
+                                  const std::string& title) {
+    std::string line = kind + "\t" + EscapeLogText(filter) + "\t" + EscapeLogText(path) + "\t" +
+                       EscapeLogText(defaultExtension);
+    if (!title.empty())
+        line += "\t" + EscapeLogText(title);
+    return WriteLine(line + "\n");
+}
+
+bool MessageLog::WriteLine(const std::string& line) {
     std::FILE* f = fsys::OpenFile(path_, "ab");
     if (!f)
         return false;
-    std::string line = kind + "\t" + EscapeLogText(caption) + "\t" + EscapeLogText(text) + "\t" +
-                       EscapeLogText(detail) + "\n";
     bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
     return std::fclose(f) == 0 && ok;
 }

@@ -36,6 +36,13 @@ public:
     // Appends one line; returns false when the file cannot be written.
     bool Append(const std::string& kind, const std::string& caption, const std::string& text,
                 const std::string& detail);
+    // A file dialog: kind ("open" or "save"), its filter as the caption,
+    // the path it starts at as the text and its default extension as the
+    // detail, then, when the dialog has a title of its own, that title as
+    // a fifth field (the platform's own "Open" or "Save As" adds none).
+    bool AppendFileDialog(const std::string& kind, const std::string& filter,
+                          const std::string& path, const std::string& defaultExtension,
+                          const std::string& title);
     // The next answer, if any is left.
     std::optional<std::string> NextAnswer();
 
@@ -44,6 +51,8 @@ public:
     int AskMessage(const std::string& text, const std::string& caption, uint32_t flags);
 
 private:
+    bool WriteLine(const std::string& line);
+
     std::string path_;
     std::vector<std::string> answers_;
     size_t next_ = 0;

@@ -14,9 +14,12 @@
 #include "win/controls/surface.h"
 #include "win/controls/window.h"
 #include "win/interact.h"
+#include "win/layout.h"
+#include "win/platform.h"
 #include "win/snapshot.h"
 
 #include <commctrl.h>
+#include <commoncontrols.h>
 #include <objbase.h>
 #include <shellapi.h>
 
@@ -37,12 +40,15 @@ constexpr const char* kAddFilesHeader = "========== ADD FILES TO CD/DVD LAYOUT .
 constexpr const char* kWriteHeader = "========== WRITE DATA TO CD/DVD ... ";
 constexpr const char* kSaveIsoHeader = "========== SAVE IMAGE AS ISO FILE ... ";
 constexpr const char* kEraseHeader = "========== ERASE DISC ... ";
+constexpr const char* kNoService = "Create DVDEngine failed.";
+constexpr const char* kNoDevices = "Devices cannot be initialized!";
 constexpr const char* kNoDevice = "There is no compatible device!";
 constexpr const char* kInsertMedia = "Please insert writable media before continuing!";
 constexpr const char* kWriteNotStarted = "Disc write can not be started!";
 constexpr const char* kIsoNotCreated = "Error creating ISO File.";
 constexpr const char* kIsoInProject = "The ISO file can not be in the project folder.";
 constexpr const char* kIsoFilter = "ISO File (*.iso)|*.iso";
+constexpr const char* kEraseNotStarted = "Can not start erase operation!";
 
 // Rows of the log: their icons in the image list (0 is the drive).
 enum LogIcon {
@@ -59,6 +65,9 @@ enum WriteStatus {
     kPreparing = 0,
     kWriting = 2,
     kClosingTrack = 4,
+    kLeadIn = 5,
+    kLeadOut = 6,
+    kUpdatingVolume = 8,
     kCompleted = 9,
     kCancelled = 10,
     kFailed = 11
@@ -69,6 +78,7 @@ constexpr UINT kMsgWriteStatus = WM_APP + 1; // wParam status, lParam percent
 constexpr UINT kMsgWriteError = WM_APP + 2;  // lParam: std::string* text (taken)
 constexpr UINT kMsgEraseStatus = WM_APP + 3;
 constexpr UINT kMsgEraseError = WM_APP + 4;
+constexpr UINT kMsgEraseNotStarted = WM_APP + 5;
 
 enum ControlId {
     kDeviceList = 101,
@@ -85,10 +95,12 @@ enum ControlId {
     kSaveIsoButton,
 };
 
-// The log's icons: the drive, a folder and a file from the shell, then
-// information, error and a green tick drawn here.
-HICON TickIcon() {
-    const int s = GetSystemMetrics(SM_CXSMICON);
+// The log's icons, size x size pixels: the drive, a folder and a file from
+// the shell, information and error from the system, then a green tick
+// drawn here. The shell's and the system's pictures are resources with a
+// few sizes each; the closest one is taken (and scaled when none is
+// exactly size).
+HICON TickIcon(int s) {
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP color = CreateCompatibleBitmap(screen, s, s);
@@ -123,40 +135,151 @@ HICON TickIcon() {
     return icon;
 }
 
-// The shell's small icon of a folder or of a plain file.
-HICON ShellIcon(bool folder) {
+// The icon at index of a module or icon file (a negative index is a
+// resource number) at s x s pixels; null when there is none.
+HICON IconFrom(const wchar_t* file, int index, int s) {
+    if (!file || !*file)
+        return nullptr;
+    HICON icon = nullptr;
+    UINT id = 0;
+    if (PrivateExtractIconsW(file, index, s, s, &icon, &id, 1, 0) == 1 && icon)
+        return icon;
+    return nullptr;
+}
+
+// One of the system's icons at s x s (the application's stands in for a
+// picture the shell does not give).
+HICON SystemIcon(const wchar_t* which, int s) {
+    if (auto icon = static_cast<HICON>(LoadImageW(nullptr, which, IMAGE_ICON, s, s, 0)))
+        return icon;
+    return CopyIcon(LoadIconW(nullptr, which));
+}
+
+// Picture index of the shell's image lists to an icon at s x s: taken from
+// the list whose pictures are the closest size at or above s (the largest
+// when none is), and made s x s when the list adds it. Null when there is
+// none.
+HICON SystemImage(int index, int s) {
+    if (index < 0)
+        return nullptr;
+    IUnknown* best = nullptr;
+    int bestSide = 0;
+    for (int which : {SHIL_SMALL, SHIL_LARGE, SHIL_EXTRALARGE, SHIL_JUMBO}) {
+        IUnknown* list = nullptr;
+        if (FAILED(SHGetImageList(which, __uuidof(IImageList), reinterpret_cast<void**>(&list))) ||
+            !list)
+            continue;
+        int side = 0, unused = 0;
+        ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(list), &side, &unused);
+        const bool better =
+            !best || (bestSide < s ? side > bestSide : side >= s && side < bestSide);
+        if (better) {
+            if (best)
+                best->Release();
+            best = list;
+            bestSide = side;
+        } else {
+            list->Release();
+        }
+    }
+    if (!best)
+        return nullptr;
+    HICON icon = ImageList_GetIcon(reinterpret_cast<HIMAGELIST>(best), index, ILD_TRANSPARENT);
+    best->Release();
+    return icon;
+}
+
+// The shell's icon of a folder or of a plain file.
+HICON ShellIcon(bool folder, int s) {
     SHFILEINFOW info{};
-    SHGetFileInfoW(folder ? L"folder" : L"file.txt",
-                   folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &info, sizeof info,
-                   SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
-    return info.hIcon ? info.hIcon : CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+    if (SHGetFileInfoW(folder ? L"folder" : L"file.txt",
+                       folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, &info,
+                       sizeof info, SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES))
+        if (HICON icon = SystemImage(info.iIcon, s))
+            return icon;
+    return SystemIcon(IDI_APPLICATION, s);
 }
 
-HICON DriveIcon() {
-    SHSTOCKICONINFO info{};
-    info.cbSize = sizeof info;
-    if (SUCCEEDED(SHGetStockIconInfo(SIID_DRIVECD, SHGSI_ICON | SHGSI_SMALLICON, &info)) &&
-        info.hIcon)
-        return info.hIcon;
-    HICON small = nullptr;
-    ExtractIconExW(L"shell32.dll", 11, nullptr, &small, 1);
-    return small ? small : CopyIcon(LoadIconW(nullptr, IDI_APPLICATION));
+// The shell's icon of a disc drive: its stock icon, else that of the
+// machine's first disc drive, else the one shell32 holds.
+HICON DriveIcon(int s) {
+    SHSTOCKICONINFO stock{};
+    stock.cbSize = sizeof stock;
+    if (SUCCEEDED(SHGetStockIconInfo(SIID_DRIVECD, SHGSI_SYSICONINDEX, &stock)))
+        if (HICON icon = SystemImage(stock.iSysImageIndex, s))
+            return icon;
+    const DWORD drives = GetLogicalDrives();
+    for (wchar_t letter = L'A'; letter <= L'Z'; ++letter) {
+        const wchar_t root[] = {letter, L':', L'\\', 0};
+        if (!(drives & (1u << (letter - L'A'))) || GetDriveTypeW(root) != DRIVE_CDROM)
+            continue;
+        SHFILEINFOW info{};
+        if (SHGetFileInfoW(root, 0, &info, sizeof info, SHGFI_SYSICONINDEX))
+            if (HICON icon = SystemImage(info.iIcon, s))
+                return icon;
+        break;
+    }
+    if (HICON icon = IconFrom(L"shell32.dll", 11, s))
+        return icon;
+    return SystemIcon(IDI_APPLICATION, s);
 }
 
-HIMAGELIST MakeImageList() {
-    const int s = GetSystemMetrics(SM_CXSMICON);
+// The side of the log's small icons at dpi: the system's small icon size
+// there.
+int IconSide(int dpi) {
+    if (win::Platform().GetSystemMetricsForDpi)
+        if (int v = win::Platform().GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi));
+            v > 0)
+            return v;
+    return MulDiv(GetSystemMetrics(SM_CXSMICON), dpi, win::SystemDpi());
+}
+
+HIMAGELIST MakeImageList(int dpi) {
+    const int s = IconSide(dpi);
     HIMAGELIST list = ImageList_Create(s, s, ILC_COLOR32 | ILC_MASK, 6, 0);
-    HICON icons[] = {DriveIcon(),
-                     ShellIcon(true),
-                     ShellIcon(false),
-                     CopyIcon(LoadIconW(nullptr, IDI_INFORMATION)), // progress
-                     CopyIcon(LoadIconW(nullptr, IDI_ERROR)),
-                     TickIcon()};
+    HICON icons[] = {DriveIcon(s),
+                     ShellIcon(true, s),
+                     ShellIcon(false, s),
+                     SystemIcon(IDI_INFORMATION, s), // progress
+                     SystemIcon(IDI_ERROR, s),
+                     TickIcon(s)};
     for (HICON icon : icons) {
         ImageList_AddIcon(list, icon);
         DestroyIcon(icon);
     }
     return list;
+}
+
+// The status a write stage reports.
+int StageStatus(WriteStage stage) {
+    switch (stage) {
+    case WriteStage::LeadIn:
+        return kLeadIn;
+    case WriteStage::ClosingTrack:
+        return kClosingTrack;
+    case WriteStage::LeadOut:
+        return kLeadOut;
+    case WriteStage::UpdatingVolume:
+        return kUpdatingVolume;
+    }
+    return -1;
+}
+
+// The message of a write or an ISO save that failed. A source file fails
+// either; the ISO file is the only output file; a disc write words the
+// failure by its kind, and one that brought no detail as a write error.
+std::string FailureText(const iso::WriteResult& r, const DeviceError& e, bool toDisc) {
+    const std::string code = std::to_string(r.code);
+    if (r.error == iso::WriteError::SourceFile)
+        return "Source File Error: (" + code + ") - " + r.message;
+    if (!toDisc)
+        return "Output File Error: (" + code + ") - " + r.message;
+    if (e.message.empty())
+        return "Write Error: (" + code + ") " + r.message;
+    const std::string device = std::to_string(e.code);
+    if (e.kind == DeviceError::Kind::System)
+        return "System Error: (" + device + ") " + e.message;
+    return "Device Error: (" + device + ")  " + e.message + "\r\n(" + e.device + ") " + e.detail;
 }
 
 std::string SpeedText(double factor) {
@@ -183,8 +306,6 @@ public:
             DestroyHandle();
         if (images_)
             ImageList_Destroy(images_);
-        if (font_)
-            DeleteObject(font_);
     }
 
     bool Run(HWND owner) {
@@ -240,7 +361,7 @@ protected:
             return 0;
         case WM_MEASUREITEM: {
             auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
-            m->itemHeight = static_cast<UINT>(std::max(18, GetSystemMetrics(SM_CYSMICON) + 2));
+            m->itemHeight = static_cast<UINT>(ItemHeight(win::layout::MetricsOf(Handle())));
             return TRUE;
         }
         case WM_DRAWITEM:
@@ -268,6 +389,11 @@ protected:
         case kMsgEraseStatus:
             OnEraseStatus(static_cast<int>(wp), static_cast<int>(lp));
             return 0;
+        case kMsgEraseNotStarted:
+            JoinWorker();
+            Show(kEraseNotStarted, kError, mb::kIconError);
+            SetIdle();
+            return 0;
         default:
             break;
         }
@@ -280,12 +406,12 @@ private:
     DeviceService* devices_;
     iso::Image image_;
     Device* current_ = nullptr;
+    Device* writer_ = nullptr; // the drive of the last disc write
     bool writingToDisc_ = false;
     bool busy_ = false;
     bool closed_ = false;
     std::thread worker_;
     std::atomic<bool> cancel_{false};
-    HFONT font_ = nullptr;
     HIMAGELIST images_ = nullptr;
     HWND deviceList_ = nullptr, speedList_ = nullptr, log_ = nullptr, status_ = nullptr,
          progress_ = nullptr;
@@ -293,94 +419,132 @@ private:
 
     HWND Button(int id) const { return buttons_[id - kWriteButton]; }
 
-    HWND Child(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
-               int id, DWORD exStyle = 0) {
-        HWND c =
-            CreateWindowExW(exStyle, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                            x, y, w, h, Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                            GetModuleHandleW(nullptr), nullptr);
-        SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-        return c;
+    HWND Child(const wchar_t* cls, const std::string& text, DWORD style, int id = 0,
+               DWORD exStyle = 0) {
+        return win::layout::MakeChild(Handle(), cls, text, style, exStyle, id);
     }
 
     bool Create(HWND owner) {
-        NONCLIENTMETRICSW metrics{};
-        metrics.cbSize = sizeof metrics;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
         INITCOMMONCONTROLSEX icc{sizeof icc,
                                  ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_STANDARD_CLASSES};
         InitCommonControlsEx(&icc);
 
-        const int width = 500, height = 402;
-        RECT r{0, 0, width, height};
-        const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-        const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-        AdjustWindowRectEx(&r, style, FALSE, exStyle);
         win::CreateArgs args;
-        args.style = style;
-        args.exStyle = exStyle;
+        args.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+        args.exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
         args.parent = owner;
-        args.width = r.right - r.left;
-        args.height = r.bottom - r.top;
         args.text = win::Widen(kCaption);
         if (!CreateHandle(args))
             return false;
+        const win::layout::Metrics m = win::layout::Prepare(Handle());
 
-        Child(L"STATIC", "Device:", SS_LEFT, 12, 15, 80, 16, 0);
+        HWND deviceLabel = Child(L"STATIC", "Device:", SS_LEFT);
         deviceList_ =
             Child(WC_COMBOBOXW, "",
                   CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_TABSTOP | WS_VSCROLL,
-                  96, 11, 392, 200, kDeviceList);
-        Child(L"STATIC", "Write Speed:", SS_LEFT, 12, 45, 80, 16, 0);
-        speedList_ = Child(WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, 96, 41,
-                           120, 200, kSpeedList);
+                  kDeviceList);
+        HWND speedLabel = Child(L"STATIC", "Write Speed:", SS_LEFT);
+        speedList_ =
+            Child(WC_COMBOBOXW, "", CBS_DROPDOWNLIST | WS_TABSTOP | WS_VSCROLL, kSpeedList);
         log_ = Child(WC_LISTVIEWW, "",
                      LVS_REPORT | LVS_NOCOLUMNHEADER | LVS_SINGLESEL | LVS_SHOWSELALWAYS |
                          WS_TABSTOP | WS_BORDER,
-                     12, 72, 476, 206, kLog, WS_EX_CLIENTEDGE);
-        images_ = MakeImageList();
+                     kLog, WS_EX_CLIENTEDGE);
+        images_ = MakeImageList(m.dpi);
         ListView_SetImageList(log_, images_, LVSIL_SMALL);
         ListView_SetExtendedListViewStyle(log_, LVS_EX_FULLROWSELECT);
         LVCOLUMNW column{};
         column.mask = LVCF_WIDTH;
-        column.cx = 450;
+        column.cx = m.Px(450);
         ListView_InsertColumn(log_, 0, &column);
-        status_ = Child(L"STATIC", "", SS_LEFT | SS_SUNKEN | SS_ENDELLIPSIS | SS_NOPREFIX, 12, 284,
-                        476, 20, kStatus);
-        progress_ = Child(PROGRESS_CLASSW, "", 0, 12, 310, 476, 16, kProgress);
+        status_ = Child(L"STATIC", "", SS_LEFT | SS_SUNKEN | SS_ENDELLIPSIS | SS_NOPREFIX, kStatus);
+        progress_ = Child(PROGRESS_CLASSW, "", 0, kProgress);
         SendMessageW(progress_, PBM_SETRANGE32, 0, 100);
 
-        struct ButtonPlace {
+        const struct {
             int id;
             const char* text;
-            int x, y;
         } buttons[] = {
-            {kWriteButton, "&Write", 12, 336},
-            {kAbortButton, "&Abort", 108, 336},
-            {kEraseButton, "&Quick Erase", 204, 336},
-            {kEjectButton, "&Eject", 300, 336},
-            {kCloseTrayButton, "Close &Tray", 396, 336},
-            {kSaveIsoButton, "&Save ISO File...", 12, 368},
-            {kCloseButton, "&Close", 396, 368},
+            {kWriteButton, "&Write"},          {kAbortButton, "&Abort"},
+            {kEraseButton, "&Quick Erase"},    {kEjectButton, "&Eject"},
+            {kCloseTrayButton, "Close &Tray"}, {kSaveIsoButton, "&Save ISO File..."},
+            {kCloseButton, "&Close"},
         };
-        for (const ButtonPlace& s : buttons) {
-            DWORD kind = s.id == kWriteButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-            int w = s.id == kSaveIsoButton ? 140 : 92;
-            buttons_[s.id - kWriteButton] =
-                Child(L"BUTTON", s.text, WS_TABSTOP | kind, s.x, s.y, w, 26, s.id);
+        for (const auto& b : buttons) {
+            DWORD kind = b.id == kWriteButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            buttons_[b.id - kWriteButton] = Child(L"BUTTON", b.text, WS_TABSTOP | kind, b.id);
         }
+
+        ApplyItemHeights(m);
+
+        // The drive and disc buttons share the width of the window in
+        // equal parts; they set that width, so "&Close", as many characters
+        // wide, lines up under "Close &Tray".
+        using win::layout::Item;
+        constexpr int kButtonChars = 15;
+        auto wide = [](HWND b) { return Item(b).Chars(kButtonChars).GrowX(); };
+        Item root = win::layout::Column({
+            win::layout::Pairs({
+                {deviceLabel, Item(deviceList_).Chars(30).GrowX()},
+                {speedLabel, Item(speedList_).Chars(12)},
+            }),
+            Item(log_).Chars(40).Lines(13).Grow(),
+            Item(status_).GrowX().MinDlu(0, 10),
+            Item(progress_).GrowX(),
+            win::layout::Row({wide(Button(kWriteButton)), wide(Button(kAbortButton)),
+                              wide(Button(kEraseButton)), wide(Button(kEjectButton)),
+                              wide(Button(kCloseTrayButton))}),
+            win::layout::Row({Item(Button(kSaveIsoButton)), win::layout::Stretch(),
+                              Item(Button(kCloseButton)).Chars(kButtonChars)}),
+        });
+        win::layout::Options options;
+        options.rescale = [this](const win::layout::Metrics& now) { Rescale(now); };
+        options.changed = [this](const win::layout::Metrics&) { FitLogColumn(); };
+        win::layout::Attach(Handle(), root, std::move(options));
         return true;
     }
 
-    void Centre() {
-        RECT r;
-        GetWindowRect(Handle(), &r);
-        int w = r.right - r.left, h = r.bottom - r.top;
-        int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-        SetWindowPos(Handle(), nullptr, (sw - w) / 2, (sh - h) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The device list's entries hold the drive icon beside a line of text.
+    int ItemHeight(const win::layout::Metrics& m) const {
+        int icon = 0, unused = 0;
+        if (images_)
+            ImageList_GetIconSize(images_, &icon, &unused);
+        return std::max(icon, m.charHeight) + m.Px(2);
     }
+
+    void ApplyItemHeights(const win::layout::Metrics& m) {
+        const int h = ItemHeight(m);
+        SendMessageW(deviceList_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), h);
+        SendMessageW(deviceList_, CB_SETITEMHEIGHT, 0, h);
+    }
+
+    // At a new resolution: the icons drawn again at its size, and the device
+    // list's entries as high as they now need (before the window is
+    // measured, as the closed list's height follows them).
+    void Rescale(const win::layout::Metrics& m) {
+        HIMAGELIST old = images_;
+        images_ = MakeImageList(m.dpi);
+        ListView_SetImageList(log_, images_, LVSIL_SMALL);
+        if (old)
+            ImageList_Destroy(old);
+        ApplyItemHeights(m);
+    }
+
+    // The log's one column spans the list, less a vertical scroll bar, so
+    // that it never scrolls across.
+    void FitLogColumn() {
+        RECT r{};
+        GetClientRect(log_, &r);
+        const int dpi = win::layout::MetricsOf(Handle()).dpi;
+        int bar = GetSystemMetrics(SM_CXVSCROLL);
+        if (win::Platform().GetSystemMetricsForDpi)
+            bar = win::Platform().GetSystemMetricsForDpi(SM_CXVSCROLL, static_cast<UINT>(dpi));
+        if (!(GetWindowLongW(log_, GWL_STYLE) & WS_VSCROLL))
+            r.right -= bar;
+        ListView_SetColumnWidth(log_, 0, std::max<int>(r.right, 0));
+    }
+
+    void Centre() { win::layout::CenterOn(Handle(), nullptr); }
 
     // Adds a row at the end of the log, shows it, and puts the text into
     // the status panel.
@@ -431,9 +595,14 @@ private:
 
     void FillDevices() {
         SendMessageW(deviceList_, CB_RESETCONTENT, 0, 0);
-        // A service that does not start counts as no devices: the window
-        // still saves ISO images.
-        if (devices_->Start()) {
+        // A service that does not start is reported, and then counts as no
+        // devices: the window still saves ISO images, which need no drive.
+        const DeviceService::StartResult started = devices_->Start();
+        if (started == DeviceService::StartResult::Missing)
+            Show(kNoService, kError, mb::kIconError);
+        else if (started == DeviceService::StartResult::NoDevices)
+            Show(kNoDevices, kError, mb::kIconError);
+        if (started == DeviceService::StartResult::Ready) {
             for (int i = 0; i < devices_->Count(); ++i) {
                 Device* d = devices_->At(i);
                 if (!d || !d->IsWriter())
@@ -444,7 +613,8 @@ private:
             }
         }
         if (SendMessageW(deviceList_, CB_GETCOUNT, 0, 0) == 0) {
-            Show(kNoDevice, kInformation, mb::kIconInformation);
+            if (started == DeviceService::StartResult::Ready)
+                Show(kNoDevice, kInformation, mb::kIconInformation);
         } else {
             SendMessageW(deviceList_, CB_SETCURSEL, 0, 0);
             ChooseDevice();
@@ -484,13 +654,17 @@ private:
         FillRect(d.hDC, &d.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
         if (d.itemID == static_cast<UINT>(-1))
             return;
-        int icon = GetSystemMetrics(SM_CYSMICON);
-        ImageList_Draw(images_, 0, d.hDC, d.rcItem.left + 1,
+        const win::layout::Metrics m = win::layout::MetricsOf(Handle());
+        int icon = 0, unused = 0;
+        ImageList_GetIconSize(images_, &icon, &unused);
+        ImageList_Draw(images_, 0, d.hDC, d.rcItem.left + m.Px(1),
                        d.rcItem.top + (d.rcItem.bottom - d.rcItem.top - icon) / 2, ILD_TRANSPARENT);
         wchar_t text[256] = {};
         SendMessageW(d.hwndItem, CB_GETLBTEXT, d.itemID, reinterpret_cast<LPARAM>(text));
         RECT r = d.rcItem;
-        r.left += 20; // the name begins 20 pixels from the entry's left edge
+        // The name begins 20 pixels (at 96 DPI) from the entry's left edge,
+        // clear of the icon.
+        r.left += std::max(m.Px(20), m.Px(4) + icon);
         SetBkMode(d.hDC, TRANSPARENT);
         SetTextColor(d.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
         DrawTextW(d.hDC, text, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -608,7 +782,7 @@ private:
         worker_ = std::thread(std::move(work));
     }
 
-    void Finish(const iso::WriteResult& r, const DeviceError& device) {
+    void Finish(const iso::WriteResult& r, const DeviceError& device, bool toDisc) {
         if (r.ok()) {
             Post(kMsgWriteStatus, kCompleted, 100);
             return;
@@ -617,15 +791,7 @@ private:
             Post(kMsgWriteStatus, kCancelled, 0);
             return;
         }
-        std::string code = std::to_string(r.code);
-        if (r.error == iso::WriteError::SourceFile)
-            PostText(kMsgWriteError, "Source File Error: (" + code + ") - " + r.message);
-        else if (!device.message.empty())
-            PostText(kMsgWriteError, "Device Error: (" + std::to_string(device.code) + ")  " +
-                                         device.message + "\r\n(" + device.device + ") " +
-                                         device.detail);
-        else
-            PostText(kMsgWriteError, "Output File Error: (" + code + ") - " + r.message);
+        PostText(kMsgWriteError, FailureText(r, device, toDisc));
         Post(kMsgWriteStatus, kFailed, 0);
     }
 
@@ -643,12 +809,15 @@ private:
             return;
         }
         writingToDisc_ = true;
+        writer_ = device;
         SetBusy();
         StartWorker([this, device, speed, progress = Progress()] {
             Post(kMsgWriteStatus, kPreparing, 0);
             DeviceError error;
-            iso::WriteResult r = device->Write(image_, speed, progress, error);
-            Finish(r, error);
+            iso::WriteResult r = device->Write(
+                image_, speed, progress,
+                [this](WriteStage stage) { Post(kMsgWriteStatus, StageStatus(stage), 0); }, error);
+            Finish(r, error, true);
         });
     }
 
@@ -675,7 +844,7 @@ private:
         SetBusy();
         StartWorker([this, path, progress = Progress()] {
             Post(kMsgWriteStatus, kPreparing, 0);
-            Finish(image_.WriteFile(path, progress), DeviceError{});
+            Finish(image_.WriteFile(path, progress), DeviceError{}, false);
         });
     }
 
@@ -692,6 +861,15 @@ private:
         case kClosingTrack:
             Log("Closing track...", kProgressIcon);
             break;
+        case kLeadIn:
+            Log("Writing lead-in...", kProgressIcon);
+            break;
+        case kLeadOut:
+            Log("Writing lead-out...", kProgressIcon);
+            break;
+        case kUpdatingVolume:
+            Log("Updating volume...", kProgressIcon);
+            break;
         case kCompleted:
             JoinWorker();
             SendMessageW(progress_, PBM_SETPOS, 100, 0);
@@ -699,8 +877,9 @@ private:
                 Log("Write completed!", kDoneIcon);
                 if (current_)
                     current_->Eject();
-                // The image is not read back from the disc after writing.
-                Show("Write complete!", kInformation, mb::kIconInformation);
+                Show(writer_ && writer_->Verified() ? "Write and verify complete!"
+                                                    : "Write complete!",
+                     kInformation, mb::kIconInformation);
             } else {
                 Log("Save ISO image file completed!", kDoneIcon);
                 SetIdle();
@@ -748,24 +927,29 @@ private:
         }
         Log(kEraseHeader, kNoIcon);
         Device* device = current_;
+        // Busy before the worker runs: a Write or Save ISO clicked before
+        // its first status arrives must not wait for the erase here.
+        SetBusy();
         StartWorker([this, device] {
-            Post(kMsgEraseStatus, kEraseStarted, 0);
             DeviceError error;
-            if (device->QuickErase(error)) {
+            EraseResult r =
+                device->QuickErase([this] { Post(kMsgEraseStatus, kEraseStarted, 0); }, error);
+            if (r == EraseResult::Done) {
                 Post(kMsgEraseStatus, kEraseDone, 100);
-                return;
+            } else if (r == EraseResult::NotStarted) {
+                PostMessageW(Handle(), kMsgEraseNotStarted, 0, 0);
+            } else {
+                PostText(kMsgEraseError, "Device Error: (" + std::to_string(error.code) + ") " +
+                                             error.message + "\r\n(" + error.device + ") - " +
+                                             error.detail);
+                Post(kMsgEraseStatus, kEraseFailed, 0);
             }
-            PostText(kMsgEraseError, "Device Error: (" + std::to_string(error.code) + ") " +
-                                         error.message + "\r\n(" + error.device + ") - " +
-                                         error.detail);
-            Post(kMsgEraseStatus, kEraseFailed, 0);
         });
     }
 
     void OnEraseStatus(int status, int percent) {
         switch (status) {
         case kEraseStarted:
-            SetBusy();
             Log("Erasing disc, please wait...", kProgressIcon);
             SendMessageW(progress_, PBM_SETPOS, static_cast<WPARAM>(percent), 0);
             break;

@@ -300,9 +300,32 @@ private:
     int64_t pos_ = 0;
     LONG refs_ = 1;
 };
+
+// The data format's read-back check after writing. It has no automation
+// property, only an interface of its own: a setter and a getter of the
+// level (0: none, 1: quick, 2: full).
+struct BurnVerification : IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE PutLevel(int level) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetLevel(int* level) = 0;
+};
 #if defined(__GNUC__)
 #pragma GCC diagnostic pop
 #endif
+constexpr IID kBurnVerificationId = {
+    0xD2FFD834, 0x958B, 0x426D, {0x84, 0x70, 0x2A, 0x13, 0x87, 0x9C, 0x6A, 0x91}};
+
+// Whether a write through this data format was read back: the service's
+// default checks every write unless the level was set to none.
+bool VerifiesWrites(const Auto& format) {
+    void* v = nullptr;
+    if (FAILED(format.get()->QueryInterface(kBurnVerificationId, &v)) || !v)
+        return false;
+    auto* check = static_cast<BurnVerification*>(v);
+    int level = 0;
+    bool on = SUCCEEDED(check->GetLevel(&level)) && level != 0;
+    check->Release();
+    return on;
+}
 
 std::string HexCode(HRESULT hr) {
     char text[16];
@@ -314,6 +337,9 @@ std::string HexCode(HRESULT hr) {
 class WorkerApartment {
 public:
     WorkerApartment() : hr_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+    // False when the thread has no apartment (another model is fine).
+    bool ok() const { return SUCCEEDED(hr_) || hr_ == RPC_E_CHANGED_MODE; }
+    HRESULT result() const { return hr_; }
     ~WorkerApartment() {
         if (SUCCEEDED(hr_))
             CoUninitialize();
@@ -419,6 +445,7 @@ public:
                             kStateFinalSession));
         if (SUCCEEDED(data_.Get(L"FreeSectorsOnMedia", free)) && free.AsLong(f))
             m.freeBlocks = f;
+        inPlace_ = (s & kStateOverwriteOnly) != 0;
         m.rewritable = IsRewritableType(m.type);
         m.canErase = SUCCEEDED(erase_.Call(L"IsCurrentMediaSupported", {ObjectArg(recorder_.get())},
                                            &erasable)) &&
@@ -430,16 +457,25 @@ public:
     bool CloseTray() override { return SUCCEEDED(recorder_.Call(L"CloseTray")); }
 
     iso::WriteResult Write(iso::Image& image, int32_t speed, const iso::ProgressFn& progress,
-                           DeviceError& error) override {
+                           const StageFn& stage, DeviceError& error) override {
+        verified_ = false;
         WorkerApartment apartment;
         const std::string& name = name_; // read on the window's thread
-        auto fail = [&](HRESULT hr, const std::string& what, const std::wstring& description) {
-            error = {static_cast<long>(hr), description.empty() ? what : Narrow(description), name,
-                     HexCode(hr)};
+        auto fail = [&](HRESULT hr, const std::string& what, const std::wstring& description,
+                        DeviceError::Kind kind = DeviceError::Kind::Device) {
+            error = {kind, static_cast<long>(hr), description.empty() ? what : Narrow(description),
+                     name, HexCode(hr)};
             return iso::WriteResult{iso::WriteError::OutputFile, static_cast<int>(hr), what};
         };
-        Auto recorder = Open(kRecorder), format = Auto::Create(kFormatData);
-        if (!recorder || !format)
+        if (!apartment.ok())
+            return fail(apartment.result(), "The writing thread cannot use the disc service", L"",
+                        DeviceError::Kind::System);
+        Auto format = Auto::Create(kFormatData);
+        if (!format)
+            return fail(E_FAIL, "The disc service's objects cannot be created", L"",
+                        DeviceError::Kind::System);
+        Auto recorder = Open(kRecorder);
+        if (!recorder)
             return fail(E_FAIL, "The drive cannot be opened", L"");
         HRESULT hr = format.Put(L"Recorder", ObjectArg(recorder.get()));
         if (SUCCEEDED(hr))
@@ -450,9 +486,29 @@ public:
             hr = format.Call(L"SetWriteSpeed", {LongArg(speed), BoolArg(false)});
         if (FAILED(hr))
             return fail(hr, "The drive refuses the write settings", L"");
+        // The drive finishes the disc once it has taken the last byte: a
+        // disc written in place gets its volume updated, any other its
+        // track closed and the lead-out.
+        const bool inPlace = inPlace_;
+        auto watched = [progress, stage, inPlace, ended = false](int64_t done,
+                                                                 int64_t total) mutable {
+            bool go = !progress || progress(done, total);
+            if (go && !ended && done >= total) {
+                ended = true;
+                if (inPlace) {
+                    stage(WriteStage::UpdatingVolume);
+                } else {
+                    stage(WriteStage::ClosingTrack);
+                    stage(WriteStage::LeadOut);
+                }
+            }
+            return go;
+        };
         // Held until the results are read, then released.
-        auto* stream = new ImageStream(image, progress);
+        auto* stream = new ImageStream(image, watched);
         std::wstring description;
+        if (!inPlace)
+            stage(WriteStage::LeadIn);
         hr = format.Call(L"Write", {UnknownArg(stream)}, nullptr, &description);
         bool cancelled = stream->cancelled;
         iso::WriteResult failure = stream->failure;
@@ -463,28 +519,38 @@ public:
             return failure;
         if (FAILED(hr))
             return fail(hr, "Writing to the disc failed", description);
+        verified_ = VerifiesWrites(format);
         return {};
     }
 
-    bool QuickErase(DeviceError& error) override {
+    bool Verified() override { return verified_; }
+
+    EraseResult QuickErase(const std::function<void()>& started, DeviceError& error) override {
         WorkerApartment apartment;
-        Auto recorder = Open(kRecorder), erase = Auto::Create(kFormatErase);
-        HRESULT hr = recorder && erase ? S_OK : E_FAIL;
+        Auto recorder, erase;
+        HRESULT hr = apartment.ok() ? S_OK : apartment.result();
+        if (SUCCEEDED(hr)) {
+            recorder = Open(kRecorder);
+            erase = Auto::Create(kFormatErase);
+            hr = recorder && erase ? S_OK : E_FAIL;
+        }
         if (SUCCEEDED(hr))
             hr = erase.Put(L"Recorder", ObjectArg(recorder.get()));
         if (SUCCEEDED(hr))
             hr = PutText(erase, L"ClientName", L"Orvexa");
         if (SUCCEEDED(hr))
             hr = erase.Put(L"FullErase", BoolArg(false));
+        if (FAILED(hr))
+            return EraseResult::NotStarted;
+        started();
         std::wstring description;
+        hr = erase.Call(L"EraseMedia", {}, nullptr, &description);
         if (SUCCEEDED(hr))
-            hr = erase.Call(L"EraseMedia", {}, nullptr, &description);
-        if (SUCCEEDED(hr))
-            return true;
-        error = {static_cast<long>(hr),
+            return EraseResult::Done;
+        error = {DeviceError::Kind::Device, static_cast<long>(hr),
                  description.empty() ? "Erasing the disc failed" : Narrow(description), name_,
                  HexCode(hr)};
-        return false;
+        return EraseResult::Failed;
     }
 
 private:
@@ -506,21 +572,23 @@ private:
     std::string name_;
     Auto recorder_, data_, erase_;
     int mediaType_ = 0;
+    bool inPlace_ = false; // the loaded disc is written in place
+    bool verified_ = false;
 };
 
 class DiscService final : public DeviceService {
 public:
-    bool Start() override {
+    StartResult Start() override {
         devices_.clear();
         Auto master = Auto::Create(kMaster);
         if (!master)
-            return false;
+            return StartResult::Missing;
         Variant supported, count;
         if (SUCCEEDED(master.Get(L"IsSupportedEnvironment", supported)) && !supported.AsBool())
-            return false;
+            return StartResult::NoDevices;
         long n = 0;
         if (FAILED(master.Get(L"Count", count)) || !count.AsLong(n))
-            return false;
+            return StartResult::NoDevices;
         for (long i = 0; i < n; ++i) {
             Variant id;
             if (FAILED(master.Invoke(L"Item", DISPATCH_PROPERTYGET | DISPATCH_METHOD, {LongArg(i)},
@@ -545,7 +613,7 @@ public:
             devices_.push_back(std::make_unique<DiscDevice>(uid, std::move(recorder),
                                                             std::move(data), std::move(erase)));
         }
-        return true;
+        return StartResult::Ready;
     }
     int Count() override { return static_cast<int>(devices_.size()); }
     Device* At(int index) override {

@@ -3,6 +3,7 @@
 #include "base/ansi.h"
 #include "base/fsys.h"
 #include "editor/icons_win32.h"
+#include "win/layout.h"
 #include "win/modal.h"
 
 #include <richedit.h>
@@ -16,24 +17,15 @@ namespace {
 
 constexpr int kIdCheck = 101;
 constexpr int kIdText = 102;
+constexpr int kIdLogo = 103;
 
-int ScaleOf(HWND w, int v) {
-    HDC dc = GetDC(w);
-    int dpi = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(w, dc);
-    return MulDiv(v, dpi, 96);
-}
+using win::layout::Item;
+using win::layout::MakeChild;
 
-HFONT DialogFont() {
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    return CreateFontIndirectW(&ncm.lfMessageFont);
-}
-
-// A popup window of class cls, modal over owner until it is destroyed.
-void RunModal(const wchar_t* cls, WNDPROC proc, const std::wstring& caption, int width, int height,
-              HWND owner, void* state) {
+// A popup window of class cls, laid out when it is made (WM_CREATE), placed
+// over owner and modal over it until it is destroyed.
+void RunModal(const wchar_t* cls, WNDPROC proc, const std::wstring& caption, HWND owner,
+              void* state) {
     WNDCLASSW wc{};
     if (!GetClassInfoW(GetModuleHandleW(nullptr), cls, &wc)) {
         wc.lpfnWndProc = proc;
@@ -43,30 +35,14 @@ void RunModal(const wchar_t* cls, WNDPROC proc, const std::wstring& caption, int
         wc.lpszClassName = cls;
         RegisterClassW(&wc);
     }
-    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    RECT r{0, 0, ScaleOf(owner, width), ScaleOf(owner, height)};
-    AdjustWindowRectEx(&r, style, FALSE, WS_EX_DLGMODALFRAME);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (owner)
-        GetWindowRect(owner, &area);
-    HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, cls, caption.c_str(), style,
-                               area.left + (area.right - area.left - w) / 2,
-                               area.top + (area.bottom - area.top - h) / 2, w, h, owner, nullptr,
+    HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, cls, caption.c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, owner, nullptr,
                                GetModuleHandleW(nullptr), state);
     if (!dlg)
         return;
+    win::layout::CenterOn(dlg, owner);
     // The window's own procedure destroys it when it is done.
     win::RunModalLoop(dlg, owner, [] { return false; });
-}
-
-HWND Child(HWND parent, const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
-           int h, int id, HFONT font, DWORD exStyle = 0) {
-    HWND c = CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, ScaleOf(parent, x),
-                             ScaleOf(parent, y), ScaleOf(parent, w), ScaleOf(parent, h), parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    return c;
 }
 
 // ------------------------------------------------------------ What's New
@@ -75,7 +51,6 @@ struct WhatsNewState {
     std::vector<uint8_t> rtf;
     bool offer = false;
     bool checked = true;
-    HFONT font = nullptr;
 };
 
 DWORD CALLBACK ReadRtf(DWORD_PTR cookie, LPBYTE buffer, LONG want, LONG* got) {
@@ -97,20 +72,24 @@ LRESULT CALLBACK WhatsNewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
         break;
     case WM_CREATE: {
-        HWND text = Child(hwnd, L"RichEdit20W", L"",
-                          WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 8, 8, 464, 300,
-                          kIdText, st->font, WS_EX_CLIENTEDGE);
+        win::layout::Prepare(hwnd);
+        HWND text = MakeChild(hwnd, L"RichEdit20W", "",
+                              WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                              WS_EX_CLIENTEDGE, kIdText);
         std::pair<const std::vector<uint8_t>*, size_t> cookie{&st->rtf, 0};
         EDITSTREAM es{};
         es.dwCookie = reinterpret_cast<DWORD_PTR>(&cookie);
         es.pfnCallback = ReadRtf;
         SendMessageW(text, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
-        HWND check = Child(hwnd, L"BUTTON", L"Show this on startup", BS_AUTOCHECKBOX | WS_TABSTOP,
-                           10, 318, 250, 22, kIdCheck, st->font);
+        HWND check = MakeChild(hwnd, L"BUTTON", "Show this on startup",
+                               BS_AUTOCHECKBOX | WS_TABSTOP, 0, kIdCheck);
         SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
         ShowWindow(check, st->offer ? SW_SHOW : SW_HIDE);
-        HWND ok = Child(hwnd, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 397, 316, 75, 25,
-                        IDOK, st->font);
+        HWND ok = MakeChild(hwnd, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK);
+        win::layout::Attach(hwnd,
+                            win::layout::Column({Item(text).Chars(76).Lines(19),
+                                                 win::layout::Row({check, win::layout::Stretch(),
+                                                                   win::layout::Buttons({ok})})}));
         SetFocus(ok);
         return 0;
     }
@@ -130,10 +109,29 @@ LRESULT CALLBACK WhatsNewProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 // -------------------------------------------------------------- About
 
+// The logo's height on a 96-DPI display.
+constexpr int kLogoHeight = 48;
+
 struct AboutState {
     std::wstring version;
-    HFONT font = nullptr, title = nullptr;
-    HICON mark = nullptr;
+    // The logo at the window's resolution, made again when it changes.
+    HBITMAP logo = nullptr;
+    int logoDpi = 0;
+
+    void MakeLogo(int dpi) {
+        if (logo && logoDpi == dpi)
+            return;
+        if (logo)
+            DeleteObject(logo);
+        logo = MakeLogoBitmap(MulDiv(kLogoHeight, dpi, 96), GetSysColor(COLOR_BTNFACE));
+        logoDpi = dpi;
+    }
+    SIZE LogoSize() const {
+        BITMAP bm{};
+        if (!logo || !GetObjectW(logo, sizeof bm, &bm))
+            return SIZE{0, 0};
+        return SIZE{bm.bmWidth, bm.bmHeight};
+    }
 };
 
 LRESULT CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -145,32 +143,49 @@ LRESULT CALLBACK AboutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
         break;
     case WM_CREATE: {
-        HWND ok = Child(hwnd, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 277, 178, 75, 25,
-                        IDOK, st->font);
+        const win::layout::Metrics m = win::layout::Prepare(hwnd);
+        st->MakeLogo(m.dpi);
+        HWND logo = MakeChild(hwnd, L"STATIC", "", SS_OWNERDRAW, 0, kIdLogo);
+        HWND body = MakeChild(hwnd, L"STATIC",
+                              "Version " + Narrow(st->version) +
+                                  "\r\n\r\nMenus for CDs, DVDs and USB drives: design the pages "
+                                  "here, and the launcher beside them plays them when the disc "
+                                  "starts.\r\n\r\nPress F1 for the user guide.",
+                              SS_NOPREFIX, 0);
+        HWND ok = MakeChild(hwnd, L"BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, IDOK);
+        // The logo's room in pixels of a 96-DPI display, rounded up, with
+        // a pixel to spare for the rounding of its name's width at other
+        // resolutions.
+        const SIZE logoSize = st->LogoSize();
+        const int logoWidth = (logoSize.cx * 96 + m.dpi - 1) / m.dpi + 2;
+        win::layout::Options options;
+        options.changed = [st, logo](const win::layout::Metrics& now) {
+            if (now.dpi != st->logoDpi) {
+                st->MakeLogo(now.dpi);
+                InvalidateRect(logo, nullptr, TRUE);
+            }
+        };
+        win::layout::Attach(hwnd,
+                            win::layout::Column({Item(logo).Px(logoWidth, kLogoHeight),
+                                                 Item(body).Wrap(46), win::layout::Buttons({ok})},
+                                                6),
+                            options);
         SetFocus(ok);
         return 0;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        int s = ScaleOf(hwnd, 64);
-        DrawIconEx(dc, ScaleOf(hwnd, 16), ScaleOf(hwnd, 16), st->mark, s, s, 0, nullptr, DI_NORMAL);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, RGB(0x37, 0x41, 0x4C));
-        HGDIOBJ old = SelectObject(dc, st->title);
-        RECT r{ScaleOf(hwnd, 96), ScaleOf(hwnd, 18), ScaleOf(hwnd, 352), ScaleOf(hwnd, 52)};
-        DrawTextW(dc, L"Orvexa", -1, &r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
-        SelectObject(dc, st->font);
-        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-        std::wstring body = L"Version " + st->version +
-                            L"\r\n\r\nMenus for CDs, DVDs and USB drives: design the pages "
-                            L"here, and the launcher beside them plays them when the disc "
-                            L"starts.\r\n\r\nPress F1 for the user guide.";
-        RECT b{ScaleOf(hwnd, 96), ScaleOf(hwnd, 56), ScaleOf(hwnd, 352), ScaleOf(hwnd, 170)};
-        DrawTextW(dc, body.c_str(), -1, &b, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-        EndPaint(hwnd, &ps);
-        return 0;
+    case WM_DRAWITEM: {
+        auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+        if (di->CtlID != kIdLogo)
+            break;
+        FillRect(di->hDC, &di->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+        const SIZE size = st->LogoSize();
+        HDC mem = CreateCompatibleDC(di->hDC);
+        HGDIOBJ old = SelectObject(mem, st->logo);
+        const int top = di->rcItem.top + (di->rcItem.bottom - di->rcItem.top - size.cy) / 2;
+        BitBlt(di->hDC, di->rcItem.left, top, size.cx, size.cy, mem, 0, 0, SRCCOPY);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        return TRUE;
     }
     case WM_COMMAND:
         if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)
@@ -189,28 +204,18 @@ bool ShowWhatsNewWindow(HWND owner, const std::string& rtfPath, bool offerCheckB
     if (!fsys::ReadFileBytes(rtfPath, 16 << 20, st.rtf))
         return true;
     st.offer = offerCheckBox;
-    st.font = DialogFont();
     static HMODULE rich = LoadLibraryW(L"riched20.dll");
     (void)rich;
-    RunModal(L"OrvexaWhatsNew", WhatsNewProc, L"What's New?", 480, 350, owner, &st);
-    DeleteObject(st.font);
+    RunModal(L"OrvexaWhatsNew", WhatsNewProc, L"What's New?", owner, &st);
     return st.checked;
 }
 
 void ShowAboutBox(HWND owner, const std::string& version) {
     AboutState st;
     st.version = Widen(version);
-    st.font = DialogFont();
-    LOGFONTW lf{};
-    GetObjectW(st.font, sizeof lf, &lf);
-    lf.lfHeight = -ScaleOf(owner, 26);
-    lf.lfWeight = FW_BOLD;
-    st.title = CreateFontIndirectW(&lf);
-    st.mark = IconOf(GlyphPicture(Glyph::Mark, ScaleOf(owner, 64)));
-    RunModal(L"OrvexaAbout", AboutProc, L"About Orvexa", 360, 212, owner, &st);
-    DestroyIcon(st.mark);
-    DeleteObject(st.title);
-    DeleteObject(st.font);
+    RunModal(L"OrvexaAbout", AboutProc, L"About Orvexa", owner, &st);
+    if (st.logo)
+        DeleteObject(st.logo);
 }
 
 } // namespace orv::editor

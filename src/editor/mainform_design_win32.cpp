@@ -9,6 +9,7 @@
 #include "editor/icons_win32.h"
 #include "editor/page_thumbnail_win32.h"
 #include "editor/templates/template_files.h"
+#include "gfx/stretch.h"
 #include "model/object_template.h"
 #include "objects/containers.h"
 #include "player/placement.h"
@@ -228,13 +229,9 @@ void DesignSurface::Create() {
                                  0, 0, 10, 10, f_.frame_, nullptr, inst, this);
     tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
                             10, 10, templates_, nullptr, inst, nullptr);
-    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
     list_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"",
                             WS_CHILD | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS, 0, 0, 10, 10,
                             templates_, nullptr, inst, nullptr);
-    thumbs_ = ImageList_Create(model::kTemplatePreviewWidth, model::kTemplatePreviewHeight,
-                               ILC_COLOR32, 8, 8);
-    ListView_SetImageList(list_, thumbs_, LVSIL_NORMAL);
     SetWindowSubclass(f_.keySink_, KeySinkProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(f_.design_, AreaProc, 2, reinterpret_cast<DWORD_PTR>(this));
     BuildTemplateGroups();
@@ -255,18 +252,6 @@ void DesignSurface::BuildPalette() {
     // Hints and clicks are answered by the palette window.
     SendMessageW(paletteBar_, TB_SETPARENT, reinterpret_cast<WPARAM>(palette_), 0);
     SendMessageW(paletteBar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    int size = f_.Scale(16);
-    paletteImages_ = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 40, 4);
-    auto add = [&](HICON icon) {
-        if (icon) {
-            ImageList_AddIcon(paletteImages_, icon);
-            DestroyIcon(icon);
-        }
-    };
-    add(IconOf(GlyphPicture(Glyph::Select, size)));
-    for (const auto& b : kPalette)
-        add(KindIcon(b.kind, size));
-    SendMessageW(paletteBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(paletteImages_));
     std::vector<TBBUTTON> buttons;
     TBBUTTON select{};
     select.iBitmap = 0;
@@ -285,6 +270,38 @@ void DesignSurface::BuildPalette() {
     SendMessageW(paletteBar_, TB_ADDBUTTONSW, buttons.size(),
                  reinterpret_cast<LPARAM>(buttons.data()));
     SendMessageW(paletteScroller_, PGM_SETCHILD, 0, reinterpret_cast<LPARAM>(paletteBar_));
+}
+
+void DesignSurface::ApplyDpi(HFONT font) {
+    SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // The palette's pictures, drawn at the size they show at.
+    int size = f_.Scale(16);
+    HIMAGELIST old = paletteImages_;
+    paletteImages_ = ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 40, 4);
+    auto add = [&](HICON icon) {
+        if (icon) {
+            ImageList_AddIcon(paletteImages_, icon);
+            DestroyIcon(icon);
+        }
+    };
+    add(IconOf(GlyphPicture(Glyph::Select, size)));
+    for (const auto& b : kPalette)
+        add(KindIcon(b.kind, size));
+    SendMessageW(paletteBar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(paletteImages_));
+    // Buttons as large as at 96 DPI around the larger pictures.
+    SendMessageW(paletteBar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(size + 7, size + 6));
+    SendMessageW(paletteScroller_, PGM_RECALCSIZE, 0, 0);
+    if (old)
+        ImageList_Destroy(old);
+    // The template thumbnails: the stored previews enlarged to the cells.
+    old = thumbs_;
+    thumbs_ = ImageList_Create(f_.Scale(model::kTemplatePreviewWidth),
+                               f_.Scale(model::kTemplatePreviewHeight), ILC_COLOR32, 8, 8);
+    ListView_SetImageList(list_, thumbs_, LVSIL_NORMAL);
+    if (old)
+        ImageList_Destroy(old);
+    if (!groups_.empty())
+        FillTemplates();
 }
 
 // The whole bar's width: the page scroller shows a part of it.
@@ -1726,8 +1743,14 @@ void DesignSurface::FillTemplates() {
         gfx::Image preview;
         if (!model::LoadObjectTemplatePreview(fsys::Join(folder, name), preview))
             continue;
-        AddTemplateItem(list_, thumbs_, name, preview, model::kTemplatePreviewWidth,
-                        model::kTemplatePreviewHeight);
+        int w = f_.Scale(model::kTemplatePreviewWidth), h = f_.Scale(model::kTemplatePreviewHeight);
+        if (preview.width != w || preview.height != h) {
+            gfx::Image scaled = gfx::MakeImage(w, h);
+            gfx::StretchDraw(scaled, {0, 0, w, h}, preview, {0, 0, preview.width, preview.height},
+                             gfx::StretchFilter::Bilinear, false);
+            preview = std::move(scaled);
+        }
+        AddTemplateItem(list_, thumbs_, name, preview, w, h);
     }
     SetCursor(old);
 }

@@ -121,6 +121,12 @@ private:
     void BuildMenus();
     void BuildAccelerators();
     void BuildToolbar();
+    // The toolbar's buttons, pictures and sizes at the window's resolution.
+    void FillToolbar();
+    // Makes the pictures and fonts of the window's parts again for a
+    // display at dpi (the window moved to a monitor of another scale).
+    void ApplyDpi(int dpi);
+    void MakeScaledParts();
     static const char* ToolHint(UINT id);
     void UpdateToolbar();
     void PlaceLogo();
@@ -268,6 +274,9 @@ private:
          toolbar_ = nullptr, logo_ = nullptr;
     HIMAGELIST treeImages_ = nullptr, toolImages_ = nullptr;
     HBITMAP logoBitmap_ = nullptr;
+    // The message font at the window's resolution: the status bar's and the
+    // template palette's tabs.
+    HFONT uiFont_ = nullptr;
     std::wstring tipText_;
     std::unique_ptr<player::TAutoRunForm> host_;
     std::vector<std::unique_ptr<NodeInfo>> nodes_;

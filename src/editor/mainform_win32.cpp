@@ -8,6 +8,7 @@
 #include "editor/infowindows_win32.h"
 #include "editor/whatsnew.h"
 #include "win/interact.h"
+#include "win/platform.h"
 #include "win/services.h"
 #include "win/window_self.h"
 
@@ -96,18 +97,13 @@ void MainForm::Impl::Create() {
     frame_ = CreateWindowExW(0, kFrameClass, L"Orvexa", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                              work.left, work.top, work.right - work.left, work.bottom - work.top,
                              nullptr, menu_, inst, this);
-    HDC dc = GetDC(frame_);
-    dpi_ = GetDeviceCaps(dc, LOGPIXELSX);
-    ReleaseDC(frame_, dc);
+    dpi_ = win::WindowDpi(frame_);
     win::UI().SetOwner(frame_);
 
     tree_ = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
                             WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES |
                                 TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
                             0, 0, 10, 10, frame_, nullptr, inst, nullptr);
-    TreeView_SetIndent(tree_, Scale(19));
-    treeImages_ = MakeTreeImages(Scale(16));
-    TreeView_SetImageList(tree_, treeImages_, TVSIL_NORMAL);
     BuildToolbar();
     CreateInspector();
     design_ = CreateWindowExW(WS_EX_CLIENTEDGE, kDesignClass, L"",
@@ -118,8 +114,6 @@ void MainForm::Impl::Create() {
     // The product logo at the status bar's right end.
     logo_ = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, 0, 0,
                             status_, nullptr, inst, nullptr);
-    logoBitmap_ = MakeLogoBitmap(Scale(16), GetSysColor(COLOR_BTNFACE));
-    SendMessageW(logo_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoBitmap_));
     // Takes the keyboard when the design area is clicked, so the keys of
     // the design surface reach the editor and not a page object.
     keySink_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, -200, -200, 10, 10, frame_,
@@ -132,6 +126,7 @@ void MainForm::Impl::Create() {
     host_->MakeDesignHost(frame_);
     surface_ = std::make_unique<DesignSurface>(*this);
     surface_->Create();
+    MakeScaledParts();
 
     CheckMenuItem(toolsMenu_, kDisplayGrid, settings_.displayGrid ? MF_CHECKED : MF_UNCHECKED);
     CheckMenuItem(toolsMenu_, kSnapGrid, settings_.snapToGrid ? MF_CHECKED : MF_UNCHECKED);
@@ -296,11 +291,21 @@ void MainForm::Impl::BuildToolbar() {
                                    CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
                                0, 0, 0, 0, frame_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(toolbar_, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+}
+
+// The buttons are added again at each resolution: a separator's width is
+// given only when it is added.
+void MainForm::Impl::FillToolbar() {
+    while (SendMessageW(toolbar_, TB_BUTTONCOUNT, 0, 0) > 0)
+        SendMessageW(toolbar_, TB_DELETEBUTTON, 0, 0);
+    HIMAGELIST old = toolImages_;
     toolImages_ = MakeGlyphImages({Glyph::Wizard, Glyph::Open, Glyph::Save, Glyph::SaveTest,
                                    Glyph::Publish, Glyph::Copy, Glyph::Paste, Glyph::AddPage,
                                    Glyph::LoadTemplate, Glyph::Preview},
                                   Scale(24));
     SendMessageW(toolbar_, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolImages_));
+    if (old)
+        ImageList_Destroy(old);
     std::vector<TBBUTTON> buttons;
     int image = 0;
     for (const auto& b : kToolButtons) {
@@ -320,6 +325,41 @@ void MainForm::Impl::BuildToolbar() {
                  reinterpret_cast<LPARAM>(buttons.data()));
     SendMessageW(toolbar_, TB_SETBUTTONSIZE, 0, MAKELPARAM(Scale(31), Scale(30)));
     SendMessageW(toolbar_, TB_AUTOSIZE, 0, 0);
+    UpdateToolbar();
+}
+
+// Everything drawn or measured for the window's resolution: the pictures
+// are drawn at the size they show at, never stretched from smaller ones.
+void MainForm::Impl::MakeScaledParts() {
+    TreeView_SetIndent(tree_, Scale(19));
+    HIMAGELIST oldTree = treeImages_;
+    treeImages_ = MakeTreeImages(Scale(16));
+    TreeView_SetImageList(tree_, treeImages_, TVSIL_NORMAL);
+    if (oldTree)
+        ImageList_Destroy(oldTree);
+    FillToolbar();
+    LOGFONTW lf = inspector::MessageFontAt(dpi_);
+    HFONT oldFont = uiFont_;
+    uiFont_ = CreateFontIndirectW(&lf);
+    SendMessageW(status_, WM_SETFONT, reinterpret_cast<WPARAM>(uiFont_), TRUE);
+    HBITMAP oldLogo = logoBitmap_;
+    logoBitmap_ = MakeLogoBitmap(Scale(16), GetSysColor(COLOR_BTNFACE));
+    SendMessageW(logo_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(logoBitmap_));
+    if (oldLogo)
+        DeleteObject(oldLogo);
+    if (inspector_)
+        inspector_->SetDpi(dpi_);
+    if (surface_)
+        surface_->ApplyDpi(uiFont_);
+    if (oldFont)
+        DeleteObject(oldFont);
+}
+
+void MainForm::Impl::ApplyDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_)
+        return;
+    dpi_ = dpi;
+    MakeScaledParts();
 }
 
 const char* MainForm::Impl::ToolHint(UINT id) {
@@ -362,6 +402,9 @@ void MainForm::Impl::Destroy() {
     if (frame_ && IsWindow(frame_))
         DestroyWindow(frame_);
     frame_ = nullptr;
+    if (uiFont_)
+        DeleteObject(uiFont_);
+    uiFont_ = nullptr;
 }
 
 MainForm::Impl::Panes MainForm::Impl::ComputePanes() const {
@@ -435,7 +478,9 @@ void MainForm::Impl::Layout() {
             GetWindowRect(toolbar_, &tr);
         surface_->Place(p.toolbar, static_cast<int>(tr.right - tr.left), p.templates);
     }
-    InvalidateRect(frame_, nullptr, TRUE);
+    // Every part is painted again: moving a window copies what it showed,
+    // and its children would keep pieces of their old places.
+    RedrawWindow(frame_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The logo sits 3 pixels from the status bar's right end, centred
@@ -505,6 +550,17 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (status_)
             Layout();
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of another scale: the parts are made again at
+        // its resolution and the window takes the rectangle the system
+        // suggests for it.
+        ApplyDpi(LOWORD(wp));
+        const RECT* r = reinterpret_cast<const RECT*>(lp);
+        SetWindowPos(frame_, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        Layout();
+        return 0;
+    }
     case WM_TIMER:
         if (wp == kStartupTimer) {
             KillTimer(frame_, kStartupTimer);

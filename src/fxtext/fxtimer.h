@@ -17,6 +17,10 @@
 // during the round is skipped. An Interval of 0 never ticks, and no timer
 // ticks before its Interval has elapsed since its last tick (or since it
 // was created, enabled or given a new interval).
+//
+// A handler that throws stops its timer (it would most likely fail again
+// on every tick) and the failure is shown once, naming the timer's owner,
+// on the interface thread after the round.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orv::fx {
@@ -41,6 +46,7 @@ struct TFxTimerObject {
     bool SyncEvent = true;    // tick on the interface thread
     double Rate = 0;          // ticks a second, measured at the last tick
     bool Removed = false;
+    std::string Name; // what a failure report calls the timer's owner
 };
 
 class TFxTimerThread;
@@ -85,11 +91,16 @@ private:
     void StopThread();
     void EnsureWindow();
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    // Stops a timer whose handler failed and queues the report.
+    void HandlerFailed(TFxTimerObject& timer, const std::string& what);
+    // Shows the queued reports (interface thread, outside any round).
+    void ShowFailures();
 
     CRITICAL_SECTION lock_;
     std::vector<std::shared_ptr<TFxTimerObject>> timers_;
     std::unique_ptr<TFxTimerThread> thread_;
-    HWND window_ = nullptr; // message-only window of the interface thread
+    HWND window_ = nullptr;             // message-only window of the interface thread
+    std::vector<std::string> failures_; // reports waiting to be shown
 };
 
 // The thread: wakes every millisecond (or when its event is set), delivers
@@ -142,6 +153,8 @@ public:
     // becomes Round(1000 / fps).
     void SetFPS(double fps);
     void SetOnTimer(std::function<void()> handler);
+    // Names the owner in the report of a failing handler.
+    void SetName(const std::string& name);
     uint32_t RepeatCount() const;
     void SetRepeatCount(uint32_t count);
     bool SyncEvent() const;

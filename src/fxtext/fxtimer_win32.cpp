@@ -1,5 +1,7 @@
 #include "fxtext/fxtimer.h"
 
+#include "win/interact.h"
+
 #include <mmsystem.h>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ namespace {
 // Sent by the timer thread to the interface thread: run the due
 // synchronised ticks.
 constexpr UINT kTickMessage = WM_APP + 0x5E1;
+// Posted to the interface thread: show the reports of failed handlers.
+constexpr UINT kFailureMessage = WM_APP + 0x5E2;
 constexpr wchar_t kWindowClass[] = L"OrvexaFxTimer";
 
 // How deep the calling thread is inside a round of ticks.
@@ -66,6 +70,10 @@ LRESULT CALLBACK TFxTimerMgr::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM 
         }
         if (!terminating)
             mgr.ProcessTimers(true);
+        return 0;
+    }
+    if (msg == kFailureMessage) {
+        Instance().ShowFailures();
         return 0;
     }
     return DefWindowProcW(hwnd, msg, wp, lp);
@@ -186,13 +194,36 @@ void TFxTimerMgr::ProcessTimers(bool sync) {
         const std::function<void()> handler = t->OnTimer;
         try {
             handler();
+        } catch (const std::exception& e) {
+            HandlerFailed(*t, e.what());
         } catch (...) {
-            // A failing handler costs this tick only; the timer keeps running.
+            HandlerFailed(*t, "unknown error");
         }
         if (t->RepeatCount != 0 && t->TickCount >= t->RepeatCount)
             t->Enabled = false;
     }
     --tickDepth;
+}
+
+void TFxTimerMgr::HandlerFailed(TFxTimerObject& timer, const std::string& what) {
+    Lock lock;
+    timer.Enabled = false;
+    const std::string owner = timer.Name.empty() ? "A timer" : "The timer of " + timer.Name;
+    failures_.push_back(owner + " failed and was stopped: " + what);
+    // Not shown here: the round holds the lock, and on the timer thread
+    // nothing may be shown at all.
+    if (window_)
+        PostMessageW(window_, kFailureMessage, 0, 0);
+}
+
+void TFxTimerMgr::ShowFailures() {
+    std::vector<std::string> reports;
+    {
+        Lock lock;
+        reports.swap(failures_);
+    }
+    for (const std::string& text : reports)
+        win::UI().ShowErrorText(text);
 }
 
 // ------------------------------------------------------------------- thread
@@ -301,6 +332,11 @@ void TFxTimer::SetFPS(double fps) {
 void TFxTimer::SetOnTimer(std::function<void()> handler) {
     TFxTimerMgr::Lock lock;
     object_->OnTimer = std::move(handler);
+}
+
+void TFxTimer::SetName(const std::string& name) {
+    TFxTimerMgr::Lock lock;
+    object_->Name = name;
 }
 
 uint32_t TFxTimer::RepeatCount() const {

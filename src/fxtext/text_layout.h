@@ -128,6 +128,10 @@ public:
     void AfterPause();
     // Sets the offset to v modulo the full height; false when unchanged.
     bool SetOffset(int64_t v);
+    // Take effect from the next tick or pass, the offset and the pass
+    // count unchanged.
+    void SetStep(int step) { step_ = step; }
+    void SetRepeatDelay(int delay) { repeatDelay_ = delay < 0 ? 0 : delay; }
 
     int Offset() const { return offset_; }
     int Passes() const { return passes_; }

@@ -188,6 +188,8 @@ protected:
     void EnabledChanged() override;
     void DrawText(gfx::Image& pixels, int originX, int originY) override;
     void Paint(const win::Canvas& canvas) override;
+    // Any change of text, font, effect or size: both looks are drawn again.
+    void LayOut() override;
 
 private:
     void Step();
@@ -195,6 +197,13 @@ private:
     // beneath the control.
     gfx::Image LookImage(bool hot, const gfx::Image& under);
 
+    // Both looks as drawn over what lay under the control, kept while the
+    // link hovers or fades: each paint only mixes them.
+    struct Looks {
+        gfx::Image under, normal, hot;
+        bool valid = false;
+    };
+    Looks looks_;
     HotLook hotLook_;
     HotTrack hot_;
     COLORREF backColor_ = 0;

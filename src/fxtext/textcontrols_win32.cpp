@@ -312,7 +312,13 @@ void MixImages(const gfx::Image& normal, const gfx::Image& hot, int level, gfx::
 
 void TFxLinkLabel::SetHotLook(const HotLook& hot) {
     hotLook_ = hot;
+    looks_.valid = false;
     Changed();
+}
+
+void TFxLinkLabel::LayOut() {
+    looks_.valid = false;
+    TFxLabel::LayOut();
 }
 
 void TFxLinkLabel::SetHotFade(bool fade, int delayMs) {
@@ -323,6 +329,7 @@ void TFxLinkLabel::SetBackground(COLORREF color, const model::TPicture& picture,
     backColor_ = color;
     background_ = picture;
     backgroundMode_ = mode;
+    looks_.valid = false;
     Changed();
 }
 
@@ -371,6 +378,8 @@ gfx::Image TFxLinkLabel::LookImage(bool hot, const gfx::Image& under) {
 
 void TFxLinkLabel::Paint(const win::Canvas& canvas) {
     if (!hovering_ && !hot_.Fading() && hot_.Level() == 0) {
+        // At rest: the looks are not needed until the next hover.
+        looks_ = Looks{};
         TFxLabel::Paint(canvas);
         return;
     }
@@ -385,8 +394,17 @@ void TFxLinkLabel::Paint(const win::Canvas& canvas) {
                 if (sx >= 0 && sy >= 0 && sx < pixels.width && sy < pixels.height)
                     under.At(x, y) = pixels.At(sx, sy);
             }
+        // The looks are drawn again only when something changed or what
+        // lies under the control is no longer the same.
+        if (!looks_.valid || looks_.under.width != under.width ||
+            looks_.under.height != under.height || looks_.under.pixels != under.pixels) {
+            looks_.normal = LookImage(false, under);
+            looks_.hot = LookImage(true, under);
+            looks_.under = std::move(under);
+            looks_.valid = true;
+        }
         gfx::Image mixed;
-        MixImages(LookImage(false, under), LookImage(true, under), hot_.Level(), mixed);
+        MixImages(looks_.normal, looks_.hot, hot_.Level(), mixed);
         gfx::DrawImage(pixels, r.left, r.top, mixed, false);
     });
 }

@@ -3,16 +3,30 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "iso/names.h"
+#include "iso/udf.h"
 
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <set>
 
 namespace orv::iso {
 namespace {
 
 constexpr int64_t kSystemSectors = 16;
-constexpr uint32_t kFirstTableSector = 19; // after the two descriptors and the terminator
+// Sectors 16 to 18 hold the ISO 9660 descriptors and their terminator,
+// 19 to 21 the descriptors that announce the UDF tree. The UDF volume
+// descriptors follow: the main sequence, its reserve copy (each given 16
+// sectors) and the integrity sequence; then the path tables.
+constexpr uint32_t kUdfMarks = 19;
+constexpr uint32_t kMainSequence = 32;
+constexpr uint32_t kReserveSequence = 48;
+constexpr uint32_t kSequenceSectors = 16;
+constexpr uint32_t kIntegritySequence = 64;
+constexpr uint32_t kFirstTableSector = 66;
+// The first anchor of the UDF tree is at this sector; the last sector of
+// the image holds the second.
+constexpr uint32_t kAnchorSector = 256;
 // Bytes written at a time: a piece small enough to stay in the processor's
 // cache between reading it from the files and handing it to the target
 // (4 MiB pieces were measured twice as slow as 256 KiB ones).
@@ -35,6 +49,12 @@ struct Node {
     std::string primary;
     std::u16string joliet;
     bool inPrimary = true;
+    bool inIso = true; // in the ISO 9660 and Joliet trees: not too large
+    std::u16string udf;
+    uint32_t udfEntry = 0, udfIds = 0; // sectors of the file entry and of a directory's identifiers
+    uint32_t udfIdBytes = 0;
+    uint64_t uniqueId = 0;
+    std::vector<Node*> udfOrder;
     int level = 1;
     uint32_t extent = 0;  // a file's data, a directory's primary records
     uint32_t jExtent = 0; // a directory's Joliet records
@@ -113,31 +133,6 @@ std::vector<uint8_t> Ucs2Bytes(const std::u16string& s) {
     return b;
 }
 
-struct Civil {
-    int year, month, day, hour, minute, second;
-};
-
-// Seconds since 1970 (UTC) as a calendar date, without the C library's
-// time zone.
-Civil ToCivil(int64_t t) {
-    int64_t days = t >= 0 ? t / 86400 : (t - 86399) / 86400;
-    int64_t secs = t - days * 86400;
-    int64_t z = days + 719468;
-    int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    int64_t doe = z - era * 146097;
-    int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    int64_t mp = (5 * doy + 2) / 153;
-    Civil c;
-    c.day = int(doy - (153 * mp + 2) / 5 + 1);
-    c.month = int(mp < 10 ? mp + 3 : mp - 9);
-    c.year = int(yoe + era * 400 + (c.month <= 2 ? 1 : 0));
-    c.hour = int(secs / 3600);
-    c.minute = int(secs / 60 % 60);
-    c.second = int(secs % 60);
-    return c;
-}
-
 // The 7-byte time of a directory record (years 1900 to 2155, UTC).
 void RecordTime(uint8_t* p, int64_t t) {
     Civil c = ToCivil(t);
@@ -182,6 +177,7 @@ void PutRecord(uint8_t* p, uint32_t extent, uint32_t length, bool dir, int64_t t
 
 struct Image::Impl {
     Node root;
+    int dirCount = 1; // the root and every folder below it
     std::string label;
     std::optional<int64_t> fixedTime;
     int64_t createdAt = 0;
@@ -193,6 +189,14 @@ struct Image::Impl {
     uint32_t pL = 0, pM = 0, jL = 0, jM = 0;
     uint32_t total = 0;
     std::vector<uint8_t> meta; // every sector before the first file
+    // The UDF tree: its partition (from its first sector to the one before
+    // the last anchor), the file set descriptor, the counts of the
+    // integrity descriptor, and the two anchors, which are laid over the
+    // bytes that ReadAt returns.
+    uint32_t partitionStart = 0, partitionEnd = 0, fileSet = 0, lastAnchor = 0;
+    uint64_t nextUniqueId = 0;
+    uint32_t udfFiles = 0, udfDirs = 0;
+    std::vector<uint8_t> anchors[2];
 
     // The file being read while writing.
     FileStream in;
@@ -224,7 +228,9 @@ struct Image::Impl {
 
     // Finds or creates the directories of a disc path; the last component
     // is returned in leaf.
-    Node* DirFor(const std::string& discPath, std::string& leaf, std::string& error) {
+    // extraFolders more folders are to be added at the leaf.
+    Node* DirFor(const std::string& discPath, std::string& leaf, std::string& error,
+                 int extraFolders = 0) {
         std::vector<std::string> parts;
         std::string cur;
         for (char c : discPath + "\\") {
@@ -242,28 +248,56 @@ struct Image::Impl {
         }
         leaf = parts.back();
         parts.pop_back();
+        // Checked before anything is created, so that a refused path
+        // leaves no folders behind.
         Node* d = &root;
-        for (const auto& p : parts) {
-            Node* c = d->Find(p);
-            if (c && !c->dir) {
+        size_t have = 0;
+        for (; have < parts.size(); ++have) {
+            Node* c = d->Find(parts[have]);
+            if (!c)
+                break;
+            if (!c->dir) {
                 error = "\"" + DiscPath(c) + "\" is a file, not a folder";
                 return nullptr;
             }
-            if (!c) {
-                auto n = std::make_unique<Node>();
-                n->name = p;
-                n->dir = true;
-                n->parent = d;
-                c = n.get();
-                d->children.push_back(std::move(n));
-            }
             d = c;
         }
-        if (d->Find(leaf)) {
+        if (have == parts.size() && d->Find(leaf)) {
             error = "\"" + DiscPath(d) + "\\" + leaf + "\" is already in the image";
             return nullptr;
         }
+        std::string whole;
+        for (const auto& p : parts)
+            whole += "\\" + p;
+        whole += "\\" + leaf;
+        if (!RoomForFolders(int(parts.size() - have) + extraFolders, whole, error))
+            return nullptr;
+        for (; have < parts.size(); ++have) {
+            ++dirCount;
+            auto n = std::make_unique<Node>();
+            n->name = parts[have];
+            n->dir = true;
+            n->parent = d;
+            Node* c = n.get();
+            d->children.push_back(std::move(n));
+            d = c;
+        }
         return d;
+    }
+
+    // The path tables number the directories in 16 bits.
+    bool RoomForFolders(int more, const std::string& discPath, std::string& error) const {
+        if (dirCount + more <= kMaxDirectories)
+            return true;
+        error = "\"" + discPath + "\" cannot be added: an image holds at most 65,535 folders";
+        return false;
+    }
+
+    static int CountFolders(const Node& n) {
+        int count = n.dir ? 1 : 0;
+        for (const auto& c : n.children)
+            count += CountFolders(*c);
+        return count;
     }
 
     std::unique_ptr<Node> FileNode(const std::string& source, const std::string& name,
@@ -279,8 +313,8 @@ struct Image::Impl {
             error = "The size of \"" + source + "\" cannot be read";
             return nullptr;
         }
-        if (n->size > kMaxFileSize) {
-            error = "\"" + source + "\" is 4 GiB or larger; a disc image cannot hold it";
+        if (n->size > kMaxUdfFileSize) {
+            error = "\"" + source + "\" is larger than a disc image can hold";
             return nullptr;
         }
         n->mtime = fsys::FileAge(source);
@@ -337,15 +371,21 @@ struct Image::Impl {
             c.primary = pNames[i];
             c.joliet = jNames[i];
             c.level = d.level + (c.dir ? 1 : 0);
-            c.inPrimary = d.inPrimary && c.level <= kMaxPrimaryLevels;
-            if (d.inPrimary && !c.inPrimary)
+            c.inIso = c.dir || c.size <= kMaxFileSize;
+            if (!c.inIso)
+                warnings.push_back("\"" + DiscPath(&c) +
+                                   "\" is 4 GiB or larger: it is left out of the ISO 9660 and "
+                                   "Joliet names and kept in the UDF names");
+            c.inPrimary = d.inPrimary && c.inIso && c.level <= kMaxPrimaryLevels;
+            if (d.inPrimary && c.inIso && !c.inPrimary)
                 warnings.push_back("\"" + DiscPath(&c) + "\" is deeper than " +
                                    std::to_string(kMaxPrimaryLevels) +
                                    " levels: it is left out of the ISO 9660 names and kept "
                                    "in the Joliet names");
             if (c.inPrimary)
                 d.pOrder.push_back(&c);
-            d.jOrder.push_back(&c);
+            if (c.inIso)
+                d.jOrder.push_back(&c);
             if (c.dir)
                 Name(c);
         }
@@ -355,6 +395,42 @@ struct Image::Impl {
         std::sort(d.jOrder.begin(), d.jOrder.end(), [](Node* a, Node* b) {
             return SortKey(a->joliet, a->dir) < SortKey(b->joliet, b->dir);
         });
+        NameUdf(d);
+    }
+
+    // The UDF names: the whole name, unless it is longer than a file
+    // identifier holds; then it is shortened keeping its extension, and
+    // numbered with "~N" should it clash.
+    void NameUdf(Node& d) {
+        std::set<std::u16string> taken;
+        std::vector<Node*> shortened;
+        d.udfOrder.clear();
+        for (auto& c : d.children) {
+            d.udfOrder.push_back(c.get());
+            c->udf = NameToUcs2(c->name);
+            for (auto& ch : c->udf)
+                if (ch == 0 || ch == u'/')
+                    ch = u'_';
+            if (c->udf.size() > udf::MaxNameChars(c->udf))
+                shortened.push_back(c.get());
+            else
+                taken.insert(c->udf);
+        }
+        for (Node* c : shortened) {
+            size_t dot = c->dir ? std::u16string::npos : c->udf.rfind(u'.');
+            std::u16string ext = dot == std::u16string::npos ? u"" : c->udf.substr(dot);
+            if (ext.size() > 16)
+                ext.clear();
+            const size_t max = udf::MaxNameChars(c->udf);
+            std::u16string base = c->udf.substr(0, c->udf.size() - ext.size());
+            std::u16string candidate = base.substr(0, max - ext.size()) + ext;
+            for (int n = 1; !taken.insert(candidate).second; ++n) {
+                std::string mark = "~" + std::to_string(n);
+                candidate = base.substr(0, max - ext.size() - mark.size()) +
+                            std::u16string(mark.begin(), mark.end()) + ext;
+            }
+            c->udf = candidate;
+        }
     }
 
     // Directories level by level, each level in the order of its parents'
@@ -416,9 +492,14 @@ struct Image::Impl {
         jPathSize = PathTableSize(jDirs, true);
 
         uint32_t sector = kFirstTableSector;
+        // Every extent is one run of sectors, so one that would cover the
+        // anchor starts after it.
         auto take = [&](int64_t bytes) {
+            const uint32_t n = uint32_t(Blocks(bytes));
+            if (n > 0 && sector <= kAnchorSector && sector + n > kAnchorSector)
+                sector = kAnchorSector + 1;
             uint32_t at = sector;
-            sector += uint32_t(Blocks(bytes));
+            sector += n;
             return at;
         };
         pL = take(pPathSize);
@@ -433,16 +514,50 @@ struct Image::Impl {
             d->jBytes = DirBytes(*d, true);
             d->jExtent = take(d->jBytes);
         }
+        // The UDF partition holds the file set descriptor, the file entries,
+        // the directories' identifiers and the files' contents.
+        partitionStart = sector;
+        fileSet = take(kBlockSize);
+        nextUniqueId = 16; // 1 to 15 are kept free; the root is 0
+        udfFiles = udfDirs = 0;
+        PlaceUdf(root, take);
         uint32_t dataStart = sector;
         files.clear();
         PlaceFiles(root, take);
+        if (sector <= kAnchorSector)
+            sector = kAnchorSector + 1;
+        partitionEnd = sector;
+        lastAnchor = take(kBlockSize);
         total = sector;
         BuildMeta(dataStart);
         laidOut = true;
     }
 
+    static uint32_t IdentifierBytes(const std::vector<uint8_t>& name) {
+        return uint32_t((38 + name.size() + 3) / 4 * 4);
+    }
+
+    template <class Take> void PlaceUdf(Node& d, Take& take) {
+        d.udfEntry = take(kBlockSize);
+        d.uniqueId = &d == &root ? 0 : nextUniqueId++;
+        ++udfDirs;
+        d.udfIdBytes = IdentifierBytes({}); // the parent's
+        for (Node* c : d.udfOrder)
+            d.udfIdBytes += IdentifierBytes(udf::Compressed(c->udf));
+        d.udfIds = take(d.udfIdBytes);
+        for (Node* c : d.udfOrder) {
+            if (c->dir) {
+                PlaceUdf(*c, take);
+            } else {
+                c->udfEntry = take(kBlockSize);
+                c->uniqueId = nextUniqueId++;
+                ++udfFiles;
+            }
+        }
+    }
+
     template <class Take> void PlaceFiles(Node& d, Take& take) {
-        for (Node* c : d.jOrder) {
+        for (Node* c : d.udfOrder) {
             if (c->dir) {
                 PlaceFiles(*c, take);
             } else if (c->size == 0) {
@@ -566,6 +681,239 @@ struct Image::Impl {
             WriteDirectory(*d, false);
         for (Node* d : jDirs)
             WriteDirectory(*d, true);
+        WriteUdf();
+    }
+
+    // A sector of the in-memory part, cleared.
+    uint8_t* Sector(uint32_t at) {
+        uint8_t* p = meta.data() + int64_t(at) * kBlockSize;
+        std::memset(p, 0, kBlockSize);
+        return p;
+    }
+    uint32_t Logical(uint32_t sector) const { return sector - partitionStart; }
+
+    // A long allocation descriptor: length, block in the partition,
+    // partition 0, and the unique id in the implementation use bytes.
+    void LongAd(uint8_t* p, uint32_t length, uint32_t sector, uint64_t uniqueId = 0) {
+        Le32(p, length);
+        Le32(p + 4, Logical(sector));
+        Le16(p + 8, 0);
+        Le16(p + 10, 0);
+        Le32(p + 12, uint32_t(uniqueId));
+    }
+
+    void WriteUdf() {
+        const std::u16string name = NameToUcs2(label);
+        const int64_t now = createdAt;
+        // The marks that announce the UDF tree.
+        const char* marks[] = {"BEA01", "NSR02", "TEA01"};
+        for (int i = 0; i < 3; ++i) {
+            uint8_t* p = Sector(kUdfMarks + uint32_t(i));
+            std::memcpy(p + 1, marks[i], 5);
+            p[6] = 1;
+        }
+        for (uint32_t start : {kMainSequence, kReserveSequence})
+            WriteVolumeSequence(start, name, now);
+
+        // The integrity sequence: the volume is closed; its counts.
+        uint8_t* lvid = Sector(kIntegritySequence);
+        udf::Timestamp(lvid + 16, now);
+        Le32(lvid + 28, 1); // closed
+        Le32(lvid + 40, uint32_t(nextUniqueId));
+        Le32(lvid + 44, uint32_t(nextUniqueId >> 32));
+        Le32(lvid + 72, 1);  // partitions
+        Le32(lvid + 76, 46); // implementation use bytes
+        Le32(lvid + 80, 0);  // free blocks
+        Le32(lvid + 84, partitionEnd - partitionStart);
+        udf::Regid(lvid + 88, "*Orvexa", udf::UdfSuffix());
+        Le32(lvid + 120, udfFiles);
+        Le32(lvid + 124, udfDirs);
+        for (int i = 0; i < 3; ++i)
+            Le16(lvid + 128 + 2 * i, udf::kRevision);
+        udf::Tag(lvid, udf::kIntegrity, kIntegritySequence, 134);
+        udf::Tag(Sector(kIntegritySequence + 1), udf::kTerminating, kIntegritySequence + 1, 512);
+
+        // The file set.
+        uint8_t* fsd = Sector(fileSet);
+        udf::Timestamp(fsd + 16, now);
+        Le16(fsd + 28, 3);
+        Le16(fsd + 30, 3);
+        Le32(fsd + 32, 1);
+        Le32(fsd + 36, 1);
+        udf::Charspec(fsd + 48);
+        udf::Dstring(fsd + 112, 128, name);
+        udf::Charspec(fsd + 240);
+        udf::Dstring(fsd + 304, 32, name);
+        LongAd(fsd + 400, kBlockSize, root.udfEntry);
+        udf::Regid(fsd + 416, "*OSTA UDF Compliant", udf::DomainSuffix());
+        udf::Tag(fsd, udf::kFileSet, Logical(fileSet), 512);
+
+        WriteUdfTree(root);
+
+        for (int i = 0; i < 2; ++i) {
+            const uint32_t at = i == 0 ? kAnchorSector : lastAnchor;
+            anchors[i].assign(kBlockSize, 0);
+            uint8_t* p = anchors[i].data();
+            Le32(p + 16, kSequenceSectors * kBlockSize);
+            Le32(p + 20, kMainSequence);
+            Le32(p + 24, kSequenceSectors * kBlockSize);
+            Le32(p + 28, kReserveSequence);
+            udf::Tag(p, udf::kAnchor, at, 512);
+            if (int64_t(at) * kBlockSize < int64_t(meta.size()))
+                std::memcpy(meta.data() + int64_t(at) * kBlockSize, p, kBlockSize);
+        }
+    }
+
+    void WriteVolumeSequence(uint32_t start, const std::u16string& name, int64_t now) {
+        uint32_t at = start;
+        uint32_t number = 0;
+        // The primary volume descriptor.
+        uint8_t* p = Sector(at);
+        Le32(p + 16, number++);
+        udf::Dstring(p + 24, 32, name);
+        Le16(p + 56, 1);
+        Le16(p + 58, 1);
+        Le16(p + 60, 2);
+        Le16(p + 62, 2);
+        Le32(p + 64, 1);
+        Le32(p + 68, 1);
+        // The volume set identifier starts with 16 hexadecimal digits that
+        // tell this volume set from others: the moment of the layout.
+        std::string set;
+        for (int shift = 60; shift >= 0; shift -= 4)
+            set += "0123456789ABCDEF"[(uint64_t(now) >> shift) & 15];
+        if (!label.empty())
+            set += " " + label;
+        udf::Dstring(p + 72, 128, NameToUcs2(set));
+        udf::Charspec(p + 200);
+        udf::Charspec(p + 264);
+        udf::Regid(p + 344, "*Orvexa");
+        udf::Timestamp(p + 376, now);
+        udf::Regid(p + 388, "*Orvexa", udf::UdfSuffix());
+        udf::Tag(p, udf::kPrimaryVolume, at, 512);
+        ++at;
+
+        // The implementation use descriptor with the volume's label.
+        p = Sector(at);
+        Le32(p + 16, number++);
+        udf::Regid(p + 20, "*UDF LV Info", udf::UdfSuffix());
+        udf::Charspec(p + 52);
+        udf::Dstring(p + 116, 128, name);
+        udf::Regid(p + 352, "*Orvexa", udf::UdfSuffix());
+        udf::Tag(p, udf::kImplementationUse, at, 512);
+        ++at;
+
+        // The partition: read only.
+        p = Sector(at);
+        Le32(p + 16, number++);
+        Le16(p + 20, 1); // allocated
+        Le16(p + 22, 0); // partition number
+        udf::Regid(p + 24, "+NSR02");
+        Le32(p + 184, 1); // read only
+        Le32(p + 188, partitionStart);
+        Le32(p + 192, partitionEnd - partitionStart);
+        udf::Regid(p + 196, "*Orvexa", udf::UdfSuffix());
+        udf::Tag(p, udf::kPartition, at, 512);
+        ++at;
+
+        // The logical volume, with its file set and one partition map.
+        p = Sector(at);
+        Le32(p + 16, number++);
+        udf::Charspec(p + 20);
+        udf::Dstring(p + 84, 128, name);
+        Le32(p + 212, kBlockSize);
+        udf::Regid(p + 216, "*OSTA UDF Compliant", udf::DomainSuffix());
+        LongAd(p + 248, kBlockSize, fileSet);
+        Le32(p + 264, 6); // map table length
+        Le32(p + 268, 1); // maps
+        udf::Regid(p + 272, "*Orvexa", udf::UdfSuffix());
+        Le32(p + 432, 2 * kBlockSize);
+        Le32(p + 436, kIntegritySequence);
+        p[440] = 1; // a type 1 map
+        p[441] = 6;
+        Le16(p + 442, 1); // volume sequence number
+        Le16(p + 444, 0); // partition number
+        udf::Tag(p, udf::kLogicalVolume, at, 446);
+        ++at;
+
+        // No unallocated space; the terminator.
+        p = Sector(at);
+        Le32(p + 16, number++);
+        udf::Tag(p, udf::kUnallocatedSpace, at, 24);
+        ++at;
+        udf::Tag(Sector(at), udf::kTerminating, at, 512);
+    }
+
+    // A file entry at n.udfEntry recording length bytes in the extents
+    // from sector start (none for an empty file).
+    void WriteFileEntry(const Node& n, uint32_t start, int64_t length, uint16_t links) {
+        uint8_t* p = Sector(n.udfEntry);
+        // The ICB tag: strategy 4, one entry, the file type, short
+        // allocation descriptors.
+        Le16(p + 16 + 4, 4);
+        Le16(p + 16 + 8, 1);
+        p[16 + 11] = n.dir ? 4 : 5;
+        Le16(p + 16 + 18, 0);
+        Le32(p + 36, 0xFFFFFFFF); // no user
+        Le32(p + 40, 0xFFFFFFFF); // no group
+        // Everyone may read (and list or enter a directory).
+        Le32(p + 44, n.dir ? 0x14A5 : 0x1084);
+        Le16(p + 48, links);
+        Le32(p + 56, uint32_t(length));
+        Le32(p + 60, uint32_t(uint64_t(length) >> 32));
+        const int64_t blocks = Blocks(length);
+        Le32(p + 64, uint32_t(blocks));
+        Le32(p + 68, uint32_t(uint64_t(blocks) >> 32));
+        for (int off : {72, 84, 96})
+            udf::Timestamp(p + off, TimeOf(n));
+        Le32(p + 108, 1); // checkpoint
+        udf::Regid(p + 128, "*Orvexa", udf::UdfSuffix());
+        Le32(p + 160, uint32_t(n.uniqueId));
+        Le32(p + 164, uint32_t(n.uniqueId >> 32));
+        uint32_t ads = 0;
+        uint32_t block = Logical(start);
+        for (int64_t left = length; left > 0; left -= udf::kMaxExtent) {
+            const int64_t piece = std::min(left, udf::kMaxExtent);
+            Le32(p + 176 + ads, uint32_t(piece));
+            Le32(p + 176 + ads + 4, block);
+            block += uint32_t(piece / kBlockSize);
+            ads += 8;
+        }
+        Le32(p + 172, ads);
+        udf::Tag(p, udf::kFileEntry, Logical(n.udfEntry), 176 + ads);
+    }
+
+    // The directory's identifiers (the parent first) and the entries of
+    // it and of everything below it.
+    void WriteUdfTree(const Node& d) {
+        uint16_t links = 1;
+        for (const Node* c : d.udfOrder)
+            links += c->dir ? 1 : 0;
+        WriteFileEntry(d, d.udfIds, d.udfIdBytes, links);
+        std::vector<uint8_t> ids(Blocks(d.udfIdBytes) * kBlockSize, 0);
+        size_t pos = 0;
+        auto put = [&](const Node& target, uint8_t characteristics,
+                       const std::vector<uint8_t>& id) {
+            uint8_t* p = ids.data() + pos;
+            const uint32_t size = IdentifierBytes(id);
+            Le16(p + 16, 1); // file version
+            p[18] = characteristics;
+            p[19] = uint8_t(id.size());
+            LongAd(p + 20, kBlockSize, target.udfEntry, target.uniqueId);
+            std::copy(id.begin(), id.end(), p + 38);
+            udf::Tag(p, udf::kFileIdentifier, Logical(d.udfIds) + uint32_t(pos / kBlockSize), size);
+            pos += size;
+        };
+        put(d.parent ? *d.parent : d, 0x0A, {}); // a directory; the parent
+        for (const Node* c : d.udfOrder)
+            put(*c, c->dir ? 0x02 : 0x00, udf::Compressed(c->udf));
+        std::memcpy(meta.data() + int64_t(d.udfIds) * kBlockSize, ids.data(), ids.size());
+        for (const Node* c : d.udfOrder) {
+            if (c->dir)
+                WriteUdfTree(*c);
+            else
+                WriteFileEntry(*c, c->extent, c->size, 1);
+        }
     }
 
     WriteResult SourceError(const Node& f, const std::string& what, int code) {
@@ -598,6 +946,21 @@ struct Image::Impl {
 
     WriteResult ReadAt(int64_t pos, uint8_t* out, size_t n) {
         Layout();
+        WriteResult r = ReadPlain(pos, out, n);
+        if (!r.ok())
+            return r;
+        // The anchors, wherever they fall.
+        for (int i = 0; i < 2; ++i) {
+            const int64_t at = int64_t(i == 0 ? kAnchorSector : lastAnchor) * kBlockSize;
+            const int64_t from = std::max(pos, at),
+                          to = std::min(pos + int64_t(n), at + kBlockSize);
+            if (from < to)
+                std::memcpy(out + (from - pos), anchors[i].data() + (from - at), size_t(to - from));
+        }
+        return r;
+    }
+
+    WriteResult ReadPlain(int64_t pos, uint8_t* out, size_t n) {
         const int64_t end = int64_t(total) * kBlockSize;
         while (n > 0) {
             if (pos < int64_t(meta.size())) {
@@ -642,6 +1005,7 @@ Image::~Image() = default;
 
 void Image::Reset() {
     impl_->root.children.clear();
+    impl_->dirCount = 1;
     impl_->Invalidate();
 }
 
@@ -676,9 +1040,11 @@ bool Image::AddFolder(const std::string& source, const std::string& discPath, st
     if (!n)
         return false;
     std::string leaf;
-    Node* d = impl_->DirFor(discPath, leaf, error);
+    int folders = Impl::CountFolders(*n);
+    Node* d = impl_->DirFor(discPath, leaf, error, folders);
     if (!d)
         return false;
+    impl_->dirCount += folders;
     n->name = leaf;
     n->parent = d;
     d->children.push_back(std::move(n));

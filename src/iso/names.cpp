@@ -175,7 +175,7 @@ std::u16string JolietName(const std::string& name, bool dir) {
             c = u'_';
     if (u.empty())
         u = u"_";
-    size_t max = dir ? kJolietMaxChars : kJolietMaxChars - 2;
+    const size_t max = kJolietMaxChars;
     if (u.size() > max) {
         size_t dot = dir ? std::u16string::npos : u.rfind(u'.');
         std::u16string ext = dot == std::u16string::npos ? u"" : u.substr(dot);
@@ -183,7 +183,7 @@ std::u16string JolietName(const std::string& name, bool dir) {
             ext.clear(); // a long "extension" is part of the name
         u = u.substr(0, max - ext.size()) + ext;
     }
-    return dir ? u : u + u";1";
+    return u;
 }
 
 std::string PrimaryLabel(const std::string& label) {

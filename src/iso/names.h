@@ -1,8 +1,9 @@
 // The names an entry gets on a disc image: the plain ISO 9660 name (upper
 // case letters, digits and "_", at most eight characters and a three
 // character extension, files ending in ";1") and the Joliet name (the
-// original name in UCS-2, at most 64 characters), each made unique within
-// its directory.
+// original name in UCS-2, at most 64 characters, without a version: readers
+// that show names as they are recorded would show the ";1"), each made
+// unique within its directory.
 #pragma once
 
 #include <cstddef>
@@ -11,7 +12,7 @@
 
 namespace orv::iso {
 
-// The longest Joliet identifier in characters, ";1" of a file included.
+// The longest Joliet identifier in characters.
 inline constexpr size_t kJolietMaxChars = 64;
 
 // A name's characters as UTF-16 code units: natively the bytes are UTF-8
@@ -24,7 +25,7 @@ std::u16string NameToUcs2(const std::string& name);
 // unique: upper case, other characters than A-Z, 0-9 and "_" become "_",
 // the name cut to 8 characters and the extension (after the last dot) to 3.
 std::string PrimaryName(const std::string& name, bool dir);
-// The Joliet name of a file (with ";1") or a directory before it is made
+// The Joliet name of a file or a directory (no version) before it is made
 // unique: characters the Joliet set forbids (controls, * / : ; ? \) become
 // "_", and the name is shortened to 64 characters keeping its extension.
 std::u16string JolietName(const std::string& name, bool dir);

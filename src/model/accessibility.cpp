@@ -373,6 +373,80 @@ bool TextColors(const TAuObject& o, uint32_t& text, uint32_t& back) {
     }
 }
 
+namespace {
+
+void Plain(TFxEffect& e) {
+    e.Gradual.Enabled = false;
+    e.Texture.Enabled = false;
+    e.Shadow.Enabled = false;
+    e.Noise = 0;
+    e.Spray = 0;
+    e.Blur = 0;
+}
+
+int32_t Stored(uint32_t rgb) {
+    return static_cast<int32_t>(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF));
+}
+
+// The font and effect of the object's text, where it has them.
+TFont* FontOf(TAuObject& o, TFxEffect*& effect) {
+    effect = nullptr;
+    switch (o.Kind()) {
+    case K::SimpleText:
+        return &o.As<SimpleTextProps>().Font;
+    case K::Label:
+        effect = &o.As<LabelProps>().Effect;
+        return &o.As<LabelProps>().Font;
+    case K::Text:
+        effect = &o.As<TextProps>().Effect;
+        return &o.As<TextProps>().Font;
+    case K::Link:
+        effect = &o.As<LinkProps>().Effect;
+        return &o.As<LinkProps>().Font;
+    case K::ScrollText:
+        effect = &o.As<ScrollTextProps>().Effect;
+        return &o.As<ScrollTextProps>().Font;
+    case K::Balloon:
+        return &o.As<BalloonProps>().Font;
+    case K::Note:
+        effect = &o.As<NoteProps>().Effect;
+        return &o.As<NoteProps>().Font;
+    case K::Shape:
+        return &o.As<ShapeProps>().Font;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+int UseSystemTextColors(TAuObject& root, uint32_t systemText, uint32_t systemWindow) {
+    int changed = 0;
+    std::vector<const TAuObject*> all = AccessibleOrder(root, true);
+    for (const TAuObject* c : all) {
+        auto& o = const_cast<TAuObject&>(*c); // the order lists objects of root
+        uint32_t text = 0, back = 0;
+        if (!TextColors(o, text, back) || ContrastRatio(text, back) >= kMinimumTextContrast)
+            continue;
+        TFxEffect* effect = nullptr;
+        TFont* font = FontOf(o, effect);
+        if (!font)
+            continue;
+        const uint32_t best = ContrastRatio(systemText, back) >= ContrastRatio(systemWindow, back)
+                                  ? systemText
+                                  : systemWindow;
+        font->Color = Stored(best);
+        if (effect)
+            Plain(*effect);
+        if (auto* link = o.If<LinkProps>()) {
+            link->HotLink.Color = Stored(best);
+            Plain(link->HotLink.FontEffect);
+        }
+        ++changed;
+    }
+    return changed;
+}
+
 std::vector<AccessibilityWarning> CheckAccessibility(const TAuObject& root) {
     std::vector<AccessibilityWarning> out;
     for (const TAuObject* o : AccessibleOrder(root)) {

@@ -73,6 +73,13 @@ inline constexpr double kMinimumTextContrast = 4.5;
 // objects without text of their own colour.
 bool TextColors(const TAuObject& object, uint32_t& text, uint32_t& back);
 
+// For the system's high-contrast mode: every object whose text would
+// stand below 4.5:1 against what is behind it takes whichever of the two
+// system colours (text and window, 0x00RRGGBB) stands out more, drawn
+// plainly (no gradient, texture or shadow of its own). Returns how many
+// objects changed.
+int UseSystemTextColors(TAuObject& root, uint32_t systemText, uint32_t systemWindow);
+
 // One finding of the accessibility check.
 struct AccessibilityWarning {
     const TAuObject* object = nullptr;

@@ -13,6 +13,11 @@ void ApplyPendingChanges(ActionTarget& target) {
         target.SetPicture(*p.picture ? &**p.picture : nullptr);
     if (p.file)
         target.LoadFile(*p.file);
+    if ((p.caption || p.lines) && target.pendingTextShown) {
+        auto told = std::move(target.pendingTextShown);
+        target.pendingTextShown = nullptr;
+        told();
+    }
 }
 
 } // namespace orv::model

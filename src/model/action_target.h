@@ -12,6 +12,7 @@
 #include "model/values.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,9 @@ public:
         std::optional<std::string> file;
     };
     Pending pending;
+    // Called once a pending caption or lines are shown (the engine tells
+    // screen readers of the new text then).
+    std::function<void()> pendingTextShown;
 };
 
 // Applies and clears the target's pending changes; the fading controls

@@ -190,6 +190,8 @@ public:
     // A right click (or the menu key) on a control whose record has a
     // popup menu; screen is where the menu goes.
     virtual void ObjectPopupMenu(TAuControl&, POINT /*screen*/) {}
+    // The keyboard moved to a windowless control (Tab, Shift+Tab).
+    virtual void ObjectKeyboardFocus(TAuControl&) {}
     // The kind-specific extras: an item's or a box's OnSelect list (a
     // checked CheckBox, a grouped ImageButton left down, a newly chosen
     // list item). The sink runs a copy, so the list may belong to an item

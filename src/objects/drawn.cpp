@@ -15,6 +15,7 @@ namespace {
 namespace dr = gfx::drawn;
 
 constexpr int kSquare = 193, kBalloonHeight = 65, kButtonHeight = 49;
+constexpr int kBalloonMin = 40; // page units
 
 bool DecodePicture(const model::TPicture& picture, gfx::Image& out) {
     out = gfx::Image{};
@@ -215,42 +216,28 @@ void CaptionFont::Assign(const model::TFont& font, const win::Scale& scale) {
     font_.SetFont(font, scale);
 }
 
-void PaintCaption(fx::TFxFontEx& renderer, const std::string& text, uint8_t alignment,
-                  uint8_t layout, gfx::Image& layer, const gfx::Rect& box) {
+void PaintCaption(const std::string& text, const model::TFont& font, const win::Scale& scale,
+                  uint8_t alignment, uint8_t layout, gfx::Image& layer, const gfx::Rect& box) {
     if (text.empty() || box.Empty())
         return;
-    const fx::MeasureText measure = [&](std::string_view t) {
-        const fx::TFxSize s = renderer.TextExtent(t);
-        return fx::TextSize{s.width, s.height};
-    };
-    struct Row {
-        std::string text;
-        fx::TextSize size;
-    };
-    std::vector<Row> rows;
-    int64_t total = 0;
-    for (const std::string& line : input::SplitLines(text))
-        for (std::string& piece : fx::WrapLine(line, true, box.Width(), measure)) {
-            fx::TextSize size = measure(piece);
-            if (size.height == 0)
-                size.height = measure(" ").height;
-            total += size.height;
-            rows.push_back({std::move(piece), size});
-        }
-    int64_t y = box.top;
-    if (layout == fx::kLayoutCenter)
-        y = box.top + (box.Height() - total) / 2;
-    else if (layout == fx::kLayoutBottom)
-        y = box.bottom - total;
-    for (const Row& row : rows) {
-        if (y > layer.height)
-            break;
-        if (y + row.size.height >= 0)
-            renderer.TextOutput(layer,
-                                box.left + fx::AlignedX(alignment, box.Width(), 0, row.size.width),
-                                static_cast<int>(y), row.text);
-        y += row.size.height;
-    }
+    const gfx::Rect visible = gfx::Intersect(box, gfx::Bounds(layer));
+    if (visible.Empty())
+        return;
+    // GDI draws on a copy of the visible part of the box.
+    win::Surface surface;
+    if (!surface.Resize(visible.Width(), visible.Height()))
+        return;
+    surface.CopyIn(-visible.left, -visible.top, layer);
+    const RECT rect{box.left - visible.left, box.top - visible.top, box.right - visible.left,
+                    box.bottom - visible.top};
+    // A caption taller than its box is placed as any other, but shows only
+    // inside the box.
+    const int saved = SaveDC(surface.Dc());
+    IntersectClipRect(surface.Dc(), rect.left, rect.top, rect.right, rect.bottom);
+    win::DrawAlignedText(surface.Dc(), text, rect, true, layout, alignment, font, scale);
+    RestoreDC(surface.Dc(), saved);
+    const gfx::Image drawn = surface.CopyOut(gfx::Rect{0, 0, visible.Width(), visible.Height()});
+    gfx::DrawImage(layer, visible.left, visible.top, drawn, false);
 }
 
 // ----------------------------------------------------------------- Shape
@@ -276,11 +263,10 @@ void TAuShape::Draw(gfx::Image& out, int width, int height) {
         s.picture = &picture;
         s.pictureIsPng = p.Image.Class == model::PictureClass::Png;
     }
-    font_.Assign(p.Font, PageScale());
     dr::TextPainter caption;
     if (!p.Text.empty())
         caption = [&](gfx::Image& layer, const gfx::Rect& box) {
-            PaintCaption(font_.Renderer(), p.Text, p.Alignment, p.Layout, layer, box);
+            PaintCaption(p.Text, p.Font, PageScale(), p.Alignment, p.Layout, layer, box);
         };
     dr::DrawShape(out, width, height, s, DrawScale(), caption);
 }
@@ -315,7 +301,23 @@ void TAuShape::SetFont(const model::TFont& font) {
 
 TAuBalloon::TAuBalloon(TAuObject& record) : TAuDrawnTarget(record) {
     SetSize(kSquare, kBalloonHeight);
+    ApplyMinSize();
     PropertiesChanged();
+}
+
+void TAuBalloon::ApplyMinSize() {
+    // Below this the tail would take the whole body.
+    SetMinSize(PageScale().Length(kBalloonMin), PageScale().Length(kBalloonMin));
+}
+
+void TAuBalloon::ParentChanged() {
+    TAuDrawnTarget::ParentChanged();
+    ApplyMinSize();
+}
+
+void TAuBalloon::ScaleChanged() {
+    TAuDrawnTarget::ScaleChanged();
+    ApplyMinSize();
 }
 
 void TAuBalloon::Draw(gfx::Image& out, int width, int height) {
@@ -325,11 +327,10 @@ void TAuBalloon::Draw(gfx::Image& out, int width, int height) {
     s.border = win::ResolveColor(p.BorderColor);
     s.arrow = p.Arrow;
     s.margin = PageScale().Length(p.Margin);
-    font_.Assign(p.Font, PageScale());
     dr::TextPainter caption;
     if (!p.Text.empty())
         caption = [&](gfx::Image& layer, const gfx::Rect& box) {
-            PaintCaption(font_.Renderer(), p.Text, p.Alignment, p.Layout, layer, box);
+            PaintCaption(p.Text, p.Font, PageScale(), p.Alignment, p.Layout, layer, box);
         };
     dr::DrawBalloon(out, width, height, s, DrawScale(), caption);
 }
@@ -372,6 +373,9 @@ void TAuNote::Draw(gfx::Image& out, int width, int height) {
     // The lines as a text of several rows: wrapped to the area's width,
     // spaced by the row pitch, each aligned.
     auto text = [&](gfx::Image& layer, const gfx::Rect& box) {
+        // The text stands on a box of the face colour, so that the rim, the
+        // arrow or the shadow under a small margin do not show through it.
+        gfx::FillRect(layer, box, gfx::ToArgb(s.back));
         fx::TextBox tb;
         tb.clientWidth = box.Width();
         tb.clientHeight = box.Height();
@@ -418,8 +422,6 @@ void TAuFadeButton::PropertiesChanged() {
 
 void TAuFadeButton::Draw(gfx::Image& out, int width, int height) {
     const model::FadeButtonProps& p = Props();
-    // The caption painted over the face takes the font at the same scale.
-    font_.Assign(p.Font, PageScale());
     dr::FadeButtonStyle s;
     s.back = win::ResolveColor(p.BackColor);
     s.border = win::ResolveColor(p.BorderColor);
@@ -446,7 +448,7 @@ void TAuFadeButton::PaintOver(gfx::Image& pixels, const gfx::Rect& rect) {
             gfx::StretchDraw(pixels, at, picture_, gfx::Bounds(picture_),
                              gfx::StretchFilter::Smooth, true);
     }
-    PaintCaption(font_.Renderer(), p.Caption, c.alignment, c.layout, pixels,
+    PaintCaption(p.Caption, p.Font, scale, c.alignment, c.layout, pixels,
                  gfx::Offset(c.caption, rect.left, rect.top));
 }
 

@@ -120,13 +120,16 @@ public:
     void PropertiesChanged() override;
 };
 
-// Draws text into a layer as the drawn kinds caption: lines wrapped to the
-// box's width, the block placed by layout (0 top, 1 centre, 2 bottom) and
-// each line by alignment (0 left, 1 right, 2 centre), anti-aliased.
-void PaintCaption(fx::TFxFontEx& renderer, const std::string& text, uint8_t alignment,
-                  uint8_t layout, gfx::Image& layer, const gfx::Rect& box);
+// Draws a caption as every other caption is drawn: GDI text in the font at
+// the scale, tabs expanded, word-wrapped to the box, placed by layout (0
+// top, 1 centre, 2 bottom) and each line by alignment (0 left, 1 right, 2
+// centre), and clipped to the box. layer is opaque; box is in its
+// coordinates and may reach beyond it.
+void PaintCaption(const std::string& text, const model::TFont& font, const win::Scale& scale,
+                  uint8_t alignment, uint8_t layout, gfx::Image& layer, const gfx::Rect& box);
 
-// A renderer of a stored font at a drawing scale.
+// The effect-text renderer of a stored font at a drawing scale (a Note's
+// text).
 class CaptionFont {
 public:
     CaptionFont();
@@ -151,9 +154,6 @@ public:
 protected:
     const model::TFadeSettings& Fade() override { return Props().Fade; }
     void Draw(gfx::Image& out, int width, int height) override;
-
-private:
-    CaptionFont font_;
 };
 
 class TAuBalloon : public TAuDrawnTarget {
@@ -168,9 +168,12 @@ public:
 protected:
     const model::TFadeSettings& Fade() override { return Props().Fade; }
     void Draw(gfx::Image& out, int width, int height) override;
+    // The least size, 40 x 40 page units, follows the window's scale.
+    void ParentChanged() override;
+    void ScaleChanged() override;
 
 private:
-    CaptionFont font_;
+    void ApplyMinSize();
 };
 
 class TAuNote : public TAuDrawnTarget {
@@ -204,7 +207,6 @@ protected:
     void PaintOver(gfx::Image& pixels, const gfx::Rect& rect) override;
 
 private:
-    CaptionFont font_;
     gfx::Image picture_;
     bool pictureDecoded_ = false;
 };

@@ -131,6 +131,12 @@ COLORREF TAuText::BackgroundColor() const {
 TAuLink::TAuLink(TAuObject& record) : TAuKind(record) {
     SetSize(kLineWidth, kLineHeight);
     OpenURL = [this](const std::string& url) {
+        // The page's window starts it as it starts any file (through the
+        // player's shell, which reports a failure).
+        if (TAuPageHost* page = PageHost()) {
+            page->ObjectOpenFile(*this, url);
+            return;
+        }
         // The page's window owns whatever the shell shows.
         HWND owner = nullptr;
         if (win::WinControl* host = Host())

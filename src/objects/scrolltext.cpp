@@ -102,13 +102,26 @@ void TFxScrollText::SetScrollDelay(int ms) {
 }
 
 void TFxScrollText::SetRepeatDelay(int ms) {
+    // Only the next pause takes the new delay: the text stays where it is.
     params_.RepeatDelay = std::clamp(ms, 0, kMaxDelay);
-    Relayout();
+    if (motion_)
+        motion_->SetRepeatDelay(params_.RepeatDelay);
+    if (!Pausing())
+        return;
+    // A running pause starts again with the new delay; no delay ends it.
+    StopPause();
+    if (params_.RepeatDelay != 0)
+        pauseTimer_ =
+            StartTimer(static_cast<unsigned>(params_.RepeatDelay), [this] { PauseDone(); });
+    if (pauseTimer_ == 0)
+        PauseDone();
 }
 
 void TFxScrollText::SetScrollStep(int step) {
+    // The next tick moves by the new step from where the text is.
     params_.ScrollStep = step;
-    Relayout();
+    if (motion_)
+        motion_->SetStep(step);
 }
 
 void TFxScrollText::SetRepeatCount(int count) {
@@ -120,6 +133,10 @@ void TFxScrollText::SetOffset(int offset) {
     EnsureLayout();
     if (motion_ && motion_->SetOffset(offset))
         Invalidate();
+}
+
+int TFxScrollText::FadeHeight() const {
+    return PageScale().Length(params_.FadeHeight);
 }
 
 int TFxScrollText::FullHeight() {
@@ -187,9 +204,10 @@ void TFxScrollText::BuildImage() {
     box.wordWrap = params_.WordWrap;
     box.rowPitch = params_.RowPitch;
     box.fade = params_.Fade;
-    box.fadeHeight = scale.Length(params_.FadeHeight);
-    box.headSpace = scale.Length(params_.HeadSpace);
-    box.tailSpace = scale.Length(params_.TailSpace);
+    box.fadeHeight = FadeHeight();
+    // Percentages of the height, which is already in device pixels.
+    box.headSpace = params_.HeadSpace;
+    box.tailSpace = params_.TailSpace;
     // The image is bounded like any decoded picture: what lies below the
     // limit is left out.
     const int maxHeight = static_cast<int>(std::min<int64_t>(gfx::kMaxPixels / w, INT_MAX));
@@ -224,7 +242,8 @@ void TFxScrollText::Paint(const win::Canvas& canvas) {
     const int w = Width(), h = Height();
     if (!full_.Empty()) {
         const uint32_t back = BackArgb(params_.BackColor);
-        const int band = fx::FadeBand(params_.Fade, params_.FadeHeight, h);
+        // The same band the layout left blank at the top.
+        const int band = fx::FadeBand(params_.Fade, FadeHeight(), h);
         const int offset = Offset();
         canvas.EditPixels(client, [&](gfx::Image& px, const gfx::Rect& r) {
             const int x0 = std::max(0, -r.left);
@@ -309,6 +328,7 @@ TAuScrollText::TAuScrollText(TAuObject& record) : TAuKind(record) {
     SetSize(kDefaultSize, kDefaultSize);
     ApplyMinSize();
     SetParams(Props());
+    SetTimerName(Record()->Name);
 }
 
 void TAuScrollText::ApplyMinSize() {

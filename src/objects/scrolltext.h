@@ -65,6 +65,8 @@ public:
 
     // The scroll timer's tick (public for tests that step by hand).
     void ScrollTick();
+    // Names the object in the report of a failing scroll step.
+    void SetTimerName(const std::string& name) { timer_->SetName(name); }
 
 protected:
     void BoundsChanged(const RECT& old) override;
@@ -81,6 +83,8 @@ private:
     void StopPause();
     void PauseDone();
     void UpdateTimer();
+    // The height of each soft edge in device pixels.
+    int FadeHeight() const;
 
     model::ScrollTextProps params_;
     std::vector<std::string> lines_;

@@ -281,6 +281,9 @@ void ShowText(ActionHost& host, const TAuAction& a) {
             t->pending.lines = SplitLines(a.Param1);
         else
             t->pending.caption = a.Param1;
+        // The window outlives its controls: the text is announced when the
+        // fade has shown it.
+        t->pendingTextShown = [&host, obj] { host.ObjectTextChanged(*obj); };
         t->BeginFadeOut();
         return;
     }
@@ -288,6 +291,7 @@ void ShowText(ActionHost& host, const TAuAction& a) {
         t->SetLines(SplitLines(a.Param1));
     else
         t->SetCaption(a.Param1);
+    host.ObjectTextChanged(*obj);
 }
 
 void ShowImage(ActionHost& host, const TAuAction& a) {

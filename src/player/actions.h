@@ -70,6 +70,8 @@ public:
     virtual ActionTarget* TargetOf(TAuObject& record) = 0;
     virtual void SetObjectEnabled(TAuObject& record, bool enabled) = 0;
     virtual void SetObjectVisible(TAuObject& record, bool visible) = 0;
+    // An action changed the text the object shows (screen readers are told).
+    virtual void ObjectTextChanged(TAuObject& /*record*/) {}
 
     // Pages. CurrentPage: the index in the project's page table.
     // SwitchToPage: store the index in the page-switch timer and start it.

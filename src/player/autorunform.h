@@ -8,6 +8,7 @@
 
 #include "model/page.h"
 #include "objects/aucontrol.h"
+#include "player/accessible_win32.h"
 #include "player/actions.h"
 #include "player/placement.h"
 #include "win/controls/control.h"
@@ -24,7 +25,10 @@ class TAutoRunForm;
 // Modal kinds of a window.
 inline constexpr uint8_t kModalNone = 0, kModalSubPage = 1, kModalLogin = 3;
 
-class TAutoRunForm : public win::WinControl, public objects::TAuPageHost, public ActionHost {
+class TAutoRunForm : public win::WinControl,
+                     public objects::TAuPageHost,
+                     public ActionHost,
+                     public AccessibleHost {
 public:
     explicit TAutoRunForm(PlayerContext& context);
     ~TAutoRunForm() override;
@@ -81,6 +85,14 @@ public:
     ActionTarget* TargetOf(TAuObject& record) override;
     void SetObjectEnabled(TAuObject& record, bool enabled) override;
     void SetObjectVisible(TAuObject& record, bool visible) override;
+    void ObjectTextChanged(TAuObject& record) override;
+
+    // ---- what screen readers ask of the window
+    HWND AccessibleWindow() override { return Handle(); }
+    const TAuObject* AccessibleRoot() override { return page_ ? page_->Root.get() : nullptr; }
+    const TAuObject* FocusedObject() override;
+    void FocusObject(const TAuObject& object) override;
+    void PressObject(const TAuObject& object) override;
     int CurrentPage() const override { return currentPage_; }
     void SwitchToPage(int index) override { GoToPage(index); }
     bool ShowSubPage(int index, int mode, bool closeOnInput, int32_t closeAfter) override {
@@ -118,6 +130,7 @@ public:
     void ObjectMouseMove(objects::TAuControl& control, const win::MouseArgs& args) override;
     void ObjectMouseUp(objects::TAuControl& control, const win::MouseArgs& args) override;
     void ObjectPopupMenu(objects::TAuControl& control, POINT screen) override;
+    void ObjectKeyboardFocus(objects::TAuControl& control) override;
     void ObjectSelectActions(objects::TAuControl& control, const TAuActions& list) override;
     // A file opened in a shell view starts with the shell's "open" verb;
     // a failure shows the shell's error text.
@@ -155,6 +168,8 @@ private:
 
     PlayerContext& ctx_;
     std::unique_ptr<model::TPageRecord> page_;
+    // Made when a screen reader first asks; cut off when the window goes.
+    std::unique_ptr<PageAccessibility> accessible_;
     win::WinControl* pageArea_ = nullptr;
     StatusBar* statusBar_ = nullptr;
     HMENU menu_ = nullptr;

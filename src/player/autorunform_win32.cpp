@@ -3,6 +3,7 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "gfx/codecs.h"
+#include "model/accessibility.h"
 #include "player/modal.h"
 #include "player/placement.h"
 #include "player/shell.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr unsigned kTimerMs = 10;
 constexpr UINT kFirstMenuCommand = 0x1000;
 constexpr UINT kDeleteForm = WM_APP + 1;
+// A screen reader asked for an object's default action (wp: its child id).
+constexpr UINT kPressObject = WM_APP + 2;
 
 // Snapshots of all windows are numbered in the order they were taken.
 int g_snapshotSequence = 0;
@@ -205,9 +208,34 @@ void TAutoRunForm::DestroyControls() {
         pageArea_->DestroyChildren();
 }
 
+namespace {
+
+// The system's high-contrast mode (or the test seam that stands for it).
+bool HighContrastOn() {
+    char seam[4] = {};
+    if (GetEnvironmentVariableA("ORVEXA_HIGH_CONTRAST", seam, sizeof seam) > 0)
+        return seam[0] == '1';
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof hc;
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) &&
+           (hc.dwFlags & HCF_HIGHCONTRASTON) != 0;
+}
+
+uint32_t SystemRgb(int index) {
+    const COLORREF c = GetSysColor(index);
+    return (static_cast<uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+} // namespace
+
 void TAutoRunForm::BuildControls() {
     if (!page_->Root)
         return;
+    // In high contrast, text the page would show faintly is shown in the
+    // system's colours instead (the played copy of the page only).
+    if (!ctx_.DesignView() && HighContrastOn())
+        model::UseSystemTextColors(*page_->Root, SystemRgb(COLOR_WINDOWTEXT),
+                                   SystemRgb(COLOR_WINDOW));
     page_->Root->Align = static_cast<uint8_t>(win::Align::Client);
     pageArea_->DisableAlign();
     objects::BuildControls(*page_->Root, *pageArea_, *this);
@@ -640,6 +668,8 @@ void TAutoRunForm::CloseNow() {
         if (isMain_ && !ctx_.editorMode)
             RunExitActions(ctx_);
     }
+    if (inModalLoop_)
+        NotifyWinEvent(EVENT_SYSTEM_DIALOGEND, Handle(), OBJID_WINDOW, CHILDID_SELF);
     ShowWindow(Handle(), SW_HIDE);
     DestroyControls();
     if (ctx_.backgroundForm == this)
@@ -735,6 +765,8 @@ bool TAutoRunForm::OpenSubPage(PlayerContext& ctx, int index, int mode, bool clo
         std::optional<OtherWindowsDisabled> others(std::in_place, form->Handle());
         form->inModalLoop_ = true;
         form->ShowPage();
+        // Screen readers treat a modal sub page or login page as a dialog.
+        NotifyWinEvent(EVENT_SYSTEM_DIALOGSTART, form->Handle(), OBJID_WINDOW, CHILDID_SELF);
         MSG m;
         while (form->inModalLoop_) {
             int r = GetMessageW(&m, nullptr, 0, 0);
@@ -846,8 +878,80 @@ LRESULT TAutoRunForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_GETMINMAXINFO:
         break;
+    case WM_GETOBJECT:
+        if (!designHost_) {
+            if (!accessible_)
+                accessible_ = std::make_unique<PageAccessibility>(*this);
+            if (LRESULT r = accessible_->Answer(wp, lp))
+                return r;
+        }
+        break;
+    case kPressObject: {
+        auto all = AccessibleChildren(*page_->Root);
+        const size_t id = static_cast<size_t>(wp);
+        if (id >= 1 && id <= all.size())
+            if (TAuControl* c = objects::ControlOf(*all[id - 1])) {
+                auto* w = dynamic_cast<win::WinControl*>(&c->Ctl());
+                wchar_t cls[16] = {};
+                if (w && w->Handle())
+                    GetClassNameW(w->Handle(), cls, 16);
+                // A native button is clicked as the mouse clicks it (a check
+                // box changes); everything else gets its click.
+                if (lstrcmpiW(cls, L"Button") == 0)
+                    SendMessageW(w->Handle(), BM_CLICK, 0, 0);
+                else
+                    c->Ctl().DoClick();
+            }
+        return 0;
+    }
     }
     return win::WinControl::HandleMessage(msg, wp, lp);
+}
+
+const TAuObject* TAutoRunForm::FocusedObject() {
+    if (win::Control* k = win::KeyboardControl(); k && &k->Root() == this)
+        if (TAuControl* t = TAuControl::From(k))
+            return t->Record();
+    HWND f = GetFocus();
+    if (!f || !Handle() || !IsChild(Handle(), f))
+        return nullptr;
+    for (HWND h = f; h && h != Handle(); h = GetParent(h))
+        if (auto* c = dynamic_cast<win::Control*>(win::Window::FromHandle(h)))
+            if (TAuControl* t = TAuControl::From(c))
+                return t->Record();
+    return nullptr;
+}
+
+void TAutoRunForm::FocusObject(const TAuObject& object) {
+    TAuControl* c = objects::ControlOf(object);
+    if (!c)
+        return;
+    if (c->Ctl().IsWindowed()) {
+        win::SetKeyboardControl(nullptr);
+        if (HWND h = static_cast<win::WinControl&>(c->Ctl()).Handle())
+            SetFocus(h);
+    } else {
+        win::SetKeyboardControl(&c->Ctl());
+        ObjectKeyboardFocus(*c);
+    }
+}
+
+void TAutoRunForm::PressObject(const TAuObject& object) {
+    if (page_ && Handle())
+        PostMessageW(Handle(), kPressObject, static_cast<WPARAM>(ChildIdOf(*page_->Root, object)),
+                     0);
+}
+
+void TAutoRunForm::ObjectKeyboardFocus(TAuControl& control) {
+    if (control.Record() && page_ && Handle())
+        NotifyWinEvent(EVENT_OBJECT_FOCUS, Handle(), OBJID_CLIENT,
+                       ChildIdOf(*page_->Root, *control.Record()));
+}
+
+void TAutoRunForm::ObjectTextChanged(TAuObject& record) {
+    if (page_ && Handle())
+        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, Handle(), OBJID_CLIENT,
+                       ChildIdOf(*page_->Root, record));
 }
 
 void TAutoRunForm::ScaleChanged() {
@@ -855,6 +959,8 @@ void TAutoRunForm::ScaleChanged() {
 }
 
 void TAutoRunForm::HandleDestroyed() {
+    // Screen readers may hold the page's object longer; it answers no more.
+    accessible_.reset();
     win::WinControl::HandleDestroyed();
 }
 
@@ -939,6 +1045,9 @@ void TAutoRunForm::SetObjectVisible(TAuObject& record, bool visible) {
     record.Visible = visible;
     if (TAuControl* c = objects::ControlOf(record))
         c->Ctl().SetVisible(visible || ctx_.DesignView());
+    if (page_ && Handle() && !designHost_)
+        NotifyWinEvent(visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE, Handle(), OBJID_CLIENT,
+                       ChildIdOf(*page_->Root, record));
 }
 
 void TAutoRunForm::RequestCloseMain() {

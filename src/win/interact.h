@@ -27,10 +27,12 @@ public:
 
     // The open (save false) or save file dialog with a filter such as
     // "Orvexa Object (*.aeo)|*.aeo"; a name typed without extension gets
-    // defaultExtension. With the message log on, logged as "open" or
-    // "save" and answered with a path. False on cancel.
+    // defaultExtension. A title replaces the platform's "Open" or
+    // "Save As". With the message log on, logged as "open" or "save" (with
+    // the title when there is one) and answered with a path. False on
+    // cancel.
     bool PickFile(bool save, const std::string& filter, const std::string& defaultExtension,
-                  std::string& path);
+                  std::string& path, const std::string& title = {});
 
     // The colour dialog starting at color (0x00BBGGRR). With the message
     // log on, logged as "color" with the colour in decimal and answered

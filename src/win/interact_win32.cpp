@@ -2,6 +2,7 @@
 
 #include "base/fsys.h"
 #include "base/messagelog.h"
+#include "win/layout.h"
 #include "win/modal.h"
 
 #include <windows.h>
@@ -58,22 +59,17 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CREATE: {
         st = static_cast<InputState*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(st));
-        HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-        auto make = [&](const wchar_t* cls, const wchar_t* text, DWORD style, int x, int y, int w,
-                        int h, int id) {
-            HWND c = CreateWindowExW(cls == std::wstring(L"EDIT") ? WS_EX_CLIENTEDGE : 0, cls, text,
-                                     WS_CHILD | WS_VISIBLE | style, x, y, w, h, hwnd,
-                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr,
-                                     nullptr);
-            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-            return c;
-        };
-        make(L"STATIC", st->prompt.c_str(), 0, 10, 10, 330, 36, kIdPrompt);
-        HWND edit = make(L"EDIT", st->value.c_str(),
-                         WS_TABSTOP | ES_AUTOHSCROLL | (st->password ? ES_PASSWORD : 0), 10, 50,
-                         330, 22, kIdEdit);
-        make(L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 184, 84, 75, 25, IDOK);
-        make(L"BUTTON", L"Cancel", WS_TABSTOP, 265, 84, 75, 25, IDCANCEL);
+        layout::Prepare(hwnd);
+        HWND prompt = layout::MakeChild(hwnd, L"STATIC", Narrow(st->prompt), 0, 0, kIdPrompt);
+        HWND edit =
+            layout::MakeChild(hwnd, L"EDIT", Narrow(st->value),
+                              WS_TABSTOP | ES_AUTOHSCROLL | (st->password ? ES_PASSWORD : 0),
+                              WS_EX_CLIENTEDGE, kIdEdit);
+        HWND ok = layout::MakeChild(hwnd, L"BUTTON", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+        HWND cancel = layout::MakeChild(hwnd, L"BUTTON", "Cancel", WS_TABSTOP, 0, IDCANCEL);
+        layout::Attach(hwnd, layout::Column({layout::Item(prompt).Wrap(55),
+                                             layout::Item(edit).Chars(55).GrowX(),
+                                             layout::Buttons({ok, cancel})}));
         SetFocus(edit);
         SendMessageW(edit, EM_SETSEL, 0, -1);
         return 0;
@@ -125,16 +121,13 @@ bool Interaction::InputText(const std::string& caption, const std::string& promp
     }
     InputState st{Widen(caption), Widen(prompt), Widen(value), password};
     HWND owner = OwnerWindow(owner_);
-    RECT r{0, 0, 350, 120};
-    AdjustWindowRect(&r, WS_CAPTION | WS_SYSMENU, FALSE);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    HWND dlg =
-        CreateWindowExW(WS_EX_DLGMODALFRAME, L"OrvexaInputBox", st.caption.c_str(),
-                        WS_POPUP | WS_CAPTION | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                        (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
-                        GetModuleHandleW(nullptr), &st);
+    // Laid out to its contents when it is made.
+    HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, L"OrvexaInputBox", st.caption.c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, owner, nullptr,
+                               GetModuleHandleW(nullptr), &st);
     if (!dlg)
         return false;
+    layout::CenterOn(dlg, nullptr);
     // The input box destroys itself on OK, Cancel and close.
     RunModalLoop(dlg, owner, [] { return false; });
     if (st.ok)
@@ -255,10 +248,11 @@ OffscreenOwner::~OffscreenOwner() {
 namespace orv::win {
 
 bool Interaction::PickFile(bool save, const std::string& filter,
-                           const std::string& defaultExtension, std::string& path) {
+                           const std::string& defaultExtension, std::string& path,
+                           const std::string& title) {
     MessageLog& log = MessageLog::Instance();
     if (log.Active()) {
-        log.Append(save ? "save" : "open", filter, path, defaultExtension);
+        log.AppendFileDialog(save ? "save" : "open", filter, path, defaultExtension, title);
         auto a = log.NextAnswer();
         if (!a || a->empty() || *a == "Cancel")
             return false;
@@ -272,6 +266,7 @@ bool Interaction::PickFile(bool save, const std::string& filter,
             c = L'\0';
     wfilter.push_back(L'\0');
     std::wstring ext = Widen(defaultExtension);
+    std::wstring wtitle = Widen(title);
     std::wstring buffer = Widen(path);
     buffer.resize(std::max<size_t>(buffer.size() + 1, 1024), L'\0');
     OPENFILENAMEW ofn{};
@@ -281,6 +276,7 @@ bool Interaction::PickFile(bool save, const std::string& filter,
     ofn.lpstrFile = buffer.data();
     ofn.nMaxFile = static_cast<DWORD>(buffer.size());
     ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
+    ofn.lpstrTitle = wtitle.empty() ? nullptr : wtitle.c_str();
     ofn.Flags =
         OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     BOOL ok = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);

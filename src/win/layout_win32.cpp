@@ -598,8 +598,17 @@ void LayOut(HWND window, State& s) {
     HDWP batch = BeginDeferWindowPos(static_cast<int>(p.places.size()));
     for (auto& [h, r] : p.places) {
         int height = r.bottom - r.top;
+        const bool combo = Is(ClassOf(h), L"COMBOBOX");
+        // Controls already in place are left alone: moving a window costs
+        // more than asking where it is.
+        RECT now{};
+        GetWindowRect(h, &now);
+        MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&now), 2);
+        if (now.left == r.left && now.top == r.top && now.right == r.right &&
+            (combo || now.bottom == r.bottom))
+            continue;
         // A combo box is given the room of its drop-down list as well.
-        if (Is(ClassOf(h), L"COMBOBOX"))
+        if (combo)
             height += 10 * (s.metrics.charHeight + s.metrics.Px(2));
         const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
         if (batch)

@@ -217,10 +217,9 @@ private:
     void CheckJolietName(const std::u16string& id, const std::string& where) {
         if (id.size() > 64)
             Problem("\"" + where + "\": a Joliet identifier is longer than 64 characters");
-        std::u16string name = id;
-        if (name.size() >= 2 && name.substr(name.size() - 2) == u";1")
-            name.resize(name.size() - 2);
-        for (char16_t c : name)
+        // Joliet names carry no version: a ";" is as forbidden as in any
+        // other place of the name.
+        for (char16_t c : id)
             if (c < 0x20 || c == u'*' || c == u'/' || c == u':' || c == u';' || c == u'?' ||
                 c == u'\\')
                 Problem("\"" + where + "\": a Joliet identifier holds a forbidden character");
@@ -325,7 +324,7 @@ private:
                 last = key;
                 lastDir = isDir;
                 std::u16string folded = key;
-                if (folded.size() >= 2 && folded.substr(folded.size() - 2) == u";1")
+                if (!joliet && folded.size() >= 2 && folded.substr(folded.size() - 2) == u";1")
                     folded.resize(folded.size() - 2);
                 for (auto& c : folded)
                     if (c >= u'a' && c <= u'z')

@@ -11,7 +11,8 @@
 // point at the directory and its parent, the records are in identifier
 // order and no two names clash; primary names are d-characters with ";1"
 // on files and the primary tree is at most eight levels deep; Joliet names
-// are UCS-2 without the forbidden characters, at most 64 characters; the
+// are UCS-2 without the forbidden characters (";" included: they carry no
+// version), at most 64 characters; the
 // path tables in both byte orders list the directories of their tree in
 // the required order with the right extents and parents; and no two laid
 // out areas (descriptors, path tables, directories, file contents) overlap
@@ -25,7 +26,7 @@
 namespace orv::test {
 
 struct IsoEntry {
-    std::string path; // "/"-separated; Joliet names as UTF-8, ";1" kept
+    std::string path; // "/"-separated; Joliet names as UTF-8, primary ones with ";1"
     bool dir = false;
     uint32_t extent = 0;
     uint32_t size = 0;

@@ -109,7 +109,7 @@ inline ChildRun RunSelfAtDpi(int dpi, const std::string& filter, DWORD timeoutMs
     if (in != INVALID_HANDLE_VALUE) {
         char buf[4096];
         DWORD n = 0;
-        while (ReadFile(in, buf, sizeof buf, &n, nullptr) && n > 0)
+        while (::ReadFile(in, buf, sizeof buf, &n, nullptr) && n > 0)
             run.output.append(buf, n);
         CloseHandle(in);
     }

@@ -9,20 +9,20 @@
 #include "model/object.h"
 #include "model/project.h"
 #include "win/interact.h"
+#include "win/platform.h"
 #include "win/services.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace orv::editor::actions {
 
 namespace {
-
-constexpr int kListW = 414, kListH = 200;
-constexpr int kRowX = 110, kBoxW = 300, kButtonX = 416, kButtonW = 96;
-constexpr int kAreaY = 218;
 
 // The colour of a kind's icon group, drawn as a small square: the kinds are
 // told apart by group, as the list's icons group them.
@@ -56,34 +56,49 @@ int IconSlot(int icon) {
     return 7;
 }
 
-void DrawKindIcon(HDC dc, int x, int y, int icon) {
+// A kind's square in a size x size cell (16 at 96 DPI): a border of a
+// sixteenth of the cell around it, its frame as thick.
+void DrawKindIcon(HDC dc, int x, int y, int icon, int size = 16) {
+    int t = std::max(1, size / 16);
     HBRUSH b = CreateSolidBrush(IconColor(icon));
-    RECT r{x + 1, y + 1, x + 15, y + 15};
+    RECT r{x + t, y + t, x + size - t, y + size - t};
     FillRect(dc, &r, b);
     DeleteObject(b);
-    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    for (int i = 0; i < t; ++i) {
+        RECT f{r.left + i, r.top + i, r.right - i, r.bottom - i};
+        FrameRect(dc, &f, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    }
 }
 
-HIMAGELIST KindImages() {
-    static HIMAGELIST list = [] {
-        HIMAGELIST l = ImageList_Create(16, 16, ILC_COLOR24, 8, 0);
-        HDC screen = GetDC(nullptr);
-        HDC dc = CreateCompatibleDC(screen);
-        for (int icon : kIconGroups) {
-            HBITMAP bmp = CreateCompatibleBitmap(screen, 16, 16);
-            HGDIOBJ old = SelectObject(dc, bmp);
-            RECT all{0, 0, 16, 16};
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            DrawKindIcon(dc, 0, 0, icon);
-            SelectObject(dc, old);
-            ImageList_Add(l, bmp, nullptr);
-            DeleteObject(bmp);
-        }
-        DeleteDC(dc);
-        ReleaseDC(nullptr, screen);
-        return l;
-    }();
-    return list;
+// The kinds' pictures at size x size pixels, drawn at that size; one list
+// per size, kept for the program's life.
+HIMAGELIST KindImages(int size) {
+    static std::vector<std::pair<int, HIMAGELIST>> made;
+    for (const auto& [s, l] : made)
+        if (s == size)
+            return l;
+    HIMAGELIST l = ImageList_Create(size, size, ILC_COLOR24, 8, 0);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    for (int icon : kIconGroups) {
+        HBITMAP bmp = CreateCompatibleBitmap(screen, size, size);
+        HGDIOBJ old = SelectObject(dc, bmp);
+        RECT all{0, 0, size, size};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        DrawKindIcon(dc, 0, 0, icon, size);
+        SelectObject(dc, old);
+        ImageList_Add(l, bmp, nullptr);
+        DeleteObject(bmp);
+    }
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    made.emplace_back(size, l);
+    return l;
+}
+
+// The height of a row of the kind list: its icon or a line of the font.
+int KindRowHeight(const win::layout::Metrics& m) {
+    return std::max(m.charHeight, m.Px(16)) + m.Px(2);
 }
 
 // The font dialog over owner, through the interaction module (so that the
@@ -123,6 +138,11 @@ private:
     void DeleteAction();
     void KindChosen();
     void LayoutArea();
+    // Sizes what the form draws itself and the font it shows to its
+    // resolution.
+    void Rescaled(const win::layout::Metrics& m);
+    // Sizes the list's columns to its resolution and width.
+    void Placed(const win::layout::Metrics& m);
     void LayoutRow(int i, const RowLayout& row, const TAuAction& a);
     void RowEdited(int i);
     void RowChosen(int i);
@@ -147,40 +167,39 @@ private:
     std::vector<std::string> choices_[3]; // the entries of each row's list
     HFONT displayFont_ = nullptr;
     HBRUSH colorBrush_ = nullptr;
+    int dpi_ = 0;       // the resolution the list's columns are sized for
+    int listWidth_ = 0; // the list's width the settings column fills
 };
 
 ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& caption,
                          TAuActions& caller)
-    : Form(caption, 528, 372), ctx_(ctx) {
+    : Form(caption, 0, 0, true), ctx_(ctx) {
+    namespace lo = win::layout;
     rows_ = LoadRows(caller, &unreadable_);
 
     list_ = Add(WC_LISTVIEWW, "",
-                WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA, 8, 8,
-                kListW, kListH, nullptr, WS_EX_CLIENTEDGE);
+                WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA,
+                nullptr, WS_EX_CLIENTEDGE);
     ListView_SetExtendedListViewStyle(list_, LVS_EX_FULLROWSELECT);
-    ListView_SetImageList(list_, KindImages(), LVSIL_SMALL);
+    ListView_SetImageList(list_, KindImages(MulDiv(16, win::WindowDpi(list_), 96)), LVSIL_SMALL);
     ListView_SetBkColor(list_, RGB(255, 255, 255));
     const wchar_t* headers[] = {L"Action Type", L"Settings"};
-    int widths[] = {120, 290};
     for (int c = 0; c < 2; ++c) {
         LVCOLUMNW col{};
         col.mask = LVCF_TEXT | LVCF_WIDTH;
         col.pszText = const_cast<wchar_t*>(headers[c]);
-        col.cx = widths[c];
+        col.cx = Metrics().Px(c == 0 ? 120 : 290);
         ListView_InsertColumn(list_, c, &col);
     }
     ListView_SetItemCountEx(list_, static_cast<int>(rows_.size()), 0);
 
-    Button(
-        "&OK", kButtonX + 14, 8, 88, 25, [this] { Close(true); }, IDOK);
-    Button(
-        "&Cancel", kButtonX + 14, 38, 88, 25, [this] { Close(false); }, IDCANCEL);
-    Button("&Add...", kButtonX + 14, 80, 88, 25, [this] { AddAction(); });
-    Button("&Delete", kButtonX + 14, 110, 88, 25, [this] { DeleteAction(); });
+    const std::vector<HWND> okCancel = OkCancel();
+    HWND ok = okCancel[0], cancel = okCancel[1];
+    HWND add = Button("&Add...", [this] { AddAction(); });
+    HWND del = Button("&Delete", [this] { DeleteAction(); });
 
-    kindLabel_ = Label("Action Type:", 8, kAreaY + 4, 100);
+    kindLabel_ = Label("Action Type:");
     kind_ = Combo(
-        kRowX, kAreaY, kBoxW, 400,
         [this](int code) {
             if (code == CBN_SELCHANGE)
                 KindChosen();
@@ -192,25 +211,24 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
     Fill(kind_, names);
 
     for (int i = 0; i < 3; ++i) {
-        int y = kAreaY + 30 + 28 * i;
         RowControls& r = row_[i];
-        r.label = Label("", 8, y + 4, 100);
-        r.edit = Edit(kRowX, y, kBoxW, 22, [this, i](int code) {
+        r.label = Label("");
+        r.edit = Edit([this, i](int code) {
             if (code == EN_CHANGE)
                 RowEdited(i);
         });
-        r.combo = Combo(kRowX, y, kBoxW, 300, [this, i](int code) {
+        r.combo = Combo([this, i](int code) {
             if (code == CBN_SELCHANGE)
                 RowChosen(i);
         });
         r.display = Add(L"STATIC", "", SS_NOTIFY | SS_SUNKEN | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE,
-                        kRowX, y, kBoxW, 22, [this, i](int code) {
+                        [this, i](int code) {
                             if (code == STN_CLICKED)
                                 RowButton(i);
                         });
-        r.button = Button("Select...", kButtonX, y - 1, kButtonW, 24, [this, i] { RowButton(i); });
+        r.button = Button("Select...", [this, i] { RowButton(i); });
     }
-    check_ = Check(kCheckCaption, kRowX, kAreaY + 30 + 28 * 3 + 2, kBoxW, 20, [this] {
+    check_ = Check(kCheckCaption, [this] {
         if (filling_)
             return;
         if (TAuAction* a = CurrentAction()) {
@@ -218,11 +236,95 @@ ActionsForm::ActionsForm(const ActionEditContext& ctx, const std::string& captio
             Changed();
         }
     });
-    extra_ = Button("NO Actions...", kButtonX, kAreaY + 30 + 28 * 3, kButtonW, 24, [this] {
+    extra_ = Button("NO Actions...", [this] {
         if (TAuAction* a = CurrentAction())
             Nested(a->ElseActions, LayoutOf(a->Kind).extraCaption);
     });
+
+    // The captions the labels, the buttons and the check box of the area
+    // take for every kind: the area is laid out once for the widest, so it
+    // does not move as actions of other kinds are chosen.
+    std::vector<std::string> labels{"Action Type:", kRow2Caption, kRow3Caption, kRow4Caption};
+    std::vector<std::string> buttons{"Select...", "NO Actions..."};
+    std::vector<std::string> checks{kCheckCaption};
+    for (uint8_t k : OfferedKinds(ctx_.projectLevel)) {
+        const KindLayout& layout = LayoutOf(k);
+        for (const RowLayout& row : layout.rows) {
+            if (row.caption)
+                labels.push_back(row.caption);
+            if (row.button != Tool::None && row.buttonCaption)
+                buttons.push_back(row.buttonCaption);
+        }
+        if (layout.checkCaption)
+            checks.push_back(layout.checkCaption);
+        if (layout.extraButton)
+            buttons.push_back(layout.extraButton);
+    }
+    const DWORD buttonStyle = WS_TABSTOP | BS_PUSHBUTTON;
+    std::vector<lo::Pair> area;
+    area.push_back({Room(L"STATIC", SS_LEFT, labels, kindLabel_),
+                    lo::Row({lo::Item(kind_).GrowX(), Room(L"BUTTON", buttonStyle, buttons)})});
+    for (RowControls& r : row_)
+        area.push_back({lo::Item(r.label).GrowX(),
+                        lo::Row({lo::Stack({lo::Item(r.edit).GrowX(), lo::Item(r.combo).GrowX(),
+                                            lo::Item(r.display).Grow()})
+                                     .GrowX()
+                                     .GrowY(0),
+                                 Room(L"BUTTON", buttonStyle, buttons, r.button)})});
+    area.push_back(
+        {lo::Item(),
+         lo::Row({Room(L"BUTTON", WS_TABSTOP | BS_AUTOCHECKBOX, checks, check_),
+                  lo::Stretch().GrowY(0), Room(L"BUTTON", buttonStyle, buttons, extra_)})});
+
+    lo::Item root = lo::Column({
+        lo::Row({lo::Item(list_).Chars(60).Lines(10).Grow(),
+                 lo::Column({Room(L"BUTTON", buttonStyle, buttons, ok), lo::Item(cancel).GrowX(),
+                             lo::Gap(6), lo::Item(add).GrowX(), lo::Item(del).GrowX()})
+                     .GrowX(0)})
+            .Grow(),
+        lo::Pairs(std::move(area)),
+    });
+    lo::Options options;
+    options.openClient = SIZE{528, 372};
+    options.rescale = [this](const lo::Metrics& m) { Rescaled(m); };
+    options.changed = [this](const lo::Metrics& m) { Placed(m); };
+    Arrange(std::move(root), std::move(options));
     LayoutArea();
+}
+
+void ActionsForm::Rescaled(const win::layout::Metrics& m) {
+    // The list's kind pictures, drawn at the new size.
+    ListView_SetImageList(list_, KindImages(MulDiv(16, m.dpi, 96)), LVSIL_SMALL);
+    const int item = KindRowHeight(m);
+    if (SendMessageW(kind_, CB_GETITEMHEIGHT, 0, 0) != item) {
+        SendMessageW(kind_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), item);
+        SendMessageW(kind_, CB_SETITEMHEIGHT, 0, item);
+    }
+    // A font shown in its own face is made again at the new resolution.
+    if (const TAuAction* a = CurrentAction()) {
+        const KindLayout& layout = LayoutOf(a->Kind);
+        for (int i = 0; i < 3; ++i)
+            if (layout.rows[i].show == Show::FontName) {
+                filling_ = true;
+                LayoutRow(i, layout.rows[i], *a);
+                filling_ = false;
+            }
+    }
+}
+
+void ActionsForm::Placed(const win::layout::Metrics& m) {
+    // The settings column takes what the list has left across.
+    if (dpi_ != m.dpi) {
+        dpi_ = m.dpi;
+        listWidth_ = 0;
+        ListView_SetColumnWidth(list_, 0, m.Px(120));
+    }
+    RECT inside{};
+    GetClientRect(list_, &inside);
+    if (inside.right != listWidth_) {
+        listWidth_ = inside.right;
+        ListView_SetColumnWidth(list_, 1, LVSCW_AUTOSIZE_USEHEADER);
+    }
 }
 
 bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
@@ -267,7 +369,7 @@ bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         auto* m = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
         if (m->CtlType != ODT_COMBOBOX)
             return false;
-        m->itemHeight = 18;
+        m->itemHeight = static_cast<UINT>(KindRowHeight(Metrics()));
         result = TRUE;
         return true;
     }
@@ -281,14 +383,19 @@ bool ActionsForm::HandleOther(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
         if (d->itemID != static_cast<UINT>(-1)) {
             const auto& kinds = OfferedKinds(ctx_.projectLevel);
             uint8_t code = d->itemID < kinds.size() ? kinds[d->itemID] : 0;
-            RECT strip{r.left, r.top, r.left + 19, r.bottom};
+            const win::layout::Metrics m = Metrics();
+            const int icon = m.Px(16);
+            RECT strip{r.left, r.top, r.left + icon + m.Px(3), r.bottom};
             FillRect(d->hDC, &strip, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            DrawKindIcon(d->hDC, r.left + 2, r.top + 1, KindIcon(code));
+            DrawKindIcon(d->hDC, r.left + m.Px(2), r.top + (r.bottom - r.top - icon) / 2,
+                         KindIcon(code), icon);
             SetBkMode(d->hDC, TRANSPARENT);
             SetTextColor(d->hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-            HGDIOBJ old = SelectObject(d->hDC, Font());
+            HGDIOBJ old = SelectObject(d->hDC, m.font);
             std::wstring name = Widen(model::ActionKindName(code));
-            TextOutW(d->hDC, r.left + 20, r.top + 2, name.c_str(), static_cast<int>(name.size()));
+            RECT text{strip.right + m.Px(1), r.top, r.right, r.bottom};
+            DrawTextW(d->hDC, name.c_str(), static_cast<int>(name.size()), &text,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
             SelectObject(d->hDC, old);
         }
         if (d->itemState & ODS_FOCUS)
@@ -534,9 +641,7 @@ void ActionsForm::LayoutRow(int i, const RowLayout& row, const TAuAction& a) {
         if (row.show == Show::FontName) {
             if (displayFont_)
                 DeleteObject(displayFont_);
-            HDC dc = GetDC(nullptr);
-            int h = -MulDiv(a.Font.Size, GetDeviceCaps(dc, LOGPIXELSY), 72);
-            ReleaseDC(nullptr, dc);
+            int h = -MulDiv(a.Font.Size, Metrics().dpi, 72);
             displayFont_ = CreateFontW(
                 h, 0, 0, 0, (a.Font.Style & model::fontstyle::kBold) ? FW_BOLD : FW_NORMAL,
                 (a.Font.Style & model::fontstyle::kItalic) ? 1 : 0, 0, 0, a.Font.Charset, 0, 0, 0,
@@ -598,7 +703,9 @@ void ActionsForm::RowChosen(int i) {
 void ActionsForm::Nested(TAuActions& list, const char* caption) {
     RECT r;
     GetWindowRect(Handle(), &r);
-    if (EditActions(Handle(), ctx_, list, caption ? caption : "Actions", r.left + 40, r.top + 40)) {
+    const int offset = Metrics().Px(40);
+    if (EditActions(Handle(), ctx_, list, caption ? caption : "Actions", r.left + offset,
+                    r.top + offset)) {
         Changed();
         LayoutArea();
     }

@@ -3,6 +3,7 @@
 #include "base/ansi.h"
 #include "win/modal.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace orv::editor::actions {
@@ -60,40 +61,14 @@ HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, Handler
                 std::move(handler));
 }
 
-HWND Form::Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
-               Handler handler, DWORD exStyle) {
-    HWND c = Add(cls, text, style, std::move(handler), exStyle);
-    MoveWindow(c, x, y, w, h, FALSE);
-    return c;
-}
-
-HWND Form::Label(const std::string& text, int x, int y, int w, int h) {
-    HWND l = Label(text);
-    MoveWindow(l, x, y, w, h, FALSE);
-    return l;
-}
-
 HWND Form::Label(const std::string& text) {
     return Add(L"STATIC", text, SS_LEFT);
-}
-
-HWND Form::Group(const std::string& text, int x, int y, int w, int h) {
-    HWND g = Group(text);
-    MoveWindow(g, x, y, w, h, FALSE);
-    return g;
 }
 
 HWND Form::Group(const std::string& text) {
     HWND g = Add(L"BUTTON", text, BS_GROUPBOX, nullptr, WS_EX_TRANSPARENT);
     SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return g;
-}
-
-HWND Form::Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
-                  int id) {
-    HWND b = Button(text, std::move(click), id);
-    MoveWindow(b, x, y, w, h, FALSE);
-    return b;
 }
 
 HWND Form::Button(const std::string& text, std::function<void()> click, int id) {
@@ -115,20 +90,8 @@ HWND Form::Button(const std::string& text, std::function<void()> click, int id) 
     return b;
 }
 
-HWND Form::Edit(int x, int y, int w, int h, Handler handler, DWORD extra) {
-    HWND e = Edit(std::move(handler), extra);
-    MoveWindow(e, x, y, w, h, FALSE);
-    return e;
-}
-
 HWND Form::Edit(Handler handler, DWORD extra) {
     return Add(L"EDIT", "", WS_TABSTOP | extra, std::move(handler), WS_EX_CLIENTEDGE);
-}
-
-HWND Form::Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click) {
-    HWND c = Check(text, std::move(click));
-    MoveWindow(c, x, y, w, h, FALSE);
-    return c;
 }
 
 HWND Form::Check(const std::string& text, std::function<void()> click) {
@@ -138,21 +101,63 @@ HWND Form::Check(const std::string& text, std::function<void()> click) {
     });
 }
 
-HWND Form::Combo(int x, int y, int w, int h, Handler handler, bool withText, DWORD extra) {
-    HWND c = Combo(std::move(handler), withText, extra);
-    MoveWindow(c, x, y, w, h, FALSE);
-    return c;
-}
-
 HWND Form::Combo(Handler handler, bool withText, DWORD extra) {
     DWORD style = WS_TABSTOP | WS_VSCROLL |
                   (withText ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST) | extra;
     return Add(L"COMBOBOX", "", style, std::move(handler));
 }
 
+std::vector<HWND> Form::OkCancel() {
+    HWND ok = Button(
+        "&OK", [this] { Close(true); }, IDOK);
+    HWND cancel = Button(
+        "&Cancel", [this] { Close(false); }, IDCANCEL);
+    return {ok, cancel};
+}
+
 void Form::Arrange(win::layout::Item root, win::layout::Options options) {
     options.resizable = options.resizable || resizable_;
     win::layout::Attach(hwnd_, std::move(root), std::move(options));
+}
+
+win::layout::Item Form::Room(const wchar_t* cls, DWORD style, const std::vector<std::string>& texts,
+                             HWND shown) {
+    // A container of a gap counts as shown, so the cell keeps its room
+    // (and shown its place) while every control in it is hidden.
+    std::vector<win::layout::Item> cell{win::layout::Stack({win::layout::Gap(0)})};
+    if (shown)
+        cell.push_back(win::layout::Item(shown).GrowX());
+    // Only the texts near the widest in the form's font need a copy: the
+    // widest at another resolution is among them. Fewer copies keep the
+    // layout passes short.
+    std::vector<int> widths;
+    int widest = 0;
+    {
+        HDC dc = GetDC(hwnd_);
+        HGDIOBJ old = SelectObject(dc, Font());
+        for (const std::string& t : texts) {
+            std::wstring w = Widen(t);
+            SIZE e{};
+            GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &e);
+            widths.push_back(e.cx);
+            widest = std::max<int>(widest, e.cx);
+        }
+        SelectObject(dc, old);
+        ReleaseDC(hwnd_, dc);
+    }
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (widths[i] * 10 < widest * 9 ||
+            std::find(kept.begin(), kept.end(), texts[i]) != kept.end())
+            continue;
+        kept.push_back(texts[i]);
+        HWND copy = win::layout::MakeChild(hwnd_, cls, texts[i], style);
+        ShowWindow(copy, SW_HIDE);
+        EnableWindow(copy, FALSE);
+        cell.push_back(win::layout::Item(copy));
+    }
+    // The cell keeps its room but takes none that is left over.
+    return win::layout::Stack(std::move(cell)).GrowX(0);
 }
 
 bool Form::RunModal(HWND owner, int left, int top) {

@@ -28,21 +28,8 @@ public:
     // Child controls. The handler gets the notification code (BN_CLICKED,
     // EN_CHANGE, CBN_SELCHANGE, ...).
     using Handler = std::function<void(int code)>;
-    HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w, int h,
-             Handler handler = nullptr, DWORD exStyle = 0);
-    HWND Label(const std::string& text, int x, int y, int w, int h = 16);
-    // A group frame with a title, kept below the controls it surrounds.
-    HWND Group(const std::string& text, int x, int y, int w, int h);
-    HWND Button(const std::string& text, int x, int y, int w, int h, std::function<void()> click,
-                int id = 0);
-    HWND Edit(int x, int y, int w, int h, Handler handler, DWORD extra = ES_AUTOHSCROLL);
-    HWND Check(const std::string& text, int x, int y, int w, int h, std::function<void()> click);
-    // A drop-down list (editable when withText).
-    HWND Combo(int x, int y, int w, int h, Handler handler, bool withText = false, DWORD extra = 0);
-
-    // The same controls without a position, for forms laid out by
-    // Arrange: they are placed by the layout in units of the form's font
-    // and resolution.
+    // They are placed by the layout (Arrange) in units of the form's font
+    // and resolution. A group frame is kept below the controls it holds.
     HWND Add(const wchar_t* cls, const std::string& text, DWORD style, Handler handler = nullptr,
              DWORD exStyle = 0);
     HWND Label(const std::string& text);
@@ -51,11 +38,22 @@ public:
     HWND Edit(Handler handler, DWORD extra = ES_AUTOHSCROLL);
     HWND Check(const std::string& text, std::function<void()> click);
     HWND Combo(Handler handler, bool withText = false, DWORD extra = 0);
+    // OK (the default button: closes the form through OnOk) and Cancel
+    // (closes it without), in that order.
+    std::vector<HWND> OkCancel();
     // Lays the form out from root and sizes it to its contents (see
     // win::layout::Attach); a form made resizable lays out again when
     // resized. Relayout after showing or hiding controls.
     void Arrange(win::layout::Item root, win::layout::Options options = {});
     void Relayout() { win::layout::Relayout(hwnd_); }
+    // A cell as wide as the widest of texts shown in a control of class cls
+    // and style, holding shown (made to fill it) when given: a label or a
+    // button whose text changes keeps its place and the controls beside it
+    // stay put, and shown keeps its place while it is hidden. The room is
+    // kept by hidden controls showing those texts, so it follows the form's
+    // font.
+    win::layout::Item Room(const wchar_t* cls, DWORD style, const std::vector<std::string>& texts,
+                           HWND shown = nullptr);
     win::layout::Metrics Metrics() const { return win::layout::MetricsOf(hwnd_); }
 
     // Places the form at left, top (both non-zero) or centres it on its

@@ -17,6 +17,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace orv::editor::actions {
@@ -50,13 +51,13 @@ template <class F> bool Owned(HWND owner, F&& f) {
 
 class IfForm : public Form {
 public:
-    IfForm(const ActionEditContext& ctx, const TAuAction& a) : Form("If", 420, 150), ctx_(ctx) {
+    IfForm(const ActionEditContext& ctx, const TAuAction& a) : Form("If", 0, 0), ctx_(ctx) {
         number_ = a.Number;
         p1_ = a.Param1;
         p2_ = a.Param2;
         p3_ = a.Param3;
-        Label("If:", 8, 14, 90);
-        cond_ = Combo(100, 10, 310, 300, [this](int code) {
+        HWND ifLabel = Label("If:");
+        cond_ = Combo([this](int code) {
             if (code != CBN_SELCHANGE || filling_)
                 return;
             number_ = Selected(cond_);
@@ -70,8 +71,8 @@ public:
         for (int i = 0; i < kConditionCount; ++i)
             texts.push_back(ConditionText(i));
         Fill(cond_, texts);
-        label2_ = Label("", 8, 44, 90);
-        list2_ = Combo(100, 40, 230, 300, [this](int code) {
+        label2_ = Label("");
+        list2_ = Combo([this](int code) {
             if (code != CBN_SELCHANGE || filling_)
                 return;
             p1_ = SelectedText(list2_);
@@ -82,7 +83,6 @@ public:
             modified_ = true;
         });
         text2_ = Combo(
-            100, 40, 230, 300,
             [this](int code) {
                 if (filling_ || (code != CBN_EDITCHANGE && code != CBN_SELCHANGE))
                     return;
@@ -90,7 +90,7 @@ public:
                 modified_ = true;
             },
             true);
-        pick_ = Button("Select...", 336, 39, 74, 24, [this] {
+        pick_ = Button("Select...", [this] {
             int cur = Selected(list2_);
             int chosen = PickObject(Handle(), entries2_, cur);
             if (chosen != cur && chosen >= 0) {
@@ -100,24 +100,35 @@ public:
                 Lay();
             }
         });
-        label3_ = Label("", 8, 74, 90);
-        edit3_ = Edit(100, 70, 310, 22, [this](int code) {
+        label3_ = Label("");
+        edit3_ = Edit([this](int code) {
             if (code == EN_CHANGE && !filling_) {
                 p2_ = Text(edit3_);
                 modified_ = true;
             }
         });
-        list3_ = Combo(100, 70, 310, 300, [this](int code) {
+        list3_ = Combo([this](int code) {
             if (code == CBN_SELCHANGE && !filling_) {
                 int s = Selected(list3_);
                 p2_ = s >= 0 ? std::to_string(s) : "";
                 modified_ = true;
             }
         });
-        Button(
-            "&OK", 254, 116, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 335, 116, 75, 25, [this] { Close(false); }, IDCANCEL);
+        namespace lo = win::layout;
+        // The labels take the room of every caption they show.
+        Arrange(lo::Column(
+            {lo::Pairs(
+                 {{Room(L"STATIC", SS_LEFT,
+                        {"Directory:", "File Type:", "Object:", "FileName:", "Sub Folder:",
+                         "Item Index:"},
+                        ifLabel),
+                   lo::Item(cond_).Chars(40).GrowX()},
+                  {lo::Item(label2_).GrowX(),
+                   lo::Row({lo::Stack({lo::Item(list2_).GrowX(), lo::Item(text2_).GrowX()}).GrowX(),
+                            pick_})},
+                  {lo::Item(label3_).GrowX(),
+                   lo::Stack({lo::Item(edit3_).GrowX(), lo::Item(list3_).GrowX()})}}),
+             lo::Gap(2), lo::Buttons(OkCancel())}));
         Lay();
     }
 
@@ -203,18 +214,18 @@ private:
 class SlideShowForm : public Form {
 public:
     SlideShowForm(const ActionEditContext& ctx, const std::string& text)
-        : Form("Launch slide show", 420, 300), ctx_(ctx) {
+        : Form("Launch slide show", 0, 0), ctx_(ctx) {
         s_ = ParseSlideShow(text, &reset_);
-        Label("Folder:", 8, 14, 90);
-        folder_ = Edit(100, 10, 220, 22, [this](int c) { Edited(c); });
-        Button("&Select...", 326, 9, 86, 24, [this] {
+        HWND folderLabel = Label("Folder:");
+        folder_ = Edit([this](int c) { Edited(c); });
+        HWND folderButton = Button("&Select...", [this] {
             std::string v = Text(folder_);
             if (win::ChooseSubfolder(ctx_.projectFolder, v))
                 SetText(folder_, v);
         });
-        Label("Music:", 8, 44, 90);
-        music_ = Edit(100, 40, 220, 22, [this](int c) { Edited(c); });
-        Button("S&elect...", 326, 39, 86, 24, [this] {
+        HWND musicLabel = Label("Music:");
+        music_ = Edit([this](int c) { Edited(c); });
+        HWND musicButton = Button("S&elect...", [this] {
             std::string v = Text(music_);
             if (PickProjectFile(Handle(), ctx_.projectFolder,
                                 "All (*.*)|*.*|wav (*.wav)|*.wav|mid (*.mid)|*.mid|mp3 "
@@ -222,41 +233,48 @@ public:
                                 v))
                 SetText(music_, v);
         });
-        Group("Options", 8, 70, 404, 190);
-        loop_ = Check("Loop", 20, 90, 100, 20, [this] { modified_ = true; });
+        HWND options = Group("Options");
+        loop_ = Check("Loop", [this] { modified_ = true; });
         auto changed = [this](int code) {
             if (code == CBN_SELCHANGE)
                 modified_ = true;
         };
-        Label("Style:", 20, 118, 110);
-        style_ = Combo(140, 114, 260, 300, changed);
+        HWND styleLabel = Label("Style:");
+        style_ = Combo(changed);
         std::vector<std::string> styles = {"0 - Random"};
         for (int i = 1; i <= transitions::kEffectCount; ++i)
             styles.push_back(std::to_string(i) + " - " + std::string(transitions::EffectName(i)));
         Fill(style_, styles);
-        Label("ImageStyle:", 20, 146, 110);
-        image_ = Combo(140, 142, 260, 200, changed);
+        HWND imageLabel = Label("ImageStyle:");
+        image_ = Combo(changed);
         Fill(image_, {"Normal", "Center", "Stretch", "ShrinkFit", "EnlargeFit"});
-        Label("Step (%):", 20, 174, 110);
-        step_ = Edit(
-            140, 170, 60, 22, [this](int c) { Edited(c); }, ES_NUMBER);
-        Label("StepDelay (ms)", 210, 174, 100);
-        delay_ = Edit(
-            320, 170, 80, 22, [this](int c) { Edited(c); }, ES_NUMBER);
-        Label("Interval", 20, 202, 110);
-        interval_ = Edit(
-            140, 198, 60, 22, [this](int c) { Edited(c); }, ES_NUMBER);
-        Label("Background Color:", 20, 230, 110);
-        color_ = Combo(140, 226, 260, 300, changed);
+        HWND stepLabel = Label("Step (%):");
+        step_ = Edit([this](int c) { Edited(c); }, ES_NUMBER);
+        HWND delayLabel = Label("StepDelay (ms)");
+        delay_ = Edit([this](int c) { Edited(c); }, ES_NUMBER);
+        HWND intervalLabel = Label("Interval");
+        interval_ = Edit([this](int c) { Edited(c); }, ES_NUMBER);
+        HWND colorLabel = Label("Background Color:");
+        color_ = Combo(changed);
         std::vector<std::string> names;
         for (const NamedColor& c : NamedColors())
             names.push_back(c.name);
         names.push_back("Custom");
         Fill(color_, names);
-        Button(
-            "&OK", 256, 268, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 337, 268, 75, 25, [this] { Close(false); }, IDCANCEL);
+        namespace lo = win::layout;
+        Arrange(lo::Column(
+            {lo::Pairs({{folderLabel, lo::Row({lo::Item(folder_).Chars(30).GrowX(), folderButton})},
+                        {musicLabel, lo::Row({lo::Item(music_).Chars(30).GrowX(), musicButton})}}),
+             lo::Group(
+                 options,
+                 lo::Column({loop_, lo::Pairs({{styleLabel, lo::Item(style_).Chars(30).GrowX()},
+                                               {imageLabel, lo::Item(image_).GrowX()},
+                                               {stepLabel,
+                                                lo::Row({lo::Item(step_).Chars(5), lo::Gap(4),
+                                                         delayLabel, lo::Item(delay_).Chars(6)})},
+                                               {intervalLabel, lo::Item(interval_).Chars(5)},
+                                               {colorLabel, lo::Item(color_).GrowX()}})})),
+             lo::Gap(2), lo::Buttons(OkCancel())}));
 
         filling_ = true;
         SetText(folder_, s_.folder);
@@ -328,27 +346,26 @@ private:
 class CopyFileForm : public Form {
 public:
     CopyFileForm(const ActionEditContext& ctx, const std::string& text)
-        : Form("Copy file or files in a folder", 460, 420), ctx_(ctx) {
+        : Form("Copy file or files in a folder", 0, 0), ctx_(ctx) {
         s_ = ParseCopyFile(text);
         auto edited = [this](int code) {
             if (code == EN_CHANGE && !filling_)
                 modified_ = true;
         };
-        Label("Source File or Files in Folder:", 8, 10, 300);
-        source_ = Edit(8, 28, 260, 22, edited);
-        Button("&Select File...", 274, 27, 86, 24, [this] {
+        HWND sourceLabel = Label("Source File or Files in Folder:");
+        source_ = Edit(edited);
+        HWND selectFile = Button("&Select File...", [this] {
             std::string v = Text(source_);
             if (PickProjectFile(Handle(), ctx_.projectFolder, "All (*.*)|*.*", v))
                 SetText(source_, v);
         });
-        Button("Select &Folder...", 364, 27, 88, 24, [this] {
+        HWND selectFolder = Button("Select &Folder...", [this] {
             std::string v = Text(source_);
             if (win::ChooseSubfolder(ctx_.projectFolder, v))
                 SetText(source_, v);
         });
-        Label("Target Folder:", 8, 60, 100);
+        HWND targetLabel = Label("Target Folder:");
         target_ = Combo(
-            110, 56, 342, 300,
             [this](int code) {
                 if (filling_ || (code != CBN_EDITCHANGE && code != CBN_SELCHANGE))
                     return;
@@ -357,36 +374,55 @@ public:
             },
             true);
         Fill(target_, ResolvingTokens());
-        overwrite_ = Check("Overwrite if exists", 110, 84, 200, 20, [this] { modified_ = true; });
-        Label("Reference on Yours:", 8, 108, 100, 28);
-        reference_ = Add(L"STATIC", "", SS_SUNKEN | SS_LEFTNOWORDWRAP, 110, 110, 342, 20);
-        Group("Open/Run file in the target folder after copying", 8, 140, 444, 100);
-        Label("File Name:", 16, 162, 90);
-        Label("[Target Folder] \\", 110, 162, 90);
-        file_ = Edit(204, 158, 240, 22, edited);
-        Label("Parameter(s):", 16, 188, 90);
-        params_ = Edit(204, 184, 240, 22, edited);
-        Label("Start Directory:", 16, 214, 90);
-        Label("[Target Folder] \\", 110, 214, 90);
-        start_ = Edit(204, 210, 240, 22, edited);
-        Group("Prompt", 8, 248, 444, 130);
-        show_ = Check("Show message", 16, 266, 200, 20, [this] { modified_ = true; });
-        Label("Caption:", 16, 294, 90);
-        caption_ = Edit(110, 290, 334, 22, edited);
-        Label("Message:", 16, 320, 90);
-        message_ = Edit(110, 316, 334, 22, edited);
-        Label("Message Type:", 16, 348, 90);
-        type_ = Combo(110, 344, 120, 200, [this](int code) {
+        overwrite_ = Check("Overwrite if exists", [this] { modified_ = true; });
+        HWND referenceLabel = Label("Reference on Yours:");
+        reference_ =
+            Add(L"STATIC", "", SS_SUNKEN | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_CENTERIMAGE);
+        HWND open = Group("Open/Run file in the target folder after copying");
+        HWND fileLabel = Label("File Name:");
+        HWND fileIn = Label("[Target Folder] \\");
+        file_ = Edit(edited);
+        HWND paramsLabel = Label("Parameter(s):");
+        params_ = Edit(edited);
+        HWND startLabel = Label("Start Directory:");
+        HWND startIn = Label("[Target Folder] \\");
+        start_ = Edit(edited);
+        HWND prompt = Group("Prompt");
+        show_ = Check("Show message", [this] { modified_ = true; });
+        HWND captionLabel = Label("Caption:");
+        caption_ = Edit(edited);
+        HWND messageLabel = Label("Message:");
+        message_ = Edit(edited);
+        HWND typeLabel = Label("Message Type:");
+        type_ = Combo([this](int code) {
             if (code == CBN_SELCHANGE && !filling_) {
                 s_.messageType = Selected(type_) == 0 ? "0" : "1";
                 modified_ = true;
             }
         });
         Fill(type_, {"OK", "YES/NO"});
-        Button(
-            "&OK", 296, 388, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 377, 388, 75, 25, [this] { Close(false); }, IDCANCEL);
+        namespace lo = win::layout;
+        Arrange(lo::Column(
+            {lo::Column({sourceLabel,
+                         lo::Row({lo::Item(source_).Chars(30).GrowX(), selectFile, selectFolder})},
+                        2),
+             lo::Pairs({{targetLabel, lo::Item(target_).Chars(40).GrowX()},
+                        {lo::Item(), overwrite_},
+                        // The folder shown as high as the fields around it.
+                        {referenceLabel, lo::Item(reference_).GrowX().MinDlu(0, 12)}}),
+             lo::Group(
+                 open,
+                 lo::Pairs({{fileLabel, lo::Row({fileIn, lo::Item(file_).GrowX()})},
+                            // The parameters line up with the names after
+                            // the folder.
+                            {paramsLabel, lo::Row({Room(L"STATIC", SS_LEFT, {"[Target Folder] \\"}),
+                                                   lo::Item(params_).GrowX()})},
+                            {startLabel, lo::Row({startIn, lo::Item(start_).GrowX()})}})),
+             lo::Group(prompt,
+                       lo::Column({show_, lo::Pairs({{captionLabel, lo::Item(caption_).GrowX()},
+                                                     {messageLabel, lo::Item(message_).GrowX()},
+                                                     {typeLabel, type_}})})),
+             lo::Gap(2), lo::Buttons(OkCancel())}));
 
         filling_ = true;
         SetText(source_, s_.source);
@@ -438,10 +474,9 @@ private:
 class SelectObjectForm : public Form {
 public:
     SelectObjectForm(const std::vector<std::string>& names, int current)
-        : Form("Select Object", 300, 360, true) {
+        : Form("Select Object", 0, 0, true) {
         list_ = Add(
-            L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 8, 8, 284,
-            310,
+            L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
             [this](int code) {
                 if (code == LBN_DBLCLK)
                     Close(true);
@@ -450,32 +485,21 @@ public:
         for (const auto& n : names)
             SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(n).c_str()));
         SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(current), 0);
-        ok_ = Button(
-            "&OK", 136, 328, 75, 25, [this] { Close(true); }, IDOK);
-        cancel_ = Button(
-            "&Cancel", 217, 328, 75, 25, [this] { Close(false); }, IDCANCEL);
+        namespace lo = win::layout;
+        Arrange(lo::Column({lo::Item(list_).Chars(36).Lines(18).Grow(), lo::Buttons(OkCancel())}));
     }
     int Chosen() const { return static_cast<int>(SendMessageW(list_, LB_GETCURSEL, 0, 0)); }
 
 private:
-    bool HandleOther(UINT msg, WPARAM, LPARAM lp, LRESULT&) override {
-        if (msg == WM_SIZE) {
-            int w = LOWORD(lp), h = HIWORD(lp);
-            MoveWindow(list_, 8, 8, w - 16, h - 50, TRUE);
-            MoveWindow(ok_, w - 164, h - 32, 75, 25, TRUE);
-            MoveWindow(cancel_, w - 83, h - 32, 75, 25, TRUE);
-        }
-        return false;
-    }
-    HWND list_, ok_, cancel_;
+    HWND list_;
 };
 
 // ---------------------------------------------------------- colour picker
 
 class SelectColorForm : public Form {
 public:
-    explicit SelectColorForm(int32_t color) : Form("Select Color", 300, 240), color_(color) {
-        combo_ = Combo(8, 10, 284, 300, [this](int code) {
+    explicit SelectColorForm(int32_t color) : Form("Select Color", 0, 0), color_(color) {
+        combo_ = Combo([this](int code) {
             if (code != CBN_SELCHANGE)
                 return;
             int i = Selected(combo_);
@@ -488,23 +512,25 @@ public:
             names.push_back(c.name);
         names.push_back("Custom");
         Fill(combo_, names);
-        palette_ =
-            Add(L"STATIC", "", SS_OWNERDRAW | SS_NOTIFY, 8, 40, kPaletteWidth, kPaletteHeight);
+        palette_ = Add(L"STATIC", "", SS_OWNERDRAW | SS_NOTIFY);
         SetWindowSubclass(palette_, &SelectColorForm::PaletteProc, 1,
                           reinterpret_cast<DWORD_PTR>(this));
-        hex_ = Label("", 8, 172, 120);
-        Button("Custom...", 200, 168, 92, 24, [this] {
+        hex_ = Label("");
+        HWND custom = Button("Custom...", [this] {
             int32_t c = color_;
             if (Owned(Handle(), [&] { return win::UI().PickColor(c); })) {
                 color_ = c;
                 Refresh();
             }
         });
-        Button(
-            "&OK", 136, 208, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 217, 208, 75, 25, [this] { Close(false); }, IDCANCEL);
         Refresh();
+        namespace lo = win::layout;
+        // The palette is drawn at the form's scale: its picture of a
+        // 96-DPI display, each point of it as many pixels as that takes.
+        Arrange(lo::Column(
+            {lo::Item(combo_).GrowX(), lo::Item(palette_).Px(kPaletteWidth, kPaletteHeight),
+             lo::Row({lo::Item(hex_).GrowX(), custom}), lo::Gap(2), lo::Buttons(OkCancel())}));
+        arranged_ = true;
     }
     int32_t color_;
 
@@ -515,17 +541,24 @@ private:
         auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
         if (d->hwndItem != palette_)
             return false;
-        std::vector<uint32_t> px(static_cast<size_t>(kPaletteWidth) * kPaletteHeight);
-        for (int y = 0; y < kPaletteHeight; ++y)
-            for (int x = 0; x < kPaletteWidth; ++x) {
-                uint32_t c = static_cast<uint32_t>(PaletteColor(x, y));
+        const int w = d->rcItem.right - d->rcItem.left, h = d->rcItem.bottom - d->rcItem.top;
+        if (w <= 0 || h <= 0)
+            return false;
+        // Every pixel shows the palette's colour at the point a click there
+        // picks (see PickAt).
+        std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                POINT at = PalettePoint(x, y);
+                uint32_t c = static_cast<uint32_t>(PaletteColor(at.x, at.y));
                 // 0x00BBGGRR to the DIB's 0x00RRGGBB
-                px[static_cast<size_t>(y) * kPaletteWidth + x] =
+                px[static_cast<size_t>(y) * w + x] =
                     ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
             }
-        BITMAPINFO bi = win::TopDownBitmapInfo(kPaletteWidth, kPaletteHeight);
-        SetDIBitsToDevice(d->hDC, 0, 0, kPaletteWidth, kPaletteHeight, 0, 0, 0, kPaletteHeight,
-                          px.data(), &bi, DIB_RGB_COLORS);
+        BITMAPINFO bi = win::TopDownBitmapInfo(w, h);
+        SetDIBitsToDevice(d->hDC, d->rcItem.left, d->rcItem.top, static_cast<DWORD>(w),
+                          static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h), px.data(), &bi,
+                          DIB_RGB_COLORS);
         result = TRUE;
         return true;
     }
@@ -547,9 +580,19 @@ private:
         return DefSubclassProc(h, msg, wp, lp);
     }
 
-    // The colour at a point of the palette; false on the frame.
+    // The point of the palette's picture under a pixel of the control.
+    POINT PalettePoint(int x, int y) const {
+        RECT r{};
+        GetClientRect(palette_, &r);
+        const int w = std::max<int>(1, r.right), h = std::max<int>(1, r.bottom);
+        return POINT{std::clamp(MulDiv(x, kPaletteWidth, w), 0, kPaletteWidth - 1),
+                     std::clamp(MulDiv(y, kPaletteHeight, h), 0, kPaletteHeight - 1)};
+    }
+
+    // The colour at a pixel of the palette control; false on the frame.
     bool PickAt(int x, int y) {
-        int32_t c = PaletteColor(x, y);
+        POINT at = PalettePoint(x, y);
+        int32_t c = PaletteColor(at.x, at.y);
         if (IsPaletteFrame(c))
             return false;
         color_ = c;
@@ -566,17 +609,20 @@ private:
         char hex[16];
         std::snprintf(hex, sizeof hex, "%08X", static_cast<unsigned>(color_));
         SetText(hex_, hex);
+        // The number is as wide as its digits.
+        if (arranged_)
+            Relayout();
     }
     HWND combo_, palette_, hex_;
+    bool arranged_ = false;
 };
 
 // ------------------------------------------------------------ text editor
 
 class TextEditorForm : public Form {
 public:
-    explicit TextEditorForm(const std::string& text) : Form("Text Editor", 480, 340, true) {
+    explicit TextEditorForm(const std::string& text) : Form("Text Editor", 0, 0, true) {
         edit_ = Edit(
-            8, 8, 464, 290,
             [this](int code) {
                 if (code == EN_CHANGE && !filling_)
                     modified_ = true;
@@ -586,15 +632,12 @@ public:
         filling_ = true;
         SetText(edit_, ToCrLf(text));
         filling_ = false;
-        Button(
-            "&OK", 8, 308, 75, 25, [this] { Close(true); }, IDOK);
-        Button(
-            "&Cancel", 89, 308, 75, 25, [this] { Close(false); }, IDCANCEL);
-        Button("Clear", 170, 308, 75, 25, [this] {
+        const std::vector<HWND> okCancel = OkCancel();
+        HWND clear = Button("Clear", [this] {
             SetText(edit_, "");
             modified_ = true;
         });
-        Button("&Load...", 251, 308, 75, 25, [this] {
+        HWND load = Button("&Load...", [this] {
             std::string path;
             if (!Owned(Handle(), [&] {
                     return win::UI().PickFile(false, "Text file (*.txt)|*.txt", "txt", path);
@@ -606,7 +649,7 @@ public:
                 modified_ = true;
             }
         });
-        Button("&Save As...", 332, 308, 75, 25, [this] {
+        HWND save = Button("&Save As...", [this] {
             std::string path;
             if (!Owned(Handle(), [&] {
                     return win::UI().PickFile(true, "Text file (*.txt)|*.txt", "txt", path);
@@ -618,6 +661,10 @@ public:
                 std::fclose(f);
             }
         });
+        namespace lo = win::layout;
+        Arrange(
+            lo::Column({lo::Item(edit_).Chars(76).Lines(18).Grow(),
+                        lo::Row({okCancel[0], okCancel[1], clear, load, save, lo::Stretch()})}));
     }
     std::string Result() const { return Text(edit_); }
     bool modified_ = false;

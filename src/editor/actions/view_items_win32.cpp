@@ -9,6 +9,7 @@
 #include "model/object.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
+#include "win/platform.h"
 
 #include <commctrl.h>
 
@@ -65,7 +66,8 @@ public:
                     WS_TABSTOP | TVS_SHOWSELALWAYS |
                         (mode == Mode::Tree ? TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT : 0),
                     nullptr, WS_EX_CLIENTEDGE);
-        images_ = ImageList_Create(16, 16, ILC_COLOR24, 8, 8);
+        int side = MulDiv(16, win::WindowDpi(tree_), 96);
+        images_ = ImageList_Create(side, side, ILC_COLOR24, 8, 8);
         TreeView_SetImageList(tree_, images_, TVSIL_NORMAL);
         using namespace win::layout;
         add_ = Button("&Add Item", [this] { AddItem(false); });

@@ -49,6 +49,9 @@ public:
     // Where the palette goes in the toolbar row, and its height.
     int PaletteHeight() const;
     void Place(const RECT& toolbarRow, int toolbarWidth, const RECT& templates);
+    // Makes the palette's pictures and the template thumbnails for the
+    // window's resolution, the template tabs in font.
+    void ApplyDpi(HFONT font);
 
     // Copies the page host's frame onto the design window and repaints.
     void RebuildFrame();

@@ -9,7 +9,7 @@ namespace {
 constexpr const wchar_t* kClass = L"OrvexaSmallEditor";
 }
 
-Modal::Modal(const std::string& caption, int clientWidth, int clientHeight) {
+Modal::Modal(const std::string& caption, bool resizable) {
     static bool registered = false;
     if (!registered) {
         WNDCLASSW wc{};
@@ -21,19 +21,12 @@ Modal::Modal(const std::string& caption, int clientWidth, int clientHeight) {
         RegisterClassW(&wc);
         registered = true;
     }
-    RECT r{0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&r, WS_CAPTION | WS_SYSMENU, FALSE, WS_EX_DLGMODALFRAME);
-    int w = r.right - r.left, h = r.bottom - r.top;
-    hwnd_ =
-        CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, win::Widen(caption).c_str(),
-                        WS_POPUP | WS_CAPTION | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                        (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr,
-                        GetModuleHandleW(nullptr), nullptr);
+    // Sized by the layout once its users have described it.
+    hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, win::Widen(caption).c_str(),
+                            WS_POPUP | WS_CAPTION | WS_SYSMENU | (resizable ? WS_THICKFRAME : 0), 0,
+                            0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    font_ = CreateFontIndirectW(&ncm.lfMessageFont);
+    win::layout::Prepare(hwnd_);
 }
 
 Modal::~Modal() {
@@ -41,17 +34,10 @@ Modal::~Modal() {
         SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
         DestroyWindow(hwnd_);
     }
-    if (font_)
-        DeleteObject(font_);
 }
 
-HWND Modal::Add(const wchar_t* cls, const std::string& text, DWORD style, int x, int y, int w,
-                int h, int id, DWORD exStyle) {
-    HWND c = CreateWindowExW(exStyle, cls, win::Widen(text).c_str(), WS_CHILD | WS_VISIBLE | style,
-                             x, y, w, h, hwnd_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                             GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-    return c;
+void Modal::Arrange(win::layout::Item root, win::layout::Options options) {
+    win::layout::Attach(hwnd_, std::move(root), std::move(options));
 }
 
 std::string Modal::Text(int id) const {
@@ -71,6 +57,7 @@ bool Modal::Run(HWND owner, Handler handler) {
     handler_ = std::move(handler);
     if (owner)
         SetWindowLongPtrW(hwnd_, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+    win::layout::CenterOn(hwnd_, owner);
     done_ = false;
     win::RunModalLoop(hwnd_, owner, [this] { return done_; });
     return ok_;

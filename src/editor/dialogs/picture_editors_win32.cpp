@@ -19,6 +19,10 @@
 
 namespace orv::editor::dialogs {
 
+using win::layout::Column;
+using win::layout::MakeChild;
+using win::layout::Row;
+
 namespace {
 
 constexpr const char* kPictureFilter =
@@ -78,24 +82,31 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
         shown.Assign(copy);
     };
     decode();
-    Modal m("Image Editor", kPreviewBoxWidth + 120, kPreviewBoxHeight + 40);
-    HWND preview = m.Add(L"STATIC", "", SS_OWNERDRAW, 8, 8, kPreviewBoxWidth, kPreviewBoxHeight,
-                         kPreview, WS_EX_CLIENTEDGE);
-    m.Add(L"STATIC", "", 0, 8, kPreviewBoxHeight + 14, kPreviewBoxWidth, 18, kLabel);
-    int bx = kPreviewBoxWidth + 20;
-    m.Add(L"BUTTON", "&Load...", WS_TABSTOP, bx, 8, 90, 24, kLoad);
-    m.Add(L"BUTTON", "&Save As...", WS_TABSTOP, bx, 38, 90, 24, kSave);
-    m.Add(L"BUTTON", "&Clear", WS_TABSTOP, bx, 68, 90, 24, kClear);
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, bx, 200, 90, 24, IDOK);
-    m.Add(L"BUTTON", "Cancel", WS_TABSTOP, bx, 230, 90, 24, IDCANCEL);
+    Modal m("Image Editor");
+    HWND w = m.Handle();
+    HWND preview = MakeChild(w, L"STATIC", "", SS_OWNERDRAW, WS_EX_CLIENTEDGE, kPreview);
+    HWND label = MakeChild(w, L"STATIC", "", SS_NOPREFIX, 0, kLabel);
+    HWND load = MakeChild(w, L"BUTTON", "&Load...", WS_TABSTOP, 0, kLoad);
+    HWND save = MakeChild(w, L"BUTTON", "&Save As...", WS_TABSTOP, 0, kSave);
+    HWND clear = MakeChild(w, L"BUTTON", "&Clear", WS_TABSTOP, 0, kClear);
+    HWND ok = MakeChild(w, L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+    HWND cancel = MakeChild(w, L"BUTTON", "Cancel", WS_TABSTOP, 0, IDCANCEL);
+    using win::layout::Item;
+    m.Arrange(
+        Row({Column({Item(preview).Px(kPreviewBoxWidth, kPreviewBoxHeight), Item(label).GrowX()}),
+             Column({Item(load).GrowX(), Item(save).GrowX(), Item(clear).GrowX(),
+                     win::layout::Stretch(), Item(ok).GrowX(), Item(cancel).GrowX()})},
+            6));
     auto layout = [&] {
-        std::string label = "[None]";
+        std::string text = "[None]";
         if (!copy.Empty())
-            label = model::PictureDisplayName(copy) + "  [" + std::to_string(shown.Width()) +
-                    " X " + std::to_string(shown.Height()) + "]";
-        m.SetText(kLabel, label);
-        EnableWindow(m.Item(kSave), !copy.Empty());
-        EnableWindow(m.Item(kClear), !copy.Empty());
+            text = model::PictureDisplayName(copy) + "  [" + std::to_string(shown.Width()) + " X " +
+                   std::to_string(shown.Height()) + "]";
+        m.SetText(kLabel, text);
+        // The name may be wider than the preview: the window grows to it.
+        win::layout::Relayout(w);
+        EnableWindow(save, !copy.Empty());
+        EnableWindow(clear, !copy.Empty());
         InvalidateRect(preview, nullptr, TRUE);
     };
     layout();
@@ -103,21 +114,23 @@ bool EditPicture(HWND owner, model::TPicture& picture) {
     m.Run(owner, [&](UINT msg, WPARAM wp, LPARAM lp, bool& handled) -> LRESULT {
         if (msg == WM_DRAWITEM && wp == kPreview) {
             auto* di = reinterpret_cast<DRAWITEMSTRUCT*>(lp);
+            // Sizes are those of a 96-DPI display, scaled to the window's.
+            const win::layout::Metrics mm = m.Metrics();
             // A checkerboard of 8 x 8 cells, white in the top-left corner.
             HBRUSH silver = CreateSolidBrush(RGB(192, 192, 192));
             FillRect(di->hDC, &di->rcItem, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
             for (int y = 0; y < kPreviewBoxHeight; y += 8)
                 for (int x = (y / 8) % 2 ? 0 : 8; x < kPreviewBoxWidth; x += 16) {
-                    RECT c{x, y, x + 8, y + 8};
+                    RECT c{mm.Px(x), mm.Px(y), mm.Px(x + 8), mm.Px(y + 8)};
                     FillRect(di->hDC, &c, silver);
                 }
             DeleteObject(silver);
             if (!shown.Empty()) {
                 PreviewArea a = LayPreview(shown.Width(), shown.Height());
-                int w = a.stretched ? a.width : shown.Width();
-                int h = a.stretched ? a.height : shown.Height();
-                int x = a.left + (a.width - w) / 2, y = a.top + (a.height - h) / 2;
-                RECT dst{x, y, x + w, y + h};
+                int pw = a.stretched ? a.width : shown.Width();
+                int ph = a.stretched ? a.height : shown.Height();
+                int x = a.left + (a.width - pw) / 2, y = a.top + (a.height - ph) / 2;
+                RECT dst{mm.Px(x), mm.Px(y), mm.Px(x + pw), mm.Px(y + ph)};
                 shown.Draw(di->hDC, dst);
             }
             handled = true;
@@ -262,9 +275,10 @@ bool EditRichText(HWND owner, std::string& document) {
     static HMODULE lib = LoadLibraryW(L"riched20.dll");
     if (!lib)
         return false;
-    Modal m("Rich Editor", 660, 400);
-    HWND names = m.Add(WC_COMBOBOXW, "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 8,
-                       8, 150, 300, kFontName);
+    Modal m("Rich Editor", true);
+    HWND w = m.Handle();
+    HWND names = MakeChild(w, WC_COMBOBOXW, "",
+                           WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_SORT, 0, kFontName);
     HDC dc = GetDC(nullptr);
     std::vector<std::wstring> faces;
     LOGFONTW all{};
@@ -276,51 +290,73 @@ bool EditRichText(HWND owner, std::string& document) {
     faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
     for (const auto& f : faces)
         SendMessageW(names, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
-    m.Add(L"EDIT", "", WS_TABSTOP | ES_NUMBER, 162, 8, 40, 22, kFontSize, WS_EX_CLIENTEDGE);
-    HWND spin = m.Add(UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 0,
-                      0, kSizeSpin);
-    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m.Item(kFontSize)), 0);
+    HWND sizeBox = MakeChild(w, L"EDIT", "", WS_TABSTOP | ES_NUMBER, WS_EX_CLIENTEDGE, kFontSize);
+    HWND spin = MakeChild(w, UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ARROWKEYS, 0, kSizeSpin);
+    SendMessageW(spin, UDM_SETBUDDY, reinterpret_cast<WPARAM>(sizeBox), 0);
     SendMessageW(spin, UDM_SETRANGE32, 1, 1638);
-    m.Add(L"BUTTON", "Font Color", WS_TABSTOP, 212, 8, 70, 22, kColor);
+    HWND colorButton = MakeChild(w, L"BUTTON", "Font Color", WS_TABSTOP, 0, kColor);
     const struct {
         int id;
         const char* text;
         DWORD style;
-        int w;
     } tools[] = {
-        {kBold, "Bold", BS_AUTOCHECKBOX | BS_PUSHLIKE, 40},
-        {kItalic, "Italic", BS_AUTOCHECKBOX | BS_PUSHLIKE, 40},
-        {kUnderline, "Underline", BS_AUTOCHECKBOX | BS_PUSHLIKE, 60},
-        {kLeft, "Align Left", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP, 62},
-        {kCenter, "Center", BS_AUTORADIOBUTTON | BS_PUSHLIKE, 46},
-        {kRight, "Align Right", BS_AUTORADIOBUTTON | BS_PUSHLIKE, 66},
-        {kBullets, "Bullets", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_GROUP, 48},
+        {kBold, "Bold", BS_AUTOCHECKBOX | BS_PUSHLIKE},
+        {kItalic, "Italic", BS_AUTOCHECKBOX | BS_PUSHLIKE},
+        {kUnderline, "Underline", BS_AUTOCHECKBOX | BS_PUSHLIKE},
+        {kLeft, "Align Left", BS_AUTORADIOBUTTON | BS_PUSHLIKE | WS_GROUP},
+        {kCenter, "Center", BS_AUTORADIOBUTTON | BS_PUSHLIKE},
+        {kRight, "Align Right", BS_AUTORADIOBUTTON | BS_PUSHLIKE},
+        {kBullets, "Bullets", BS_AUTOCHECKBOX | BS_PUSHLIKE | WS_GROUP},
     };
-    int x = 8;
-    for (const auto& t : tools) {
-        m.Add(L"BUTTON", t.text, WS_TABSTOP | t.style, x, 36, t.w, 22, t.id);
-        x += t.w + 2;
-    }
+    std::vector<win::layout::Item> toolRow;
+    for (const auto& t : tools)
+        toolRow.push_back(
+            win::layout::Item(MakeChild(w, L"BUTTON", t.text, WS_TABSTOP | t.style, 0, t.id))
+                .MinDlu(30, 14));
     const struct {
         int id;
         const char* text;
     } commands[] = {
         {kNew, "Clear"}, {kCut, "Cut"}, {kCopy, "Copy"}, {kPaste, "Paste"}, {kUndo, "Undo"}};
-    x = 288;
-    for (const auto& c : commands) {
-        m.Add(L"BUTTON", c.text, WS_TABSTOP, x, 8, 44, 22, c.id);
-        x += 46;
-    }
-    HWND edit =
-        m.Add(RICHEDIT_CLASSW, "",
-              WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL,
-              8, 64, 540, 328, kEdit, WS_EX_CLIENTEDGE);
-    m.Add(L"STATIC", "Font properties apply to the selected text.", 0, 556, 64, 96, 60, kNote);
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 556, 240, 96, 24, IDOK);
-    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 556, 270, 96, 24, IDCANCEL);
-    m.Add(L"BUTTON", "&Load...", WS_TABSTOP, 556, 300, 96, 24, kLoad);
-    m.Add(L"BUTTON", "&Save As...", WS_TABSTOP, 556, 330, 96, 24, kSave);
-    m.Add(L"BUTTON", "Clear", WS_TABSTOP, 556, 360, 96, 24, kClear);
+    std::vector<win::layout::Item> commandRow;
+    for (const auto& c : commands)
+        commandRow.push_back(MakeChild(w, L"BUTTON", c.text, WS_TABSTOP, 0, c.id));
+    HWND edit = MakeChild(w, RICHEDIT_CLASSW, "",
+                          WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_WANTRETURN |
+                              ES_AUTOVSCROLL,
+                          WS_EX_CLIENTEDGE, kEdit);
+    HWND note = MakeChild(w, L"STATIC", "Font properties apply to the selected text.", 0, 0, kNote);
+    std::vector<win::layout::Item> side{win::layout::Item(note).Wrap(16), win::layout::Stretch()};
+    const std::pair<const char*, int> sideButtons[] = {{"&OK", IDOK},
+                                                       {"&Cancel", IDCANCEL},
+                                                       {"&Load...", kLoad},
+                                                       {"&Save As...", kSave},
+                                                       {"Clear", kClear}};
+    for (auto [text, id] : sideButtons)
+        side.push_back(
+            win::layout::Item(MakeChild(w, L"BUTTON", text,
+                                        WS_TABSTOP | (id == IDOK ? BS_DEFPUSHBUTTON : 0), 0, id))
+                .GrowX());
+    // The text keeps 6 pixels (at 96 DPI) from the left and right edges of
+    // the box, wherever the layout puts it.
+    win::layout::Options options;
+    options.changed = [edit](const win::layout::Metrics& mm) {
+        RECT fr;
+        GetClientRect(edit, &fr);
+        fr.left += mm.Px(6);
+        fr.right -= mm.Px(6);
+        SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
+    };
+    using win::layout::Item;
+    // It opens at 660 x 400 (at 96 DPI) where the screen has the room, and
+    // the text takes what the window gains.
+    options.resizable = true;
+    options.openClient = SIZE{660, 400};
+    m.Arrange(
+        Column({Row({Item(names).Chars(24), Row({Item(sizeBox).Chars(4), spin}, 0), colorButton}),
+                Row(std::move(toolRow), 2), Row(std::move(commandRow), 2),
+                Row({Item(edit).Chars(50).Lines(10).Grow(), Column(std::move(side))}).GrowY()}),
+        options);
     // New text gets MS Sans Serif at the size an 11-pixel font has here.
     CHARFORMAT2W base{};
     base.cbSize = sizeof base;
@@ -328,12 +364,6 @@ bool EditRichText(HWND owner, std::string& document) {
     wcscpy(base.szFaceName, L"MS Sans Serif");
     base.yHeight = MulDiv(11, 72, dpi) * 20;
     SendMessageW(edit, EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&base));
-    // The text keeps 6 pixels from the left and right edges.
-    RECT fr;
-    GetClientRect(edit, &fr);
-    fr.left += 6;
-    fr.right -= 6;
-    SendMessageW(edit, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&fr));
     SendMessageW(edit, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
     LoadRich(edit, document, true);
     SendMessageW(edit, EM_SETMODIFY, FALSE, 0);

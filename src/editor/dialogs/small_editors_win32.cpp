@@ -12,26 +12,40 @@
 
 namespace orv::editor::dialogs {
 
+using win::layout::Buttons;
+using win::layout::Column;
+using win::layout::Gap;
+using win::layout::Group;
+using win::layout::MakeChild;
+using win::layout::Pairs;
+using win::layout::Row;
+using win::layout::Stack;
+using win::layout::Stretch;
+
 // ------------------------------------------------------------ grid size
 
 bool EditGridSize(HWND owner, int& x, int& y) {
     constexpr int kX = 101, kY = 102, kSpinX = 103, kSpinY = 104;
-    Modal m("Grid Size", 200, 100);
-    m.Add(L"STATIC", "Grid Size X:", 0, 12, 14, 80, 18, -1);
-    m.Add(L"STATIC", "Grid Size Y:", 0, 12, 42, 80, 18, -1);
-    m.Add(L"EDIT", std::to_string(x), WS_TABSTOP | ES_NUMBER, 100, 12, 60, 22, kX,
-          WS_EX_CLIENTEDGE);
-    m.Add(L"EDIT", std::to_string(y), WS_TABSTOP | ES_NUMBER, 100, 40, 60, 22, kY,
-          WS_EX_CLIENTEDGE);
-    for (auto [spin, buddy] : {std::pair{kSpinX, kX}, std::pair{kSpinY, kY}}) {
-        HWND s = m.Add(UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS, 0, 0, 0,
-                       0, spin);
-        SendMessageW(s, UDM_SETBUDDY, reinterpret_cast<WPARAM>(m.Item(buddy)), 0);
+    Modal m("Grid Size");
+    HWND w = m.Handle();
+    HWND labels[2] = {MakeChild(w, L"STATIC", "Grid Size X:", 0),
+                      MakeChild(w, L"STATIC", "Grid Size Y:", 0)};
+    // Each number with its arrows beside it, placed by the layout.
+    win::layout::Item fields[2];
+    for (int i = 0; i < 2; ++i) {
+        const int box = i == 0 ? kX : kY, spin = i == 0 ? kSpinX : kSpinY;
+        HWND e = MakeChild(w, L"EDIT", std::to_string(i == 0 ? x : y), WS_TABSTOP | ES_NUMBER,
+                           WS_EX_CLIENTEDGE, box);
+        HWND s = MakeChild(w, UPDOWN_CLASSW, "", UDS_SETBUDDYINT | UDS_ARROWKEYS, 0, spin);
+        SendMessageW(s, UDM_SETBUDDY, reinterpret_cast<WPARAM>(e), 0);
         SendMessageW(s, UDM_SETRANGE32, 2, 99);
-        SendMessageW(s, UDM_SETPOS32, 0, buddy == kX ? x : y);
+        SendMessageW(s, UDM_SETPOS32, 0, i == 0 ? x : y);
+        fields[i] = Row({win::layout::Item(e).Chars(5), s}, 0);
     }
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 30, 70, 75, 24, IDOK);
-    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 112, 70, 75, 24, IDCANCEL);
+    HWND okButton = MakeChild(w, L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+    HWND cancel = MakeChild(w, L"BUTTON", "&Cancel", WS_TABSTOP, 0, IDCANCEL);
+    m.Arrange(Column({Pairs({{labels[0], fields[0]}, {labels[1], fields[1]}}), Gap(4),
+                      Buttons({okButton, cancel})}));
     int nx = x, ny = y;
     bool ok = m.Run(owner, [&](UINT msg, WPARAM wp, LPARAM, bool& handled) -> LRESULT {
         if (msg == WM_COMMAND && LOWORD(wp) == IDOK) {
@@ -64,8 +78,9 @@ bool EditGridSize(HWND owner, int& x, int& y) {
 
 bool PickCursor(HWND owner, int& cursor) {
     constexpr int kTabs = 201, kSystem = 202, kAdditional = 203, kTest = 204;
-    Modal m("Select Cursor", 390, 330);
-    HWND tabs = m.Add(WC_TABCONTROLW, "", WS_TABSTOP, 8, 8, 280, 314, kTabs);
+    Modal m("Select Cursor");
+    HWND w = m.Handle();
+    HWND tabs = MakeChild(w, WC_TABCONTROLW, "", WS_TABSTOP, 0, kTabs);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     std::wstring names[2] = {L"System Cursors", L"Additional Cursors"};
@@ -73,10 +88,10 @@ bool PickCursor(HWND owner, int& cursor) {
         item.pszText = names[i].data();
         TabCtrl_InsertItem(tabs, i, &item);
     }
-    HWND lists[2] = {m.Add(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 16, 36, 264, 278,
-                           kSystem, WS_EX_CLIENTEDGE),
-                     m.Add(L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, 16, 36, 264, 278,
-                           kAdditional, WS_EX_CLIENTEDGE)};
+    HWND lists[2] = {MakeChild(w, L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY,
+                               WS_EX_CLIENTEDGE, kSystem),
+                     MakeChild(w, L"LISTBOX", "", WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY,
+                               WS_EX_CLIENTEDGE, kAdditional)};
     const std::vector<CursorEntry>* entries[2] = {&SystemCursors(), &AdditionalCursors()};
     int active = 0;
     for (int t = 0; t < 2; ++t) {
@@ -102,12 +117,31 @@ bool PickCursor(HWND owner, int& cursor) {
         ShowWindow(lists[1], t == 1 ? SW_SHOW : SW_HIDE);
     };
     showTab(active);
-    SetWindowPos(lists[0], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetWindowPos(lists[1], HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    HWND test = m.Add(L"STATIC", "Test Here", SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY, 296, 36, 86,
-                      120, kTest, WS_EX_CLIENTEDGE);
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 300, 260, 80, 24, IDOK);
-    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 300, 292, 80, 24, IDCANCEL);
+    HWND test = MakeChild(w, L"STATIC", "Test Here", SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY,
+                          WS_EX_CLIENTEDGE, kTest);
+    HWND okButton = MakeChild(w, L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+    HWND cancel = MakeChild(w, L"BUTTON", "&Cancel", WS_TABSTOP, 0, IDCANCEL);
+    // The lists are the tab control's pages: the layout keeps room for them
+    // in it, and they are then fitted to its display area.
+    win::layout::Options options;
+    options.changed = [w, tabs, lists](const win::layout::Metrics& mm) {
+        RECT r{};
+        GetWindowRect(tabs, &r);
+        MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+        TabCtrl_AdjustRect(tabs, FALSE, &r);
+        InflateRect(&r, -mm.Px(2), -mm.Px(2));
+        for (HWND list : lists)
+            SetWindowPos(list, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                         SWP_NOACTIVATE);
+    };
+    m.Arrange(
+        Row({Group(tabs, Column({Gap(4), Stack({win::layout::Item(lists[0]).Chars(40).Lines(17),
+                                                lists[1]})},
+                                0))
+                 .GrowY(),
+             Column({win::layout::Item(test).Px(86, 120), Stretch(),
+                     win::layout::Item(okButton).GrowX(), win::layout::Item(cancel).GrowX()})}),
+        options);
     auto selected = [&]() -> int {
         int i = static_cast<int>(SendMessageW(lists[active], LB_GETCURSEL, 0, 0));
         return i >= 0 ? (*entries[active])[static_cast<size_t>(i)].number : INT32_MIN;
@@ -152,26 +186,50 @@ bool EditFileInformation(HWND owner, const publish::LauncherContext& launcher) {
             v.pop_back();
         return v;
     };
-    Modal m("Executable File Information", 400, 200);
-    m.Add(L"STATIC", "File Icon:", 0, 12, 14, 110, 18, -1);
-    HWND icon = m.Add(L"STATIC", "", SS_ICON, 130, 8, 32, 32, kIcon);
-    HICON exeIcon = ExtractIconW(GetModuleHandleW(nullptr), win::Widen(exe).c_str(), 0);
-    if (exeIcon && exeIcon != reinterpret_cast<HICON>(1))
-        SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(exeIcon), 0);
-    m.Add(L"BUTTON", "Select Icon File...", WS_TABSTOP, 180, 12, 130, 24, kSelect);
+    Modal m("Executable File Information");
+    HWND w = m.Handle();
+    HWND iconLabel = MakeChild(w, L"STATIC", "File Icon:", 0);
+    HWND icon = MakeChild(w, L"STATIC", "", SS_ICON | SS_CENTERIMAGE, 0, kIcon);
+    HWND select = MakeChild(w, L"BUTTON", "Select Icon File...", WS_TABSTOP, 0, kSelect);
+    std::vector<win::layout::Pair> pairs{
+        {iconLabel, Row({win::layout::Item(icon).Px(32, 32), select}, 8)}};
     const char* labels[3] = {"File Description:", "Company Name:", "Legal Copyright:"};
     const char* keys[3] = {"FileDescription", "CompanyName", "LegalCopyright"};
     int ids[3] = {kDescription, kCompany, kLegal};
     for (int i = 0; i < 3; ++i) {
-        m.Add(L"STATIC", labels[i], 0, 12, 54 + i * 30, 110, 18, -1);
-        m.Add(L"EDIT", read(keys[i]), WS_TABSTOP | ES_AUTOHSCROLL, 130, 50 + i * 30, 258, 22,
-              ids[i], WS_EX_CLIENTEDGE);
-        SendMessageW(m.Item(ids[i]), EM_LIMITTEXT, publish::kFileInfoLength, 0);
+        HWND label = MakeChild(w, L"STATIC", labels[i], 0);
+        HWND edit = MakeChild(w, L"EDIT", read(keys[i]), WS_TABSTOP | ES_AUTOHSCROLL,
+                              WS_EX_CLIENTEDGE, ids[i]);
+        SendMessageW(edit, EM_LIMITTEXT, publish::kFileInfoLength, 0);
+        pairs.push_back({label, win::layout::Item(edit).Chars(44).GrowX()});
     }
-    m.Add(L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 226, 166, 75, 24, IDOK);
-    m.Add(L"BUTTON", "&Cancel", WS_TABSTOP, 313, 166, 75, 24, IDCANCEL);
-    bool modified = false, filling = false;
+    HWND okButton = MakeChild(w, L"BUTTON", "&OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK);
+    HWND cancel = MakeChild(w, L"BUTTON", "&Cancel", WS_TABSTOP, 0, IDCANCEL);
+    // The icon shown is drawn at the size the window's resolution needs;
+    // iconFile, once chosen, replaces the launcher's.
     std::string iconFile;
+    HICON shownIcon = nullptr;
+    auto showIcon = [&](int size) {
+        const std::string& from = iconFile.empty() ? exe : iconFile;
+        HICON h = nullptr;
+        if (PrivateExtractIconsW(win::Widen(from).c_str(), 0, size, size, &h, nullptr, 1, 0) != 1 ||
+            !h)
+            return;
+        SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(h), 0);
+        if (shownIcon)
+            DestroyIcon(shownIcon);
+        shownIcon = h;
+    };
+    win::layout::Options options;
+    int iconDpi = 0;
+    options.changed = [&](const win::layout::Metrics& mm) {
+        if (mm.dpi != iconDpi) {
+            iconDpi = mm.dpi;
+            showIcon(mm.Px(32));
+        }
+    };
+    m.Arrange(Column({Pairs(std::move(pairs)), Gap(4), Buttons({okButton, cancel})}), options);
+    bool modified = false, filling = false;
     bool updated = false;
     m.Run(owner, [&](UINT msg, WPARAM wp, LPARAM, bool& handled) -> LRESULT {
         if (msg != WM_COMMAND)
@@ -183,10 +241,8 @@ bool EditFileInformation(HWND owner, const publish::LauncherContext& launcher) {
         } else if (id == kSelect) {
             std::string file = fsys::Join(launcher.projectFolder, publish::kCDIconFile);
             if (win::UI().PickFile(false, "Icons (*.ico)|*.ico", "", file)) {
-                HICON h = ExtractIconW(GetModuleHandleW(nullptr), win::Widen(file).c_str(), 0);
-                if (h && h != reinterpret_cast<HICON>(1))
-                    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(h), 0);
                 iconFile = file;
+                showIcon(m.Metrics().Px(32));
                 modified = true;
             }
             handled = true;
@@ -205,6 +261,10 @@ bool EditFileInformation(HWND owner, const publish::LauncherContext& launcher) {
         }
         return 0;
     });
+    // The window goes before the icon it shows.
+    DestroyWindow(w);
+    if (shownIcon)
+        DestroyIcon(shownIcon);
     return updated;
 }
 

@@ -1,6 +1,7 @@
 #include "editor/inspector/grid_win32.h"
 
 #include "win/interact.h"
+#include "win/platform.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -57,6 +58,16 @@ void Register() {
 
 } // namespace
 
+LOGFONTW MessageFontAt(int dpi) {
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof ncm;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
+    LOGFONTW lf = ncm.lfMessageFont;
+    lf.lfHeight = MulDiv(lf.lfHeight, dpi, win::SystemDpi());
+    lf.lfWidth = 0;
+    return lf;
+}
+
 Grid::Grid(HWND parent, Events events) : events_(std::move(events)) {
     Register();
     HINSTANCE inst = GetModuleHandleW(nullptr);
@@ -65,21 +76,8 @@ Grid::Grid(HWND parent, Events events) : events_(std::move(events)) {
                             10, 10, parent, nullptr, inst, nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Proc));
-    NONCLIENTMETRICSW ncm{};
-    ncm.cbSize = sizeof ncm;
-    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-    font_ = CreateFontIndirectW(&ncm.lfMessageFont);
-    LOGFONTW lf = ncm.lfMessageFont;
-    lf.lfWeight = FW_BOLD;
-    lf.lfUnderline = TRUE;
-    bold_ = CreateFontIndirectW(&lf);
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, font_);
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
-    rowHeight_ = tm.tmHeight + 6;
+    dpi_ = win::WindowDpi(parent);
+    MakeFonts();
 
     auto child = [&](const wchar_t* cls, DWORD style, int id) {
         HWND c = CreateWindowExW(0, cls, L"", WS_CHILD | style, 0, 0, 10, 10, hwnd_,
@@ -93,6 +91,56 @@ Grid::Grid(HWND parent, Events events) : events_(std::move(events)) {
     SetWindowTextW(button_, L"...");
     SetWindowSubclass(edit_, EditProc, 1, reinterpret_cast<DWORD_PTR>(this));
     SetWindowSubclass(list_, EditProc, 2, reinterpret_cast<DWORD_PTR>(this));
+}
+
+// The fonts at the grid's resolution, and the row height they need: the
+// text's height with a margin above and below.
+void Grid::MakeFonts() {
+    LOGFONTW lf = MessageFontAt(dpi_);
+    HFONT font = CreateFontIndirectW(&lf);
+    lf.lfWeight = FW_BOLD;
+    lf.lfUnderline = TRUE;
+    HFONT bold = CreateFontIndirectW(&lf);
+    for (HWND c : {edit_, list_, button_})
+        if (c)
+            SendMessageW(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (font_)
+        DeleteObject(font_);
+    if (bold_)
+        DeleteObject(bold_);
+    font_ = font;
+    bold_ = bold;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, font_);
+    TEXTMETRICW tm{};
+    GetTextMetricsW(dc, &tm);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
+    rowHeight_ = tm.tmHeight + S(6);
+}
+
+void Grid::SetDpi(int dpi) {
+    if (dpi <= 0 || dpi == dpi_)
+        return;
+    dpi_ = dpi;
+    MakeFonts();
+    MeasureLabels();
+    EnsureVisible(current_);
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+void Grid::MeasureLabels() {
+    labelsWidth_ = 0;
+    HDC dc = GetDC(hwnd_);
+    HGDIOBJ old = SelectObject(dc, bold_);
+    for (const Row& r : rows_) {
+        std::wstring w = W(r.label);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
+        labelsWidth_ = std::max(labelsWidth_, static_cast<int>(size.cx));
+    }
+    SelectObject(dc, old);
+    ReleaseDC(hwnd_, dc);
 }
 
 Grid::~Grid() {
@@ -123,25 +171,16 @@ void Grid::Fill(const Subject& subject, std::vector<Row> rows) {
         if (rows_[i].label == keep)
             current_ = static_cast<int>(i);
     top_ = 0;
-    labelsWidth_ = 0;
-    HDC dc = GetDC(hwnd_);
-    HGDIOBJ old = SelectObject(dc, bold_);
-    for (const Row& r : rows_) {
-        std::wstring w = W(r.label);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, w.c_str(), static_cast<int>(w.size()), &size);
-        labelsWidth_ = std::max(labelsWidth_, static_cast<int>(size.cx));
-    }
-    SelectObject(dc, old);
-    ReleaseDC(hwnd_, dc);
+    MeasureLabels();
     EnsureVisible(current_);
     ShowValue();
     filling_ = false;
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
     // The editors took their new text and place while the grid did not
     // draw: they are painted again with it, or the screen keeps what they
-    // showed before (or nothing where they were hidden).
-    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // showed before (or nothing where they were hidden). So is the frame:
+    // the scroll bar may have come or gone meanwhile.
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 void Grid::Clear() {
@@ -161,7 +200,7 @@ int Grid::LabelWidth() const {
     RECT rc;
     GetClientRect(hwnd_, &rc);
     int most = static_cast<int>(rc.right) * 3 / 5;
-    return std::max(40, std::min(labelsWidth_ + 22, most));
+    return std::max(S(40), std::min(labelsWidth_ + S(22), most));
 }
 
 int Grid::VisibleRows() const {
@@ -220,7 +259,8 @@ void Grid::PlaceEditors() {
     bool list = shown && row->editor == Editor::List;
     int right = button ? v.right - buttonW : v.right;
     if (edit)
-        MoveWindow(edit_, v.left + 2, v.top + 2, right - v.left - 3, rowHeight_ - 3, TRUE);
+        MoveWindow(edit_, v.left + S(2), v.top + S(2), right - v.left - S(3), rowHeight_ - S(3),
+                   TRUE);
     if (list)
         MoveWindow(list_, v.left, v.top, v.right - v.left, rowHeight_ * 12, TRUE);
     if (button)
@@ -360,8 +400,8 @@ void Grid::Paint(HDC dc) {
         DeleteObject(pen);
     }
     SetTextColor(mem, GetSysColor(COLOR_BTNTEXT));
-    TextOutW(mem, 17, 2, L"Name", 4);
-    TextOutW(mem, split + 3, 2, L"Value", 5);
+    TextOutW(mem, S(17), S(2), L"Name", 4);
+    TextOutW(mem, split + S(3), S(2), L"Value", 5);
     HPEN grid = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
     HGDIOBJ oldPen = SelectObject(mem, grid);
     Section last = Section::Own;
@@ -376,32 +416,32 @@ void Grid::Paint(HDC dc) {
             FillRect(mem, &name, GetSysColorBrush(COLOR_BTNFACE));
         // The first row of a group carries a mark in the margin.
         if (i == 0 || row.section != last) {
-            RECT mark{4, y + rowHeight_ / 2 - 3, 10, y + rowHeight_ / 2 + 3};
+            RECT mark{S(4), y + rowHeight_ / 2 - S(3), S(10), y + rowHeight_ / 2 + S(3)};
             FillRect(mem, &mark, GetSysColorBrush(COLOR_BTNSHADOW));
         }
         last = row.section;
         SelectObject(mem, i == current_ ? bold_ : font_);
         SetTextColor(mem, GetSysColor(COLOR_WINDOWTEXT));
         std::wstring label = W(row.label);
-        RECT lt{17, y + 2, split - 2, y + rowHeight_};
+        RECT lt{S(17), y + S(2), split - S(2), y + rowHeight_};
         DrawTextW(mem, label.c_str(), static_cast<int>(label.size()), &lt,
                   DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
         SelectObject(mem, font_);
         std::string value = ValueText(row, subject_);
         painted_[static_cast<size_t>(i)] = value;
-        int textLeft = split + 3;
+        int textLeft = split + S(3);
         if (row.dialog == Dialog::Color) {
             auto c = static_cast<uint32_t>(row.getNumber(subject_));
             COLORREF rgb = (c & 0xFF000000u) ? GetSysColor(static_cast<int>(c & 0xFF)) : c;
             HBRUSH b = CreateSolidBrush(rgb);
-            RECT sw{split + 3, y + 2, split + 17, y + rowHeight_ - 2};
+            RECT sw{split + S(3), y + S(2), split + S(17), y + rowHeight_ - S(2)};
             FillRect(mem, &sw, b);
             FrameRect(mem, &sw, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
             DeleteObject(b);
-            textLeft = split + 20;
+            textLeft = split + S(20);
         }
         std::wstring wv = W(value);
-        RECT vt{textLeft, y + 2, rc.right - 2, y + rowHeight_};
+        RECT vt{textLeft, y + S(2), rc.right - S(2), y + rowHeight_};
         HFONT own = nullptr;
         if (row.dialog == Dialog::Font) {
             // The face name in the font itself, at the grid's size; a font
@@ -421,7 +461,7 @@ void Grid::Paint(HDC dc) {
             auto c = static_cast<uint32_t>(f.Color);
             COLORREF rgb = (c & 0xFF000000u) ? GetSysColor(static_cast<int>(c & 0xFF)) : c;
             if (rgb == GetSysColor(COLOR_WINDOW)) {
-                RECT box{split + 3, y + 2, rc.right - 2, y + rowHeight_ - 2};
+                RECT box{split + S(3), y + S(2), rc.right - S(2), y + rowHeight_ - S(2)};
                 FillRect(mem, &box, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
             }
             SetTextColor(mem, rgb);

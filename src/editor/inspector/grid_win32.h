@@ -30,6 +30,10 @@ inline constexpr UINT IGM_GETROWRECT = WM_USER + 202;
 inline constexpr UINT IGM_GETPAINTEDVALUE = WM_USER + 203;
 inline constexpr const wchar_t* kGridClass = L"OrvexaInspector";
 
+// The system's message font as a window at dpi shows it: the system's
+// metrics are for the system's resolution, so its height is rescaled.
+LOGFONTW MessageFontAt(int dpi);
+
 // The editors of lists and texts that other parts of the editor provide;
 // the main window fills them in. A row whose editor is not set opens
 // nothing.
@@ -76,6 +80,9 @@ public:
     // it was refused (the cell then shows the value in effect again).
     bool Commit();
     const Subject& CurrentSubject() const { return subject_; }
+    // Takes the fonts, row height and margins of a display at dpi (the
+    // grid starts at its window's), lays the editors out again and repaints.
+    void SetDpi(int dpi);
     // A value was refused and the edit has not taken the focus back yet:
     // a command started by the same click must not go on.
     bool Refused() const { return refused_; }
@@ -87,6 +94,10 @@ private:
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
     void Paint(HDC dc);
     int RowHeight() const { return rowHeight_; }
+    // Pixels at the grid's resolution of a length at 96 DPI.
+    int S(int v) const { return MulDiv(v, dpi_, 96); }
+    void MakeFonts();
+    void MeasureLabels();
     int LabelWidth() const;
     int VisibleRows() const;
     RECT ValueRect(int index) const;
@@ -111,6 +122,7 @@ private:
     int current_ = -1;
     int top_ = 0;
     int rowHeight_ = 18;
+    int dpi_ = 96;
     int labelsWidth_ = 0; // the widest label of the rows shown
     // Set while the grid writes into its editors itself, so the change
     // notifications this causes are not taken as typing.

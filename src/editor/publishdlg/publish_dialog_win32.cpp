@@ -46,8 +46,9 @@ class DialogUi : public publish::PublishUi {
 public:
     explicit DialogUi(PublishHooks& hooks) : hooks_(hooks) {}
     Reporter& Messages() override { return win::UI(); }
-    bool PickOpenFile(const std::string&, const std::string& filter, std::string& path) override {
-        return win::UI().PickFile(false, filter, "", path);
+    bool PickOpenFile(const std::string& title, const std::string& filter,
+                      std::string& path) override {
+        return win::UI().PickFile(false, filter, "", path, title);
     }
     bool PickSaveFile(const std::string& filter, const std::string& defaultExtension,
                       std::string& path) override {

@@ -22,7 +22,53 @@ RECT Shifted(RECT r, int dx, int dy) {
 
 // ================================================================= Control
 
+namespace {
+Control* g_keyboardControl = nullptr;
+
+// A frame just inside r, dark outside and light inside, each band
+// thickness pixels: one of the two keeps at least 3:1 contrast against
+// any colour behind it.
+void DrawFocusFrame(HDC dc, RECT r, int thickness) {
+    const COLORREF tones[2] = {RGB(0, 0, 0), RGB(255, 255, 255)};
+    for (COLORREF tone : tones) {
+        SetDCBrushColor(dc, tone);
+        auto brush = static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+        for (int i = 0; i < thickness && r.right - r.left > 2 && r.bottom - r.top > 2; ++i) {
+            FrameRect(dc, &r, brush);
+            InflateRect(&r, -1, -1);
+        }
+    }
+}
+} // namespace
+
+Control* KeyboardControl() {
+    Control* c = g_keyboardControl;
+    if (!c)
+        return nullptr;
+    WinControl* host = c->Host();
+    if (!host || !host->Handle() || GetFocus() != host->Handle() || !c->Showing())
+        return nullptr;
+    return c;
+}
+
+void SetKeyboardControl(Control* control) {
+    if (control && control->IsWindowed())
+        control = nullptr;
+    Control* old = g_keyboardControl;
+    g_keyboardControl = control;
+    if (old && old != control)
+        old->Invalidate();
+    if (control) {
+        if (WinControl* host = control->Host();
+            host && host->Handle() && GetFocus() != host->Handle())
+            SetFocus(host->Handle());
+        control->Invalidate();
+    }
+}
+
 Control::~Control() {
+    if (g_keyboardControl == this)
+        g_keyboardControl = nullptr;
     detail::DropHover(this);
     detail::ForgetHint(this);
 }
@@ -644,6 +690,8 @@ void WinControl::RenderClient(const Canvas& canvas) {
         SetViewportOrgEx(dc, cc.origin.x, cc.origin.y, nullptr);
         IntersectClipRect(dc, cc.clip.left, cc.clip.top, cc.clip.right, cc.clip.bottom);
         c->Paint(cc);
+        if (c == KeyboardControl())
+            DrawFocusFrame(dc, c->ClientRect(), std::max(1, c->PageScale().ToDevice(2)));
         RestoreDC(dc, saved);
     }
     PaintOverlay(canvas);
@@ -696,6 +744,13 @@ LRESULT WinControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ERASEBKGND:
         if (!IsNative())
             return 1;
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        // The focus frame of a windowless child shows only while this
+        // window has the focus.
+        if (g_keyboardControl && g_keyboardControl->Host() == this)
+            g_keyboardControl->Invalidate();
         break;
     case WM_SIZE:
         if (!creating_) {

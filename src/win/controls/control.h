@@ -336,6 +336,14 @@ private:
 
 // The control the pointer is over, or null.
 Control* HoveredControl();
+
+// The windowless control that has the keyboard focus: it is drawn with a
+// focus frame and takes Enter and Space while its host window has the
+// system's focus. Null when there is none (or its host lost the focus).
+Control* KeyboardControl();
+// Gives control (windowless, or null to clear) the keyboard focus: its
+// host window takes the system's focus and both controls are repainted.
+void SetKeyboardControl(Control* control);
 // Whether a hint is showing, and its text.
 bool HintShowing();
 std::string ShownHint();

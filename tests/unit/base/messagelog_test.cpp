@@ -28,6 +28,18 @@ TEST(MessageLog, AppendsLinesAndAnswersInOrder) {
                                              "message\tQ\tAgain?\tNone,YesNo\n");
 }
 
+// A file dialog's title follows as a fifth field only when it has one.
+TEST(MessageLog, FileDialogsCarryTheirTitleWhenTheyHaveOne) {
+    test::TempDir d;
+    MessageLog log(d / "log.txt", "");
+    EXPECT_TRUE(log.AppendFileDialog("open", "Icon Files (*.ico)|*.ico", "C:\\menu\\autorun.ico",
+                                     "", "Select Icon File"));
+    EXPECT_TRUE(log.AppendFileDialog("save", "ISO File (*.iso)|*.iso", "", "iso", ""));
+    EXPECT_EQ(test::ReadFile(d / "log.txt"),
+              "open\tIcon Files (*.ico)|*.ico\tC:\\\\menu\\\\autorun.ico\t\tSelect Icon File\n"
+              "save\tISO File (*.iso)|*.iso\t\tiso\n");
+}
+
 TEST(Reporter, FormatsPlatformErrorsWithOperationCode) {
     RecordingReporter r;
     r.errorNumber = 5;

@@ -5,132 +5,194 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 
 namespace orv::gfx::drawn {
 namespace {
 
 using test::AlphaOf;
-using test::SameImage;
 
-// The slow reference: every pixel from the rules on its own, the tail
-// last, the corners before it (the last corner containing the pixel),
-// the rim lines below them.
-Image ReferenceBalloon(const BalloonStyle& style, int w, int h, double scale) {
-    Image out = MakeImage(w, h, 0);
-    if (out.Empty())
-        return out;
-    const BalloonGeometry g = BalloonGeometryOf(style, w, h, scale);
-    const auto pal = BalloonPalette(style.back, style.border);
-    const int u = g.unit;
-    const bool body = g.right - g.left > 2 && g.bottom - g.top > 2;
-    // The tail's pixels where they land (1 for a transparent one).
-    Image tail = MakeImage(w, h, 0);
-    if (style.arrow >= 1 && style.arrow <= 8)
-        for (int j = 0; j < BalloonTailLength(g); ++j)
-            for (int i = 0; i < BalloonTailWidth(g); ++i) {
-                int tx = 0, ty = 0;
-                uint32_t p = 0;
-                BalloonTailPlace(g, style.arrow, i, j, tx, ty);
-                if (tx >= 0 && ty >= 0 && tx < w && ty < h && BalloonTailPixel(g, pal, i, j, p))
-                    tail.At(tx, ty) = p == 0 ? 1 : p;
-            }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = 0;
-            if (body && x >= g.left + 1 && x <= g.right - 2 && y >= g.top + 1 &&
-                y <= g.bottom - 2) {
-                const int dt = (y - g.top - 1) / u, dl = (x - g.left - 1) / u;
-                const int db = (g.bottom - 2 - y) / u, dr = (g.right - 2 - x) / u;
-                int e = 64;
-                if (dt == 0 || dl == 0)
-                    e = 143;
-                else if (db < 5 || dr < 5)
-                    e = kBalloonRimBottomRight[static_cast<size_t>(std::min(db, dr))];
-                else if (dt < 5 || dl < 5)
-                    e = kBalloonRimTopLeft[static_cast<size_t>(
-                        std::max(dt < 5 ? dt : 0, dl < 5 ? dl : 0))];
-                v = pal[static_cast<size_t>(e)];
-            }
-            if (body && x >= g.left && x <= g.right && y >= g.top && y <= g.bottom) {
-                const int c = g.corner;
-                const int xs[4] = {g.left, g.right - c, g.right - c, g.left};
-                const int ys[4] = {g.top, g.top, g.bottom - c, g.bottom - c};
-                for (int k = 0; k < 4; ++k)
-                    if (x >= xs[k] && x < xs[k] + c && y >= ys[k] && y < ys[k] + c)
-                        v = BalloonCornerPixel(g, pal, k, x, y);
-            }
-            if (tail.At(x, y) != 0)
-                v = tail.At(x, y) == 1 ? 0 : tail.At(x, y);
-            out.At(x, y) = v;
-        }
-    return out;
+// Colours of a balloon with face F = (200, 120, 40) and border (10, 20,
+// 30), worked out by hand from the palette's rules: darker entries take 2 x
+// i from each channel, lighter ones add (i - 64) halved (F's red is 192 or
+// more), 128 and up are the border.
+constexpr ColorRef kFace = MakeColorRef(200, 120, 40);
+constexpr ColorRef kBorder = MakeColorRef(10, 20, 30);
+constexpr uint32_t F = 0xFFC87828;    // entry 64, the face
+constexpr uint32_t E143 = 0xFF0A141E; // the border
+constexpr uint32_t E125 = 0xFFE69646; // F + 30
+constexpr uint32_t E112 = 0xFFE09040; // F + 24
+constexpr uint32_t E92 = 0xFFD68636;  // F + 14
+constexpr uint32_t E70 = 0xFFCB7B2B;  // F + 3
+constexpr uint32_t E2 = 0xFFC47424;   // F - 4
+constexpr uint32_t E6 = 0xFFBC6C1C;   // F - 12
+constexpr uint32_t E19 = 0xFFA25202;  // F - 38
+constexpr uint32_t E38 = 0xFF7C2C00;  // F - 76, blue at 0
+
+Image Balloon(int arrow, int w = 120, int h = 100) {
+    BalloonStyle s;
+    s.arrow = arrow;
+    s.back = kFace;
+    s.border = kBorder;
+    Image img;
+    DrawBalloon(img, w, h, s, 1.0, nullptr);
+    return img;
 }
 
-TEST(DrawBalloon, EveryTailAndSizeMatchesThePixelReference) {
-    const int sizes[][2] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {23, 90}, {40, 40}, {41, 57}, {97, 65}};
-    for (int arrow = 0; arrow <= 9; ++arrow)
+struct Px {
+    int x, y;
+    uint32_t want;
+};
+
+// A 120 x 100 balloon without a tail: the body is L = 0, T = 0, R = 119,
+// B = 99; opaque rows and columns 1 .. B - 2 and 1 .. R - 2; the rim lines
+// T + 1 .. T + 5 in entries 143, 125, 112, 92, 70 and B - 6 .. B - 2 in 2,
+// 6, 19, 38, 143 (the same across); the corner squares of 12 at (L, T),
+// (R - 12, T), (R - 12, B - 12) and (L, B - 12).
+TEST(DrawBalloon, RimLinesAndCornersAtHandWorkedPixels) {
+    const Image img = Balloon(balloon::kNone);
+    const Px pixels[] = {
+        // Down the middle column, clear of the corners.
+        {60, 0, 0},
+        {60, 1, E143},
+        {60, 2, E125},
+        {60, 3, E112},
+        {60, 4, E92},
+        {60, 5, E70},
+        {60, 6, F},
+        {60, 50, F},
+        {60, 92, F},
+        {60, 93, E2},
+        {60, 94, E6},
+        {60, 95, E19},
+        {60, 96, E38},
+        {60, 97, E143},
+        {60, 98, 0},
+        {60, 99, 0},
+        // Across the middle row.
+        {0, 50, 0},
+        {1, 50, E143},
+        {2, 50, E125},
+        {5, 50, E70},
+        {6, 50, F},
+        {113, 50, E2},
+        {116, 50, E38},
+        {117, 50, E143},
+        {118, 50, 0},
+        {119, 50, 0},
+        // Just beside the corner squares the straight rim runs on.
+        {12, 1, E143},
+        {12, 2, E125},
+        {1, 12, E143},
+        {106, 1, E143},
+        {106, 2, E125},
+        {117, 12, E143},
+        {12, 97, E143},
+        {106, 96, E38},
+        {1, 86, E143},
+        {117, 86, E143},
+        // The outermost corner pixels and the ones rounded off next to them.
+        {0, 0, 0},
+        {1, 1, 0},
+        {119, 0, 0},
+        {117, 1, 0},
+        {119, 99, 0},
+        {117, 97, 0},
+        {0, 99, 0},
+        {1, 97, 0},
+        // The innermost pixel of each corner square is the plain face.
+        {11, 11, F},
+        {107, 11, F},
+        {107, 87, F},
+        {11, 87, F},
+    };
+    for (const Px& p : pixels)
+        EXPECT_EQ(test::Hex(img.At(p.x, p.y)), test::Hex(p.want)) << p.x << ", " << p.y;
+    // Where the curve crosses the diagonal of the top-left square (about 11
+    // pixels from its inner corner): the border colour, partly covered.
+    const uint32_t curve = img.At(4, 4);
+    EXPECT_EQ(curve & 0xFFFFFFu, E143 & 0xFFFFFFu);
+    EXPECT_GT(AlphaOf(curve), 0u);
+    EXPECT_LT(AlphaOf(curve), 255u);
+}
+
+// The eight tails of a 120 x 100 balloon, placed by the table: the body is
+// pulled in by 18 on the tail's side; a bottom tail covers rows B - 6 ..
+// B + 15 and columns R - 30 .. R - 13 (right) or L + 12 .. L + 29 (left),
+// the side tails the same turned. The tip, the last row's one pixel, is at
+// the end of the straight outer side, in the border colour, with nothing
+// beyond it; the tail's five rows inside the body carry the face over the
+// body's rim line (checked in the tail's middle).
+TEST(DrawBalloon, EachTailsTipAndJoinAtHandWorkedPixels) {
+    struct Case {
+        int arrow;
+        Px tip, beyond, join, rimBeside;
+    };
+    const Case cases[] = {
+        // L = 18: rows B - 30 .. B - 13 = 69 .. 86, columns 2 .. 23.
+        {balloon::kLeftDown, {2, 86, E143}, {1, 86, 0}, {19, 78, F}, {19, 60, E143}},
+        // L = 18: rows T + 12 .. T + 29 = 12 .. 29.
+        {balloon::kLeftUp, {2, 12, E143}, {1, 12, 0}, {19, 20, F}, {19, 40, E143}},
+        // T = 18: rows 2 .. 23, columns L + 12 .. L + 29 = 12 .. 29.
+        {balloon::kTopLeft, {12, 2, E143}, {12, 1, 0}, {20, 19, F}, {40, 19, E143}},
+        // T = 18: columns R - 30 .. R - 13 = 89 .. 106.
+        {balloon::kTopRight, {106, 2, E143}, {106, 1, 0}, {98, 19, F}, {70, 19, E143}},
+        // R = 101: columns R - 6 .. R + 15 = 95 .. 116, rows 12 .. 29; the
+        // rim column R - 2 = 99.
+        {balloon::kRightUp, {116, 12, E143}, {117, 12, 0}, {99, 20, F}, {99, 40, E143}},
+        {balloon::kRightDown, {116, 86, E143}, {117, 86, 0}, {99, 78, F}, {99, 60, E143}},
+        // B = 81: rows B - 6 .. B + 15 = 75 .. 96; the rim row B - 2 = 79.
+        {balloon::kBottomRight, {106, 96, E143}, {106, 97, 0}, {98, 79, F}, {70, 79, E143}},
+        {balloon::kBottomLeft, {12, 96, E143}, {12, 97, 0}, {20, 79, F}, {40, 79, E143}},
+    };
+    for (const Case& c : cases) {
+        const Image img = Balloon(c.arrow);
+        for (const Px& p : {c.tip, c.beyond, c.join, c.rimBeside})
+            EXPECT_EQ(test::Hex(img.At(p.x, p.y)), test::Hex(p.want))
+                << "arrow " << c.arrow << " at " << p.x << ", " << p.y;
+    }
+    // The bottom-right tail row by row: its first row below the body's
+    // opaque rows (row B - 1 = 80) is 17 pixels, rim, face, rim, from column
+    // 90 to 106; its last (row 96) one pixel at 106.
+    const Image img = Balloon(balloon::kBottomRight);
+    // Its first row is B - 6 = 75, where the body's rim line is entry 2.
+    EXPECT_EQ(img.At(70, 75), E2);
+    EXPECT_EQ(img.At(98, 75), F);
+    EXPECT_EQ(img.At(90, 80), E143);
+    EXPECT_EQ(img.At(91, 80), F);
+    EXPECT_EQ(img.At(105, 80), F);
+    EXPECT_EQ(img.At(106, 80), E143);
+    EXPECT_EQ(img.At(107, 80), 0u);
+    EXPECT_EQ(img.At(107, 90), 0u);
+    EXPECT_EQ(img.At(104, 96), 0u);
+}
+
+// Tiny sizes, unknown tails and twice the scale draw an image of the
+// object's size and nothing outside it (the sanitizers watch the writes).
+TEST(DrawBalloon, AnySizeAndTailDrawsAnImageOfItsSize) {
+    const int sizes[][2] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {23, 90}, {40, 40}, {41, 57}};
+    for (int arrow = -1; arrow <= 9; ++arrow)
         for (const auto& sz : sizes)
             for (double scale : {1.0, 2.0}) {
                 BalloonStyle s;
                 s.arrow = arrow;
-                s.back = MakeColorRef(200, 120, 40);
-                s.border = MakeColorRef(10, 20, 30);
-                Image got;
-                DrawBalloon(got, sz[0], sz[1], s, scale, nullptr);
-                BalloonStyle ref = s;
-                if (arrow > 8)
-                    ref.arrow = 0; // an unknown tail is none
-                ASSERT_TRUE(SameImage(got, ReferenceBalloon(ref, sz[0], sz[1], scale)))
-                    << "arrow " << arrow << " " << sz[0] << "x" << sz[1] << " scale " << scale;
+                Image img;
+                DrawBalloon(img, sz[0], sz[1], s, scale, nullptr);
+                EXPECT_EQ(img.width, sz[0]);
+                EXPECT_EQ(img.height, sz[1]);
             }
-}
-
-// Where each tail's pixels land, at 1.0 on a 120 x 100 balloon: rows and
-// columns relative to the body's edges L, T, R, B.
-TEST(DrawBalloon, TheEightTailsSitBesideTheirEdges) {
-    struct Case {
-        int arrow;
-        char xFrom, yFrom; // the edge each range counts from
-        int x0, x1, y0, y1;
-    };
-    const Case cases[] = {
-        {balloon::kBottomLeft, 'L', 'B', 12, 29, -6, 15},
-        {balloon::kBottomRight, 'R', 'B', -30, -13, -6, 15},
-        {balloon::kTopRight, 'R', 'T', -30, -13, -16, 5},
-        {balloon::kTopLeft, 'L', 'T', 12, 29, -16, 5},
-        {balloon::kLeftUp, 'L', 'T', -16, 5, 12, 29},
-        {balloon::kLeftDown, 'L', 'B', -16, 5, -30, -13},
-        {balloon::kRightUp, 'R', 'T', -6, 15, 12, 29},
-        {balloon::kRightDown, 'R', 'B', -6, 15, -30, -13},
-    };
-    for (const Case& c : cases) {
-        BalloonStyle s;
-        s.arrow = c.arrow;
-        const BalloonGeometry g = BalloonGeometryOf(s, 120, 100, 1.0);
-        const int ex = c.xFrom == 'L' ? g.left : g.right;
-        const int ey = c.yFrom == 'T' ? g.top : g.bottom;
-        int x0 = INT_MAX, x1 = INT_MIN, y0 = INT_MAX, y1 = INT_MIN;
-        for (int j = 0; j < BalloonTailLength(g); ++j)
-            for (int i = 0; i < BalloonTailWidth(g); ++i) {
-                int x = 0, y = 0;
-                BalloonTailPlace(g, c.arrow, i, j, x, y);
-                x0 = std::min(x0, x - ex), x1 = std::max(x1, x - ex);
-                y0 = std::min(y0, y - ey), y1 = std::max(y1, y - ey);
-            }
-        EXPECT_EQ(x0, c.x0) << c.arrow;
-        EXPECT_EQ(x1, c.x1) << c.arrow;
-        EXPECT_EQ(y0, c.y0) << c.arrow;
-        EXPECT_EQ(y1, c.y1) << c.arrow;
-        // The tip, the narrowest row's one pixel, is drawn in the rim colour
-        // outside the body.
-        Image img;
-        DrawBalloon(img, 120, 100, s, 1.0, nullptr);
-        int tx = 0, ty = 0;
-        BalloonTailPlace(g, c.arrow, BalloonTailWidth(g) - 1, BalloonTailLength(g) - 1, tx, ty);
-        EXPECT_EQ(img.At(tx, ty), 0xFF000000u) << c.arrow;
-        EXPECT_TRUE(tx < g.left || tx > g.right || ty < g.top || ty > g.bottom) << c.arrow;
-    }
+    // An unknown tail is none: the body keeps the whole size.
+    EXPECT_EQ(Balloon(9).pixels, Balloon(balloon::kNone).pixels);
+    // At twice the scale the rim lines are two pixels thick.
+    BalloonStyle s;
+    s.arrow = balloon::kNone;
+    s.back = kFace;
+    s.border = kBorder;
+    Image img;
+    DrawBalloon(img, 120, 100, s, 2.0, nullptr);
+    EXPECT_EQ(img.At(60, 1), E143);
+    EXPECT_EQ(img.At(60, 2), E143);
+    EXPECT_EQ(img.At(60, 3), E125);
+    EXPECT_EQ(img.At(60, 4), E125);
 }
 
 TEST(DrawBalloon, TheTailShortensTheBodyAndItsCaption) {

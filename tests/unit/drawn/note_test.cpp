@@ -8,67 +8,102 @@ namespace orv::gfx::drawn {
 namespace {
 
 using test::AlphaOf;
-using test::SameImage;
 
 constexpr ColorRef kBack = MakeColorRef(0, 62, 255);
 
-// The slow reference: each pixel takes the topmost face layer containing
-// it (opaque), else the topmost shadow layer (black at its gray), else
-// nothing.
-Image ReferenceNote(const NoteStyle& s, int w, int h, double scale) {
-    Image out = MakeImage(w, h, 0);
-    if (out.Empty())
-        return out;
-    NoteLayer layers[4];
-    for (int k = 0; k < 4; ++k)
-        layers[k] = NoteLayerOf(s, w, h, scale, k);
-    const int off = NoteShadowOffset(scale);
-    const ColorRef faces[4] = {Shade(s.back, -10), Shade(s.back, 50), Shade(s.back, 25), s.back};
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint32_t v = 0;
-            bool face = false;
-            for (int k = s.flat ? 0 : 3; k >= 0 && !face; --k)
-                if (layers[k].body.Contains(x, y) || layers[k].arrow.Contains(x, y)) {
-                    v = ToArgb(s.flat ? s.back : faces[k]);
-                    face = true;
-                }
-            for (int k = 3; k >= 0 && !face && s.shadow; --k)
-                if (layers[k].body.Contains(x - off, y - off) ||
-                    layers[k].arrow.Contains(x - off, y - off)) {
-                    v = static_cast<uint32_t>(32 * (k + 1)) << 24;
-                    break;
-                }
-            out.At(x, y) = v;
-        }
-    return out;
+// The face's shades of (0, 62, 255), worked out by hand with c + factor x
+// (255 - c) div 100: -10 gives (0, 43, 255), +50 (127, 158, 255), +25
+// (63, 110, 255).
+constexpr uint32_t kRing0 = 0xFF002BFF, kRing1 = 0xFF7F9EFF, kRing2 = 0xFF3F6EFF;
+constexpr uint32_t kFace = 0xFF003EFF;
+
+struct Px {
+    int x, y;
+    uint32_t want;
+};
+
+// A 100 x 80 note without a graphic, square corners: layer k of the body
+// covers columns 5 + k .. 94 - k and rows 5 + k .. 74 - k; the shadow is
+// the four layers 4 pixels down and right, the outer one at gray 32 and
+// each inner one 32 darker, black at that alpha where the face is not.
+TEST(DrawNote, FaceRingsAndShadowAtHandWorkedPixels) {
+    NoteStyle s;
+    s.back = kBack;
+    s.graphic = note::kNone;
+    s.round = 0;
+    s.shadow = true;
+    Image img;
+    DrawNote(img, 100, 80, s, 1.0, nullptr);
+    const Px shaded[] = {
+        {4, 40, 0},
+        {5, 40, kRing0},
+        {6, 40, kRing1},
+        {7, 40, kRing2},
+        {8, 40, kFace},
+        {50, 5, kRing0},
+        {50, 6, kRing1},
+        {50, 7, kRing2},
+        {50, 8, kFace},
+        {91, 40, kFace},
+        {92, 40, kRing2},
+        {93, 40, kRing1},
+        {94, 40, kRing0},
+        // Right of the face the shadow: layers 0 .. 3 reach columns 98 ..
+        // 95, the innermost drawn last.
+        {95, 40, 0x80000000},
+        {96, 40, 0x60000000},
+        {97, 40, 0x40000000},
+        {98, 40, 0x20000000},
+        {99, 40, 0},
+        {50, 75, 0x80000000},
+        {50, 78, 0x20000000},
+        {50, 79, 0},
+        // At the shadow's corner: layers 0 and 1 reach (96, 77).
+        {96, 77, 0x40000000},
+        {98, 78, 0x20000000},
+        // Above and left of the body the shadow does not reach.
+        {8, 3, 0},
+        {3, 8, 0},
+        {4, 4, 0},
+    };
+    for (const Px& p : shaded)
+        EXPECT_EQ(test::Hex(img.At(p.x, p.y)), test::Hex(p.want)) << p.x << ", " << p.y;
+
+    // Flat: one face in the note's colour on the same shadow.
+    s.flat = true;
+    DrawNote(img, 100, 80, s, 1.0, nullptr);
+    EXPECT_EQ(img.At(5, 40), kFace);
+    EXPECT_EQ(img.At(6, 40), kFace);
+    EXPECT_EQ(img.At(94, 40), kFace);
+    EXPECT_EQ(img.At(95, 40), 0x80000000u);
+    // Without a shadow nothing lies beyond the face.
+    s.shadow = false;
+    DrawNote(img, 100, 80, s, 1.0, nullptr);
+    EXPECT_EQ(img.At(95, 40), 0u);
+    EXPECT_EQ(img.At(50, 75), 0u);
 }
 
-TEST(DrawNote, EveryGraphicAndSizeMatchesThePixelReference) {
-    const int sizes[][2] = {{0, 0}, {1, 1}, {3, 3}, {5, 5}, {9, 30}, {44, 44}, {80, 61}};
-    for (int graphic = 0; graphic <= 12; ++graphic)
-        for (const auto& sz : sizes)
-            for (int variant = 0; variant < 4; ++variant) {
-                NoteStyle s;
-                s.back = kBack;
-                s.graphic = graphic;
-                s.flat = variant & 1;
-                s.shadow = variant & 2;
-                s.round = 9;
-                const double scale = variant == 3 ? 1.5 : 1.0;
-                Image got;
-                DrawNote(got, sz[0], sz[1], s, scale, nullptr);
-                ASSERT_TRUE(SameImage(got, ReferenceNote(s, sz[0], sz[1], scale)))
-                    << "graphic " << graphic << " " << sz[0] << "x" << sz[1] << " variant "
-                    << variant;
-            }
-}
-
-// The tip of each arrow on a 200 x 160 note: outside the body, drawn in
-// the outer ring's shade.
-TEST(DrawNote, TheTwelveArrowsPointOutOfTheBody) {
-    const int tips[12][2] = {{15, 145}, {5, 145},  {5, 15},    {15, 15},   {15, 5},    {185, 5},
-                             {185, 15}, {195, 15}, {195, 145}, {185, 145}, {185, 155}, {15, 155}};
+// The tip of each arrow on a 200 x 160 note (P = 80, Q = 79), from the
+// table: only layer 0 reaches it, so it has the outer ring's shade, and the
+// next pixel outward is empty.
+TEST(DrawNote, TheTwelveArrowTipsAtHandWorkedPixels) {
+    struct Case {
+        int tipX, tipY, outX, outY;
+    };
+    const Case cases[12] = {
+        {15, 145, 14, 146},   // 0 left bottom corner: (15, H - 15)
+        {5, 145, 4, 145},     // 1 left bottom: (5, H - 15)
+        {5, 15, 4, 15},       // 2 left top
+        {15, 15, 14, 14},     // 3 left top corner
+        {15, 5, 15, 4},       // 4 top left
+        {185, 5, 185, 4},     // 5 top right: (W - 15, 5)
+        {185, 15, 186, 14},   // 6 top right corner
+        {195, 15, 196, 15},   // 7 right top: (W - 5, 15)
+        {195, 145, 196, 145}, // 8 right bottom
+        {185, 145, 186, 146}, // 9 right bottom corner
+        {185, 155, 185, 156}, // 10 bottom right: (W - 15, H - 5)
+        {15, 155, 15, 156},   // 11 bottom left
+    };
     for (int graphic = 0; graphic < 12; ++graphic) {
         NoteStyle s;
         s.back = kBack;
@@ -76,12 +111,22 @@ TEST(DrawNote, TheTwelveArrowsPointOutOfTheBody) {
         s.shadow = false;
         Image img;
         DrawNote(img, 200, 160, s, 1.0, nullptr);
-        const int x = tips[graphic][0], y = tips[graphic][1];
-        EXPECT_EQ(img.At(x, y), ToArgb(Shade(kBack, -10))) << graphic;
-        const NoteLayer body = NoteLayerOf(s, 200, 160, 1.0, 0);
-        EXPECT_FALSE(body.body.Contains(x, y)) << graphic;
-        EXPECT_TRUE(body.arrow.Contains(x, y)) << graphic;
+        const Case& c = cases[graphic];
+        EXPECT_EQ(test::Hex(img.At(c.tipX, c.tipY)), test::Hex(kRing0)) << graphic;
+        EXPECT_EQ(img.At(c.outX, c.outY), 0u) << graphic;
     }
+    // A side arrow's base lies under the body, Q = 79 from its tip: on the
+    // arrow's edge row of ArrowLeftBottom (row 145) the arrow runs from the
+    // tip to column 5 + 79 = 84, inside the body (which starts at 22).
+    NoteStyle s;
+    s.back = kBack;
+    s.graphic = note::kArrowLeftBottom;
+    s.shadow = false;
+    s.round = 0;
+    Image img;
+    DrawNote(img, 200, 160, s, 1.0, nullptr);
+    EXPECT_EQ(img.At(12, 145), kRing0);
+    EXPECT_EQ(img.At(21, 145), kRing0);
 }
 
 TEST(DrawNote, InsetsAndTextAreaFollowTheGraphic) {

@@ -2,6 +2,7 @@
 // rule of the format it knows) and by 7-Zip (listing and extraction).
 #include "iso/disc_space.h"
 #include "iso/image.h"
+#include "support/udf_reader.h"
 #include "unit/iso/iso_fixture.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,9 @@ struct Layout {
     // Every primary path (files with ";1"), when the case pins them.
     std::vector<std::string> primary;
     size_t warnings = 0;
+    // Source path -> UDF path where they differ (characters outside the
+    // basic plane).
+    std::map<std::string, std::string> udfNames = {};
 };
 
 std::vector<Layout> Layouts() {
@@ -44,6 +48,12 @@ std::vector<Layout> Layouts() {
                  {},
                  {},
                  {"/BLOCK.BIN;1", "/MORE.BIN;1"}});
+    // Lengths above 16 bits: the big-endian halves of the records' lengths
+    // (checked by the reader against the little-endian ones) and below.
+    Layout large{
+        "a file of more than 1 MiB", {{"video/large.bin", Bytes((1 << 20) + 3, 9)}}, {}, {}, {}};
+    large.primary = {"/VIDEO", "/VIDEO/LARGE.BIN;1"};
+    l.push_back(large);
     Layout many{"directory of several sectors", {}, {"many/empty dir"}, {}, {}};
     for (int i = 0; i < 150; ++i) {
         char name[64];
@@ -95,17 +105,20 @@ std::vector<Layout> Layouts() {
                   {"\xf0\x9f\x8e\xb5.mp3", "outside the basic plane"},
                   {"what?.txt", "forbidden"}},
                  {},
-                 {{longName + ".pdf", std::string(58, 'x') + ".pdf"},
+                 {{longName + ".pdf", std::string(60, 'x') + ".pdf"},
                   {"\xf0\x9f\x8e\xb5.mp3", "_.mp3"},
                   {"what?.txt", "what_.txt"}},
                  {"/CAF__MEN.TXT;1", "/LOWERCAS.TXT;1", "/WHAT_.TXT;1", "/XXXXXXXX.PDF;1",
-                  "/_.MP3;1", "/___.TXT;1"}});
+                  "/_.MP3;1", "/___.TXT;1"},
+                 0,
+                 {{"\xf0\x9f\x8e\xb5.mp3", "_.mp3"}}});
     return l;
 }
 
-// The paths a tree should list: every folder and file of the layout, with
-// ";1" on files.
-std::set<std::string> ExpectedJoliet(const Layout& c, bool withVersion) {
+// The paths the Joliet tree should list (every folder and file of the
+// layout, without a version on files), or with source names those of the
+// UDF tree, which 7-Zip reads first.
+std::set<std::string> ExpectedPaths(const Layout& c, bool sourceNames) {
     std::set<std::string> out;
     auto addDirs = [&](const std::string& rel) {
         for (size_t slash = rel.find('/'); slash != std::string::npos;
@@ -114,9 +127,9 @@ std::set<std::string> ExpectedJoliet(const Layout& c, bool withVersion) {
     };
     for (const auto& [rel, bytes] : c.files) {
         addDirs(rel);
-        auto renamed = c.jolietNames.find(rel);
-        std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
-        out.insert("/" + name + (withVersion ? ";1" : ""));
+        const auto& names = sourceNames ? c.udfNames : c.jolietNames;
+        auto renamed = names.find(rel);
+        out.insert("/" + (renamed == names.end() ? rel : renamed->second));
     }
     for (const auto& d : c.emptyDirs) {
         addDirs(d + "/");
@@ -161,7 +174,7 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         std::set<std::string> joliet;
         for (const auto& e : v.joliet)
             joliet.insert(e.path);
-        EXPECT_EQ(joliet, ExpectedJoliet(c, true));
+        EXPECT_EQ(joliet, ExpectedPaths(c, false));
         if (!c.primary.empty()) {
             std::set<std::string> primary;
             for (const auto& e : v.primary)
@@ -172,9 +185,23 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         for (const auto& [rel, bytes] : c.files) {
             auto renamed = c.jolietNames.find(rel);
             std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
-            const test::IsoEntry* e = v.Find(v.joliet, "/" + name + ";1");
+            const test::IsoEntry* e = v.Find(v.joliet, "/" + name);
             ASSERT_NE(e, nullptr) << rel;
             EXPECT_EQ(v.Content(*e), bytes) << rel;
+        }
+        // The UDF tree holds every name as it is, and the same bytes.
+        test::UdfVolume u = test::ReadUdfImage(image);
+        EXPECT_EQ(u.problems, std::vector<std::string>{});
+        std::set<std::string> udf;
+        for (const auto& e : u.entries)
+            udf.insert(e.path);
+        EXPECT_EQ(udf, ExpectedPaths(c, true));
+        for (const auto& [rel, bytes] : c.files) {
+            auto renamed = c.udfNames.find(rel);
+            const test::UdfEntry* e =
+                u.Find("/" + (renamed == c.udfNames.end() ? rel : renamed->second));
+            ASSERT_NE(e, nullptr) << rel;
+            EXPECT_EQ(u.Content(*e), bytes) << rel;
         }
         if (!sevenZip)
             continue;
@@ -182,15 +209,15 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         std::set<std::string> names;
         for (const auto& [path, size] : listed)
             names.insert("/" + path);
-        EXPECT_EQ(names, ExpectedJoliet(c, false));
+        EXPECT_EQ(names, ExpectedPaths(c, true));
         std::string out, extracted = dir / "x";
         ASSERT_EQ(
             test::RunCommand("7z x -y -o" + Quote(extracted) + " " + Quote(image) + " 2>&1", out),
             0)
             << out;
         for (const auto& [rel, bytes] : c.files) {
-            auto renamed = c.jolietNames.find(rel);
-            std::string name = renamed == c.jolietNames.end() ? rel : renamed->second;
+            auto renamed = c.udfNames.find(rel);
+            std::string name = renamed == c.udfNames.end() ? rel : renamed->second;
             EXPECT_EQ(test::ReadFile(fsys::Join(extracted, name)), bytes) << rel;
         }
     }
@@ -240,11 +267,15 @@ TEST(IsoImage, FixedTimeMakesTheImageReproducible) {
     ASSERT_TRUE(b.WriteFile(dir / "b.iso").ok());
     std::string ia = test::ReadFile(dir / "a.iso");
     EXPECT_EQ(ia, test::ReadFile(dir / "b.iso"));
-    EXPECT_EQ(ia.size(), 33u * 2048); // 19 + 4 path tables + 3 + 3 directories + 4 of files
+    // Sectors 0 to 65, four path tables, three directories in each of the
+    // two trees (70 to 75), the file set, the entries and identifiers of
+    // the UDF tree (76 to 85) and the files (86 to 89); the anchor at 256
+    // and the last one at 257.
+    EXPECT_EQ(ia.size(), 258u * 2048);
     std::string out;
     ASSERT_EQ(test::RunCommand("sha256sum " + Quote(dir / "a.iso"), out), 0);
     EXPECT_EQ(out.substr(0, 64),
-              "7e9663edbb8e8042a6e05b2e594718adc6262b385f358784e4d97002a96d189c");
+              "e41cd32122146a71596f2cd00aebaaa557d19472c679350d4dba4b32fe015f8b");
 }
 
 TEST(IsoImage, LabelsInBothDescriptors) {
@@ -271,29 +302,54 @@ TEST(IsoImage, LabelsInBothDescriptors) {
     }
 }
 
-// A sparse file of 4 GiB is refused, one byte less is laid out; a folder
-// holding the large one is not added at all.
-TEST(IsoImage, FilesOfFourGibibytesAreRefused) {
+// A sparse file of 4 GiB has no place in the ISO 9660 and Joliet trees:
+// it is laid out for the UDF tree alone, with a warning; one byte less is
+// in every tree. Only a file larger than a file entry can record is
+// refused.
+TEST(IsoImage, FilesOfFourGibibytesAreOnlyInTheUdfTree) {
     test::TempDir dir;
-    std::string big = dir / "big.bin", fits = dir / "fits.bin";
-    fsys::CreateDir(dir / "sub");
-    std::string inSub = dir / "sub/big.bin";
+    std::string big = dir / "big.bin", fits = dir / "fits.bin", huge = dir / "huge.bin";
     for (const auto& [path, size] :
          {std::pair{big, int64_t(1) << 32}, std::pair{fits, (int64_t(1) << 32) - 1},
-          std::pair{inSub, int64_t(1) << 32}}) {
+          std::pair{huge, iso::kMaxUdfFileSize + 1}}) {
         ASSERT_TRUE(test::WriteFile(path, ""));
         std::filesystem::resize_file(path, uintmax_t(size));
     }
     iso::Image img;
     std::string error;
-    EXPECT_FALSE(img.AddFile(big, "\\big.bin", error));
-    EXPECT_NE(error.find("4 GiB"), std::string::npos) << error;
-    EXPECT_FALSE(img.AddFolder(dir / "sub", "\\sub", error));
-    EXPECT_NE(error.find("big.bin"), std::string::npos) << error;
-    int64_t empty = img.BlockCount();
-    EXPECT_EQ(empty, 25);
+    // Empty: sectors 0 to 65 (system area, descriptors, marks, the UDF
+    // sequences), four path tables, two root directories, then the file
+    // set, the root's entry and its identifiers (72 to 74); the anchor at
+    // 256 and the last one after it.
+    EXPECT_EQ(img.BlockCount(), 258);
     ASSERT_TRUE(img.AddFile(fits, "\\fits.bin", error)) << error;
-    EXPECT_EQ(img.BlockCount(), empty + 2097152);
+    EXPECT_TRUE(img.Warnings().empty());
+    // The file's entry at 75; its 2,097,152 sectors would cover the anchor,
+    // so they start at 257.
+    EXPECT_EQ(img.BlockCount(), 257 + 2097152 + 1);
+    ASSERT_TRUE(img.AddFile(big, "\\big.bin", error)) << error;
+    ASSERT_EQ(img.Warnings().size(), 1u);
+    EXPECT_NE(img.Warnings()[0].find("\\big.bin\" is 4 GiB or larger"), std::string::npos)
+        << img.Warnings()[0];
+    EXPECT_EQ(img.BlockCount(), 257 + 2 * 2097152 + 1);
+    // The root directories of the primary and Joliet trees (their
+    // descriptors at sectors 16 and 17 give where) name only fits.bin.
+    auto rootRecords = [&](int descriptor) {
+        uint8_t d[2048];
+        EXPECT_TRUE(img.ReadAt(int64_t(descriptor) * 2048, d, sizeof d).ok());
+        uint32_t extent = uint32_t(d[158] | d[159] << 8 | d[160] << 16 | d[161] << 24);
+        std::string records(2048, '\0');
+        EXPECT_TRUE(img.ReadAt(int64_t(extent) * 2048, records.data(), records.size()).ok());
+        return records;
+    };
+    const std::string primary = rootRecords(16), joliet = rootRecords(17);
+    EXPECT_NE(primary.find("FITS.BIN;1"), std::string::npos);
+    EXPECT_EQ(primary.find("BIG.BIN"), std::string::npos);
+    EXPECT_NE(joliet.find(std::string("\0f\0i\0t\0s", 8)), std::string::npos);
+    EXPECT_EQ(joliet.find(std::string("\0b\0i\0g", 6)), std::string::npos);
+    EXPECT_FALSE(img.AddFile(huge, "\\huge.bin", error));
+    EXPECT_NE(error.find("huge.bin\" is larger than a disc image can hold"), std::string::npos)
+        << error;
     EXPECT_FALSE(img.AddFile(fits, "\\fits.bin", error)) << "the name is taken";
     EXPECT_FALSE(img.AddFile(dir / "missing", "\\missing", error));
 }
@@ -404,6 +460,41 @@ TEST(DiscSpace, SixtyFourBitArithmeticAndTexts) {
     EXPECT_EQ(iso::NoRoomText(4700372992, 4700375040),
               "Free space on the loaded disc is 4482.63 MB.\r\n"
               "This data image requires 4482.63 MB of free space!");
+}
+
+// The path tables number directories in 16 bits: with the root, 65,535
+// directories fit. Building the layout in memory (disc paths of one small
+// file) reaches the limit quickly; a real folder that would pass it is
+// refused whole.
+TEST(IsoImage, MoreThan65535DirectoriesAreRefused) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::WriteFile(dir / "f.txt", "x"));
+    iso::Image img;
+    std::string error;
+    // Folders "a" with sub-folders "a\b", 65,534 of them below the root.
+    int added = 0;
+    for (int a = 0; a < 256 && added < 65534; ++a) {
+        ++added; // the folder "a" itself
+        for (int b = 0; b < 255 && added < 65534; ++b, ++added) {
+            std::string path = "\\" + std::to_string(a) + "\\" + std::to_string(b) + "\\f.txt";
+            ASSERT_TRUE(img.AddFile(dir / "f.txt", path, error)) << path << ": " << error;
+        }
+    }
+    ASSERT_EQ(added, 65534);
+    // One more folder, by a file's path or by a real folder, is refused
+    // with a message that names the limit; a file in a folder that exists
+    // still fits.
+    EXPECT_FALSE(img.AddFile(dir / "f.txt", "\\new\\f.txt", error));
+    EXPECT_NE(error.find("65,535 folders"), std::string::npos) << error;
+    EXPECT_NE(error.find("new"), std::string::npos) << error;
+    fsys::CreateDir(dir / "real");
+    fsys::CreateDir(dir / "real/inner");
+    error.clear();
+    EXPECT_FALSE(img.AddFolder(dir / "real", "\\real", error));
+    EXPECT_NE(error.find("65,535 folders"), std::string::npos) << error;
+    EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\0\\g.txt", error)) << error;
+    // The refused folder left nothing behind.
+    EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\real", error)) << error;
 }
 
 } // namespace

@@ -24,7 +24,7 @@ TEST(IsoTool, WritesTheFolderAsAnImage) {
     test::IsoVolume v = test::ReadIsoImage(image);
     EXPECT_EQ(v.problems, std::vector<std::string>{});
     EXPECT_EQ(v.jolietLabel, "Spring Menu");
-    const test::IsoEntry* clip = v.Find(v.joliet, "/media/clip.avi;1");
+    const test::IsoEntry* clip = v.Find(v.joliet, "/media/clip.avi");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(v.Content(*clip), std::string(5000, 'c'));
     EXPECT_NE(v.Find(v.primary, "/AUTORUN.INF;1"), nullptr);

@@ -30,14 +30,14 @@ TEST(IsoNames, SuffixesKeepWithinTheLimits) {
     EXPECT_EQ(PrimaryName("my.folder.name", true), "MY_FOLDE");
     EXPECT_EQ(PrimaryName("...", true), "___");
 
-    // Joliet: 64 characters with ";1", the extension kept.
+    // Joliet: 64 characters, no version, the extension kept.
     std::string longName(80, 'n');
     std::vector<std::u16string> joliet = {JolietName(longName + ".html", false),
                                           JolietName(longName + ".html", false),
                                           JolietName(longName, true)};
     MakeJolietNamesUnique(joliet, {false, false, true});
-    EXPECT_EQ(joliet[0], std::u16string(57, u'n') + u".html;1");
-    EXPECT_EQ(joliet[1], std::u16string(55, u'n') + u"~1.html;1");
+    EXPECT_EQ(joliet[0], std::u16string(59, u'n') + u".html");
+    EXPECT_EQ(joliet[1], std::u16string(57, u'n') + u"~1.html");
     EXPECT_EQ(joliet[2].size(), 64u);
     for (const auto& j : joliet)
         EXPECT_LE(j.size(), kJolietMaxChars);

@@ -135,5 +135,29 @@ TEST(CheckAccessibility, WarnsOfUnnamedActionsPicturesWithoutHintAndFaintText) {
     EXPECT_EQ(order[3], &dark);
 }
 
+TEST(UseSystemTextColors, OnlyFaintTextTakesTheSystemColourThatStandsOut) {
+    TAuObject root(K::Panel);
+    root.As<PanelProps>().BackColor = color::kWhite;
+    auto& faint = root.AddChild(Make(K::Label, "Faint"));
+    faint.As<LabelProps>().Font.Color = color::Rgb(0xC0, 0xC0, 0xC0);
+    faint.As<LabelProps>().Effect.Gradual.Enabled = true;
+    auto& dark = root.AddChild(Make(K::SimpleText, "Dark"));
+    dark.As<SimpleTextProps>().Text = "Readable";
+    dark.As<SimpleTextProps>().Font.Color = color::kBlack;
+    // A dark note with dark text: the light system colour stands out.
+    auto& note = root.AddChild(Make(K::Note, "DarkNote"));
+    note.As<NoteProps>().BackColor = color::Rgb(0, 0, 0x40);
+    note.As<NoteProps>().Font.Color = color::Rgb(0x20, 0x20, 0x20);
+
+    // A high-contrast scheme of white text on black windows.
+    EXPECT_EQ(UseSystemTextColors(root, 0xFFFFFF, 0x000000), 2);
+    // Silver on white: white text would be 1:1, black 21:1.
+    EXPECT_EQ(faint.As<LabelProps>().Font.Color, color::kBlack);
+    EXPECT_FALSE(faint.As<LabelProps>().Effect.Gradual.Enabled);
+    EXPECT_EQ(dark.As<SimpleTextProps>().Font.Color, color::kBlack); // untouched
+    EXPECT_EQ(note.As<NoteProps>().Font.Color, color::kWhite);
+    EXPECT_TRUE(CheckAccessibility(root).empty());
+}
+
 } // namespace
 } // namespace orv::model

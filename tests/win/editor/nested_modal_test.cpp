@@ -134,7 +134,7 @@ TEST_F(NestedModalTest, PublishDialogStaysModalAfterTheCDIconAndLabelBoxesClose)
             change = FindWindowExW(publish, change, L"BUTTON", L"Change...");
             PostMessageW(change, BM_CLICK, 0, 0);
             // First the icon's file dialog, cancelled.
-            open = WaitFor(L"Open");
+            open = WaitFor(L"Select Icon File");
             if (open) {
                 duringOpen = Look(publish, open);
                 PostMessageW(open, WM_COMMAND, IDCANCEL, 0);

@@ -248,8 +248,14 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     });
     burn.Stop();
     EXPECT_TRUE(burn.Seen());
-    // No recorder here: the window says so and offers the ISO image.
-    EXPECT_NE(Messages().find("There is no compatible device!"), std::string::npos) << Messages();
+    // No recorder here: the window says why (the disc service missing, not
+    // starting, or finding no writer, as the Wine build has it) and offers
+    // the ISO image.
+    const std::string said = Messages();
+    EXPECT_TRUE(said.find("There is no compatible device!") != std::string::npos ||
+                said.find("Create DVDEngine failed.") != std::string::npos ||
+                said.find("Devices cannot be initialized!") != std::string::npos)
+        << said;
 }
 
 // The first control captioned caption (any, when empty) that lies inside
