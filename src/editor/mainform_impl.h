@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/fsys.h"
+#include "editor/a11y_report.h"
 #include "editor/actions/edit_actions.h"
 #include "editor/design/surface_win32.h"
 #include "editor/inspector/grid_win32.h"
@@ -66,6 +67,7 @@ enum Cmd : UINT {
     kAddToTemplates,
     kGridSize,
     kBackground,
+    kAccessibility,
     kHelpDoc = 501,
     kSupport,
     kHomePage,
@@ -217,6 +219,11 @@ private:
 
     // ---- wizard, page templates and publishing (mainform_wizard_win32.cpp)
     void PublishCommand();
+    // The accessibility check of every page; a chosen row selects its
+    // object (or page) through the page tree.
+    void AccessibilityCommand();
+    AccessibilityReport CheckAccessibility();
+    void SelectPlace(int page, const ObjectPlace& place);
     void WizardCommand();
     void LoadTemplateCommand();
     void PageTemplatesCommand();

@@ -348,6 +348,27 @@ void MainForm::Impl::RevealObject(const TAuObject& obj) {
     }
 }
 
+// Selects an object of a page as a click on its node in the page tree
+// does: the page's node first when the page is not the loaded one (which
+// loads it), then the object's.
+void MainForm::Impl::SelectPlace(int page, const ObjectPlace& place) {
+    HTREEITEM node = PageNode(page);
+    if (!node)
+        return;
+    if (page != ep_.loadedPage) {
+        TreeView_SelectItem(tree_, node);
+        if (page != ep_.loadedPage)
+            return; // the page host kept the other page
+    }
+    if (!place.empty())
+        if (TAuObject* root = host_->Page().Root.get())
+            if (TAuObject* o = ObjectAt(*root, place); o && o->TreeNode)
+                node = static_cast<HTREEITEM>(o->TreeNode);
+    TreeView_SelectItem(tree_, node);
+    TreeView_EnsureVisible(tree_, node);
+    SetFocus(tree_);
+}
+
 void MainForm::Impl::SelectionChanged() {
     const NodeInfo* sel = Selected();
     if (!sel || sel->level == 0) {

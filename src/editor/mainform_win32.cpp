@@ -143,83 +143,85 @@ void MainForm::Impl::Create() {
 void MainForm::Impl::BuildMenus() {
     menu_ = CreateMenu();
     fileMenu_ = CreatePopupMenu();
-    AddItem(fileMenu_, kNewProject, "New Project...");
-    AddItem(fileMenu_, kWizard, "Project Wizard...");
+    AddItem(fileMenu_, kNewProject, "&New Project...");
+    AddItem(fileMenu_, kWizard, "Project &Wizard...");
     AddSeparator(fileMenu_);
-    AddItem(fileMenu_, kOpen, "Open...", "Ctrl+O");
+    AddItem(fileMenu_, kOpen, "&Open...", "Ctrl+O");
     reopenMenu_ = CreatePopupMenu();
-    AppendMenuW(fileMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(reopenMenu_), L"Reopen");
+    AppendMenuW(fileMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(reopenMenu_), L"&Reopen");
     AddSeparator(fileMenu_);
-    AddItem(fileMenu_, kSave, "Save", "Ctrl+S");
-    AddItem(fileMenu_, kSaveAs, "Save As...");
+    AddItem(fileMenu_, kSave, "&Save", "Ctrl+S");
+    AddItem(fileMenu_, kSaveAs, "Save &As...");
     AddSeparator(fileMenu_);
-    AddItem(fileMenu_, kSaveTest, "Save and Test...", "Ctrl+T");
-    AddItem(fileMenu_, kSavePublish, "Save and Publish...");
+    AddItem(fileMenu_, kSaveTest, "Save and &Test...", "Ctrl+T");
+    AddItem(fileMenu_, kSavePublish, "Save and &Publish...");
     AddSeparator(fileMenu_);
-    AddItem(fileMenu_, kSaveObject, "Save Object to File...");
-    AddItem(fileMenu_, kLoadObject, "Load Object from File...");
+    AddItem(fileMenu_, kSaveObject, "Save O&bject to File...");
+    AddItem(fileMenu_, kLoadObject, "&Load Object from File...");
     AddSeparator(fileMenu_);
-    AddItem(fileMenu_, kExit, "Exit", "Ctrl+Alt+E");
+    AddItem(fileMenu_, kExit, "E&xit", "Ctrl+Alt+E");
 
     editMenu_ = CreatePopupMenu();
-    AddItem(editMenu_, kUndo, "Undo", "Ctrl+Z");
-    AddItem(editMenu_, kRedo, "Redo", "Ctrl+Y");
+    AddItem(editMenu_, kUndo, "&Undo", "Ctrl+Z");
+    AddItem(editMenu_, kRedo, "&Redo", "Ctrl+Y");
     AddSeparator(editMenu_);
-    AddItem(editMenu_, kCut, "Cut", "Ctrl+X");
-    AddItem(editMenu_, kCopy, "Copy", "Ctrl+C");
-    AddItem(editMenu_, kPaste, "Paste", "Ctrl+V");
-    AddItem(editMenu_, kDelete, "Delete", "Ctrl+Del");
+    AddItem(editMenu_, kCut, "Cu&t", "Ctrl+X");
+    AddItem(editMenu_, kCopy, "&Copy", "Ctrl+C");
+    AddItem(editMenu_, kPaste, "&Paste", "Ctrl+V");
+    AddItem(editMenu_, kDelete, "&Delete", "Ctrl+Del");
     AddSeparator(editMenu_);
     HMENU align = CreatePopupMenu();
-    AddItem(align, kAlignGrid, "Align to Grid");
+    AddItem(align, kAlignGrid, "Align to &Grid");
     AddSeparator(align);
-    AddItem(align, kAlignLeft, "Align Left");
-    AddItem(align, kAlignCenterH, "Align Center");
-    AddItem(align, kAlignRight, "Align Right");
+    AddItem(align, kAlignLeft, "Align &Left");
+    AddItem(align, kAlignCenterH, "Align &Center");
+    AddItem(align, kAlignRight, "Align &Right");
     AddSeparator(align);
-    AddItem(align, kAlignTop, "Align Top");
-    AddItem(align, kAlignCenterV, "Align Center");
-    AddItem(align, kAlignBottom, "Align Bottom");
-    AppendMenuW(editMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(align), L"Align");
+    AddItem(align, kAlignTop, "Align &Top");
+    AddItem(align, kAlignCenterV, "Align Ce&nter");
+    AddItem(align, kAlignBottom, "Align &Bottom");
+    AppendMenuW(editMenu_, MF_POPUP, reinterpret_cast<UINT_PTR>(align), L"A&lign");
     AddSeparator(editMenu_);
-    AddItem(editMenu_, kBringFront, "Bring to Front");
-    AddItem(editMenu_, kSendBack, "Send to Back");
+    AddItem(editMenu_, kBringFront, "Bring to &Front");
+    AddItem(editMenu_, kSendBack, "Send to &Back");
 
     pageMenu_ = CreatePopupMenu();
-    AddItem(pageMenu_, kAddPage, "Add Page", "Ctrl+Alt+P");
-    AddItem(pageMenu_, kDuplicatePage, "Duplicate Page");
-    AddItem(pageMenu_, kLoadTemplate, "Load Template...");
-    AddItem(pageMenu_, kDeletePage, "Delete Page");
+    AddItem(pageMenu_, kAddPage, "&Add Page", "Ctrl+Alt+P");
+    AddItem(pageMenu_, kDuplicatePage, "D&uplicate Page");
+    AddItem(pageMenu_, kLoadTemplate, "&Load Template...");
+    AddItem(pageMenu_, kDeletePage, "&Delete Page");
     AddSeparator(pageMenu_);
-    AddItem(pageMenu_, kPreview, "Preview Page...");
+    AddItem(pageMenu_, kPreview, "&Preview Page...");
     AddSeparator(pageMenu_);
-    AddItem(pageMenu_, kMoveUp, "Move Up");
-    AddItem(pageMenu_, kMoveDown, "Move Down");
+    AddItem(pageMenu_, kMoveUp, "Move &Up");
+    AddItem(pageMenu_, kMoveDown, "Move Do&wn");
 
     toolsMenu_ = CreatePopupMenu();
-    AddItem(toolsMenu_, kDisplayGrid, "Display Grid");
-    AddItem(toolsMenu_, kSnapGrid, "Snap to Grid");
+    AddItem(toolsMenu_, kDisplayGrid, "&Display Grid");
+    AddItem(toolsMenu_, kSnapGrid, "&Snap to Grid");
     AddSeparator(toolsMenu_);
-    AddItem(toolsMenu_, kPageTemplates, "Page Templates...");
-    AddItem(toolsMenu_, kAddToTemplates, "Add Object to Templates...");
+    AddItem(toolsMenu_, kPageTemplates, "&Page Templates...");
+    AddItem(toolsMenu_, kAddToTemplates, "Add &Object to Templates...");
     AddSeparator(toolsMenu_);
-    AddItem(toolsMenu_, kGridSize, "Grid Size...");
-    AddItem(toolsMenu_, kBackground, "Background Color...");
+    AddItem(toolsMenu_, kGridSize, "&Grid Size...");
+    AddItem(toolsMenu_, kBackground, "&Background Color...");
+    AddSeparator(toolsMenu_);
+    AddItem(toolsMenu_, kAccessibility, "A&ccessibility");
 
     HMENU help = CreatePopupMenu();
-    AddItem(help, kHelpDoc, "Help Document...", "F1");
-    AddItem(help, kSupport, "Technical Support...");
-    AddItem(help, kHomePage, "Visit Home Page...");
+    AddItem(help, kHelpDoc, "&Help Document...", "F1");
+    AddItem(help, kSupport, "Technical &Support...");
+    AddItem(help, kHomePage, "&Visit Home Page...");
     AddSeparator(help);
-    AddItem(help, kWhatsNew, "What's New...");
+    AddItem(help, kWhatsNew, "What's &New...");
     AddSeparator(help);
-    AddItem(help, kAbout, "About...");
+    AddItem(help, kAbout, "&About...");
 
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), L"File");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"Edit");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(pageMenu_), L"Page");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(toolsMenu_), L"Tools");
-    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"Help");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu_), L"&File");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(editMenu_), L"&Edit");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(pageMenu_), L"&Page");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(toolsMenu_), L"&Tools");
+    AppendMenuW(menu_, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
 }
 
 void MainForm::Impl::BuildAccelerators() {
@@ -847,6 +849,9 @@ void MainForm::Impl::Command(UINT id) {
         break;
     case kPreview:
         PreviewPage();
+        break;
+    case kAccessibility:
+        AccessibilityCommand();
         break;
     default:
         surface_->Command(id);

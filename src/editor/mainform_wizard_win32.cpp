@@ -5,6 +5,7 @@
 #include "base/path.h"
 #include "base/stream.h"
 #include "burn/burn.h"
+#include "editor/a11y_check_win32.h"
 #include "editor/dialogs/dialogs.h"
 #include "editor/page_thumbnail_win32.h"
 #include "editor/publishdlg/publish_dialog.h"
@@ -30,7 +31,25 @@ void MainForm::Impl::PublishCommand() {
     hooks.editFileInformation = [launcher = hooks.launcher](void* owner) {
         return dialogs::EditFileInformation(static_cast<HWND>(owner), launcher);
     };
+    hooks.accessibilityWarnings = CheckAccessibility().WarningCount();
+    // Over the publish dialog the check only shows: the editor behind it
+    // takes no selection until publishing is done.
+    hooks.showAccessibility = [this](void* owner) {
+        RunAccessibilityCheck(static_cast<HWND>(owner), CheckAccessibility(), nullptr);
+    };
     ShowPublishDialog(frame_, hooks);
+}
+
+AccessibilityReport MainForm::Impl::CheckAccessibility() {
+    HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    AccessibilityReport report = CheckProjectAccessibility(ReferencePages(), win::UI());
+    SetCursor(old);
+    return report;
+}
+
+void MainForm::Impl::AccessibilityCommand() {
+    RunAccessibilityCheck(frame_, CheckAccessibility(),
+                          [this](int page, const ObjectPlace& place) { SelectPlace(page, place); });
 }
 
 void MainForm::Impl::WizardCommand() {

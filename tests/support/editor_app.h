@@ -149,8 +149,7 @@ protected:
             for (int i = 0; i < GetMenuItemCount(menu) && found < 0; ++i) {
                 wchar_t text[256] = {};
                 GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-                std::string caption = win::Narrow(text);
-                if (caption.substr(0, caption.find('\t')) == *it)
+                if (MenuText(text) == *it)
                     found = i;
             }
             if (found < 0) {
@@ -173,6 +172,19 @@ protected:
         return false;
     }
 
+    // A menu item's text as shown, without its shortcut and with the
+    // access key's mark taken out ("&&" shows one "&").
+    static std::string MenuText(const wchar_t* text) {
+        std::string caption = win::Narrow(text), out;
+        caption = caption.substr(0, caption.find('\t'));
+        for (size_t i = 0; i < caption.size(); ++i) {
+            if (caption[i] == '&' && i + 1 < caption.size())
+                ++i;
+            out += caption[i];
+        }
+        return out;
+    }
+
     // A key pressed and released at the focus (the main window when nothing
     // has it) with the modifiers of mods (KeyMod) held and no others.
     void Key(WPARAM vk, unsigned mods = 0) {
@@ -187,10 +199,12 @@ protected:
         const bool alt = (mods & kAlt) != 0;
         hold((mods & kCtrl) != 0, (mods & kShift) != 0, alt);
         HWND target = GetFocus() ? GetFocus() : Window();
-        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1);
+        // With Alt held the key's context bit is set, as the keyboard sets it.
+        const LPARAM context = alt ? 0x20000000 : 0;
+        PostMessageW(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 1 | context);
         Pump(30);
         hold(false, false, false);
-        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001);
+        PostMessageW(target, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0xC0000001 | context);
         Pump(50);
     }
 

@@ -33,6 +33,11 @@ struct PublishHooks {
     // The file information dialog; true when it applied changes. Empty
     // while that dialog is not in the build.
     std::function<bool(void* owner)> editFileInformation;
+    // The accessibility check's warnings in the project; below zero the
+    // dialog leaves its line out.
+    int accessibilityWarnings = -1;
+    // Opens the accessibility check window over owner.
+    std::function<void(void* owner)> showAccessibility;
 };
 
 #ifdef _WIN32

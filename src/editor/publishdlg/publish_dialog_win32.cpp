@@ -3,6 +3,7 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/stream.h"
+#include "editor/a11y_report.h"
 #include "editor/session.h"
 #include "gfx/codecs.h"
 #include "pe/icons.h"
@@ -36,6 +37,8 @@ enum : int {
     kIdTargetDisc,
     kIdTargetFolder,
     kIdTargetFile,
+    kIdAccessibility,
+    kIdCheckAccessibility,
 };
 
 // Publishing's dialogs and actions through the editor's interaction module.
@@ -219,6 +222,14 @@ private:
         HWND folder = Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, kIdTargetFolder);
         HWND single = Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, kIdTargetFile);
         CheckRadioButton(hwnd_, kIdTargetDisc, kIdTargetFile, kIdTargetDisc);
+        // The accessibility check's count, with the way to its list.
+        HWND a11yCount = nullptr, a11yCheck = nullptr;
+        if (hooks_.accessibilityWarnings >= 0) {
+            a11yCount = Add(L"STATIC", WarningCountText(hooks_.accessibilityWarnings),
+                            SS_LEFT | SS_NOPREFIX, kIdAccessibility);
+            a11yCheck = Add(L"BUTTON", "Check...", WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON,
+                            kIdCheckAccessibility);
+        }
         HWND ok = Add(L"BUTTON", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, IDOK);
         HWND cancel = Add(L"BUTTON", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, IDCANCEL);
         // The texts and icons go in before the layout measures them.
@@ -235,10 +246,12 @@ private:
                                  lay::Item(cdLabel).GrowX(), lay::Item(changeCD).AlignY(A::Start)},
                                 8);
         lay::Item targets = lay::Column({disc, folder, single}, 3);
-        lay::Item root =
-            lay::Column({lay::Group(infoBox, info).MinDlu(260, 0), lay::Group(cdBox, cd),
-                         lay::Group(targetBox, targets), lay::Buttons({ok, cancel})},
-                        6);
+        std::vector<lay::Item> parts{lay::Group(infoBox, info).MinDlu(260, 0),
+                                     lay::Group(cdBox, cd), lay::Group(targetBox, targets)};
+        if (a11yCount)
+            parts.push_back(lay::Row({lay::Item(a11yCount).GrowX(), a11yCheck}, 8));
+        parts.push_back(lay::Buttons({ok, cancel}));
+        lay::Item root = lay::Column(std::move(parts), 6);
         lay::Options options;
         options.changed = [this](const lay::Metrics& m) { FollowDpi(m); };
         iconDpi_ = lay::MetricsOf(hwnd_).dpi;
@@ -324,6 +337,10 @@ private:
             }
             break;
         }
+        case kIdCheckAccessibility:
+            if (hooks_.showAccessibility)
+                hooks_.showAccessibility(hwnd_);
+            break;
         case IDOK:
             Publish();
             break;
