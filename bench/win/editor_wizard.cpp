@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <chrono>
@@ -116,7 +118,10 @@ void FileMenu(HWND frame, const std::string& item) {
         wchar_t text[256] = {};
         GetMenuStringW(file, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
         std::string caption = orv::Narrow(text);
-        if (caption.substr(0, caption.find('\t')) == item) {
+        caption = caption.substr(0, caption.find('\t'));
+        // The access key's mark is not part of what the item says.
+        caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+        if (caption == item) {
             SendMessageW(frame, WM_COMMAND, GetMenuItemID(file, i), 0);
             return;
         }
