@@ -447,6 +447,49 @@ int UseSystemTextColors(TAuObject& root, uint32_t systemText, uint32_t systemWin
     return changed;
 }
 
+namespace {
+
+// The lower-case key a caption marks with "&", or 0.
+char MarkedKey(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i)
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        }
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string> WithAccessKeys(const std::vector<std::string>& captions) {
+    std::vector<std::string> out = captions;
+    std::string used;
+    for (const std::string& c : captions)
+        if (char k = MarkedKey(c))
+            used += k;
+    for (std::string& c : out) {
+        if (c == "-" || MarkedKey(c))
+            continue;
+        for (size_t i = 0; i < c.size(); ++i) {
+            const auto ch = static_cast<unsigned char>(c[i]);
+            if (c[i] == '&') { // a plain "&", written "&&"
+                ++i;
+                continue;
+            }
+            const char k = static_cast<char>(std::tolower(ch));
+            if (ch < 0x80 && std::isalnum(ch) && used.find(k) == std::string::npos) {
+                used += k;
+                c.insert(i, 1, '&');
+                break;
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<AccessibilityWarning> CheckAccessibility(const TAuObject& root) {
     std::vector<AccessibilityWarning> out;
     for (const TAuObject* o : AccessibleOrder(root)) {

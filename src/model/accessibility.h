@@ -80,6 +80,12 @@ bool TextColors(const TAuObject& object, uint32_t& text, uint32_t& back);
 // objects changed.
 int UseSystemTextColors(TAuObject& root, uint32_t systemText, uint32_t systemWindow);
 
+// Menu captions of one menu with an access key each: a caption that has
+// none ("&" before a letter; "&&" is a plain "&") gets one before its first
+// letter or digit that no other caption of the menu uses for its key.
+// Separators ("-") and captions without a free letter stay as they are.
+std::vector<std::string> WithAccessKeys(const std::vector<std::string>& captions);
+
 // One finding of the accessibility check.
 struct AccessibilityWarning {
     const TAuObject* object = nullptr;

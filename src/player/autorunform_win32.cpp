@@ -373,19 +373,28 @@ namespace {
 HMENU MakeMenu(const std::vector<model::TMenuItem>& items, bool bar,
                std::map<UINT, const model::TMenuItem*>& commands, UINT& next) {
     HMENU m = bar ? CreateMenu() : CreatePopupMenu();
+    // Every item can be reached from the keyboard: captions the author gave
+    // no access key get one.
+    std::vector<std::string> captions;
+    for (const model::TMenuItem& item : items)
+        if (item.Visible)
+            captions.push_back(item.Caption);
+    captions = model::WithAccessKeys(captions);
+    size_t shown = 0;
     for (const model::TMenuItem& item : items) {
         if (!item.Visible)
             continue;
+        const std::wstring caption = win::Widen(captions[shown++]);
         UINT flags = MF_STRING | (item.Enabled ? 0 : MF_GRAYED) | (item.Checked ? MF_CHECKED : 0);
         if (item.Caption == "-") {
             AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
         } else if (!item.Items.empty()) {
             AppendMenuW(m, flags | MF_POPUP,
                         reinterpret_cast<UINT_PTR>(MakeMenu(item.Items, false, commands, next)),
-                        win::Widen(item.Caption).c_str());
+                        caption.c_str());
         } else {
             commands[next] = &item;
-            AppendMenuW(m, flags, next++, win::Widen(item.Caption).c_str());
+            AppendMenuW(m, flags, next++, caption.c_str());
         }
     }
     return m;

@@ -159,5 +159,13 @@ TEST(UseSystemTextColors, OnlyFaintTextTakesTheSystemColourThatStandsOut) {
     EXPECT_TRUE(CheckAccessibility(root).empty());
 }
 
+TEST(WithAccessKeys, EachCaptionGetsAFreeLetterAndMarkedOnesKeepTheirs) {
+    const std::vector<std::string> in{"File", "&Edit", "Fonts", "-", "Help && Support",
+                                      "Exit", "???"};
+    const std::vector<std::string> want{"&File", "&Edit", "F&onts", "-", "&Help && Support",
+                                        "E&xit", "???"};
+    EXPECT_EQ(WithAccessKeys(in), want);
+}
+
 } // namespace
 } // namespace orv::model
