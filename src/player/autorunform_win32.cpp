@@ -896,6 +896,8 @@ LRESULT TAutoRunForm::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     case kPressObject: {
+        if (!page_ || !page_->Root)
+            return 0;
         auto all = AccessibleChildren(*page_->Root);
         const size_t id = static_cast<size_t>(wp);
         if (id >= 1 && id <= all.size())
