@@ -46,8 +46,8 @@ struct Window {
     }
     IAccessible* Accessible() {
         IAccessible* acc = nullptr;
-        AccessibleObjectFromWindow(form.Handle(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                   reinterpret_cast<void**>(&acc));
+        AccessibleObjectFromWindow(form.Handle(), static_cast<DWORD>(OBJID_CLIENT),
+                                   __uuidof(IAccessible), reinterpret_cast<void**>(&acc));
         return acc;
     }
 };

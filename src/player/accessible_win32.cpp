@@ -99,7 +99,7 @@ struct PageAccessibility::Client : public IAccessible {
         if (!out)
             return E_POINTER;
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-            IsEqualIID(riid, IID_IAccessible)) {
+            IsEqualIID(riid, __uuidof(IAccessible))) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -467,7 +467,7 @@ LRESULT PageAccessibility::Answer(WPARAM wp, LPARAM lp) {
         return 0;
     if (!client_)
         client_ = new Client(host_);
-    return LresultFromObject(IID_IAccessible, wp, static_cast<IAccessible*>(client_));
+    return LresultFromObject(__uuidof(IAccessible), wp, static_cast<IAccessible*>(client_));
 }
 
 void PageAccessibility::Notify(DWORD event, const TAuObject* object) {

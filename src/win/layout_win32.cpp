@@ -528,11 +528,13 @@ struct State {
 
 LRESULT CALLBACK LayoutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id, DWORD_PTR data);
 
+// The state is kept as a window property as well, for finding it again
+// (not every import library of the common controls has
+// GetWindowSubclass).
+constexpr wchar_t kStateProperty[] = L"OrvexaLayout";
+
 State* StateOf(HWND window) {
-    DWORD_PTR data = 0;
-    if (GetWindowSubclass(window, LayoutProc, kSubclassId, &data))
-        return reinterpret_cast<State*>(data);
-    return nullptr;
+    return static_cast<State*>(GetPropW(window, kStateProperty));
 }
 
 State& Ensure(HWND window) {
@@ -543,6 +545,7 @@ State& Ensure(HWND window) {
     s->font = MakeDialogFont(s->metrics.dpi);
     s->metrics = FontMetrics(s->font, s->metrics.dpi);
     SetWindowSubclass(window, LayoutProc, kSubclassId, reinterpret_cast<DWORD_PTR>(s));
+    SetPropW(window, kStateProperty, s);
     return *s;
 }
 
@@ -703,6 +706,7 @@ LRESULT CALLBACK LayoutProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
         return 0;
     case WM_NCDESTROY: {
         RemoveWindowSubclass(hwnd, LayoutProc, kSubclassId);
+        RemovePropW(hwnd, kStateProperty);
         LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
         if (s->font)
             DeleteObject(s->font);

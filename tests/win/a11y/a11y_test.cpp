@@ -190,8 +190,8 @@ TEST(Accessibility, ScreenReaderMeetsEveryObjectPressesItAndFollowsTheKeyboard) 
     EXPECT_NE(hook, nullptr);
 
     IAccessible* acc = nullptr;
-    ASSERT_EQ(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                         reinterpret_cast<void**>(&acc)),
+    ASSERT_EQ(AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT),
+                                         __uuidof(IAccessible), reinterpret_cast<void**>(&acc)),
               S_OK);
     ASSERT_NE(acc, nullptr);
 
