@@ -88,12 +88,17 @@ BENCHMARK(BM_AccessibleTreeOf200Objects)->Unit(benchmark::kMillisecond);
 void BM_HitTestOn200Objects(benchmark::State& state) {
     Window w;
     IAccessible* acc = w.Accessible();
-    POINT p{5 + 19 * 48 + 20, 5 + 9 * 38 + 15}; // the last object
+    // The first object: the hit test looks from the top of the order down,
+    // so this is its longest search.
+    POINT p{5 + 20, 5 + 15};
     ClientToScreen(w.form.Handle(), &p);
     for (auto _ : state) {
         VARIANT hit;
         acc->accHitTest(p.x, p.y, &hit);
-        benchmark::DoNotOptimize(hit.lVal);
+        if (hit.vt != VT_I4 || hit.lVal != 1) {
+            state.SkipWithError("the hit test did not find the first object");
+            break;
+        }
     }
     acc->Release();
 }
