@@ -30,18 +30,8 @@ public:
         : report_(report), goTo_(goTo) {}
 
     void Run(HWND owner) {
-        static bool registered = false;
         HINSTANCE inst = GetModuleHandleW(nullptr);
-        if (!registered) {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = inst;
-            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-            wc.lpszClassName = kClass;
-            RegisterClassW(&wc);
-            registered = true;
-        }
+        win::layout::RegisterDialogClass(kClass, Proc);
         hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,
                                 win::Widen(kAccessibilityCaption).c_str(),
                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 0, 0,

@@ -26,15 +26,7 @@ using win::layout::MakeChild;
 // over owner and modal over it until it is destroyed.
 void RunModal(const wchar_t* cls, WNDPROC proc, const std::wstring& caption, HWND owner,
               void* state) {
-    WNDCLASSW wc{};
-    if (!GetClassInfoW(GetModuleHandleW(nullptr), cls, &wc)) {
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = cls;
-        RegisterClassW(&wc);
-    }
+    win::layout::RegisterDialogClass(cls, proc);
     HWND dlg = CreateWindowExW(WS_EX_DLGMODALFRAME, cls, caption.c_str(),
                                WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 0, 0, owner, nullptr,
                                GetModuleHandleW(nullptr), state);

@@ -108,17 +108,7 @@ bool Interaction::InputText(const std::string& caption, const std::string& promp
         value = *a;
         return true;
     }
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = InputProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = L"OrvexaInputBox";
-        RegisterClassW(&wc);
-        registered = true;
-    }
+    layout::RegisterDialogClass(L"OrvexaInputBox", InputProc);
     InputState st{Widen(caption), Widen(prompt), Widen(value), password};
     HWND owner = OwnerWindow(owner_);
     // Laid out to its contents when it is made.

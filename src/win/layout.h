@@ -42,6 +42,10 @@ HFONT MakeDialogFont(int dpi);
 // The measures of font at dpi.
 Metrics FontMetrics(HFONT font, int dpi);
 
+// Registers the window class of a dialog (arrow cursor, the dialog's face
+// colour) once; later calls for the same class do nothing.
+void RegisterDialogClass(const wchar_t* cls, WNDPROC proc);
+
 // Makes a child window of parent at no size (the layout places it) in the
 // font the layout gave parent (see Prepare), with WS_CHILD | WS_VISIBLE
 // added to style.

@@ -11,24 +11,11 @@ namespace orv::editor::actions {
 namespace {
 constexpr const wchar_t* kClass = L"OrvexaEditorDialog";
 
-void Register() {
-    static bool done = false;
-    if (done)
-        return;
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kClass;
-    RegisterClassW(&wc);
-    done = true;
-}
 } // namespace
 
 Form::Form(const std::string& caption, int width, int height, bool resizable)
     : resizable_(resizable) {
-    Register();
+    win::layout::RegisterDialogClass(kClass, DefWindowProcW);
     DWORD style =
         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | (resizable ? WS_THICKFRAME : 0);
     RECT r{0, 0, width, height};

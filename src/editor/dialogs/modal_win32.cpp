@@ -10,17 +10,7 @@ constexpr const wchar_t* kClass = L"OrvexaSmallEditor";
 }
 
 Modal::Modal(const std::string& caption, bool resizable) {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kClass;
-        RegisterClassW(&wc);
-        registered = true;
-    }
+    win::layout::RegisterDialogClass(kClass, Proc);
     // Sized by the layout once its users have described it.
     hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME, kClass, win::Widen(caption).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | (resizable ? WS_THICKFRAME : 0), 0,

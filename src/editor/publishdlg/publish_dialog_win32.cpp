@@ -152,18 +152,8 @@ public:
     }
 
     int Run(HWND owner) {
-        static bool registered = false;
         HINSTANCE inst = GetModuleHandleW(nullptr);
-        if (!registered) {
-            WNDCLASSW wc{};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = inst;
-            wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-            wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-            wc.lpszClassName = kClass;
-            RegisterClassW(&wc);
-            registered = true;
-        }
+        win::layout::RegisterDialogClass(kClass, Proc);
         // The layout sizes the window to its contents and centres it.
         DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
         hwnd_ = CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kClass,

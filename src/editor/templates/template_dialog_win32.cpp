@@ -70,7 +70,7 @@ public:
     }
 
     std::string Run(HWND owner, int firstGroup) {
-        Register();
+        win::layout::RegisterDialogClass(kClass, Proc);
         if (!Create(owner))
             return {};
         groups_ = TemplateGroups(root_);
@@ -101,18 +101,6 @@ public:
     }
 
 private:
-    static void Register() {
-        WNDCLASSW wc{};
-        if (GetClassInfoW(GetModuleHandleW(nullptr), kClass, &wc))
-            return;
-        wc.lpfnWndProc = Proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kClass;
-        RegisterClassW(&wc);
-    }
-
     HWND Add(const wchar_t* cls, const std::string& text, DWORD style, int id, DWORD exStyle = 0) {
         return win::layout::MakeChild(hwnd_, cls, text, style, exStyle, id);
     }

@@ -74,18 +74,6 @@ const char* const kTexts[kPageCount] = {
     "OnExit list.",
     "Press Finish to create the project. You can change everything later in the editor."};
 
-void RegisterOnce(const wchar_t* cls, WNDPROC proc) {
-    WNDCLASSW wc{};
-    if (GetClassInfoW(GetModuleHandleW(nullptr), cls, &wc))
-        return;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    wc.lpszClassName = cls;
-    RegisterClassW(&wc);
-}
-
 // The modal loop shared by both windows: owner disabled while it runs.
 void RunModal(HWND owner, HWND hwnd, const bool& done) {
     win::RunModalLoop(
@@ -135,7 +123,7 @@ public:
     }
 
     bool Run(HWND owner, const std::string& proposedFolder, WizardResult& answers) {
-        RegisterOnce(kWizardClass, Proc);
+        win::layout::RegisterDialogClass(kWizardClass, Proc);
         hwnd_ = CreateModalWindow(kWizardClass, kWizardCaption, owner, this);
         if (!hwnd_)
             return false;
@@ -454,7 +442,7 @@ bool RunProjectWizard(HWND owner, const std::string& proposedFolder,
 }
 
 bool ShowConfirmation(HWND owner, const std::string& caption, const std::string& text) {
-    RegisterOnce(kConfirmClass, ConfirmProc);
+    win::layout::RegisterDialogClass(kConfirmClass, ConfirmProc);
     ConfirmState st;
     HWND hwnd = CreateModalWindow(kConfirmClass, caption, owner, &st);
     if (!hwnd)
