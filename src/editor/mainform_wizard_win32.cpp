@@ -21,6 +21,7 @@ void MainForm::Impl::PublishCommand() {
     PublishHooks hooks;
     hooks.launcher = {ep_.folder, env_.programPath, env_.ownVersion, ep_.project.CDLabel};
     hooks.save = [this] { return Save(); };
+    hooks.settingsFile = SettingsPath();
     hooks.setCDLabel = [this](const std::string& label) {
         ep_.project.CDLabel = label;
         SetProjectModified();

@@ -24,6 +24,7 @@ EditorSettings ReadEditorSettings(const IniFile& ini) {
     s.hasBackgroundColor = ini.HasKey("SETTINGS", "BACKGROUNDCOLOR");
     s.backgroundColor = ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", 0);
     s.version = ini.ReadString("SYSTEM", "Version", "");
+    s.signCertificate = ini.ReadString("PUBLISH", "SignCertificate", "");
     return s;
 }
 
@@ -40,6 +41,14 @@ bool SaveRecentProjects(const std::string& path, const EditorSettings& settings)
     if (!settings.fileRead || !ini.Load(path))
         return false;
     WriteRecentProjects(ini, settings);
+    return ini.Save(path);
+}
+
+bool SaveSignCertificate(const std::string& path, const std::string& certificate) {
+    IniFile ini;
+    if (!ini.Load(path))
+        return false;
+    ini.WriteString("PUBLISH", "SignCertificate", certificate);
     return ini.Save(path);
 }
 

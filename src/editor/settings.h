@@ -1,5 +1,6 @@
 // The editor's settings file Orvexa.ini: the start folder, the list of
-// recently used projects and the grid and background settings. Start-up
+// recently used projects, the grid and background settings and the
+// certificate file last used for signing. Start-up
 // reads it to find the project folder; the editor window reads and writes
 // the rest.
 #pragma once
@@ -24,6 +25,9 @@ struct EditorSettings {
     bool hasBackgroundColor = false;
     int32_t backgroundColor = 0;
     std::string version;
+    // The PFX file the publish dialog signed with last (PUBLISH/SignCertificate;
+    // its password is never stored).
+    std::string signCertificate;
     // The settings file was read (or is missing); false when it exists but
     // could not be read, so that it is left as it is.
     bool fileRead = true;
@@ -47,6 +51,10 @@ bool SaveRecentProjects(const std::string& path, const EditorSettings& settings)
 // Writes the five SETTINGS keys together (booleans as "1" and "0"); the
 // background colour is written as held.
 void WriteGridSettings(IniFile& ini, const EditorSettings& settings);
+
+// Writes PUBLISH/SignCertificate into the file at path, keeping everything
+// else in it; a file that exists but cannot be read is not written (false).
+bool SaveSignCertificate(const std::string& path, const std::string& certificate);
 
 // Puts {name, folder} at the head of the recent list. An entry of the same
 // folder (letter case ignored) is moved to the front instead of being

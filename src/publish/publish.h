@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/report.h"
+#include "sign/sign.h"
 
 #include <cstdint>
 #include <string>
@@ -87,18 +88,46 @@ bool UpdateLauncherInformation(const LauncherContext& ctx, const std::string& ic
 // True when it was replaced.
 bool ChooseCDIcon(const LauncherContext& ctx, PublishUi& ui);
 
+// What published programs are signed with: the signer read from its PFX
+// file and the signature's options. Without an identity nothing is signed.
+struct Signing {
+    const sign::Identity* identity = nullptr;
+    sign::SignOptions options;
+};
+
+// The warning for a published program whose signature no longer matches
+// its bytes (its file information was patched after signing, say).
+std::string StaleSignatureText(const std::string& file);
+
+// Checks the signature of file (when it exists) and, when it was signed but
+// its bytes changed since, shows StaleSignatureText with a warning icon and
+// buttons. Returns the answer, or answer::kOk when there is nothing to say.
+int WarnOfStaleSignature(const std::string& file, Reporter& reporter, const std::string& caption,
+                         uint32_t buttons);
+
+// Signs file with signing's identity, replacing any signature it has;
+// reports a failure (false then). Without an identity it does nothing.
+bool SignPublishedFile(const std::string& file, const Signing& signing, Reporter& reporter);
+
+// Overwrites a secret's characters before it is let go.
+void WipeSecret(std::string& secret);
+
 // Builds the single-file executable: picks the target, refuses one inside
-// the project folder, saves the project, builds, and offers to launch it.
-bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui);
+// the project folder, saves the project, builds (and signs the result when
+// signing has an identity), and offers to launch it.
+bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui, const Signing& signing = {});
 
 // The building step alone (the command-line publisher calls it): the
 // project folder's launcher, the packed folder without the top-level
 // launcher, the int32 offset of the packed folder; the recorded file name
-// is blanked. Written to a temporary file beside target that replaces
-// target only when complete; a failure leaves no partial output. A result
-// larger than maxSize is refused.
+// is blanked. A signature the launcher carries is left out: it would not
+// match the new file. With an identity in signing the finished file is
+// signed. Written to a temporary file beside target that replaces target
+// only when complete; a failure leaves no partial output. A result larger
+// than maxSize (before signing) is refused.
 bool BuildSingleFileTo(const std::string& projectFolder, const std::string& target,
-                       Reporter& reporter, int64_t maxSize = kMaxSingleFileSize);
+                       Reporter& reporter, int64_t maxSize = kMaxSingleFileSize,
+                       const Signing& signing = {});
 
 // True when path lies in folder or below it (letter case ignored).
 bool IsInsideFolder(const std::string& folder, const std::string& path);

@@ -3,8 +3,13 @@
 #include "base/path.h"
 #include "base/stream.h"
 #include "pe/pe_error.h"
+#include "pe/pe_image.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace orv::publish {
 
@@ -43,10 +48,36 @@ private:
     bool overflow_ = false;
 };
 
+// Reads the launcher's first bytes into head and returns how many of its
+// bytes go into the single file. A signed launcher ends with its certificate
+// table: that is left out and its entry in the headers (the security
+// directory) cleared in head, since the signature could not match the new
+// file.
+int64_t LauncherPart(FileStream& in, std::vector<uint8_t>& head) {
+    int64_t size = in.Size();
+    head.resize(static_cast<size_t>(std::min<int64_t>(size, 4096)));
+    in.ReadExact(head.data(), head.size());
+    std::optional<sign::CertificateTable> table =
+        sign::FindCertificateTable(head.data(), head.size(), size);
+    if (!table)
+        return size;
+    // The table was found through these headers, so they are in head.
+    uint64_t optional = uint64_t{pe::GetU32(&head[60])} + 24;
+    bool is64 = optional + 2 <= head.size() && pe::GetU16(&head[optional]) == pe::kPe32PlusMagic;
+    uint64_t entry = optional + (is64 ? 112 : 96) + 8 * 4;
+    if (entry + 8 <= head.size()) {
+        pe::PutU32(&head[entry], 0);
+        pe::PutU32(&head[entry + 4], 0);
+    }
+    if (static_cast<int64_t>(head.size()) > table->offset)
+        head.resize(static_cast<size_t>(table->offset));
+    return table->offset;
+}
+
 } // namespace
 
 bool BuildSingleFileTo(const std::string& projectFolder, const std::string& target,
-                       Reporter& reporter, int64_t maxSize) {
+                       Reporter& reporter, int64_t maxSize, const Signing& signing) {
     std::string part = target + ".tmp";
     std::string launcher = fsys::Join(projectFolder, kLauncherFile);
     auto fail = [&](int code) {
@@ -62,13 +93,15 @@ bool BuildSingleFileTo(const std::string& projectFolder, const std::string& targ
         if (!in.Open(launcher, FileStream::Mode::Read) || !out.Open(part, FileStream::Mode::Create))
             return fail(kCodeSingleFile);
         try {
-            int64_t size = in.Size();
+            std::vector<uint8_t> head;
+            int64_t size = LauncherPart(in, head);
             if (size > maxSize) {
                 out.Close();
                 reporter.ShowErrorText(kTooLargeText);
                 return fail(0);
             }
-            out.CopyFrom(in, size);
+            out.WriteExact(head.data(), head.size());
+            out.CopyFrom(in, size - static_cast<int64_t>(head.size()));
         } catch (const StreamError&) {
             out.Close();
             return fail(kCodeSingleFile);
@@ -105,12 +138,15 @@ bool BuildSingleFileTo(const std::string& projectFolder, const std::string& targ
         reporter.ShowErrorText(e.what());
         return fail(0);
     }
+    // Signed last: the certificate table must end the finished file.
+    if (!SignPublishedFile(part, signing, reporter))
+        return fail(0);
     if (!fsys::MoveReplace(part, target))
         return fail(kCodeSingleFile);
     return true;
 }
 
-bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui) {
+bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui, const Signing& signing) {
     Reporter& reporter = ui.Messages();
     std::string target;
     if (!ui.PickSaveFile("EXE Files (*.exe)|*.exe", "exe", target) || target.empty())
@@ -125,7 +161,7 @@ bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui) {
     if (!ui.SaveProject())
         return false;
     ui.SetBusy(true);
-    bool ok = BuildSingleFileTo(ctx.projectFolder, target, reporter);
+    bool ok = BuildSingleFileTo(ctx.projectFolder, target, reporter, kMaxSingleFileSize, signing);
     ui.SetBusy(false);
     if (!ok)
         return false;

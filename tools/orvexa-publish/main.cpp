@@ -3,6 +3,7 @@
 //   orvexa-publish FOLDER [--launcher ORVEXA_EXE] [--label TEXT]
 //                         [--file-info DESCRIPTION COMPANY COPYRIGHT]
 //                         [--icon FILE.ico] [--single-file OUT.exe] [--iso OUT.iso]
+//                         [--sign CERT.pfx [--sign-password-file FILE] [--timestamp URL]]
 //
 // --launcher refreshes the launcher files exactly as the editor's save does
 // (autorun.exe from the given program when its version differs, autorun.ico
@@ -13,8 +14,20 @@
 // (ISO 9660 with Joliet names), labelled with --label or the project's CD
 // label (the folder's name when there is no project file). Set
 // SOURCE_DATE_EPOCH to give every time stamp of the image that moment, so
-// that the same folder gives the same image. Steps run in this order; the first failure stops
-// with exit code 1, a wrong command line exits with 2.
+// that the same folder gives the same image.
+//
+// --sign signs what is published with the certificate and key of a PFX
+// file: the single file when --single-file is given, and the project
+// folder's autorun.exe unless a single file is the only output (before the
+// disc image is written). The password is the first line of
+// --sign-password-file, or of standard input without it; never an
+// argument, so that it shows in no process list. --timestamp has the
+// signature time-stamped by that server. The PFX is read and checked
+// before any step, so a refused one changes nothing. A launcher whose
+// signature no longer matches its bytes is reported as a warning.
+//
+// Steps run in this order; the first failure stops with exit code 1, a
+// wrong command line exits with 2.
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -37,7 +50,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvexa-publish FOLDER [--launcher ORVEXA_EXE] [--label TEXT]\n"
     "                      [--file-info DESCRIPTION COMPANY COPYRIGHT] [--icon FILE.ico]\n"
-    "                      [--single-file OUT.exe] [--iso OUT.iso]\n";
+    "                      [--single-file OUT.exe] [--iso OUT.iso]\n"
+    "                      [--sign CERT.pfx [--sign-password-file FILE] [--timestamp URL]]\n";
 
 struct Options {
     std::string folder;
@@ -48,6 +62,11 @@ struct Options {
     std::string icon;
     std::string singleFile;
     std::string iso;
+    // Signing: the PFX file, where its password is read from (standard
+    // input when empty) and the time-stamp server.
+    std::string signCertificate;
+    std::string signPasswordFile;
+    std::string timestampUrl;
 };
 
 int Usage(const std::string& problem) {
@@ -109,6 +128,15 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
             o.description = args[++i];
             o.company = args[++i];
             o.copyright = args[++i];
+        } else if (a == "--sign") {
+            if (!value(o.signCertificate))
+                return false;
+        } else if (a == "--sign-password-file") {
+            if (!value(o.signPasswordFile))
+                return false;
+        } else if (a == "--timestamp") {
+            if (!value(o.timestampUrl))
+                return false;
         } else if (a == "--help" || a == "-h") {
             problem = "help";
             return false;
@@ -126,11 +154,57 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
         problem = "no project folder given";
         return false;
     }
+    if (o.signCertificate.empty() && (!o.signPasswordFile.empty() || !o.timestampUrl.empty())) {
+        problem = "--sign-password-file and --timestamp need --sign";
+        return false;
+    }
     if (o.launcher.empty() && !o.fileInfo && o.icon.empty() && o.singleFile.empty() &&
-        o.iso.empty()) {
+        o.iso.empty() && o.signCertificate.empty()) {
         problem = "nothing to do";
         return false;
     }
+    return true;
+}
+
+// The first line of the stream without its line end; false when nothing
+// could be read at all.
+bool ReadFirstLine(std::FILE* f, std::string& line) {
+    line.clear();
+    int c = 0;
+    bool any = false;
+    while ((c = std::fgetc(f)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        line += static_cast<char>(c);
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return any;
+}
+
+// Reads the PFX of --sign with its password; the message of a refusal
+// otherwise.
+bool LoadSigner(const Options& o, orv::sign::IdentityPtr& identity, std::string& message) {
+    std::string password;
+    if (!o.signPasswordFile.empty()) {
+        std::FILE* f = std::fopen(o.signPasswordFile.c_str(), "rb");
+        if (!f) {
+            message = "The password file \"" + o.signPasswordFile + "\" cannot be read";
+            return false;
+        }
+        ReadFirstLine(f, password);
+        std::fclose(f);
+    } else {
+        ReadFirstLine(stdin, password);
+    }
+    orv::sign::PfxResult r = orv::sign::LoadPfx(o.signCertificate, password);
+    orv::publish::WipeSecret(password);
+    if (r.error != orv::sign::PfxError::None) {
+        message = r.message;
+        return false;
+    }
+    identity = std::move(r.identity);
     return true;
 }
 
@@ -205,6 +279,18 @@ int main(int argc, char** argv) {
     o.folder = Absolute(o.folder);
     if (!orv::fsys::DirectoryExists(o.folder))
         return Fail("Directory \"" + o.folder + "\" not found");
+
+    // Signing: the PFX is read before any step writes anything.
+    orv::sign::IdentityPtr signer;
+    orv::publish::Signing signing;
+    if (!o.signCertificate.empty()) {
+        std::string message;
+        if (!LoadSigner(o, signer, message))
+            return Fail(message);
+        signing.identity = signer.get();
+        signing.options.timestampUrl = o.timestampUrl;
+    }
+
     WarnMissingFiles(o.folder);
 
     orv::publish::LauncherContext ctx;
@@ -257,13 +343,28 @@ int main(int argc, char** argv) {
             return 1;
     }
 
+    // Signing the folder's launcher, unless only a single file is published
+    // (which carries its own signature). A launcher whose signature went
+    // stale is reported; with signing it is signed again here.
+    if (orv::fsys::FileExists(launcher))
+        orv::publish::WarnOfStaleSignature(launcher, reporter, "orvexa-publish: warning",
+                                           orv::mb::kOk);
+    if (signing.identity && (o.singleFile.empty() || !o.launcher.empty() || o.fileInfo ||
+                             !o.icon.empty() || !o.iso.empty())) {
+        if (!orv::fsys::FileExists(launcher))
+            return Fail("The project folder has no \"autorun.exe\" (give --launcher)");
+        if (!orv::publish::SignPublishedFile(launcher, signing, reporter))
+            return 1;
+    }
+
     if (!o.singleFile.empty()) {
         std::string target = Absolute(o.singleFile);
         if (orv::publish::IsInsideFolder(o.folder, target))
             return Fail("Selected folder can not be in the current project folder.");
         if (!orv::fsys::FileExists(launcher))
             return Fail("The project folder has no \"autorun.exe\" (give --launcher)");
-        if (!orv::publish::BuildSingleFileTo(o.folder, target, reporter))
+        if (!orv::publish::BuildSingleFileTo(o.folder, target, reporter,
+                                             orv::publish::kMaxSingleFileSize, signing))
             return 1;
         std::printf("%s\n", target.c_str());
     }

@@ -1,6 +1,6 @@
 // The publish dialog ("Publish Project"): the launcher's file information,
-// the CD icon and label, and the three targets (disc or ISO image, a
-// folder, a single executable).
+// the CD icon and label, the three targets (disc or ISO image, a folder, a
+// single executable) and the signing of the published program.
 #pragma once
 
 #include "publish/publish.h"
@@ -38,6 +38,9 @@ struct PublishHooks {
     int accessibilityWarnings = -1;
     // Opens the accessibility check window over owner.
     std::function<void(void* owner)> showAccessibility;
+    // The editor's settings file, where the certificate file chosen for
+    // signing is remembered; empty: nothing is remembered.
+    std::string settingsFile;
 };
 
 #ifdef _WIN32

@@ -5,6 +5,7 @@
 #include "base/stream.h"
 #include "editor/a11y_report.h"
 #include "editor/session.h"
+#include "editor/settings.h"
 #include "gfx/codecs.h"
 #include "pe/icons.h"
 #include "win/controls/surface.h"
@@ -39,7 +40,37 @@ enum : int {
     kIdTargetFile,
     kIdAccessibility,
     kIdCheckAccessibility,
+    kIdSign,
+    kIdCertificate,
+    kIdBrowseCertificate,
+    kIdPassword,
+    kIdTimestamp,
 };
+
+constexpr const char* kCertificateFilter = "Certificate Files (*.pfx;*.p12)|*.pfx;*.p12";
+
+// A window's text as UTF-8 (the encoding a PFX password is taken in), with
+// the wide copy wiped.
+std::string WindowTextUtf8(HWND window) {
+    int n = GetWindowTextLengthW(window);
+    std::wstring wide(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(window, wide.data(), n + 1);
+    std::string text;
+    if (n > 0) {
+        int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
+        text.resize(static_cast<size_t>(bytes));
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, text.data(), bytes, nullptr, nullptr);
+    }
+    SecureZeroMemory(wide.data(), wide.size() * sizeof(wchar_t));
+    return text;
+}
+
+std::string WindowText(HWND window) {
+    int n = GetWindowTextLengthW(window);
+    std::wstring wide(static_cast<size_t>(n) + 1, L'\0');
+    n = GetWindowTextW(window, wide.data(), n + 1);
+    return win::Narrow(wide.substr(0, static_cast<size_t>(n > 0 ? n : 0)));
+}
 
 // Publishing's dialogs and actions through the editor's interaction module.
 class DialogUi : public publish::PublishUi {
@@ -212,6 +243,26 @@ private:
         HWND folder = Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, kIdTargetFolder);
         HWND single = Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, kIdTargetFile);
         CheckRadioButton(hwnd_, kIdTargetDisc, kIdTargetFile, kIdTargetDisc);
+        // Signing: off until asked for; the certificate file last used is
+        // offered again, the password never.
+        HWND signBox = Add(L"BUTTON", "Sign the published program", BS_GROUPBOX);
+        HWND signCheck = Add(L"BUTTON", "Sign with a code-signing certificate",
+                             WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, kIdSign);
+        HWND certLabel = Add(L"STATIC", "Certificate (PFX) file:", SS_LEFT);
+        std::string remembered;
+        if (!hooks_.settingsFile.empty())
+            remembered = LoadEditorSettings(hooks_.settingsFile).signCertificate;
+        HWND cert = win::layout::MakeChild(hwnd_, L"EDIT", remembered, WS_TABSTOP | ES_AUTOHSCROLL,
+                                           WS_EX_CLIENTEDGE, kIdCertificate);
+        HWND browse = Add(L"BUTTON", "Browse...", WS_TABSTOP | BS_PUSHBUTTON, kIdBrowseCertificate);
+        HWND passwordLabel = Add(L"STATIC", "Password:", SS_LEFT);
+        HWND password =
+            win::layout::MakeChild(hwnd_, L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL | ES_PASSWORD,
+                                   WS_EX_CLIENTEDGE, kIdPassword);
+        HWND timestampLabel = Add(L"STATIC", "Time-stamp server (optional):", SS_LEFT);
+        HWND timestamp = win::layout::MakeChild(hwnd_, L"EDIT", "", WS_TABSTOP | ES_AUTOHSCROLL,
+                                                WS_EX_CLIENTEDGE, kIdTimestamp);
+        EnableSigningFields();
         // The accessibility check's count, with the way to its list.
         HWND a11yCount = nullptr, a11yCheck = nullptr;
         if (hooks_.accessibilityWarnings >= 0) {
@@ -236,8 +287,15 @@ private:
                                  lay::Item(cdLabel).GrowX(), lay::Item(changeCD).AlignY(A::Start)},
                                 8);
         lay::Item targets = lay::Column({disc, folder, single}, 3);
+        lay::Item signing = lay::Column(
+            {signCheck,
+             lay::Pairs({{certLabel, lay::Row({lay::Item(cert).Chars(30).GrowX(), browse})},
+                         {passwordLabel, lay::Item(password).Chars(20)},
+                         {timestampLabel, lay::Item(timestamp).Chars(30).GrowX()}})},
+            3);
         std::vector<lay::Item> parts{lay::Group(infoBox, info).MinDlu(260, 0),
-                                     lay::Group(cdBox, cd), lay::Group(targetBox, targets)};
+                                     lay::Group(cdBox, cd), lay::Group(targetBox, targets),
+                                     lay::Group(signBox, signing)};
         if (a11yCount)
             parts.push_back(lay::Row({lay::Item(a11yCount).GrowX(), a11yCheck}, 8));
         parts.push_back(lay::Buttons({ok, cancel}));
@@ -327,6 +385,17 @@ private:
             }
             break;
         }
+        case kIdSign:
+            EnableSigningFields();
+            break;
+        case kIdBrowseCertificate: {
+            std::string path = WindowText(GetDlgItem(hwnd_, kIdCertificate));
+            if (win::UI().PickFile(false, kCertificateFilter, "", path,
+                                   "Select Certificate File") &&
+                !path.empty())
+                SetDlgItemTextW(hwnd_, kIdCertificate, win::Widen(path).c_str());
+            break;
+        }
         case kIdCheckAccessibility:
             if (hooks_.showAccessibility)
                 hooks_.showAccessibility(hwnd_);
@@ -356,10 +425,56 @@ private:
         return 0;
     }
 
+    bool SigningOn() const { return IsDlgButtonChecked(hwnd_, kIdSign) == BST_CHECKED; }
+
+    // The certificate fields take input only while signing is on.
+    void EnableSigningFields() {
+        for (int id : {kIdCertificate, kIdBrowseCertificate, kIdPassword, kIdTimestamp})
+            EnableWindow(GetDlgItem(hwnd_, id), SigningOn());
+    }
+
+    // Reads the PFX file with the password typed, before anything is
+    // written. A refusal is shown with its reason and the password field
+    // takes the focus again. The password is wiped as soon as it was used.
+    bool LoadSigner(sign::IdentityPtr& identity) {
+        std::string file = WindowText(GetDlgItem(hwnd_, kIdCertificate));
+        HWND passwordEdit = GetDlgItem(hwnd_, kIdPassword);
+        std::string password = WindowTextUtf8(passwordEdit);
+        sign::PfxResult r = sign::LoadPfx(file, password);
+        publish::WipeSecret(password);
+        if (r.error != sign::PfxError::None) {
+            win::UI().ShowErrorText(r.message);
+            SetFocus(passwordEdit);
+            SendMessageW(passwordEdit, EM_SETSEL, 0, -1);
+            return false;
+        }
+        identity = std::move(r.identity);
+        if (!hooks_.settingsFile.empty())
+            SaveSignCertificate(hooks_.settingsFile, file);
+        return true;
+    }
+
     void Publish() {
+        sign::IdentityPtr identity;
+        publish::Signing signing;
+        if (SigningOn()) {
+            if (!LoadSigner(identity))
+                return;
+            signing.identity = identity.get();
+            signing.options.timestampUrl = WindowText(GetDlgItem(hwnd_, kIdTimestamp));
+        }
         if (!hooks_.save || !hooks_.save())
             return;
+        // A launcher whose signature went stale: with signing it is signed
+        // again below, so this only tells; without, the user may stop here.
+        if (publish::WarnOfStaleSignature(Launcher(), win::UI(), kPublishCaption,
+                                          SigningOn() ? mb::kOk : mb::kOkCancel) == answer::kCancel)
+            return;
         int target = Target();
+        // The disc and the folder carry the project folder's launcher:
+        // signed before it is copied or burnt.
+        if (target != 2 && !publish::SignPublishedFile(Launcher(), signing, win::UI()))
+            return;
         bool ok = false;
         if (target == 0) {
             if (!hooks_.burn)
@@ -369,7 +484,7 @@ private:
         } else if (target == 1) {
             ok = CopyToFolder();
         } else {
-            ok = publish::BuildSingleFile(hooks_.launcher, ui_);
+            ok = publish::BuildSingleFile(hooks_.launcher, ui_, signing);
         }
         if (ok) {
             result_ = target;

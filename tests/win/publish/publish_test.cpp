@@ -15,6 +15,8 @@
 #include "pe/pe_image.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
+#include "sign/sign.h"
+#include "support/editor_app.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -355,6 +357,116 @@ TEST(PublishUnderWindows, SingleFileMenuBuiltByThePublisherPlaysAndCleansUp) {
     EXPECT_EQ(messages.find("AutoRun CD Data file does not exist."), std::string::npos) << messages;
     // The folder it used is gone; the others are untouched.
     EXPECT_EQ(Folders(temp), (std::vector<std::string>{"Orvexa0", "Orvexa1", "Orvexa2"}));
+}
+
+// Closes a visible top-level window of process pid, as its close box does.
+BOOL CALLBACK CloseWindowOf(HWND w, LPARAM pid) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner == static_cast<DWORD>(pid) && IsWindowVisible(w))
+        PostMessageW(w, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
+// Plays a menu until its first page's snapshot is written into snapshots,
+// then closes its windows as a user would; returns its exit code (-1 when
+// no page showed within the time).
+int PlayFirstPage(const std::string& menu, const std::string& temp, const std::string& snapshots,
+                  const std::string& log) {
+    std::vector<std::pair<std::string, std::string>> env{{"TEMP", temp},
+                                                         {"TMP", temp},
+                                                         {"ORVEXA_MESSAGE_LOG", log},
+                                                         {"ORVEXA_SNAPSHOT_DIR", snapshots}};
+    for (const auto& [name, value] : env)
+        SetEnvironmentVariableW(Widen(name).c_str(), Widen(value).c_str());
+    std::wstring cmd = Widen(Quoted(menu));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    int result = -1;
+    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        bool shown = false;
+        for (int waited = 0; waited < 90000 && !shown; waited += 200) {
+            std::vector<std::string> files;
+            fsys::ListDir(snapshots, false, files);
+            shown = !files.empty();
+            if (!shown && WaitForSingleObject(pi.hProcess, 200) == WAIT_OBJECT_0)
+                break;
+        }
+        if (shown) {
+            Sleep(300);
+            EnumWindows(CloseWindowOf, static_cast<LPARAM>(pi.dwProcessId));
+        }
+        if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0 && shown) {
+            DWORD code = 0;
+            GetExitCodeProcess(pi.hProcess, &code);
+            result = static_cast<int>(code);
+        } else if (!shown || result < 0) {
+            TerminateProcess(pi.hProcess, 99);
+        }
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    for (const auto& [name, value] : env)
+        SetEnvironmentVariableW(Widen(name).c_str(), nullptr);
+    return result;
+}
+
+// A signed single-file menu built from this build's Orvexa.exe finds its
+// project in front of the signature and shows the same first page as the
+// same menu unsigned.
+TEST(PublishUnderWindows, SignedSingleFileMenuPlaysItsFirstPage) {
+    std::string orvexa = fsys::Join(ProgramFolder(), "Orvexa.exe");
+    std::string tool = fsys::Join(ProgramFolder(), "orvexa-publish.exe");
+    if (!fsys::FileExists(orvexa))
+        GTEST_SKIP() << "Orvexa.exe is not built beside the tests";
+    ASSERT_TRUE(fsys::FileExists(Data("pki\\signer.pfx")));
+
+    Scratch dir;
+    std::string project = dir / "project";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    test::WritePlacedProject(project, "Signed menu",
+                             {{model::TAuObjectKind::Panel, "Panel1", 40, 40, 120, 80}});
+    std::string password = dir / "password.txt";
+    {
+        FileStream f;
+        ASSERT_TRUE(f.Open(password, FileStream::Mode::Create));
+        f.WriteString("test-pass\r\n");
+    }
+    std::string plain = dir / "plain.exe", menu = dir / "menu.exe";
+    ASSERT_EQ(RunProgram(Quoted(tool) + " " + Quoted(project) + " --launcher " + Quoted(orvexa) +
+                         " --single-file " + Quoted(plain)),
+              0);
+    ASSERT_EQ(RunProgram(Quoted(tool) + " " + Quoted(project) + " --single-file " + Quoted(menu) +
+                         " --sign " + Quoted(Data("pki\\signer.pfx")) + " --sign-password-file " +
+                         Quoted(password)),
+              0);
+    EXPECT_EQ(sign::CheckSignature(menu), sign::SignatureState::Valid);
+    EXPECT_EQ(sign::CheckSignature(plain), sign::SignatureState::Unsigned);
+
+    std::string temp = dir / "temp";
+    ASSERT_TRUE(fsys::CreateDir(temp));
+    std::string pictures[2];
+    const std::string* menus[2] = {&plain, &menu};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(*menus[i]);
+        std::string shots = dir / ("shots" + std::to_string(i));
+        ASSERT_TRUE(fsys::CreateDir(shots));
+        std::string log = dir / ("messages" + std::to_string(i) + ".log");
+        EXPECT_EQ(PlayFirstPage(*menus[i], temp, shots, log), 0) << ReadAll(log);
+        EXPECT_EQ(ReadAll(log), "");
+        std::vector<std::string> files;
+        fsys::ListDir(shots, false, files);
+        ASSERT_FALSE(files.empty());
+        std::sort(files.begin(), files.end());
+        EXPECT_EQ(files.front(), "001-Home.png");
+        pictures[i] = ReadAll(fsys::Join(shots, files.front()));
+        // The unpacked folder is gone again.
+        EXPECT_EQ(Folders(temp), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(pictures[1].empty());
+    EXPECT_EQ(pictures[1], pictures[0]);
 }
 
 } // namespace
