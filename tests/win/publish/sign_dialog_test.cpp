@@ -71,6 +71,12 @@ protected:
     // chooses the single file and presses OK, then Cancel if it is still
     // open.
     Seen PublishSingleFile(const std::string& certificate, const std::string& password) {
+        return Publish(L"Single File Executable", true, certificate, password);
+    }
+
+    // The same with the target of that caption, signing turned on or off.
+    Seen Publish(const wchar_t* target, bool signing, const std::string& certificate,
+                 const std::string& password) {
         Seen seen;
         WindowWatch watch(L"Publish Project", [&](HWND dialog) {
             HWND check = WindowWatch::Control(dialog, L"Sign with a code-signing certificate");
@@ -81,12 +87,12 @@ protected:
             seen.passwordHidden = (GetWindowLongW(pass, GWL_STYLE) & ES_PASSWORD) != 0;
             seen.certificate = Text(cert);
             seen.password = Text(pass);
-            if (!seen.signChecked)
+            if (seen.signChecked != signing)
                 SendMessageW(check, BM_CLICK, 0, 0);
             if (!certificate.empty())
                 SetText(cert, certificate);
             SetText(pass, password);
-            SendMessageW(WindowWatch::Control(dialog, L"Single File Executable"), BM_CLICK, 0, 0);
+            SendMessageW(WindowWatch::Control(dialog, target), BM_CLICK, 0, 0);
             SendMessageW(WindowWatch::Control(dialog, L"OK"), BM_CLICK, 0, 0);
             seen.stillOpen = IsWindowVisible(dialog);
             if (seen.stillOpen)
@@ -168,6 +174,44 @@ TEST_F(PublishSigning, GoodCertificateSignsTheSingleFileAndIsRememberedWithoutIt
     std::string browse = "open\tCertificate Files (*.pfx;*.p12)|*.pfx;*.p12\t" +
                          Logged(Pki("signer.pfx")) + "\t\tSelect Certificate File\n";
     EXPECT_NE(messages.find(browse), std::string::npos) << messages;
+}
+
+// A launcher changed after it was signed (as the file information dialog
+// changes it) is named before publishing: without signing the user may stop
+// there; with signing it is signed again and publishing goes on.
+TEST_F(PublishSigning, LauncherChangedAfterSigningIsNamedAndSignedAgain) {
+    std::string first = outside_ / "first", third = outside_ / "third";
+    ASSERT_TRUE(fsys::CreateDir(first));
+    ASSERT_TRUE(fsys::CreateDir(third));
+    std::string launcher = project_ / "autorun.exe";
+    OpenEditor(project_.path(), first + "|Cancel|OK|" + third);
+
+    // Signed on its way to the first folder.
+    Publish(L"Hard Drive Folder", true, Pki("signer.pfx"), "test-pass");
+    ASSERT_EQ(sign::CheckSignature(launcher), sign::SignatureState::Valid) << Messages();
+    EXPECT_EQ(sign::CheckSignature(first + "\\autorun.exe"), sign::SignatureState::Valid);
+    std::string bytes = test::ReadFile(launcher);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
+    ASSERT_TRUE(test::WriteFile(launcher, bytes));
+    std::string warning = "message\tPublish Project\tThe signature of \"" + Logged(launcher) +
+                          "\" no longer matches its contents; sign it again or publish without "
+                          "signing.\tWarning,";
+
+    // Without signing: named, and Cancel stops before the folder is asked.
+    Seen unsigned_ = Publish(L"Hard Drive Folder", false, "", "");
+    EXPECT_TRUE(unsigned_.stillOpen);
+    EXPECT_EQ(sign::CheckSignature(launcher), sign::SignatureState::Mismatch);
+    std::string log = Messages();
+    EXPECT_NE(log.find(warning + "OKCancel\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find(warning), log.rfind(warning)) << log;
+
+    // With signing: named, OK, signed again and copied.
+    Seen signed_ = Publish(L"Hard Drive Folder", true, "", "test-pass");
+    EXPECT_FALSE(signed_.stillOpen);
+    log = Messages();
+    EXPECT_NE(log.find(warning + "OK\n"), std::string::npos) << log;
+    EXPECT_EQ(sign::CheckSignature(launcher), sign::SignatureState::Valid);
+    EXPECT_EQ(sign::CheckSignature(third + "\\autorun.exe"), sign::SignatureState::Valid);
 }
 
 } // namespace
