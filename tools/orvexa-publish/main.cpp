@@ -166,21 +166,14 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
     return true;
 }
 
-// The first line of the stream without its line end; false when nothing
-// could be read at all.
-bool ReadFirstLine(std::FILE* f, std::string& line) {
+// The first line of the stream without its line end (LF or CR LF).
+void ReadFirstLine(std::FILE* f, std::string& line) {
     line.clear();
     int c = 0;
-    bool any = false;
-    while ((c = std::fgetc(f)) != EOF) {
-        any = true;
-        if (c == '\n')
-            break;
+    while ((c = std::fgetc(f)) != EOF && c != '\n')
         line += static_cast<char>(c);
-    }
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
-    return any;
 }
 
 // Reads the PFX of --sign with its password; the message of a refusal

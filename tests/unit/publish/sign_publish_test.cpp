@@ -183,6 +183,24 @@ TEST(PublishSigning, RefusedCertificateExitsOneAndWritesNothing) {
         EXPECT_FALSE(fsys::FileExists(menu));
         EXPECT_FALSE(fsys::FileExists(iso));
     }
+    // Signing that fails (the time-stamp server does not answer) leaves no
+    // single file behind, not even a partial one.
+    {
+        test::PublishFixture fx;
+        WriteProject(fx.projectFolder);
+        std::string out, menu = fx.root / "menu.exe";
+        ASSERT_EQ(Publish(Quote(fx.projectFolder) + " --launcher " + Quote(fx.program), out), 0)
+            << out;
+        EXPECT_EQ(Publish(Quote(fx.projectFolder) + " --single-file " + Quote(menu) + SignArgs() +
+                              " --timestamp http://127.0.0.1:9/",
+                          out),
+                  1)
+            << out;
+        std::vector<std::string> files;
+        fsys::ListDir(fx.root.path(), false, files);
+        EXPECT_EQ(files, std::vector<std::string>{}) << out;
+        EXPECT_EQ(sign::CheckSignature(fx.Project("autorun.exe")), sign::SignatureState::Unsigned);
+    }
     std::string out;
     EXPECT_EQ(Publish("folder --iso cd.iso --timestamp http://127.0.0.1:9/", out), 2) << out;
     EXPECT_NE(out.find("need --sign"), std::string::npos) << out;
