@@ -146,7 +146,7 @@ TEST(PublishSigning, PasswordFromInputStaleLauncherAndUnsignedSingleFile) {
     // Signed again alone: one valid signature, no warning any more.
     ASSERT_EQ(Publish(Quote(fx.projectFolder) + SignArgs(), out), 0) << out;
     EXPECT_TRUE(Verifies(launcher, out)) << out;
-    EXPECT_NE(out.find("Number of signatures: 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("Number of verified signatures: 1\n"), std::string::npos) << out;
     ASSERT_EQ(Publish(Quote(fx.projectFolder) + SignArgs(), out), 0) << out;
     EXPECT_EQ(out.find("no longer matches"), std::string::npos) << out;
 }
