@@ -5,6 +5,7 @@
 // answered through the message log.
 #include "base/fsys.h"
 #include "base/path.h"
+#include "pe/version_info.h"
 #include "sign/sign.h"
 #include "support/editor_app.h"
 #include "support/tempdir.h"
@@ -95,6 +96,9 @@ protected:
             SendMessageW(WindowWatch::Control(dialog, target), BM_CLICK, 0, 0);
             SendMessageW(WindowWatch::Control(dialog, L"OK"), BM_CLICK, 0, 0);
             seen.stillOpen = IsWindowVisible(dialog);
+            // A real click ends with messages in the queue, which let the
+            // dialog's loop see that it is done.
+            PostMessageW(dialog, WM_NULL, 0, 0);
             if (seen.stillOpen)
                 WindowWatch::Click(WindowWatch::Control(dialog, L"Cancel"));
         });
@@ -144,7 +148,7 @@ TEST_F(PublishSigning, GoodCertificateSignsTheSingleFileAndIsRememberedWithoutIt
     ASSERT_TRUE(fsys::FileExists(menu)) << Messages();
     EXPECT_EQ(sign::CheckSignature(menu), sign::SignatureState::Valid);
     EXPECT_EQ(Messages(), "save\tEXE Files (*.exe)|*.exe\t\texe\n"
-                          "question\tExecutable File\tExecutable file created, launch it?\t"
+                          "message\tExecutable File\tExecutable file created, launch it?\t"
                           "Information,YesNo\n");
 
     std::string settings = Settings();
@@ -190,9 +194,11 @@ TEST_F(PublishSigning, LauncherChangedAfterSigningIsNamedAndSignedAgain) {
     Publish(L"Hard Drive Folder", true, Pki("signer.pfx"), "test-pass");
     ASSERT_EQ(sign::CheckSignature(launcher), sign::SignatureState::Valid) << Messages();
     EXPECT_EQ(sign::CheckSignature(first + "\\autorun.exe"), sign::SignatureState::Valid);
-    std::string bytes = test::ReadFile(launcher);
-    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x20);
-    ASSERT_TRUE(test::WriteFile(launcher, bytes));
+    // Patched in place as the file information is, to the version the
+    // editor runs as here, so that saving keeps it.
+    pe::SetVersionStrings(launcher, {{"FileVersion", u"1.0.0.0", false}});
+    ASSERT_EQ(pe::ReadVersionString(launcher, "FileVersion"), "1.0.0.0");
+    ASSERT_EQ(sign::CheckSignature(launcher), sign::SignatureState::Mismatch);
     std::string warning = "message\tPublish Project\tThe signature of \"" + Logged(launcher) +
                           "\" no longer matches its contents; sign it again or publish without "
                           "signing.\tWarning,";
