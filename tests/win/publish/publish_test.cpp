@@ -432,7 +432,8 @@ TEST(PublishUnderWindows, SignedSingleFileMenuPlaysItsFirstPage) {
     {
         FileStream f;
         ASSERT_TRUE(f.Open(password, FileStream::Mode::Create));
-        f.WriteString("test-pass\r\n");
+        std::string line = "test-pass\r\n";
+        f.WriteExact(line.data(), line.size());
     }
     std::string plain = dir / "plain.exe", menu = dir / "menu.exe";
     ASSERT_EQ(RunProgram(Quoted(tool) + " " + Quoted(project) + " --launcher " + Quoted(orvexa) +
