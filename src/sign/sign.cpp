@@ -35,7 +35,7 @@ constexpr const char* kMessageDigestOid = "1.2.840.113549.1.9.4";
 constexpr const char* kOpusInfoOid = "1.3.6.1.4.1.311.2.1.12";
 constexpr const char* kStatementTypeOid = "1.3.6.1.4.1.311.2.1.11";
 constexpr const char* kIndividualCodeSigningOid = "1.3.6.1.4.1.311.2.1.21";
-constexpr const char* kTimeStampTokenOid = "1.2.840.113549.1.9.16.2.14";
+constexpr const char* kTimeStampTokenOid = "1.3.6.1.4.1.311.3.3.1";
 constexpr const char* kRsaOid = "1.2.840.113549.1.1.1";
 constexpr const char* kEcdsaSha256Oid = "1.2.840.10045.4.3.2";
 

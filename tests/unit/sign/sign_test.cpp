@@ -113,6 +113,22 @@ done
 openssl pkcs12 -export -nokeys -in signer.pem -out nokey.pfx -passout pass:secret
 head -c 700 signer.pfx > truncated.pfx
 printf 'not a certificate file\n' > text.pfx
+printf 'extendedKeyUsage=critical,timeStamping\n' > tsa.ext
+mk tsa "Orvexa Test Time Stamps" rsa
+openssl x509 -req -in tsa.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile tsa.ext -out tsa.pem
+cat > ts.cnf <<'X'
+[tsa]
+default_tsa = own
+[own]
+serial = tsaserial
+signer_cert = tsa.pem
+signer_key = tsa.key
+certs = ca.pem
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256
+ess_cert_id_alg = sha256
+X
 )";
         ASSERT_TRUE(WriteFile(d + "/make.sh", script));
         std::string out;
@@ -301,6 +317,137 @@ TEST_F(Certs, FailuresLeaveTheFileAsItWas) {
         std::vector<std::string> names;
         fsys::ListDir(t.path(), false, names);
         EXPECT_EQ(names, std::vector<std::string>{"prog.exe"}) << "nothing else is left";
+    }
+}
+
+// A time-stamp server on a local port for one request: it answers with a
+// real token made by the openssl command for the request it received.
+class TimeStampServer {
+public:
+    enum class Reply { Length, Chunked, Refused, Garbage };
+
+    TimeStampServer(const std::string& dir, Reply reply) : dir_(dir), reply_(reply) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(listener_, 1);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TimeStampServer() {
+        thread_.join();
+        close(listener_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tsa"; }
+    std::string request; // the head of the request as received
+    std::string log;     // what the openssl command said
+
+private:
+    void Serve() {
+        int c = accept(listener_, nullptr, nullptr);
+        if (c < 0)
+            return;
+        std::string in;
+        char buf[4096];
+        size_t end;
+        while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        request = in.substr(0, end);
+        size_t at = in.find("Content-Length: ");
+        size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+        while (in.size() < end + 4 + length) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        WriteFile(dir_ + "/req.tsq", in.substr(end + 4));
+        Shell("cd '" + dir_ +
+                  "' && openssl ts -reply -config ts.cnf -queryfile req.tsq -out resp.tsr",
+              &log);
+        std::string token = ReadFile(dir_ + "/resp.tsr");
+        std::string reply;
+        switch (reply_) {
+        case Reply::Length:
+            reply = "HTTP/1.1 200 OK\r\nContent-Type: application/timestamp-reply\r\n"
+                    "Content-Length: " +
+                    std::to_string(token.size()) + "\r\n\r\n" + token;
+            break;
+        case Reply::Chunked: {
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx", token.size() - 10);
+            reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n" +
+                    token.substr(0, 10) + "\r\n" + size + "\r\n" + token.substr(10) +
+                    "\r\n0\r\n\r\n";
+            break;
+        }
+        case Reply::Refused:
+            reply = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n";
+            break;
+        case Reply::Garbage:
+            reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+            break;
+        }
+        send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(c);
+    }
+
+    std::string dir_;
+    Reply reply_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    const std::string original = ReadFile(kData + "/pe/launcher.exe");
+    struct Case {
+        TimeStampServer::Reply reply;
+        const char* failure; // the end of the message, or nothing when it works
+    } cases[] = {
+        {TimeStampServer::Reply::Length, nullptr},
+        {TimeStampServer::Reply::Chunked, nullptr},
+        {TimeStampServer::Reply::Refused, "refused the request."},
+        {TimeStampServer::Reply::Garbage, "sent no time stamp."},
+    };
+    for (const Case& c : cases) {
+        TempDir t;
+        std::string exe = t / "prog.exe";
+        ASSERT_TRUE(WriteFile(exe, original));
+        TimeStampServer server(dir_->path(), c.reply);
+        SignOptions o;
+        o.timestampUrl = server.Url();
+        std::string message;
+        bool ok = SignFile(exe, *id, o, message);
+        EXPECT_NE(server.request.find("POST /tsa HTTP/1.1\r\n"), std::string::npos);
+        EXPECT_NE(server.request.find("\r\nContent-Type: application/timestamp-query"),
+                  std::string::npos);
+        if (!c.failure) {
+            ASSERT_TRUE(ok) << message << "\n" << server.log;
+            std::string out;
+            EXPECT_EQ(Shell("osslsigncode verify -CAfile '" + Path("ca.pem") + "' -TSA-CAfile '" +
+                                Path("ca.pem") + "' -in '" + exe + "'",
+                            &out),
+                      0)
+                << out;
+            EXPECT_NE(out.find("Orvexa Test Time Stamps"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Timestamp is not available"), std::string::npos) << out;
+            EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(message, "The time-stamp server \"" + server.Url() + "\" " + c.failure);
+            EXPECT_EQ(ReadFile(exe), original);
+        }
     }
 }
 
