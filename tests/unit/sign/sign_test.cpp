@@ -243,6 +243,15 @@ TEST_F(Certs, SignedProgramsVerifyAndOneChangedByteBreaksThem) {
         ASSERT_TRUE(WriteFile(exe, changed));
         EXPECT_FALSE(Verified(exe));
         EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
+
+        // A byte of the signature value (the table's last DER bytes before
+        // its padding), then a table cut short.
+        changed = signed_;
+        changed[offset + U32(signed_, offset) - 1] ^= 0x01;
+        ASSERT_TRUE(WriteFile(exe, changed));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
+        ASSERT_TRUE(WriteFile(exe, signed_.substr(0, signed_.size() - 8)));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Damaged);
     }
 }
 
@@ -497,6 +506,12 @@ TEST_F(Certs, SignedSingleFileStillUnpacksForEveryPadding) {
         EXPECT_EQ(r.shown, std::vector<std::string>{}) << "padding " << padding;
         ASSERT_NE(folder, "") << "padding " << padding;
         EXPECT_EQ(ReadFile(fsys::Join(folder, "autorun.aru")), data) << "padding " << padding;
+
+        // The packed folder after the last section is covered as well.
+        signed_[single.size() - 5] ^= 0x20;
+        ASSERT_TRUE(WriteFile(exe, signed_));
+        EXPECT_FALSE(Verified(exe)) << "padding " << padding;
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch) << "padding " << padding;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 8);
 }
