@@ -299,17 +299,13 @@ bool SignFile(const std::string& file, const Identity& identity, const SignOptio
         message = "The file " + Quoted(file) + " is not a Windows program.";
         return false;
     }
-    // An existing signature is cut off; an entry that describes no table at
-    // the end of the file is refused rather than guessed at.
+    // An existing signature at the end is cut off. An entry that describes
+    // no table at the end (a signed launcher with a packed folder appended
+    // after its table) is only replaced: the bytes it points to are signed
+    // as part of the file.
     int64_t length = size;
-    if (layout->securityRva != 0 || layout->securitySize != 0) {
-        auto table = FindCertificateTable(head.data(), head.size(), size);
-        if (!table) {
-            message = "The certificate table of " + Quoted(file) + " is damaged.";
-            return false;
-        }
+    if (auto table = FindCertificateTable(head.data(), head.size(), size))
         length = table->offset;
-    }
     int64_t padded = (length + 7) & ~int64_t{7};
     if (length < layout->headersEnd || padded > 0xFFFF0000LL) {
         message = "The file " + Quoted(file) + " is not a Windows program.";

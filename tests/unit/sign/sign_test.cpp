@@ -516,6 +516,37 @@ TEST_F(Certs, SignedSingleFileStillUnpacksForEveryPadding) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 8);
 }
 
+TEST_F(Certs, SingleFileBuiltFromASignedLauncherCanBeSigned) {
+    // The launcher's own table then lies inside the file, before the packed
+    // folder; it is kept as data and the entry points to the new table.
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    TempDir project, out, tmp;
+    std::string launcher = out / "autorun.exe";
+    ASSERT_TRUE(WriteFile(launcher, ReadFile(kData + "/pe/launcher64.exe")));
+    std::string message;
+    ASSERT_TRUE(SignFile(launcher, *id, {}, message)) << message;
+    ASSERT_TRUE(WriteFile(project / "autorun.aru", "project bytes"));
+    std::string exe = out / "menu.exe";
+    std::string single = SingleFile(ReadFile(launcher), project.path());
+    ASSERT_TRUE(WriteFile(exe, single));
+    EXPECT_EQ(CheckSignature(exe), SignatureState::Damaged);
+
+    NullReporter r;
+    std::string created;
+    ASSERT_NE(UnpackSingleFile(exe, tmp.path(), r, created), "") << "unsigned";
+    ASSERT_TRUE(SignFile(exe, *id, {}, message)) << message;
+    std::string out_;
+    EXPECT_TRUE(Verified(exe, &out_)) << out_;
+    EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+    EXPECT_EQ(ReadFile(exe).substr(0, single.size()).substr(SecurityEntry(single) + 8),
+              single.substr(SecurityEntry(single) + 8));
+    TempDir tmp2;
+    std::string folder = UnpackSingleFile(exe, tmp2.path(), r, created);
+    EXPECT_EQ(r.shown, std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(fsys::Join(folder, "autorun.aru")), "project bytes");
+}
+
 TEST(FindCertificateTable, OnlyATableThatEndsTheFileCounts) {
     std::string pe = ReadFile(kData + "/pe/launcher.exe");
     const int64_t size = static_cast<int64_t>(pe.size()) + 16;
