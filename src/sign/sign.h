@@ -48,6 +48,14 @@ PfxResult LoadPfx(const std::string& path, const std::string& password);
 PfxResult LoadPfxBytes(const std::string& bytes, const std::string& password,
                        const std::string& fileName);
 
+// The message of a refusal with its blanks filled: the file's name, the
+// certificate's name (its subject's common name) and a date (2026-12-14).
+std::string PfxErrorText(PfxError error, const std::string& fileName, const std::string& subject,
+                         const std::string& date);
+
+// The name of the identity's certificate (its subject's common name).
+std::string IdentityName(const Identity& identity);
+
 struct SignOptions {
     // An RFC 3161 time-stamp server's address; empty for none.
     std::string timestampUrl;
@@ -86,5 +94,9 @@ struct CertificateTable {
 };
 std::optional<CertificateTable> FindCertificateTable(const uint8_t* head, size_t headSize,
                                                      int64_t fileSize);
+
+// Where a program's headers (up to the end of its section table) end, from
+// its first bytes; nothing when they do not begin a Windows program.
+std::optional<int64_t> ProgramHeadersEnd(const uint8_t* head, size_t headSize);
 
 } // namespace orv::sign

@@ -5,8 +5,10 @@
 #include "base/path.h"
 #include "base/stream.h"
 #include "base/text.h"
+#include "sign/sign.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace orv {
 
@@ -43,6 +45,65 @@ std::string EditorProjectFolder(const std::string& settingsDefaultPath,
     return folder;
 }
 
+namespace {
+
+// Smallest packed folder: its two counts.
+constexpr int64_t kMinPackedFolder = 8;
+
+uint32_t U32At(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+// Whether a packed folder can begin at offset and end at end: its counts
+// fit in the bytes between, and a first name, if any, fits as well.
+bool PackedFolderHeaderValid(Stream& f, int64_t offset, int64_t end) {
+    uint8_t b[8];
+    f.Seek(offset);
+    f.ReadExact(b, sizeof b);
+    int64_t dirs = static_cast<int32_t>(U32At(b));
+    int64_t files = static_cast<int32_t>(U32At(b + 4));
+    int64_t room = end - offset - 4;
+    if (dirs < 0 || dirs > room / 12)
+        return false;
+    if (dirs > 0) // b + 4 is the first sub-folder's name length
+        return files >= 0 && files <= room - 4;
+    return files >= 0 && files <= (room - 4) / 8;
+}
+
+} // namespace
+
+std::optional<PackedFolderPlace> FindPackedFolder(Stream& f, int64_t size) {
+    // A signed file ends with its certificate table; the trailer then lies
+    // in front of it, after up to 7 zero bytes that align the table.
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(size, 4096)));
+    f.Seek(0);
+    f.ReadExact(head.data(), head.size());
+    int64_t end = size;
+    if (auto table = sign::FindCertificateTable(head.data(), head.size(), size))
+        end = table->offset;
+    // The packed folder follows the launcher, so never lies in its headers.
+    int64_t headersEnd = sign::ProgramHeadersEnd(head.data(), head.size()).value_or(0);
+    for (int skipped = 0; skipped <= 7 && end - skipped >= 4; ++skipped) {
+        if (skipped > 0) {
+            uint8_t z = 0;
+            f.Seek(end - skipped);
+            f.ReadExact(&z, 1);
+            if (z != 0)
+                break; // only zeros pad the table
+        }
+        int64_t trailer = end - skipped - 4;
+        uint8_t b[4];
+        f.Seek(trailer);
+        f.ReadExact(b, 4);
+        int64_t offset = static_cast<int32_t>(U32At(b));
+        if (offset >= headersEnd && offset <= trailer - kMinPackedFolder &&
+            PackedFolderHeaderValid(f, offset, trailer))
+            return PackedFolderPlace{offset, trailer - offset};
+    }
+    return std::nullopt;
+}
+
 std::string UnpackSingleFile(const std::string& exePath, const std::string& tempBase,
                              Reporter& reporter, std::string& createdFolder) {
     createdFolder.clear();
@@ -74,15 +135,10 @@ std::string UnpackSingleFile(const std::string& exePath, const std::string& temp
         return {};
     }
     try {
-        int64_t size = f.Size();
-        if (size < 4)
+        std::optional<PackedFolderPlace> place = FindPackedFolder(f, f.Size());
+        if (!place)
             throw StreamError("no trailer");
-        f.Seek(size - 4);
-        int64_t offset = f.ReadI32();
-        // The packed folder lies between the launcher and the trailer.
-        if (offset < 0 || offset > size - 4)
-            throw StreamError("trailer out of range");
-        SubStream packed(f, offset, size - 4 - offset);
+        SubStream packed(f, place->offset, place->size);
         if (!UnpackFolder(packed, folder, reporter))
             return {};
     } catch (const std::exception&) {

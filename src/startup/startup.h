@@ -5,9 +5,11 @@
 
 #include "base/profile.h"
 #include "base/report.h"
+#include "base/stream.h"
 #include "editor/settings.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,18 @@ RunMode DecideRunMode(const std::string& recordedName, const std::string& fileNa
 std::string EditorProjectFolder(const std::string& settingsDefaultPath,
                                 const std::vector<std::string>& args,
                                 const std::string& personalFolder);
+
+// Where the packed folder of a single-file executable lies: the offset that
+// its trailer (int32, the file's last four bytes, or when the file is signed
+// the last four in front of its certificate table and up to 7 zero bytes of
+// padding) points to, and its length up to the trailer. Nothing when no
+// candidate points past the program's headers at a plausible packed folder.
+// Throws StreamError when the file cannot be read.
+struct PackedFolderPlace {
+    int64_t offset = 0;
+    int64_t size = 0;
+};
+std::optional<PackedFolderPlace> FindPackedFolder(Stream& file, int64_t fileSize);
 
 // Unpacks a single-file executable: creates the first free "Orvexa" + N
 // folder in tempBase, copies the executable there as "autorun.exe", reads

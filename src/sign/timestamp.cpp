@@ -1,0 +1,221 @@
+#include "sign/timestamp.h"
+
+#include "sign/net.h"
+
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace orv::sign {
+
+namespace {
+
+constexpr auto kTimeout = std::chrono::seconds(15);
+// A time-stamp reply is a few kilobytes; stop reading far beyond that.
+constexpr size_t kMaxReply = 1 << 20;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// The value of a header line ("name: value") in the header block, or
+// nothing.
+bool HeaderValue(const std::string& headers, const std::string& name, std::string& value) {
+    std::string lower = Lower(headers);
+    std::string key = "\r\n" + name + ":";
+    size_t at = lower.find(key);
+    if (at == std::string::npos)
+        return false;
+    size_t start = at + key.size();
+    size_t end = headers.find("\r\n", start);
+    value = headers.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    value.erase(0, value.find_first_not_of(" \t"));
+    value.erase(value.find_last_not_of(" \t") + 1);
+    return true;
+}
+
+// Joins the pieces of a chunked body; false when they are malformed.
+bool Unchunk(const std::string& in, std::string& out) {
+    size_t p = 0;
+    for (;;) {
+        size_t eol = in.find("\r\n", p);
+        if (eol == std::string::npos)
+            return false;
+        char* end = nullptr;
+        std::string sizeText = in.substr(p, eol - p);
+        unsigned long n = std::strtoul(sizeText.c_str(), &end, 16);
+        if (end == sizeText.c_str())
+            return false;
+        p = eol + 2;
+        if (n == 0)
+            return true;
+        if (n > in.size() - p)
+            return false;
+        out.append(in, p, n);
+        p += n + 2;
+        if (p > in.size())
+            return false;
+    }
+}
+
+// The token of a granted TimeStampResp.
+bool TokenOf(const std::string& body, der::Bytes& token) {
+    der::Reader top(reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    auto resp = top.Next(der::kSequence);
+    if (!resp)
+        return false;
+    der::Reader r(*resp);
+    auto statusInfo = r.Next(der::kSequence);
+    if (!statusInfo)
+        return false;
+    der::Reader s(*statusInfo);
+    auto status = s.Next(der::kInteger);
+    // granted (0) or granted with modifications (1)
+    if (!status || status->size != 1 || status->Contents()[0] > 1)
+        return false;
+    auto contentInfo = r.Next(der::kSequence);
+    if (!contentInfo)
+        return false;
+    der::Reader c(*contentInfo);
+    auto type = c.Next(der::kOid);
+    if (!type || !der::IsOid(*type, "1.2.840.113549.1.7.2"))
+        return false;
+    token = contentInfo->Encoded();
+    return true;
+}
+
+} // namespace
+
+bool ParseHttpAddress(const std::string& url, HttpAddress& out) {
+    const std::string scheme = "http://";
+    if (Lower(url.substr(0, scheme.size())) != scheme)
+        return false;
+    std::string rest = url.substr(scheme.size());
+    size_t slash = rest.find('/');
+    std::string authority = rest.substr(0, slash);
+    out.path = slash == std::string::npos ? "/" : rest.substr(slash);
+    std::string portText;
+    if (!authority.empty() && authority[0] == '[') { // [v6 address]:port
+        size_t close = authority.find(']');
+        if (close == std::string::npos)
+            return false;
+        out.host = authority.substr(1, close - 1);
+        if (close + 1 < authority.size()) {
+            if (authority[close + 1] != ':')
+                return false;
+            portText = authority.substr(close + 2);
+        }
+    } else {
+        size_t colon = authority.find(':');
+        out.host = authority.substr(0, colon);
+        if (colon != std::string::npos)
+            portText = authority.substr(colon + 1);
+    }
+    if (out.host.empty() || out.host.find_first_of(" \t\r\n@") != std::string::npos ||
+        out.path.find_first_of(" \t\r\n") != std::string::npos)
+        return false;
+    out.port = 80;
+    if (!portText.empty()) {
+        if (portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        unsigned long p = std::strtoul(portText.c_str(), nullptr, 10);
+        if (p == 0 || p > 65535)
+            return false;
+        out.port = static_cast<uint16_t>(p);
+    }
+    return true;
+}
+
+bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, der::Bytes& token,
+                      std::string& message) {
+    HttpAddress a;
+    if (!ParseHttpAddress(url, a)) {
+        message = "The time-stamp address \"" + url + "\" is not an http:// address.";
+        return false;
+    }
+    der::Bytes hash(SHA256_DIGEST_LENGTH);
+    SHA256(signatureValue.data(), signatureValue.size(), hash.data());
+    uint8_t nonceBytes[8];
+    RAND_bytes(nonceBytes, sizeof nonceBytes);
+    der::Bytes nonce{0x00}; // kept positive
+    nonce.insert(nonce.end(), nonceBytes, nonceBytes + sizeof nonceBytes);
+    der::Bytes request = der::Sequence({
+        der::Integer(1),
+        der::Sequence({der::Sequence({der::Oid("2.16.840.1.101.3.4.2.1"), der::Null()}),
+                       der::OctetString(hash)}),
+        der::Tlv(der::kInteger, nonce),
+        der::Bytes{der::kBoolean, 1, 0xFF}, // certReq: the token carries the server's certificate
+    });
+
+    std::string hostHeader = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
+    if (a.port != 80)
+        hostHeader += ":" + std::to_string(a.port);
+    std::string head = "POST " + a.path + " HTTP/1.1\r\nHost: " + hostHeader +
+                       "\r\nContent-Type: application/timestamp-query\r\n"
+                       "Accept: application/timestamp-reply\r\nContent-Length: " +
+                       std::to_string(request.size()) + "\r\nConnection: close\r\n\r\n";
+    der::Bytes wire(head.begin(), head.end());
+    wire.insert(wire.end(), request.begin(), request.end());
+
+    auto deadline = net::Clock::now() + kTimeout;
+    auto fail = [&](const std::string& why) {
+        message = "The time-stamp server \"" + url + "\" " + why + ".";
+        return false;
+    };
+    net::Connection c;
+    std::string why;
+    if (!c.Open(a.host, a.port, deadline, why))
+        return fail(why);
+    if (!c.SendAll(wire.data(), wire.size(), deadline))
+        return fail("did not accept the request");
+    std::string reply;
+    uint8_t buf[16384];
+    for (;;) {
+        long n = c.Receive(buf, sizeof buf, deadline);
+        if (n < 0)
+            return fail(net::Clock::now() >= deadline ? "did not answer in time"
+                                                      : "broke the connection");
+        if (n == 0)
+            break;
+        reply.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
+        if (reply.size() > kMaxReply)
+            return fail("sent no time stamp");
+        // Stop once a body of the announced length is complete.
+        size_t end = reply.find("\r\n\r\n");
+        std::string length;
+        if (end != std::string::npos &&
+            HeaderValue(reply.substr(0, end + 2), "content-length", length) &&
+            reply.size() - (end + 4) >= std::strtoul(length.c_str(), nullptr, 10))
+            break;
+    }
+    size_t end = reply.find("\r\n\r\n");
+    if (end == std::string::npos || reply.compare(0, 5, "HTTP/") != 0)
+        return fail("sent no time stamp");
+    size_t sp = reply.find(' ');
+    if (sp == std::string::npos || reply.compare(sp + 1, 3, "200") != 0)
+        return fail("refused the request");
+    std::string headers = reply.substr(0, end + 2);
+    std::string body = reply.substr(end + 4);
+    std::string value;
+    if (HeaderValue(headers, "transfer-encoding", value) && Lower(value) == "chunked") {
+        std::string joined;
+        if (!Unchunk(body, joined))
+            return fail("sent no time stamp");
+        body.swap(joined);
+    } else if (HeaderValue(headers, "content-length", value)) {
+        size_t n = std::strtoul(value.c_str(), nullptr, 10);
+        if (n > body.size())
+            return fail("sent no time stamp");
+        body.resize(n);
+    }
+    if (!TokenOf(body, token))
+        return fail("sent no time stamp");
+    return true;
+}
+
+} // namespace orv::sign

@@ -1,0 +1,24 @@
+// The RFC 3161 time-stamp request for a signature value, over plain HTTP.
+#pragma once
+
+#include "sign/der.h"
+
+#include <string>
+
+namespace orv::sign {
+
+// Asks the server at url (http://host[:port]/path) to time-stamp the
+// SHA-256 hash of signatureValue and returns its token (an encoded
+// ContentInfo). False with a message for the user naming the address.
+bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, der::Bytes& token,
+                      std::string& message);
+
+// The pieces of an http:// address; false when it is not one.
+struct HttpAddress {
+    std::string host;
+    uint16_t port = 80;
+    std::string path = "/";
+};
+bool ParseHttpAddress(const std::string& url, HttpAddress& out);
+
+} // namespace orv::sign

@@ -1,0 +1,443 @@
+// Signing real programs with certificates made by the openssl command, each
+// signature checked by osslsigncode (an independent verifier) as well as by
+// CheckSignature; the PFX refusals with their messages; the single file's
+// packed folder found in front of a signature.
+#include "sign/sign.h"
+
+#include "base/fsys.h"
+#include "base/packfolder.h"
+#include "base/stream.h"
+#include "startup/startup.h"
+
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdio>
+#include <cstdlib>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace orv::sign {
+namespace {
+
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+
+const std::string kData = ORVEXA_TEST_DATA;
+
+// Runs a shell command; its exit code (output in out when given).
+int Shell(const std::string& cmd, std::string* out = nullptr) {
+    std::string full = cmd + " 2>&1";
+    FILE* p = popen(full.c_str(), "r");
+    if (!p)
+        return -1;
+    std::string text;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        text.append(buf, n);
+    int status = pclose(p);
+    if (out)
+        *out = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+uint32_t U32(const std::string& b, size_t at) {
+    return static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8) |
+           (static_cast<uint8_t>(b[at + 2]) << 16) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3])) << 24);
+}
+
+// Offset of the security directory entry, worked out from the headers by
+// hand: e_lfanew + signature + file header, then 128 (PE32) or 144 (PE32+).
+size_t SecurityEntry(const std::string& pe) {
+    size_t opt = U32(pe, 0x3C) + 24;
+    return opt + (pe[opt] == 0x0B && pe[opt + 1] == 0x02 ? 144 : 128);
+}
+
+// Certificates and PFX files made once for all tests.
+class Certs : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new TempDir;
+        const std::string d = dir_->path();
+        std::string script = R"(set -e
+cd ")" + d + R"("
+cat > ca.cnf <<'X'
+[ca]
+default_ca = own
+[own]
+dir = .
+database = index.txt
+new_certs_dir = .
+serial = serial
+default_md = sha256
+policy = any
+unique_subject = no
+[any]
+commonName = supplied
+[code]
+extendedKeyUsage = codeSigning
+X
+touch index.txt
+echo 1000 > serial
+printf 'extendedKeyUsage=codeSigning\n' > code.ext
+printf 'extendedKeyUsage=serverAuth\n' > server.ext
+openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 3650 -subj "/CN=Orvexa Test CA" -addext basicConstraints=critical,CA:TRUE -addext keyUsage=critical,keyCertSign,cRLSign
+mk() { # name subject keyalg
+  if [ "$3" = ec ]; then
+    openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout $1.key -out $1.csr -subj "/CN=$2"
+  else
+    openssl req -newkey rsa:2048 -nodes -keyout $1.key -out $1.csr -subj "/CN=$2"
+  fi
+}
+mk signer "Orvexa Test Signer" rsa
+openssl x509 -req -in signer.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile code.ext -out signer.pem
+mk ecsigner "Orvexa EC Signer" ec
+openssl x509 -req -in ecsigner.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile code.ext -out ecsigner.pem
+mk server "Orvexa Test Server" rsa
+openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile server.ext -out server.pem
+mk old "Orvexa Old Signer" rsa
+openssl ca -batch -config ca.cnf -cert ca.pem -keyfile ca.key -in old.csr -out old.pem -startdate 20200101000000Z -enddate 20210101000000Z -extensions code -notext
+mk future "Orvexa Future Signer" rsa
+openssl ca -batch -config ca.cnf -cert ca.pem -keyfile ca.key -in future.csr -out future.pem -startdate 20400101000000Z -enddate 20410101000000Z -extensions code -notext
+for n in signer ecsigner server old future; do
+  openssl pkcs12 -export -in $n.pem -inkey $n.key -certfile ca.pem -out $n.pfx -passout pass:secret
+done
+openssl pkcs12 -export -nokeys -in signer.pem -out nokey.pfx -passout pass:secret
+head -c 700 signer.pfx > truncated.pfx
+printf 'not a certificate file\n' > text.pfx
+)";
+        ASSERT_TRUE(WriteFile(d + "/make.sh", script));
+        std::string out;
+        ASSERT_EQ(Shell("sh '" + d + "/make.sh'", &out), 0) << out;
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    static std::string Path(const std::string& name) { return *dir_ / name; }
+
+    static IdentityPtr Load(const std::string& pfx) {
+        PfxResult r = LoadPfx(Path(pfx), "secret");
+        EXPECT_EQ(r.message, "");
+        return std::move(r.identity);
+    }
+
+    // osslsigncode's verdict on the file against the test authority.
+    static bool Verified(const std::string& file, std::string* out = nullptr) {
+        return Shell("osslsigncode verify -CAfile '" + Path("ca.pem") + "' -in '" + file + "'",
+                     out) == 0;
+    }
+
+    static TempDir* dir_;
+};
+
+TempDir* Certs::dir_ = nullptr;
+
+TEST_F(Certs, PfxRefusalsHaveTheirMessages) {
+    struct Case {
+        const char* file;
+        const char* password;
+        PfxError error;
+        std::string message;
+    } cases[] = {
+        {"missing.pfx", "secret", PfxError::Unreadable,
+         "The certificate file \"" + Path("missing.pfx") + "\" cannot be read."},
+        {"truncated.pfx", "secret", PfxError::Damaged,
+         "The certificate file \"" + Path("truncated.pfx") + "\" is damaged or is not a PFX file."},
+        {"text.pfx", "secret", PfxError::Damaged,
+         "The certificate file \"" + Path("text.pfx") + "\" is damaged or is not a PFX file."},
+        {"signer.pfx", "Secret", PfxError::WrongPassword,
+         "The password of the certificate file \"" + Path("signer.pfx") + "\" is wrong."},
+        {"signer.pfx", "", PfxError::WrongPassword,
+         "The password of the certificate file \"" + Path("signer.pfx") + "\" is wrong."},
+        {"nokey.pfx", "secret", PfxError::NoKey,
+         "The certificate file \"" + Path("nokey.pfx") + "\" holds no private key."},
+        {"server.pfx", "secret", PfxError::NotCodeSigning,
+         "The certificate \"Orvexa Test Server\" may not be used for code signing."},
+        {"old.pfx", "secret", PfxError::Expired,
+         "The certificate \"Orvexa Old Signer\" expired on 2021-01-01."},
+        {"future.pfx", "secret", PfxError::NotYetValid,
+         "The certificate \"Orvexa Future Signer\" is not valid before 2040-01-01."},
+    };
+    for (const Case& c : cases) {
+        PfxResult r = LoadPfx(Path(c.file), c.password);
+        EXPECT_EQ(r.error, c.error) << c.file;
+        EXPECT_EQ(r.message, c.message) << c.file;
+        EXPECT_FALSE(r.identity) << c.file;
+    }
+    PfxResult good = LoadPfx(Path("signer.pfx"), "secret");
+    ASSERT_TRUE(good.identity);
+    EXPECT_EQ(good.error, PfxError::None);
+    EXPECT_EQ(IdentityName(*good.identity), "Orvexa Test Signer");
+}
+
+TEST_F(Certs, SignedProgramsVerifyAndOneChangedByteBreaksThem) {
+    struct Case {
+        const char* program;
+        const char* pfx;
+    } cases[] = {
+        {"launcher.exe", "signer.pfx"},
+        {"launcher64.exe", "signer.pfx"},
+        {"launcher.exe", "ecsigner.pfx"},
+        {"launcher64.exe", "ecsigner.pfx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " / " + c.pfx);
+        TempDir t;
+        std::string exe = t / "prog.exe";
+        std::string original = ReadFile(kData + "/pe/" + c.program);
+        ASSERT_TRUE(WriteFile(exe, original));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Unsigned);
+        IdentityPtr id = Load(c.pfx);
+        ASSERT_TRUE(id);
+        std::string message;
+        ASSERT_TRUE(SignFile(exe, *id, {}, message)) << message;
+        EXPECT_EQ(message, "");
+
+        std::string out;
+        EXPECT_TRUE(Verified(exe, &out)) << out;
+        // osslsigncode computes the checksum itself and names both values
+        // only when they differ.
+        EXPECT_NE(out.find("PE checksum   : "), std::string::npos) << out;
+        EXPECT_EQ(out.find("Calculated PE checksum"), std::string::npos) << out;
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+
+        // The table follows the original bytes padded to 8 and ends the file.
+        std::string signed_ = ReadFile(exe);
+        size_t entry = SecurityEntry(signed_);
+        uint32_t offset = U32(signed_, entry), size = U32(signed_, entry + 4);
+        EXPECT_EQ(offset, (original.size() + 7) / 8 * 8);
+        EXPECT_EQ(offset + size, signed_.size());
+        EXPECT_EQ(size % 8, 0u);
+        EXPECT_EQ(U32(signed_, offset) & 0xFFFF, U32(signed_, offset)); // dwLength
+        EXPECT_EQ(U32(signed_, offset + 4), 0x00020200u);               // revision 2.0, PKCS#7
+
+        // One flipped byte in a section.
+        std::string changed = signed_;
+        changed[original.size() / 2] ^= 0x01;
+        ASSERT_TRUE(WriteFile(exe, changed));
+        EXPECT_FALSE(Verified(exe));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
+    }
+}
+
+TEST_F(Certs, ResigningLeavesOneSignature) {
+    TempDir t;
+    std::string exe = t / "prog.exe";
+    // An odd length, so the file is padded before its table.
+    std::string original = ReadFile(kData + "/pe/launcher.exe") + "tail";
+    ASSERT_TRUE(WriteFile(exe, original));
+    IdentityPtr rsa = Load("signer.pfx"), ec = Load("ecsigner.pfx");
+    ASSERT_TRUE(rsa && ec);
+    std::string message;
+    ASSERT_TRUE(SignFile(exe, *rsa, {}, message)) << message;
+    std::string first = ReadFile(exe);
+    ASSERT_TRUE(SignFile(exe, *ec, {}, message)) << message;
+    std::string second = ReadFile(exe);
+    std::string out;
+    EXPECT_TRUE(Verified(exe, &out)) << out;
+    EXPECT_NE(out.find("Orvexa EC Signer"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Orvexa Test Signer"), std::string::npos) << out;
+    // The bytes before the table are those of the first signing.
+    size_t entry = SecurityEntry(second);
+    uint32_t offset = U32(second, entry);
+    EXPECT_EQ(offset, U32(first, entry));
+    EXPECT_EQ(offset + U32(second, entry + 4), second.size());
+    EXPECT_EQ(second.compare(entry + 8, offset - entry - 8, first, entry + 8, offset - entry - 8),
+              0);
+    EXPECT_EQ(second.substr(original.size(), offset - original.size()), std::string(4, '\0'));
+    EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+}
+
+TEST_F(Certs, FailuresLeaveTheFileAsItWas) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    // A port that nothing listens on.
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&a), &len), 0);
+    close(s);
+    std::string closed = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/tsa";
+
+    struct Case {
+        std::string content;
+        std::string timestamp;
+        std::string message; // with FILE for the file's path
+    } cases[] = {
+        {ReadFile(kData + "/pe/launcher.exe"), closed,
+         "The time-stamp server \"" + closed + "\" cannot be reached."},
+        {ReadFile(kData + "/pe/launcher64.exe"), "http://orvexa-nowhere.invalid/",
+         "The time-stamp server \"http://orvexa-nowhere.invalid/\" cannot be resolved."},
+        {ReadFile(kData + "/pe/launcher.exe"), "https://127.0.0.1/",
+         "The time-stamp address \"https://127.0.0.1/\" is not an http:// address."},
+        {"MZ but nothing more", "", "The file \"FILE\" is not a Windows program."},
+    };
+    for (const Case& c : cases) {
+        TempDir t;
+        std::string exe = t / "prog.exe";
+        ASSERT_TRUE(WriteFile(exe, c.content));
+        SignOptions o;
+        o.timestampUrl = c.timestamp;
+        std::string message;
+        EXPECT_FALSE(SignFile(exe, *id, o, message));
+        std::string want = c.message;
+        if (size_t at = want.find("FILE"); at != std::string::npos)
+            want.replace(at, 4, exe);
+        EXPECT_EQ(message, want);
+        EXPECT_EQ(ReadFile(exe), c.content);
+        std::vector<std::string> names;
+        fsys::ListDir(t.path(), false, names);
+        EXPECT_EQ(names, std::vector<std::string>{"prog.exe"}) << "nothing else is left";
+    }
+}
+
+// A single-file menu: the launcher, a packed folder, and the trailer.
+std::string SingleFile(const std::string& launcher, const std::string& folder) {
+    MemoryStream s;
+    s.WriteExact(launcher.data(), launcher.size());
+    EXPECT_TRUE(PackFolder(s, folder, false));
+    s.WriteI32(static_cast<int32_t>(launcher.size()));
+    return std::string(s.Data().begin(), s.Data().end());
+}
+
+class NullReporter : public Reporter {
+public:
+    int Show(const std::string& text, const std::string&, uint32_t flags) override {
+        shown.push_back(text);
+        return DefaultAnswer(flags);
+    }
+    std::vector<std::string> shown;
+};
+
+TEST_F(Certs, SignedSingleFileStillUnpacksForEveryPadding) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    std::string launcher = ReadFile(kData + "/pe/launcher.exe");
+    ASSERT_EQ(launcher.size() % 8, 0u);
+    std::vector<bool> seen(8);
+    for (int extra = 0; extra < 8; ++extra) {
+        TempDir project, out, tmp;
+        // The packed folder's length decides the padding in front of the
+        // table: 8 bytes of counts, 4 + 10 of name, 4 of size, then the data.
+        std::string data(static_cast<size_t>(40 + extra), '\0'); // zeros: the worst case
+        ASSERT_TRUE(WriteFile(project / "autorun.aru", data));
+        std::string exe = out / "menu.exe";
+        std::string single = SingleFile(launcher, project.path());
+        ASSERT_TRUE(WriteFile(exe, single));
+        std::string message;
+        ASSERT_TRUE(SignFile(exe, *id, {}, message)) << message;
+        EXPECT_TRUE(Verified(exe)) << extra;
+        std::string signed_ = ReadFile(exe);
+        size_t padding = U32(signed_, SecurityEntry(signed_)) - single.size();
+        seen[padding] = true;
+
+        NullReporter r;
+        std::string created;
+        std::string folder = UnpackSingleFile(exe, tmp.path(), r, created);
+        EXPECT_EQ(r.shown, std::vector<std::string>{}) << "padding " << padding;
+        ASSERT_NE(folder, "") << "padding " << padding;
+        EXPECT_EQ(ReadFile(fsys::Join(folder, "autorun.aru")), data) << "padding " << padding;
+    }
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 8);
+}
+
+TEST(FindCertificateTable, OnlyATableThatEndsTheFileCounts) {
+    std::string pe = ReadFile(kData + "/pe/launcher.exe");
+    const int64_t size = static_cast<int64_t>(pe.size()) + 16;
+    const size_t entry = SecurityEntry(pe);
+    struct Case {
+        const char* what;
+        uint32_t offset, length;
+        bool found;
+    } cases[] = {
+        {"ends the file", static_cast<uint32_t>(pe.size()), 16, true},
+        {"none", 0, 0, false},
+        {"short of the end", static_cast<uint32_t>(pe.size()), 8, false},
+        {"past the end", static_cast<uint32_t>(pe.size()), 0xFFFFFFF0u, false},
+        {"inside the headers", 0x40, static_cast<uint32_t>(size - 0x40), false},
+        {"too small", static_cast<uint32_t>(size - 4), 4, false},
+    };
+    for (const Case& c : cases) {
+        std::string head = pe.substr(0, 4096);
+        for (int i = 0; i < 4; ++i) {
+            head[entry + i] = static_cast<char>(c.offset >> (8 * i));
+            head[entry + 4 + i] = static_cast<char>(c.length >> (8 * i));
+        }
+        auto t =
+            FindCertificateTable(reinterpret_cast<const uint8_t*>(head.data()), head.size(), size);
+        EXPECT_EQ(t.has_value(), c.found) << c.what;
+        if (t && c.found) {
+            EXPECT_EQ(t->offset, c.offset) << c.what;
+            EXPECT_EQ(t->size, c.length) << c.what;
+        }
+    }
+    // Heads too short to hold the headers.
+    for (size_t n : {size_t{0}, size_t{2}, size_t{0x40}, entry})
+        EXPECT_FALSE(FindCertificateTable(reinterpret_cast<const uint8_t*>(pe.data()), n, size));
+}
+
+// The command-line signer: the password from a file or standard input, and
+// refusals that leave the program untouched.
+TEST_F(Certs, ToolSignsChecksAndRefuses) {
+    TempDir t;
+    std::string a = t / "a.exe", b = t / "b.exe";
+    std::string original = ReadFile(kData + "/pe/launcher.exe");
+    ASSERT_TRUE(WriteFile(a, original));
+    ASSERT_TRUE(WriteFile(b, ReadFile(kData + "/pe/launcher64.exe")));
+    ASSERT_TRUE(WriteFile(t / "pw.txt", "secret\r\nsecond line\n"));
+    const std::string tool = ORVEXA_SIGN_TOOL;
+    std::string out;
+
+    EXPECT_EQ(Shell("'" + tool + "' --check '" + a + "'", &out), 1);
+    EXPECT_EQ(out, a + ": Unsigned\n");
+    EXPECT_EQ(Shell("'" + tool + "' '" + a + "' --sign '" + Path("signer.pfx") +
+                        "' --sign-password-file '" + (t / "pw.txt") + "'",
+                    &out),
+              0)
+        << out;
+    EXPECT_EQ(
+        Shell("echo secret | '" + tool + "' '" + b + "' --sign '" + Path("signer.pfx") + "'", &out),
+        0)
+        << out;
+    EXPECT_TRUE(Verified(a));
+    EXPECT_TRUE(Verified(b));
+    EXPECT_EQ(Shell("'" + tool + "' --check '" + a + "' '" + b + "'", &out), 0);
+    EXPECT_EQ(out, a + ": Valid\n" + b + ": Valid\n");
+
+    ASSERT_TRUE(WriteFile(a, original));
+    struct Case {
+        std::string pfx, password, message;
+    } cases[] = {
+        {"signer.pfx", "wrong",
+         "The password of the certificate file \"" + Path("signer.pfx") + "\" is wrong."},
+        {"server.pfx", "secret",
+         "The certificate \"Orvexa Test Server\" may not be used for code signing."},
+        {"old.pfx", "secret", "The certificate \"Orvexa Old Signer\" expired on 2021-01-01."},
+        {"truncated.pfx", "secret",
+         "The certificate file \"" + Path("truncated.pfx") + "\" is damaged or is not a PFX file."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Shell("echo '" + c.password + "' | '" + tool + "' '" + a + "' --sign '" +
+                            Path(c.pfx) + "'",
+                        &out),
+                  1);
+        EXPECT_EQ(out, "orvexa-sign: " + c.message + "\n");
+        EXPECT_EQ(ReadFile(a), original) << c.pfx;
+    }
+}
+
+} // namespace
+} // namespace orv::sign
