@@ -729,22 +729,28 @@ WebResult PublishWebFolder(const WebOptions& o) {
         return fail("Cannot write \"" + (target / "index.html").string() + "\".");
 
     // ---- the project's files
+    // Only what the web page opens: the files of the actions it plays and
+    // of its media objects (a program it cannot run is left behind).
     std::vector<std::string> files;
-    {
-        std::vector<model::MissingFile> named;
-        model::ProjectPages pp{proj, projectFile, -1, nullptr};
+    auto noteFile = [&](TAuAction& a, const model::ActionPlace&) {
+        const auto kind = static_cast<K>(a.Kind);
+        if ((kind == K::OpenRunFile || kind == K::PrintDocument || kind == K::PlaySound ||
+             kind == K::ShowImage || kind == K::LaunchMedia) &&
+            !SkipOf(a).Skipped())
+            files.push_back(a.Param1);
+        return false;
+    };
+    model::VisitActions(proj.OnStart, noteFile, {});
+    model::VisitActions(proj.OnExit, noteFile, {});
+    for (WebPage& page : pages) {
         RecordingReporter quiet;
-        model::FindMissingFiles(
-            pp, [](const std::string&) { return false; }, named, quiet);
-        for (const model::MissingFile& m : named)
-            files.push_back(m.file);
-        for (WebPage& page : pages)
-            for (WebObject& wo : page.objects) {
-                if (const auto* m = wo.record->If<model::MediaPlayerProps>())
-                    files.push_back(m->FileName);
-                if (const auto* f = wo.record->If<model::FlashPlayerProps>())
-                    files.push_back(f->FileName);
-            }
+        model::VisitPageActions(*page.record, noteFile, false, quiet);
+        for (WebObject& wo : page.objects) {
+            if (const auto* m = wo.record->If<model::MediaPlayerProps>())
+                files.push_back(m->FileName);
+            if (const auto* b = wo.record->If<model::BrowserProps>(); b && b->BrowserType != 1)
+                files.push_back(b->Location);
+        }
     }
     std::set<std::string> copied;
     std::vector<std::string> missingFiles;
