@@ -5,6 +5,7 @@
 #include "../startup/scenario.h"
 
 #include "demo.h"
+#include "model/page_template.h"
 #include "model/project.h"
 #include "unit/webpub/json_reader.h"
 
@@ -225,6 +226,66 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     EXPECT_GT(DifferingPixels(down, Crop(page, (*button)["x"].Int(), (*button)["y"].Int(),
                                          down.width, down.height)),
               0);
+}
+
+TEST(WebPublish, EveryStarterPageTemplatePublishesAsThePlayerShowsIt) {
+    if (!fsys::FileExists(test::OrvexaExe()))
+        GTEST_SKIP() << "Orvexa.exe is not built beside the tests";
+    const std::string pages = fsys::Join(test::ProgramFolder(), "Templates\\Pages");
+    std::vector<std::string> groups;
+    ASSERT_TRUE(fsys::ListDir(pages, true, groups));
+    int published = 0;
+    for (const auto& group : groups) {
+        std::vector<std::string> names;
+        fsys::ListDir(fsys::Join(pages, group), false, names);
+        for (const auto& name : names) {
+            SCOPED_TRACE(group + "\\" + name);
+            RecordingReporter r;
+            auto page = model::MakeBlankPage(name);
+            ASSERT_TRUE(
+                model::LoadPageTemplate(fsys::Join(fsys::Join(pages, group), name), *page, r));
+            test::TempDir dir;
+            const std::string project = dir / "project", web = dir / "web";
+            ASSERT_TRUE(fsys::CreateDir(project));
+            model::TAuProject p;
+            auto entry = std::make_unique<model::TFormData>();
+            entry->Name = "Main";
+            ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+            p.Pages.push_back(std::move(entry));
+            ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(project, "autorun.aru"), "", r));
+
+            ASSERT_EQ(PublishWeb(project, web), 0u);
+            Json j;
+            ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+            ASSERT_EQ(j["pages"].items.size(), 1u);
+            const gfx::Image picture =
+                test::ReadPng(fsys::Join(web, j["pages"][0]["picture"].text));
+            const gfx::Image played = PlayerSnapshot(project, "Main");
+            ASSERT_EQ(picture.width, played.width);
+            ASSERT_EQ(picture.height, played.height);
+            test::KeepShot(picture, "webpub-template-" + name);
+            test::KeepShot(played, "webpub-played-" + name);
+            // The browser draws its own controls over the places of text
+            // fields, lists and boxes (the player's show its focus there).
+            gfx::Image painted = picture, shown = played;
+            for (const Json& o : j["pages"][0]["objects"].items) {
+                static const std::vector<std::string> kControls = {"input", "password", "memo",
+                                                                   "list",  "combo",    "check",
+                                                                   "radio", "tree",     "listview"};
+                if (std::find(kControls.begin(), kControls.end(), o["role"].text) ==
+                    kControls.end())
+                    continue;
+                for (int y = std::max(o["y"].Int(), 0);
+                     y < std::min(o["y"].Int() + o["h"].Int(), painted.height); ++y)
+                    for (int x = std::max(o["x"].Int(), 0);
+                         x < std::min(o["x"].Int() + o["w"].Int(), painted.width); ++x)
+                        painted.At(x, y) = shown.At(x, y) = 0;
+            }
+            EXPECT_LE(DifferingPixels(painted, shown), picture.width * picture.height / 100);
+            ++published;
+        }
+    }
+    EXPECT_GT(published, 0);
 }
 
 // A page with a button of each kind of OpenRunFile.
