@@ -273,6 +273,14 @@ private:
             form->SetObjectVisible(*rec, true);
             form->SetObjectEnabled(*rec, true);
             rebuild = true;
+        } else if (l.look.rfind("faded", 0) == 0) {
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectAlpha);
+            a.Param2 = o.path;
+            a.Number = l.alpha;
+            player::RunAction(*form, a);
+            Pump(1200);
+            rebuild = true;
         } else if (l.look[0] == 'c') {
             model::TAuAction a;
             a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);

@@ -171,8 +171,8 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
         else if (kind == K::SendEmail)
             w.Key("href").Text(a.Param1.rfind("mailto:", 0) == 0 ? a.Param1 : "mailto:" + a.Param1);
     }
-    if ((kind == K::ObjectShowText || kind == K::ObjectShowImage ||
-         kind == K::SetObjectBackColor) &&
+    if ((kind == K::ObjectShowText || kind == K::ObjectShowImage || kind == K::SetObjectBackColor ||
+         kind == K::SetObjectAlpha) &&
         r.look) {
         const std::string look = r.look(a);
         if (!look.empty())

@@ -224,6 +224,7 @@ struct WebObject {
     ObjectRender* render = nullptr;
     std::map<std::string, std::string> texts, images; // text/picture -> look
     std::map<int32_t, std::string> colors;            // background colour -> look
+    std::map<int32_t, std::string> alphas;            // faded to (percent) -> look
 };
 
 struct WebPage {
@@ -504,6 +505,12 @@ WebResult PublishWebFolder(const WebOptions& o) {
             const std::string look = "c" + std::to_string(obj->colors.size() + 1);
             obj->colors[a.Number] = look;
             AddLook(page, *obj, look).color = a.Number;
+        } else if (kind == K::SetObjectAlpha && model::FactsOf(obj->record->Kind()).fadeProtocol &&
+                   !obj->alphas.count(a.Number)) {
+            const std::string look =
+                obj->alphas.empty() ? "faded" : "faded" + std::to_string(obj->alphas.size() + 1);
+            obj->alphas[a.Number] = look;
+            AddLook(page, *obj, look).alpha = a.Number;
         } else if (kind == K::SetObjectEnable) {
             AddLook(page, *obj, "disabled");
             if (!obj->record->Enabled)
@@ -584,9 +591,12 @@ WebResult PublishWebFolder(const WebOptions& o) {
             if (!wo)
                 return std::string();
             std::string look;
-            if (static_cast<K>(a.Kind) == K::SetObjectBackColor) {
-                auto it = wo->colors.find(a.Number);
-                if (it != wo->colors.end())
+            if (static_cast<K>(a.Kind) == K::SetObjectBackColor ||
+                static_cast<K>(a.Kind) == K::SetObjectAlpha) {
+                const auto& m =
+                    static_cast<K>(a.Kind) == K::SetObjectAlpha ? wo->alphas : wo->colors;
+                auto it = m.find(a.Number);
+                if (it != m.end())
                     look = it->second;
             } else {
                 const auto& m =

@@ -321,6 +321,110 @@ void WriteToolsProject(const std::string& folder) {
     ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "setup.exe"), "MZ"));
 }
 
+TAuAction ObjectAction(TAuActionKind kind, const std::string& path, const std::string& p1 = "",
+                       int32_t number = 1, bool flag = false) {
+    TAuAction a;
+    a.Kind = static_cast<uint8_t>(kind);
+    a.Param1 = p1;
+    a.Param2 = path;
+    a.Number = number;
+    a.Flag = flag;
+    return a;
+}
+
+// Mean distance (0..255) of an image's pixels from one colour.
+double MeanDistance(const gfx::Image& img, uint32_t rgb) {
+    double sum = 0;
+    for (uint32_t p : img.pixels)
+        sum += PixelDifference(p, rgb);
+    return img.pixels.empty() ? 0 : sum / static_cast<double>(img.pixels.size());
+}
+
+TEST(WebPublish, LooksThatActionsGiveArePaintedAsThePlayerPaintsThem) {
+    test::TempDir dir;
+    const std::string project = dir / "looks", web = dir / "web";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    auto page = model::MakeBlankPage("Looks");
+    page->Fade = false;
+    auto label = [&](const std::string& name, int top, bool visible) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Label);
+        o->Name = name;
+        o->Left = 20;
+        o->Top = top;
+        o->Width = 240;
+        o->Height = 40;
+        o->Visible = visible;
+        auto& p = o->As<model::LabelProps>();
+        p.Caption = name;
+        p.Fade.Fade = false;
+        p.Font = model::ArialFont(20, model::fontstyle::kBold);
+        p.Effect = model::KindTextEffect(p.Font);
+        page->Root->AddChild(std::move(o));
+    };
+    auto button = [&](const std::string& name, int left, TAuAction click) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Button);
+        o->Name = name;
+        o->Left = left;
+        o->Top = 200;
+        o->Width = 80;
+        o->Height = 28;
+        o->As<model::ButtonProps>().Caption = name;
+        o->OnClick.push_back(std::move(click));
+        page->Root->AddChild(std::move(o));
+    };
+    label("Title", 20, true);
+    label("Secret", 80, false);
+    button("Dim", 20, ObjectAction(TAuActionKind::SetObjectAlpha, "Title", "", 20));
+    button("Reveal", 110, ObjectAction(TAuActionKind::SetObjectVisible, "Secret", "", 1, true));
+    button("Rename", 200, ObjectAction(TAuActionKind::ObjectShowText, "Title", "Changed"));
+    model::TAuProject p;
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Looks";
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(project, "autorun.aru"), "", r));
+
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+    const Json& first = j["pages"][0];
+    const gfx::Image shown = test::ReadPng(fsys::Join(web, first["picture"].text));
+    ASSERT_FALSE(shown.Empty());
+    // The page's face colour, where no object is.
+    const uint32_t face = shown.At(shown.width - 2, 2);
+    auto look = [&](const Json& o, const std::string& file) {
+        const gfx::Image img = test::ReadPng(fsys::Join(web, file));
+        EXPECT_EQ(img.width, o["w"].Int()) << file;
+        EXPECT_EQ(img.height, o["h"].Int()) << file;
+        return img;
+    };
+    auto onPage = [&](const Json& o) {
+        return Crop(shown, o["x"].Int(), o["y"].Int(), o["w"].Int(), o["h"].Int());
+    };
+
+    const Json* title = ObjectAt(first, "Title");
+    const Json* secret = ObjectAt(first, "Secret");
+    ASSERT_TRUE(title && secret);
+    // Faded to 20 %, the title is mostly the page behind it.
+    ASSERT_TRUE((*title)["looks"].Has("faded"));
+    const gfx::Image faded = look(*title, (*title)["looks"]["faded"].text);
+    const double full = MeanDistance(onPage(*title), face);
+    EXPECT_GT(full, 5.0);
+    EXPECT_LT(MeanDistance(faded, face), full * 0.5);
+    // Another text is another picture.
+    ASSERT_TRUE((*title)["texts"].Has("Changed"));
+    EXPECT_GT(DifferingPixels(look(*title, (*title)["texts"]["Changed"].text), onPage(*title)), 0);
+    // Hidden at first: the page does not show it, its shown look does.
+    EXPECT_FALSE((*secret)["visible"].boolean);
+    EXPECT_LT(MeanDistance(onPage(*secret), face), 1.0);
+    ASSERT_TRUE((*secret)["looks"].Has("normal"));
+    EXPECT_GT(MeanDistance(look(*secret, (*secret)["looks"]["normal"].text), face), 5.0);
+    // The actions name the looks they show.
+    EXPECT_EQ((*ObjectAt(first, "Dim"))["events"]["click"][0]["look"].text, "faded");
+    EXPECT_EQ((*ObjectAt(first, "Rename"))["events"]["click"][0]["look"].text, "t1");
+}
+
 TEST(WebPublish, ProgramsAreLeftOutAndReported) {
     test::TempDir dir;
     const std::string project = dir / "tools", web = dir / "web";
