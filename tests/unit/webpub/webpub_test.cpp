@@ -96,6 +96,9 @@ TEST(WebActions, WhatABrowserCannotDoIsSkippedWithItsReason) {
         {Make(K::VisitWebsite, "https://example.org/"), ""},
         {Make(K::SetObjectBackColor, "", "Panel1"), ""},
         {Make(K::ShowMessage, "Hello"), ""},
+        {Make(K::ObjectShowText, "Hello", "Label1"), ""},
+        {Make(K::ObjectShowText, "Hello", "StatusBar - Panel[1]"),
+         "Changes the status bar, which the web page shows only in its picture."},
     };
     for (const Case& c : cases) {
         const webpub::SkipReason s = webpub::SkipOf(c.action);
