@@ -80,14 +80,21 @@ def welcome_objects():
         button("p0o8", "Quit", "Quit", 10, 160, [{"kind": "Exit"}], w=80),
         button("p0o9", "Off", "Unavailable", 110, 10, [{"kind": "Exit"}], w=60, h=20,
                enabled=False),
+        # The publisher writes file addresses already escaped.
+        button("p0o10", "ReadMe", "Read me", 100, 40, [{
+            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "docs/read%20me.txt"}],
+               w=60, h=20, role="link"),
     ]
 
 
-def project(exit_page=-1):
+README_TEXT = "Read me first."
+
+
+def project(exit_page=-1, on_exit=()):
     objects = welcome_objects()
     return {
         "format": 1, "title": "Fixture menu", "lang": "en", "first": 0, "exitPage": exit_page,
-        "closing": CLOSING,
+        "closing": CLOSING, "onStart": [], "onExit": list(on_exit),
         "pages": [
             {"name": "Welcome", "caption": "Welcome page", "w": W, "h": H, "kind": "page",
              "picture": "pictures/p0.png", "picture2x": "pictures/p0@2x.png",
@@ -174,13 +181,16 @@ def page_picture(page, back, scale):
     return rows
 
 
-def build(folder, exit_page=-1):
+def build(folder, exit_page=-1, on_exit=()):
     """Writes the fixture folder and returns the project description."""
     if os.path.exists(folder):
         shutil.rmtree(folder)
     pics = os.path.join(folder, "pictures")
     os.makedirs(pics)
-    proj = project(exit_page)
+    os.makedirs(os.path.join(folder, "docs"))
+    with open(os.path.join(folder, "docs", "read me.txt"), "w") as f:
+        f.write(README_TEXT)
+    proj = project(exit_page, on_exit)
     backs = [WELCOME_BACK, PRODUCTS_BACK, (236, 246, 250), (240, 244, 250), (250, 250, 210)]
     for i, page in enumerate(proj["pages"]):
         pngio.write_png(os.path.join(pics, "p%d.png" % i), page_picture(page, backs[i], 1))

@@ -6,6 +6,7 @@
 
 import inspect
 import os
+import shutil
 import sys
 import tempfile
 import traceback
@@ -24,10 +25,13 @@ def main():
         "folder": os.path.join(work, "fixture"),
         "exit_folder": os.path.join(work, "fixture-exit"),
         "hidpi_folder": os.path.join(work, "fixture-2x"),
+        "on_exit_folder": os.path.join(work, "fixture-on-exit"),
     }
     fixture.build(resources["folder"])
     fixture.build(resources["exit_folder"], exit_page=4)
     fixture.build(resources["hidpi_folder"])
+    fixture.build(resources["on_exit_folder"], on_exit=[
+        {"kind": "ShowSubPageModal", "p1": "About", "page": 4, "flag": True, "number": 10000}])
 
     tests = [(n, f) for n, f in inspect.getmembers(test_fixture, inspect.isfunction)
              if n.startswith("test_") and only in n]
@@ -49,6 +53,7 @@ def main():
                 failed += 1
     finally:
         b.close()
+        shutil.rmtree(work, ignore_errors=True)
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 

@@ -134,8 +134,9 @@ def test_tab_order_skips_hidden_disabled_and_follows_the_page(b, folder):
         ActionChains(b.driver).send_keys(Keys.TAB).perform()
         names.append(b.driver.execute_script(
             "return document.activeElement.getAttribute('aria-label')"))
-    want = ["Products >", "Ask me", "Robust", "Three ways", "Members", "About", "Quit"]
-    assert names[:7] == want, names
+    want = ["Products >", "Ask me", "Robust", "Three ways", "Members", "About", "Quit",
+            "Read me"]
+    assert names == want, names
 
 
 def test_navigation_click_keys_and_the_back_button(b, folder):
@@ -211,6 +212,8 @@ def test_accessibility_tree_names_and_states(b, folder):
     open_welcome(b, folder)
     nodes = b.ax_nodes()
     buttons = {name: props for role, name, props in nodes if role == "button"}
+    links = [name for role, name, _ in nodes if role == "link"]
+    assert links == ["Read me"], links
     want = {"Products >", "Ask me", "Robust", "Three ways", "Members", "About", "Quit",
             "Unavailable"}
     assert set(buttons) == want, sorted(buttons)
@@ -288,8 +291,9 @@ def test_modal_sub_page_blocks_the_page_until_closed(b, folder):
     wait_title(b, "Products page")
 
 
-def test_exit_shows_the_exit_page_then_the_closing_screen(b, folder, exit_folder):
-    for where, exit_page in ((folder, False), (exit_folder, True)):
+def test_exit_shows_the_exit_page_then_the_closing_screen(b, folder, exit_folder,
+                                                         on_exit_folder):
+    for where, exit_page in ((folder, False), (exit_folder, True), (on_exit_folder, True)):
         open_welcome(b, where)
         by_name(b, "Quit").click()
         if exit_page:
@@ -342,3 +346,22 @@ def test_no_request_leaves_the_folder(b, folder):
     root = "file://" + os.path.abspath(folder) + "/"
     outside = [u for u in urls if not u.startswith(root)]
     assert urls and not outside, outside
+
+
+def test_a_file_opens_in_a_new_tab_by_its_name(b, folder):
+    open_welcome(b, folder)
+    before = b.driver.window_handles
+    by_name(b, "Read me", "a").click()
+    new = b.wait(lambda: [h for h in b.driver.window_handles if h not in before],
+                 what="a new tab")[0]
+    b.driver.switch_to.window(new)
+    try:
+        b.wait(lambda: b.driver.find_elements(By.TAG_NAME, "body") and
+               b.driver.find_element(By.TAG_NAME, "body").text == fixture.README_TEXT,
+               what="the read-me in the new tab")
+        assert b.driver.current_url.endswith("/docs/read%20me.txt"), b.driver.current_url
+        opener = b.driver.execute_script("return window.opener")
+        assert opener is None, opener
+    finally:
+        b.driver.close()
+        b.driver.switch_to.window(before[0])

@@ -12,7 +12,8 @@
     var main = null; // the layer of the main page
     var layers = []; // sub pages on top of it, topmost last
     var channels = [null, null, null]; // background sounds
-    var exitStarted = false;
+    var exitStarted = false; // no more page switches or sub pages of the menu itself
+    var windowless = { mode: 0, objects: {}, failures: {}, index: -1, page: { objects: [] } };
 
     // ---- small helpers
 
@@ -26,9 +27,20 @@
         return e;
     }
     // A path relative to index.html as an address: each part encoded so
-    // that spaces, '#' and '?' in file names stay part of the name.
+    // that spaces, '#' and '?' in file names stay part of the name. A part
+    // that is already encoded is taken as it is.
     function fileUrl(path) {
-        return String(path).split('/').map(encodeURIComponent).join('/');
+        return String(path)
+            .split('/')
+            .map(function (part) {
+                try {
+                    part = decodeURIComponent(part);
+                } catch (e) {
+                    // a lone '%' is part of the name
+                }
+                return encodeURIComponent(part);
+            })
+            .join('/');
     }
     function twoX(path) {
         return path.replace(/(\.[a-z0-9]+)$/i, '@2x$1');
@@ -216,6 +228,7 @@
             el.type = 'button';
         }
         if (o.name) el.setAttribute('aria-label', o.name);
+        if (o.description && o.description !== o.name) el.setAttribute('aria-description', o.description);
         if (o.tab === false) el.tabIndex = -1;
         addLooks(el, o);
         bindEvents(layer, el, o);
@@ -370,7 +383,7 @@
     // ---- page switching and sub pages
 
     function go(layer, index, fromHistory) {
-        if (!pageAt(index) || exitStarted) return;
+        if (!pageAt(index) || exitStarted || layer === windowless || layer.closed) return;
         // Like the player, the switch happens just after the running list
         // has handed over; the rest of the list still acts on the old page.
         clearTimeout(layer.switchTimer);
@@ -422,7 +435,7 @@
 
     async function closeLayer(layer) {
         if (layer === main) return exitMenu();
-        if (layer.closing) return;
+        if (layer.closing || layer === windowless) return;
         layer.closing = true;
         await fade(layer.el, layer.page.fadeOut, 0);
         await runList(layer.page.onClose, layer);
@@ -435,7 +448,7 @@
     // Exit: the main page fades and closes, the project's exit page is
     // shown if it has one, then the closing screen.
     async function exitMenu() {
-        if (exitStarted || !main) return;
+        if (exitStarted || !main || main.closed) return;
         exitStarted = true;
         channels.forEach(function (a) { if (a) a.pause(); });
         layers.slice().reverse().forEach(function (l) {
@@ -446,13 +459,12 @@
         await fade(main.el, main.page.fadeOut, 0);
         await runList(main.page.onClose, main);
         main.el.remove();
-        var exitPage = pageAt(project.exitPage);
-        if (exitPage) {
-            exitStarted = false;
-            var closed = openSub(project.exitPage, 2, true, 10000);
-            exitStarted = true;
-            await closed;
-        }
+        // The exit list and the exit page may open pages of their own.
+        exitStarted = false;
+        main.closed = true;
+        await runList(project.onExit, windowless);
+        if (pageAt(project.exitPage)) await openSub(project.exitPage, 2, true, 10000);
+        exitStarted = true;
         stage.textContent = '';
         var note = make('div', 'orv-closing', stage);
         note.setAttribute('role', 'status');
@@ -664,6 +676,7 @@
             case 'SetObjectVisible': if (t) t.el.hidden = !a.flag; return;
             case 'SetObjectEnable': if (t) setEnabled(t.el, !!a.flag); return;
             case 'SetObjectBackColor':
+                if (t && a.look) showLook(t, a.look);
                 if (t && (t.el.classList.contains('orv-control') || t.el.classList.contains('orv-check') || t.el.orvPair)) {
                     var css = cssColor(a.number);
                     if (css) t.el.style.backgroundColor = css;
@@ -742,7 +755,7 @@
         return m && pageAt(Number(m[1])) ? Number(m[1]) : null;
     }
 
-    function start() {
+    async function start() {
         if (!project || !project.pages || !project.pages.length) return;
         document.documentElement.lang = project.lang || document.documentElement.lang;
         var first = hashPage();
@@ -760,6 +773,9 @@
             }
         });
         main.el.style.opacity = main.page.fadeIn > 0 ? 0 : 1;
+        // The start list runs first (a splash page shows over the page and
+        // closes before the page starts), then the page's own show list.
+        await runList(project.onStart, windowless);
         runList(main.page.onShow, main);
         fade(main.el, main.page.fadeIn, 1);
     }
