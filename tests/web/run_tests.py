@@ -1,7 +1,9 @@
 """Runs the web tests in one headless Chromium: one line per test,
-"ok NAME" or "FAILED NAME: why", then "N passed, N failed".
+"ok NAME" or "FAILED NAME: why", then "N passed, N failed". With --demo,
+also the tests on a published demo folder against the player's snapshot
+of its first page.
 
-    /usr/bin/python3 tests/web/run_tests.py [-k SUBSTRING]
+    /usr/bin/python3 tests/web/run_tests.py [-k SUBSTRING] [--demo WEB_FOLDER SNAPSHOT.png]
 """
 
 import inspect
@@ -15,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import browser  # noqa: E402
 import fixture  # noqa: E402
+import measure_load  # noqa: E402
+import test_demo  # noqa: E402
 import test_fixture  # noqa: E402
 
 
@@ -33,9 +37,15 @@ def main():
     fixture.build(resources["on_exit_folder"], on_exit=[
         {"kind": "ShowSubPageModal", "p1": "About", "page": 4, "flag": True, "number": 10000}])
 
-    tests = [(n, f) for n, f in inspect.getmembers(test_fixture, inspect.isfunction)
-             if n.startswith("test_") and only in n]
-    tests.sort(key=lambda t: t[1].__code__.co_firstlineno)
+    modules = [test_fixture]
+    if "--demo" in sys.argv:
+        at = sys.argv.index("--demo")
+        resources["demo_web"], resources["demo_snapshot"] = sys.argv[at + 1:at + 3]
+        modules.append(test_demo)
+    tests = [(n, f) for m in modules for n, f in inspect.getmembers(m, inspect.isfunction)
+             if n.startswith("test_") and f.__module__ == m.__name__ and only in n]
+    tests.sort(key=lambda t: (modules.index(sys.modules[t[1].__module__]),
+                              t[1].__code__.co_firstlineno))
     passed = failed = 0
     b = browser.Browser()
     try:
@@ -51,6 +61,14 @@ def main():
                 if os.environ.get("ORVEXA_WEB_VERBOSE"):
                     traceback.print_exc()
                 failed += 1
+        if not only:
+            for what in ("demo_web", "folder"):
+                if what in resources:
+                    b.viewport(800, 600)
+                    print("measured: first page of %s: %s" % (
+                        "the demo" if what == "demo_web" else "the fixture",
+                        measure_load.describe(*measure_load.measure(b, resources[what], 7))))
+                    break
     finally:
         b.close()
         shutil.rmtree(work, ignore_errors=True)
