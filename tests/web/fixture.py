@@ -99,7 +99,12 @@ def project(exit_page=-1, on_exit=()):
             {"name": "Welcome", "caption": "Welcome page", "w": W, "h": H, "kind": "page",
              "picture": "pictures/p0.png", "picture2x": "pictures/p0@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "objects": objects,
-             "menu": []},
+             "menu": [{"caption": "&Pages", "enabled": True, "actions": [], "items": [
+                 {"caption": "&Products", "enabled": True, "items": [],
+                  "actions": [{"kind": "GoToPage", "p1": "Products", "page": 1}]},
+                 {"caption": "-", "enabled": True, "actions": [], "items": []},
+                 {"caption": "&Members", "enabled": False, "items": [],
+                  "actions": [{"kind": "GoToPage", "p1": "Members", "page": 2}]}]}]},
             {"name": "Products", "caption": "Products page", "w": W, "h": H, "kind": "page",
              "picture": "pictures/p1.png", "picture2x": "pictures/p1@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],

@@ -365,3 +365,25 @@ def test_a_file_opens_in_a_new_tab_by_its_name(b, folder):
     finally:
         b.driver.close()
         b.driver.switch_to.window(before[0])
+
+
+def test_menu_bar_by_keyboard(b, folder):
+    """The menu bar adds nothing to the page's pixels (the first test holds
+    the whole screen to the picture) until F10 brings it up; it stays with
+    the window when the page switches."""
+    for keys in ((Keys.F10, Keys.ENTER, Keys.ENTER), (Keys.F10, Keys.ENTER, Keys.ARROW_DOWN,
+                                                     Keys.ENTER)):
+        open_welcome(b, folder)
+        ActionChains(b.driver).send_keys(*keys[:2]).perform()
+        items = [e.text for e in b.driver.find_elements(By.CSS_SELECTOR, '[role="menuitem"]')
+                 if e.is_displayed()]
+        assert items == ["Pages", "Products", "Members"], items
+        ActionChains(b.driver).send_keys(*keys[2:]).perform()
+        # Down from the first item skips the separator and the disabled item.
+        wait_title(b, "Products page")
+        assert not [e for e in b.driver.find_elements(By.CSS_SELECTOR, '[role="menuitem"]')
+                    if e.is_displayed()]
+    ActionChains(b.driver).send_keys(Keys.F10).perform()
+    assert b.driver.switch_to.active_element.text == "Pages"
+    ActionChains(b.driver).send_keys(Keys.ESCAPE).perform()
+    assert b.driver.execute_script("return document.activeElement === document.body")

@@ -228,7 +228,8 @@
             el.type = 'button';
         }
         if (o.name) el.setAttribute('aria-label', o.name);
-        if (o.description && o.description !== o.name) el.setAttribute('aria-description', o.description);
+        if (o.description && o.description !== o.name)
+            el.setAttribute('aria-description', o.description);
         if (o.tab === false) el.tabIndex = -1;
         addLooks(el, o);
         bindEvents(layer, el, o);
@@ -245,6 +246,11 @@
             if (on) el.removeAttribute('aria-disabled');
             else el.setAttribute('aria-disabled', 'true');
         }
+    }
+
+    function isControl(el) {
+        return el.classList.contains('orv-control') || el.classList.contains('orv-check') ||
+            !!el.orvPair;
     }
 
     function styleControl(el, o) {
@@ -274,6 +280,12 @@
         return el;
     }
 
+    function selectedNode(nodes) {
+        return nodes.findIndex(function (n) {
+            return n.getAttribute('aria-selected') === 'true';
+        });
+    }
+
     function treeControl(layer, o) {
         var el = make('ul', 'orv-obj orv-control orv-tree');
         el.setAttribute('role', 'tree');
@@ -289,11 +301,13 @@
         function choose(i) {
             if (el.classList.contains('orv-disabled') || !nodes[i]) return;
             if (nodes[i].getAttribute('aria-selected') === 'true') return;
-            nodes.forEach(function (n, k) { n.setAttribute('aria-selected', k === i ? 'true' : 'false'); });
+            nodes.forEach(function (n, k) {
+                n.setAttribute('aria-selected', k === i ? 'true' : 'false');
+            });
             runList((events(o).select || [])[i], layer);
         }
         el.addEventListener('keydown', function (e) {
-            var cur = nodes.findIndex(function (n) { return n.getAttribute('aria-selected') === 'true'; });
+            var cur = selectedNode(nodes);
             if (e.key === 'ArrowDown') choose(cur + 1);
             else if (e.key === 'ArrowUp') choose(cur - 1);
             else return;
@@ -337,7 +351,8 @@
                 if (box.checked) runList((events(o).select || [])[0], layer);
             });
             el.orvControl = box;
-        } else if ((role === 'video' || role === 'audio') && o.src && browserPlays.test(extension(o.src))) {
+        } else if ((role === 'video' || role === 'audio') && o.src &&
+                   browserPlays.test(extension(o.src))) {
             el = make(role, 'orv-obj');
             el.controls = true;
             el.src = fileUrl(o.src);
@@ -372,12 +387,95 @@
             bindEvents(layer, el, o);
             return el;
         }
-        if (el.classList.contains('orv-control') || el.classList.contains('orv-check')) styleControl(el, o);
+        if (isControl(el)) styleControl(el, o);
         if (o.tab === false) (el.orvControl || el).tabIndex = -1;
         if (o.name && !el.orvPair && el.tagName !== 'IFRAME')
             (el.orvControl || el).setAttribute('aria-label', o.name);
         setEnabled(el, o.enabled !== false);
         return el;
+    }
+
+    // ---- the page's menu bar
+    // The page fills the window as the player's client area does, so the
+    // menu bar, which the player shows above that area, lies over the page
+    // and shows only while the keyboard is in it: F10 or Alt brings it up,
+    // Tab past the page's last object reaches it, Escape leaves it.
+
+    function spoken(caption) {
+        return String(caption).replace(/&(&?)/g, '$1');
+    }
+    function menuList(layer, items, role, bar) {
+        var list = make('div', role === 'menubar' ? 'orv-menubar' : 'orv-menu');
+        list.setAttribute('role', role);
+        if (role === 'menubar') list.setAttribute('aria-label', 'Menu');
+        else list.hidden = true;
+        items.forEach(function (item) {
+            if (item.caption === '-') {
+                make('div', 'orv-menu-separator', list).setAttribute('role', 'separator');
+                return;
+            }
+            var b = make('button', 'orv-menuitem', list);
+            b.type = 'button';
+            b.setAttribute('role', 'menuitem');
+            b.textContent = spoken(item.caption);
+            b.disabled = item.enabled === false;
+            var sub = item.items && item.items.length ?
+                menuList(layer, item.items, 'menu', bar || list) : null;
+            if (sub) {
+                b.setAttribute('aria-haspopup', 'menu');
+                b.setAttribute('aria-expanded', 'false');
+                list.appendChild(sub);
+            }
+            b.addEventListener('click', function () {
+                if (sub) {
+                    var open = sub.hidden;
+                    closeMenus(list);
+                    sub.hidden = !open;
+                    if (role === 'menubar') sub.style.left = b.offsetLeft + 'px';
+                    b.setAttribute('aria-expanded', String(open));
+                    var first = sub.querySelector('button:not([disabled])');
+                    if (open && first) first.focus();
+                    return;
+                }
+                leaveMenu(bar || list);
+                runList(item.actions, layer);
+            });
+        });
+        list.addEventListener('keydown', function (e) {
+            var own = Array.prototype.filter.call(list.children, function (c) {
+                return c.tagName === 'BUTTON' && !c.disabled;
+            });
+            var at = own.indexOf(document.activeElement);
+            var step = { ArrowRight: 1, ArrowLeft: -1 }[e.key];
+            if (role === 'menu') step = { ArrowDown: 1, ArrowUp: -1 }[e.key];
+            if (step && at >= 0) {
+                own[(at + step + own.length) % own.length].focus();
+            } else if (e.key === 'Escape') {
+                leaveMenu(bar || list);
+            } else return;
+            e.preventDefault();
+            e.stopPropagation();
+        });
+        return list;
+    }
+    function closeMenus(root) {
+        root.querySelectorAll('.orv-menu').forEach(function (m) {
+            m.hidden = true;
+        });
+        root.querySelectorAll('[aria-expanded]').forEach(function (b) {
+            b.setAttribute('aria-expanded', 'false');
+        });
+    }
+    function leaveMenu(bar) {
+        closeMenus(bar);
+        bar.classList.remove('orv-open');
+        if (bar.contains(document.activeElement)) document.activeElement.blur();
+    }
+    function buildMenu(layer) {
+        var items = layer.page.menu || [];
+        if (!items.length) return;
+        layer.menuBar = menuList(layer, items, 'menubar', null);
+        layer.el.parentNode.insertBefore(layer.menuBar, layer.el.nextSibling);
     }
 
     // ---- page switching and sub pages
@@ -417,14 +515,23 @@
         layer.el.style.top = Math.max(0, Math.floor((h - page.h) / 2)) + 'px';
         layer.el.style.opacity = page.fadeIn > 0 ? 0 : 1;
         stage.appendChild(layer.el);
+        buildMenu(layer);
+        if (layer.menuBar) {
+            layer.menuBar.style.left = layer.el.style.left;
+            layer.menuBar.style.top = layer.el.style.top;
+            layer.menuBar.style.position = 'absolute';
+        }
         layers.push(layer);
         refreshInert();
         if (mode >= 2) {
-            var first = layer.el.querySelector('button:not([disabled]), a[href], input, select, textarea, [tabindex="0"]');
+            var first = layer.el.querySelector(
+                'button:not([disabled]), a[href], input, select, textarea, [tabindex="0"]');
             if (first) first.focus({ focusVisible: false });
         }
         if (mode !== 3 && closeOnInput) {
-            layer.el.addEventListener('click', function () { setTimeout(function () { closeLayer(layer); }, 10); });
+            layer.el.addEventListener('click', function () {
+                setTimeout(function () { closeLayer(layer); }, 10);
+            });
             layer.el.addEventListener('keyup', function () { closeLayer(layer); });
         }
         if (mode !== 3 && closeAfter > 100) setTimeout(function () { closeLayer(layer); }, closeAfter);
@@ -440,6 +547,7 @@
         await fade(layer.el, layer.page.fadeOut, 0);
         await runList(layer.page.onClose, layer);
         layer.el.remove();
+        if (layer.menuBar) layer.menuBar.remove();
         layers.splice(layers.indexOf(layer), 1);
         refreshInert();
         layer.resolve(layer.mode === 3 && layer.loginPassed);
@@ -451,8 +559,10 @@
         if (exitStarted || !main || main.closed) return;
         exitStarted = true;
         channels.forEach(function (a) { if (a) a.pause(); });
+        if (main.menuBar) main.menuBar.remove();
         layers.slice().reverse().forEach(function (l) {
             l.el.remove();
+            if (l.menuBar) l.menuBar.remove();
             l.resolve(false);
         });
         layers = [];
@@ -526,6 +636,11 @@
         return (a && a.target && layer.objects[a.target]) || null;
     }
 
+    // A login check's message, with the information icon, when it has one.
+    function say(text, caption) {
+        return text ? messageBox(text, caption || '', 1) : Promise.resolve();
+    }
+
     // The login checks over a list of objects, in page order: 0 passed,
     // 1 stay on the page, 2 failed.
     async function validate(layer, list) {
@@ -536,17 +651,20 @@
             if (o.kind === 'UserPassword') entry = t.el.orvPair[0].value + ',' + t.el.orvPair[1].value;
             else if (login.accept && t.el.tagName === 'INPUT') entry = t.el.value;
             if (login.accept && login.accept.length && entry !== null) {
-                if (login.accept.some(function (line) { return line !== '' && line === entry; })) continue;
+                var match = login.accept.some(function (line) {
+                    return line !== '' && line === entry;
+                });
+                if (match) continue;
                 var n = (layer.failures[o.id] = (layer.failures[o.id] || 0) + 1);
                 if (login.retry > 0 && n > login.retry) {
-                    if (login.failedMessage) await messageBox(login.failedMessage, login.failedCaption || '', 1);
+                    await say(login.failedMessage, login.failedCaption);
                     return 2;
                 }
-                if (login.retryMessage) await messageBox(login.retryMessage, login.retryCaption || '', 1);
+                await say(login.retryMessage, login.retryCaption);
                 return 1;
             }
             if (login.needCheck && t.control && !t.control.checked) {
-                if (login.needCheckMessage) await messageBox(login.needCheckMessage, login.needCheckCaption || '', 1);
+                await say(login.needCheckMessage, login.needCheckCaption);
                 return 1;
             }
         }
@@ -572,7 +690,9 @@
         var r, ctl = t.control || t.el, idx = Number(a.p2);
         if (ctl.type === 'checkbox' || ctl.type === 'radio') r = ctl.checked;
         else if (ctl.tagName === 'SELECT') {
-            if (!(String(a.p2).trim() !== '' && idx >= 0 && idx < ctl.options.length && idx === Math.floor(idx))) return undefined;
+            var valid = String(a.p2).trim() !== '' && idx === Math.floor(idx) && idx >= 0 &&
+                idx < ctl.options.length;
+            if (!valid) return undefined;
             r = ctl.multiple ? ctl.options[idx].selected : ctl.selectedIndex === idx;
         } else return undefined;
         return a.number === 10 ? !r : r;
@@ -608,7 +728,7 @@
             console.info('Orvexa: ' + a.kind + ' does nothing here: ' + a.skip);
             return;
         }
-        var t = target(layer, a), pages = project.pages.length, ctl;
+        var t = target(layer, a), pages = project.pages.length, ctl, ch;
         switch (a.kind) {
             case 'GoToPage': return go(layer, a.page);
             case 'NextPage': return layer.index + 1 < pages && go(layer, layer.index + 1);
@@ -629,23 +749,33 @@
             case 'SendEmail':
                 if (a.href || a.p1) {
                     var address = a.href || a.p1;
-                    location.href = /^mailto:/i.test(address) ? address : 'mailto:' + address;
+                    var mail = make('a', '', document.body);
+                    mail.href = /^mailto:/i.test(address) ? address : 'mailto:' + address;
+                    mail.click();
+                    mail.remove();
                 }
                 return;
-            case 'OpenRunFile': case 'PrintDocument': case 'Browse': case 'ShowImage': case 'LaunchMedia':
+            case 'OpenRunFile':
+            case 'PrintDocument':
+            case 'Browse':
+            case 'ShowImage':
+            case 'LaunchMedia':
                 if (a.href) follow(fileUrl(a.href), true);
                 return;
             case 'PlaySound': {
                 if (!a.href) return;
-                var ch = soundChannel[a.p2] || 0;
+                ch = soundChannel[a.p2] || 0;
                 if (channels[ch]) channels[ch].pause();
                 var sound = (channels[ch] = new Audio(fileUrl(a.href)));
                 sound.loop = !!a.flag;
-                sound.play().catch(function (e) { console.info('Orvexa: sound not played: ' + e.message); });
+                sound.play().catch(function (e) {
+                    console.info('Orvexa: sound not played: ' + e.message);
+                });
                 return;
             }
             case 'StopSound':
-                if (a.p2 in stopChannel && channels[stopChannel[a.p2]]) channels[stopChannel[a.p2]].pause();
+                ch = stopChannel[a.p2];
+                if (ch !== undefined && channels[ch]) channels[ch].pause();
                 return;
             case 'ShowMessage': {
                 var answer = await messageBox(a.p1 || '', a.p2 || '', a.number);
@@ -677,7 +807,7 @@
             case 'SetObjectEnable': if (t) setEnabled(t.el, !!a.flag); return;
             case 'SetObjectBackColor':
                 if (t && a.look) showLook(t, a.look);
-                if (t && (t.el.classList.contains('orv-control') || t.el.classList.contains('orv-check') || t.el.orvPair)) {
+                if (t && isControl(t.el)) {
                     var css = cssColor(a.number);
                     if (css) t.el.style.backgroundColor = css;
                 }
@@ -687,18 +817,25 @@
                 t.el.style.transition = 'opacity 300ms linear';
                 t.el.style.opacity = Math.max(0, Math.min(100, a.number)) / 100;
                 return;
-            case 'Play': case 'Pause': case 'Stop': case 'Prev': case 'Next': case 'Back/First': case 'Step/Last':
+            case 'Play':
+            case 'Pause':
+            case 'Stop':
+            case 'Prev':
+            case 'Next':
+            case 'Back/First':
+            case 'Step/Last':
                 return media(t, a.kind);
             case 'DoSelectActions': {
                 if (!t) return;
                 var lists = events(t.def).select || [];
                 ctl = t.control || t.el;
-                if (ctl.type === 'checkbox' || ctl.type === 'radio') return ctl.checked && runList(lists[0], layer);
+                if (ctl.type === 'checkbox' || ctl.type === 'radio')
+                    return ctl.checked && runList(lists[0], layer);
                 if (ctl.tagName === 'SELECT') {
                     for (var i = 0; i < ctl.options.length; ++i)
                         if (ctl.options[i].selected) await runList(lists[i], layer);
                 } else if (t.el.orvNodes) {
-                    var k = t.el.orvNodes.findIndex(function (n) { return n.getAttribute('aria-selected') === 'true'; });
+                    var k = selectedNode(t.el.orvNodes);
                     if (k >= 0) return runList(lists[k], layer);
                 }
                 return;
@@ -723,10 +860,11 @@
                 ctl = t.control || t.el;
                 if (ctl.type === 'checkbox' || ctl.type === 'radio') ctl.checked = on;
                 else if (ctl.tagName === 'SELECT') {
+                    var inRange = a.number >= 0 && a.number < ctl.options.length;
                     if (!on) ctl.selectedIndex = -1;
                     else if (ctl.multiple) {
-                        if (a.number >= 0 && a.number < ctl.options.length) ctl.options[a.number].selected = true;
-                    } else ctl.selectedIndex = a.number >= 0 && a.number < ctl.options.length ? a.number : -1;
+                        if (inRange) ctl.options[a.number].selected = true;
+                    } else ctl.selectedIndex = inRange ? a.number : -1;
                 }
                 return;
             }
@@ -763,6 +901,18 @@
         main = new Layer(0);
         build(main, first);
         stage.appendChild(main.el);
+        buildMenu(main);
+        document.addEventListener('keydown', function (e) {
+            if (e.key === 'F10' || (e.key === 'Alt' && !e.repeat)) {
+                var top = layers.length ? layers[layers.length - 1] : main;
+                var bar = top.menuBar || (top.mode < 2 ? main.menuBar : null);
+                if (!bar || exitStarted) return;
+                e.preventDefault();
+                bar.classList.add('orv-open');
+                var first = bar.querySelector('button:not([disabled])');
+                if (first) first.focus();
+            }
+        });
         history.replaceState({ orvexaPage: first }, '');
         window.addEventListener('popstate', function (e) {
             var i = e.state && typeof e.state.orvexaPage === 'number' ? e.state.orvexaPage : hashPage();
