@@ -149,7 +149,7 @@
     }
     function hasActions(o) {
         var ev = events(o);
-        return ['click', 'dblclick', 'enter', 'leave'].some(function (k) {
+        return ['click', 'dblclick', 'enter', 'leave', 'down', 'up'].some(function (k) {
             return ev[k] && ev[k].length;
         });
     }
@@ -199,6 +199,8 @@
         if (ev.dblclick) el.addEventListener('dblclick', function () { runList(ev.dblclick, layer); });
         if (ev.enter) el.addEventListener('mouseenter', function () { runList(ev.enter, layer); });
         if (ev.leave) el.addEventListener('mouseleave', function () { runList(ev.leave, layer); });
+        if (ev.down) el.addEventListener('mousedown', function () { runList(ev.down, layer); });
+        if (ev.up) el.addEventListener('mouseup', function () { runList(ev.up, layer); });
     }
 
     // A windowless object with actions: a transparent button or link over
