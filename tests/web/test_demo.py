@@ -10,7 +10,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import pngio
-from test_fixture import dialog_answer, mouse_to, title, wait_title
+from test_fixture import dialog, dialog_answer, mouse_to, title, wait_title
 
 WELCOME = "Orvexa Demo - Welcome"
 PRODUCTS = "Orvexa Demo - Products"
@@ -25,8 +25,10 @@ WELCOME_PRESSABLE = {
     "Log in to the members' area", "Asks, then closes the menu",  # the tiles
     "Products", "About...", "Exit",  # the buttons "&Products", "&About...", "E&xit"
 }
+MEMBERS = "Orvexa Demo - Members"
 # Where the "Products >" tile is on the page (demo.cpp: 500, 156, 160 x 44).
 PRODUCTS_TILE = (500, 156, 160, 44)
+MEMBERS_TILE = (500, 294, 160, 44)
 
 
 def page_size(b):
@@ -113,6 +115,30 @@ def test_demo_exit_question_yes_closes_the_menu(b, demo_web):
     status = b.wait(lambda: b.driver.find_elements(By.CSS_SELECTOR, '[role="status"]'),
                     timeout=10, what="the closing screen")[0]
     assert status.text == CLOSING, status.text
+
+
+def test_demo_login_takes_only_the_demo_account(b, demo_web):
+    """The login page checks the account in the browser as the player does
+    (demo.cpp: the user "demo" with the password "orvexa", and the terms
+    ticked)."""
+    def log_in(user, password):
+        open_demo(b, demo_web)
+        x, y, w, h = MEMBERS_TILE
+        click_at(b, x + w // 2, y + h // 2)
+        login = b.wait(lambda: b.driver.find_elements(By.CSS_SELECTOR, '[role="dialog"]'),
+                       what="the login page")[0]
+        fields = login.find_elements(By.CSS_SELECTOR, 'input:not([type="checkbox"])')
+        assert len(fields) == 2, "%d text fields" % len(fields)
+        fields[0].send_keys(user)
+        fields[1].send_keys(password)
+        login.find_element(By.CSS_SELECTOR, 'input[type="checkbox"]').click()
+        login.find_element(By.CSS_SELECTOR, 'button[aria-label="Log in"]').click()
+
+    log_in("demo", "wrong")
+    b.wait(lambda: dialog(b) or title(b) == MEMBERS, what="an answer to the login")
+    assert title(b) != MEMBERS, "a wrong password opened the members' page"
+    log_in("demo", "orvexa")
+    wait_title(b, MEMBERS)
 
 
 def test_demo_accessible_names_are_the_players(b, demo_web):
