@@ -36,6 +36,7 @@ def button(oid, path, name, x, y, click, w=100, h=30, **extra):
          "x": x, "y": y, "w": w, "h": h, "visible": True, "enabled": True, "tab": True,
          "looks": {}, "events": {"click": click}}
     o.update(extra)
+    o["events"].setdefault("click", click)
     return o
 
 
@@ -108,8 +109,14 @@ def project(exit_page=-1, on_exit=()):
             {"name": "Products", "caption": "Products page", "w": W, "h": H, "kind": "page",
              "picture": "pictures/p1.png", "picture2x": "pictures/p1@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
+             # Lights up under the mouse by an action, over its own hover look.
              "objects": [button("p1o0", "Back", "< Back", 10, 10, [{"kind": "PreviousPage"}],
-                                w=80)]},
+                                w=80, looks={"c1": "pictures/p1-o0-c1.png",
+                                             "hover": "pictures/p1-o0-hover.png"},
+                                events={"click": [{"kind": "PreviousPage"}],
+                                        "enter": [{"kind": "SetObjectBackColor",
+                                                   "number": 0x00A000, "p2": "Back",
+                                                   "target": "p1o0", "look": "c1"}]})]},
             {"name": "Members", "caption": "Members page", "w": W, "h": H, "kind": "page",
              "picture": "pictures/p2.png", "picture2x": "pictures/p2@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
@@ -202,8 +209,9 @@ def build(folder, exit_page=-1, on_exit=()):
         back2 = WELCOME_BACK_2X if i == 0 else backs[i]
         pngio.write_png(os.path.join(pics, "p%d@2x.png" % i), page_picture(page, back2, 2))
     looks = {"p0-o0-normal": BUTTON, "p0-o0-hover": HOVER, "p0-o0-down": DOWN,
-             "p0-o3-t1": STATUS_YES, "p0-o3-t2": STATUS_NO, "p0-o3-t3": STATUS_FAILED}
-    sizes = {"p0-o0": (100, 30), "p0-o3": (180, 30)}
+             "p0-o3-t1": STATUS_YES, "p0-o3-t2": STATUS_NO, "p0-o3-t3": STATUS_FAILED,
+             "p1-o0-hover": HOVER, "p1-o0-c1": STATUS_YES}
+    sizes = {"p0-o0": (100, 30), "p0-o3": (180, 30), "p1-o0": (80, 30)}
     for name, colour in looks.items():
         w, h = sizes[name[:5]]
         pngio.write_png(os.path.join(pics, name + ".png"), fill(w, h, colour))

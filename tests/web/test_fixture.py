@@ -113,6 +113,14 @@ def test_hover_and_press_show_the_looks_and_keyboard_focus_shows_a_frame(b, fold
     assert region_colour(b, 200, 40, 100, 30) == fixture.BUTTON
     assert title(b) == "Welcome page"
 
+    # A look an action shows when the mouse comes stays up while it is there:
+    # the object's own hover look does not cover it.
+    b.open(folder, "#page=1", W, H)
+    wait_title(b, "Products page")
+    ActionChains(b.driver).move_to_element(by_name(b, "< Back")).perform()
+    b.wait(lambda: region_colour(b, 10, 10, 80, 30) == fixture.STATUS_YES,
+           what="the entered look (now %r)" % (region_colour(b, 10, 10, 80, 30),))
+
     # The first Tab reaches the first tab stop in page order, which gets a
     # visible frame; the rest of the page is unchanged.
     open_welcome(b, folder)

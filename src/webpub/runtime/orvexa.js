@@ -187,6 +187,9 @@
         Array.prototype.forEach.call(imgs, function (img) {
             img.classList.toggle('orv-current', img.getAttribute('data-look') === name);
         });
+        // A look an action chose stays under the mouse too: the hover and
+        // down pictures show the object as it first was.
+        t.el.classList.toggle('orv-changed', name !== 'normal');
     }
     function bindEvents(layer, el, o) {
         var ev = events(o);
