@@ -152,7 +152,13 @@ def members_objects():
     check = button("p2o2", "IsBlue", "Is it blue?", 150, 50, [{
         "kind": "IfThenElse", "number": 9, "p1": "Colours", "p2": "2", "target": "p2o0",
         "then": [{"kind": "GoToPage", "page": 1}], "else": [{"kind": "GoToPage", "page": 0}]}])
-    return [colours, name, check]
+    # Sub pages beside the page: one closed by a click on it, one that
+    # closes by itself after half a second.
+    peek = button("p2o3", "Peek", "Peek", 150, 90, [{
+        "kind": "ShowSubPage", "p1": "About", "page": 4, "flag": True, "number": 0}], w=70)
+    glance = button("p2o4", "Glance", "Glance", 230, 90, [{
+        "kind": "ShowSubPage", "p1": "About", "page": 4, "flag": False, "number": 500}], w=70)
+    return [colours, name, check, peek, glance]
 
 
 def login_objects():

@@ -395,3 +395,25 @@ def test_menu_bar_by_keyboard(b, folder):
     assert b.driver.switch_to.active_element.text == "Pages"
     ActionChains(b.driver).send_keys(Keys.ESCAPE).perform()
     assert b.driver.execute_script("return document.activeElement === document.body")
+
+
+def test_sub_page_beside_the_page_closes_on_a_click_or_by_itself(b, folder):
+    def sub_pages():
+        return b.driver.find_elements(By.CSS_SELECTOR, ".orv-sub")
+
+    for name in ("Peek", "Glance"):
+        b.open(folder, "#page=2", W, H)
+        wait_title(b, "Members page")
+        by_name(b, name).click()
+        b.wait(sub_pages, what="the sub page")
+        # The page beside it still takes clicks.
+        b.driver.find_element(By.XPATH, "//option[text()='Red']").click()
+        assert b.driver.execute_script(
+            "return document.querySelector('select').selectedIndex") == 0
+        if name == "Peek":
+            mouse_to(b, 100, 75)  # on the sub page, off its Close button
+            ActionChains(b.driver).click().perform()
+            b.wait(lambda: not sub_pages(), timeout=2, what="the click to close it")
+        else:
+            assert sub_pages(), "closed at once"
+            b.wait(lambda: not sub_pages(), timeout=3, what="the sub page to close by itself")
