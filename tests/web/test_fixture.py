@@ -391,9 +391,15 @@ def test_menu_bar_by_keyboard(b, folder):
         wait_title(b, "Products page")
         assert not [e for e in b.driver.find_elements(By.CSS_SELECTOR, '[role="menuitem"]')
                     if e.is_displayed()]
-    ActionChains(b.driver).send_keys(Keys.F10).perform()
-    assert b.driver.switch_to.active_element.text == "Pages"
-    ActionChains(b.driver).send_keys(Keys.ESCAPE).perform()
+    # Alt alone brings it up as F10 does; Escape leaves it.
+    for key in (Keys.F10, Keys.ALT):
+        ActionChains(b.driver).send_keys(key).perform()
+        assert b.driver.switch_to.active_element.text == "Pages"
+        ActionChains(b.driver).send_keys(Keys.ESCAPE).perform()
+        assert b.driver.execute_script("return document.activeElement === document.body")
+    # Alt with another key is the browser's (Alt+Left goes back a page).
+    ActionChains(b.driver).key_down(Keys.ALT).send_keys(Keys.ARROW_LEFT).key_up(Keys.ALT) \
+        .perform()
     assert b.driver.execute_script("return document.activeElement === document.body")
 
 

@@ -907,16 +907,25 @@
         build(main, first);
         stage.appendChild(main.el);
         buildMenu(main);
+        // F10, or Alt pressed and let go on its own (Alt with another key
+        // is the browser's), brings up the menu bar of the topmost page.
+        var altAlone = false;
+        function menuKey(e) {
+            var top = layers.length ? layers[layers.length - 1] : main;
+            var bar = top.menuBar || (top.mode < 2 ? main.menuBar : null);
+            if (!bar || exitStarted) return;
+            e.preventDefault();
+            bar.classList.add('orv-open');
+            var first = bar.querySelector('button:not([disabled])');
+            if (first) first.focus();
+        }
         document.addEventListener('keydown', function (e) {
-            if (e.key === 'F10' || (e.key === 'Alt' && !e.repeat)) {
-                var top = layers.length ? layers[layers.length - 1] : main;
-                var bar = top.menuBar || (top.mode < 2 ? main.menuBar : null);
-                if (!bar || exitStarted) return;
-                e.preventDefault();
-                bar.classList.add('orv-open');
-                var first = bar.querySelector('button:not([disabled])');
-                if (first) first.focus();
-            }
+            altAlone = e.key === 'Alt' && !e.repeat;
+            if (e.key === 'F10') menuKey(e);
+        });
+        document.addEventListener('keyup', function (e) {
+            if (e.key === 'Alt' && altAlone) menuKey(e);
+            altAlone = false;
         });
         history.replaceState({ orvexaPage: first }, '');
         window.addEventListener('popstate', function (e) {
