@@ -158,7 +158,23 @@ def members_objects():
         "kind": "ShowSubPage", "p1": "About", "page": 4, "flag": True, "number": 0}], w=70)
     glance = button("p2o4", "Glance", "Glance", 230, 90, [{
         "kind": "ShowSubPage", "p1": "About", "page": 4, "flag": False, "number": 500}], w=70)
-    return [colours, name, check, peek, glance]
+    # One button per object action, each on the list or the name field.
+    acts = [("Disable name", {"kind": "SetObjectEnable", "target": "p2o1", "flag": False}),
+            ("Tint name", {"kind": "SetObjectBackColor", "target": "p2o1", "number": 0x0000FF}),
+            ("Fade list", {"kind": "SetObjectAlpha", "target": "p2o0", "number": 40}),
+            ("Name Bob", {"kind": "ObjectShowText", "target": "p2o1", "p1": "Bob"}),
+            ("Hide list", {"kind": "SetObjectVisible", "target": "p2o0", "flag": False}),
+            ("Pick blue", {"kind": "SelectObjectOrItem", "target": "p2o0", "number": 2}),
+            ("Pick none", {"kind": "UnselectObjectOrItem", "target": "p2o0"}),
+            ("Pick 7", {"kind": "SelectObjectOrItem", "target": "p2o0", "number": 7})]
+    buttons = [button("p2o%d" % (5 + i), "Act%d" % i, label, 10 + 75 * (i % 4),
+                      130 + 30 * (i // 4), [act], w=70, h=25)
+               for i, (label, act) in enumerate(acts)]
+    tree = {"id": "p2o13", "path": "Topics", "kind": "TreeView", "role": "tree",
+            "name": "Topics", "x": 10, "y": 195, "w": 140, "h": 40, "visible": True,
+            "enabled": True, "tab": True, "items": ["Start", "Products", "Help"],
+            "events": {"select": [[], [{"kind": "GoToPage", "page": 1}], []]}}
+    return [colours, name, check, peek, glance] + buttons + [tree]
 
 
 def login_objects():

@@ -423,3 +423,38 @@ def test_sub_page_beside_the_page_closes_on_a_click_or_by_itself(b, folder):
         else:
             assert sub_pages(), "closed at once"
             b.wait(lambda: not sub_pages(), timeout=3, what="the sub page to close by itself")
+
+
+def test_object_actions_change_controls(b, folder):
+    cases = [
+        # button, script reading the result, expected
+        ("Disable name", "return document.getElementById('p2o1').disabled", True),
+        ("Tint name", "return getComputedStyle(document.getElementById('p2o1')).backgroundColor",
+         "rgb(255, 0, 0)"),
+        ("Fade list", "return getComputedStyle(document.getElementById('p2o0')).opacity", "0.4"),
+        ("Name Bob", "return document.getElementById('p2o1').value", "Bob"),
+        ("Hide list", "return document.getElementById('p2o0').getClientRects().length", 0),
+        ("Pick blue", "return document.getElementById('p2o0').selectedIndex", 2),
+        ("Pick none", "return document.getElementById('p2o0').selectedIndex", -1),
+        ("Pick 7", "return document.getElementById('p2o0').selectedIndex", -1),
+    ]
+    for name, probe, want in cases:
+        b.open(folder, "#page=2", W, H)
+        wait_title(b, "Members page")
+        b.driver.find_element(By.XPATH, "//option[text()='Green']")  # the list is there
+        b.driver.execute_script("document.getElementById('p2o0').selectedIndex = 0")
+        by_name(b, name).click()
+        b.wait(lambda: b.driver.execute_script(probe) == want,
+               what="%s: %r (now %r)" % (name, want, b.driver.execute_script(probe)))
+    # Selecting the items by the keyboard runs their lists; the first is
+    # selected from the start and runs nothing.
+    b.open(folder, "#page=2", W, H)
+    wait_title(b, "Members page")
+    tree = b.driver.find_element(By.CSS_SELECTOR, '[role="tree"]')
+    assert [n.get_attribute("aria-selected") for n in
+            tree.find_elements(By.CSS_SELECTOR, '[role="treeitem"]')] == ["true", "false", "false"]
+    tree.find_elements(By.CSS_SELECTOR, '[role="treeitem"]')[0].click()
+    b.driver.execute_script("return new Promise(function (r) { setTimeout(r, 100); })")
+    assert title(b) == "Members page"
+    ActionChains(b.driver).send_keys(Keys.ARROW_DOWN).perform()
+    wait_title(b, "Products page")
