@@ -298,6 +298,19 @@ def test_modal_sub_page_blocks_the_page_until_closed(b, folder):
     by_name(b, "Products >").click()
     wait_title(b, "Products page")
 
+    # By the keyboard: the page opens with its first button focused, and
+    # closing it gives the keyboard back to the button that opened it.
+    open_welcome(b, folder)
+    for _ in range(6):
+        ActionChains(b.driver).send_keys(Keys.TAB).perform()
+    assert b.driver.switch_to.active_element.get_attribute("aria-label") == "About"
+    ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+    b.wait(lambda: b.driver.find_elements(By.CSS_SELECTOR, '.orv-sub'))
+    assert b.driver.switch_to.active_element.get_attribute("aria-label") == "Close"
+    ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+    b.wait(lambda: not b.driver.find_elements(By.CSS_SELECTOR, '.orv-sub'), what="the close")
+    assert b.driver.switch_to.active_element.get_attribute("aria-label") == "About"
+
 
 def test_exit_shows_the_exit_page_then_the_closing_screen(b, folder, exit_folder,
                                                          on_exit_folder):

@@ -514,6 +514,7 @@
         var page = pageAt(index);
         if (!page || exitStarted) return Promise.resolve(false);
         var layer = new Layer(mode);
+        layer.opener = document.activeElement;
         build(layer, index);
         var w = main ? main.page.w : page.w, h = main ? main.page.h : page.h;
         layer.el.style.left = Math.max(0, Math.floor((w - page.w) / 2)) + 'px';
@@ -555,6 +556,10 @@
         if (layer.menuBar) layer.menuBar.remove();
         layers.splice(layers.indexOf(layer), 1);
         refreshInert();
+        // The keyboard goes back to where it was when a modal page opened.
+        var back = layer.opener;
+        var usable = back && back.isConnected && back !== document.body && !back.closest('[inert]');
+        if (layer.mode >= 2 && usable) back.focus();
         layer.resolve(layer.mode === 3 && layer.loginPassed);
     }
 
