@@ -134,9 +134,17 @@ def test_demo_login_takes_only_the_demo_account(b, demo_web):
         login.find_element(By.CSS_SELECTOR, 'input[type="checkbox"]').click()
         login.find_element(By.CSS_SELECTOR, 'button[aria-label="Log in"]').click()
 
+    # A wrong password: the user-and-password field's retry message (its
+    # default text, which the demo keeps), and the login page stays.
     log_in("demo", "wrong")
-    b.wait(lambda: dialog(b) or title(b) == MEMBERS, what="an answer to the login")
+    b.wait(lambda: dialog(b) or title(b) == MEMBERS or
+           not b.driver.find_elements(By.CSS_SELECTOR, '[role="dialog"]'),
+           what="an answer to the login")
     assert title(b) != MEMBERS, "a wrong password opened the members' page"
+    assert dialog(b), "no retry message; the login page %s" % (
+        "stayed" if b.driver.find_elements(By.CSS_SELECTOR, '[role="dialog"]') else "closed")
+    dialog_answer(b, "Invalid Username or Password, please retry.", "Invalid", ["OK"], "OK")
+    assert b.driver.find_elements(By.CSS_SELECTOR, '[role="dialog"]')
     log_in("demo", "orvexa")
     wait_title(b, MEMBERS)
 
