@@ -491,6 +491,7 @@
         // has handed over; the rest of the list still acts on the old page.
         clearTimeout(layer.switchTimer);
         layer.switchTimer = setTimeout(function () {
+            if (exitStarted || layer.closed || layer.closing) return;
             build(layer, index);
             if (layer === main && !fromHistory && (!history.state || history.state.orvexaPage !== index))
                 history.pushState({ orvexaPage: index }, '', '#page=' + index);
@@ -554,7 +555,7 @@
         await runList(layer.page.onClose, layer);
         layer.el.remove();
         if (layer.menuBar) layer.menuBar.remove();
-        layers.splice(layers.indexOf(layer), 1);
+        if (layers.indexOf(layer) >= 0) layers.splice(layers.indexOf(layer), 1);
         refreshInert();
         // The keyboard goes back to where it was when a modal page opened.
         var back = layer.opener;
@@ -571,6 +572,7 @@
         channels.forEach(function (a) { if (a) a.pause(); });
         if (main.menuBar) main.menuBar.remove();
         layers.slice().reverse().forEach(function (l) {
+            l.closing = true;
             l.el.remove();
             if (l.menuBar) l.menuBar.remove();
             l.resolve(false);
@@ -594,13 +596,14 @@
 
     // ---- the message box
 
+    var dialogCount = 0;
     var icons = { 0: '\u26a0', 1: '\u2139', 2: '\u26d4', 3: '?', 4: '?' };
     function messageBox(text, caption, option) {
         var buttons = option === 3 ? ['Yes', 'No'] : option === 4 ? ['Yes', 'No', 'Cancel'] : ['OK'];
         var escape = option === 3 ? null : option === 4 ? 'Cancel' : 'OK';
         var back = make('div', 'orv-dialog-back', document.body);
         var box = make('div', 'orv-dialog', back);
-        var id = 'orv-dialog-' + Date.now();
+        var id = 'orv-dialog-' + ++dialogCount;
         box.setAttribute('role', 'alertdialog');
         box.setAttribute('aria-modal', 'true');
         box.setAttribute('aria-labelledby', id + 'c');
