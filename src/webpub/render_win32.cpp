@@ -247,6 +247,8 @@ private:
         if (!c)
             return false;
         bool rebuild = false;
+        // Objects that fade to their look under the pointer take a while.
+        const int settle = model::FactsOf(c->Kind()).fadeProtocol ? 700 : 40;
         win::WinControl* host = c->Ctl().Host();
         auto pointAt = [&]() {
             const POINT mid =
@@ -259,10 +261,10 @@ private:
             if (!host || !host->Handle() || !c->Ctl().Visible())
                 return false;
             SendMessageW(host->Handle(), WM_MOUSEMOVE, 0, pointAt());
-            Pump(l.look == "hover" ? 600 : 50);
+            Pump(settle);
             if (l.look == "down") {
                 SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pointAt());
-                Pump(100);
+                Pump(20);
             }
         } else if (l.look == "disabled") {
             form->SetObjectEnabled(*rec, false);
@@ -271,13 +273,21 @@ private:
             form->SetObjectVisible(*rec, true);
             form->SetObjectEnabled(*rec, true);
             rebuild = true;
+        } else if (l.look.rfind("faded", 0) == 0) {
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectAlpha);
+            a.Param2 = o.path;
+            a.Number = l.alpha;
+            player::RunAction(*form, a);
+            Pump(1200);
+            rebuild = true;
         } else if (l.look[0] == 'c') {
             model::TAuAction a;
             a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);
             a.Param2 = o.path;
             a.Number = l.color;
             player::RunAction(*form, a);
-            Pump(100);
+            Pump(20);
             rebuild = true;
         } else if (l.look[0] == 't' || l.look[0] == 'i') {
             if (!rec->Visible)
@@ -302,7 +312,7 @@ private:
                 SendMessageW(host->Handle(), WM_LBUTTONUP, 0, pointAt());
             ReleaseCapture();
             SendMessageW(host->Handle(), WM_MOUSELEAVE, 0, 0);
-            Pump(600);
+            Pump(settle);
         }
         if (rebuild) {
             form.reset();

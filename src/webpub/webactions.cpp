@@ -124,6 +124,11 @@ SkipReason SkipOf(const model::TAuAction& a) {
     case K::ObjectLoadFile:
         return Cannot("Loads a file into an object while the page plays",
                       "loads " + FileOf(a.Param1) + " into an object while the page plays");
+    case K::ObjectShowText:
+        if (a.Param2.rfind("StatusBar - Panel[", 0) == 0)
+            return {"Changes the status bar, which the web page shows only in its picture.",
+                    "changes the status bar, which the web page shows only in its picture"};
+        break;
     case K::SetObjectFont:
         return Cannot("Changes an object's font while the page plays",
                       "changes an object's font while the page plays");
@@ -171,8 +176,8 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
         else if (kind == K::SendEmail)
             w.Key("href").Text(a.Param1.rfind("mailto:", 0) == 0 ? a.Param1 : "mailto:" + a.Param1);
     }
-    if ((kind == K::ObjectShowText || kind == K::ObjectShowImage ||
-         kind == K::SetObjectBackColor) &&
+    if ((kind == K::ObjectShowText || kind == K::ObjectShowImage || kind == K::SetObjectBackColor ||
+         kind == K::SetObjectAlpha) &&
         r.look) {
         const std::string look = r.look(a);
         if (!look.empty())

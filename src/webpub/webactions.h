@@ -38,8 +38,8 @@ struct ActionResolver {
     std::function<int(const std::string& name)> pageIndex;
     // The DOM id of the object at that path on the current page, or "".
     std::function<std::string(const std::string& path)> objectId;
-    // The look an ObjectShowText, ObjectShowImage or SetObjectBackColor
-    // action shows, or "".
+    // The look an ObjectShowText, ObjectShowImage, SetObjectBackColor or
+    // SetObjectAlpha action shows, or "".
     std::function<std::string(const model::TAuAction& a)> look;
     Utf8Converter toUtf8 = Cp1252ToUtf8;
 };

@@ -224,6 +224,7 @@ struct WebObject {
     ObjectRender* render = nullptr;
     std::map<std::string, std::string> texts, images; // text/picture -> look
     std::map<int32_t, std::string> colors;            // background colour -> look
+    std::map<int32_t, std::string> alphas;            // faded to (percent) -> look
 };
 
 struct WebPage {
@@ -504,6 +505,12 @@ WebResult PublishWebFolder(const WebOptions& o) {
             const std::string look = "c" + std::to_string(obj->colors.size() + 1);
             obj->colors[a.Number] = look;
             AddLook(page, *obj, look).color = a.Number;
+        } else if (kind == K::SetObjectAlpha && model::FactsOf(obj->record->Kind()).fadeProtocol &&
+                   !obj->alphas.count(a.Number)) {
+            const std::string look =
+                obj->alphas.empty() ? "faded" : "faded" + std::to_string(obj->alphas.size() + 1);
+            obj->alphas[a.Number] = look;
+            AddLook(page, *obj, look).alpha = a.Number;
         } else if (kind == K::SetObjectEnable) {
             AddLook(page, *obj, "disabled");
             if (!obj->record->Enabled)
@@ -584,9 +591,12 @@ WebResult PublishWebFolder(const WebOptions& o) {
             if (!wo)
                 return std::string();
             std::string look;
-            if (static_cast<K>(a.Kind) == K::SetObjectBackColor) {
-                auto it = wo->colors.find(a.Number);
-                if (it != wo->colors.end())
+            if (static_cast<K>(a.Kind) == K::SetObjectBackColor ||
+                static_cast<K>(a.Kind) == K::SetObjectAlpha) {
+                const auto& m =
+                    static_cast<K>(a.Kind) == K::SetObjectAlpha ? wo->alphas : wo->colors;
+                auto it = m.find(a.Number);
+                if (it != m.end())
                     look = it->second;
             } else {
                 const auto& m =
@@ -729,22 +739,28 @@ WebResult PublishWebFolder(const WebOptions& o) {
         return fail("Cannot write \"" + (target / "index.html").string() + "\".");
 
     // ---- the project's files
+    // Only what the web page opens: the files of the actions it plays and
+    // of its media objects (a program it cannot run is left behind).
     std::vector<std::string> files;
-    {
-        std::vector<model::MissingFile> named;
-        model::ProjectPages pp{proj, projectFile, -1, nullptr};
+    auto noteFile = [&](TAuAction& a, const model::ActionPlace&) {
+        const auto kind = static_cast<K>(a.Kind);
+        if ((kind == K::OpenRunFile || kind == K::PrintDocument || kind == K::PlaySound ||
+             kind == K::ShowImage || kind == K::LaunchMedia) &&
+            !SkipOf(a).Skipped())
+            files.push_back(a.Param1);
+        return false;
+    };
+    model::VisitActions(proj.OnStart, noteFile, {});
+    model::VisitActions(proj.OnExit, noteFile, {});
+    for (WebPage& page : pages) {
         RecordingReporter quiet;
-        model::FindMissingFiles(
-            pp, [](const std::string&) { return false; }, named, quiet);
-        for (const model::MissingFile& m : named)
-            files.push_back(m.file);
-        for (WebPage& page : pages)
-            for (WebObject& wo : page.objects) {
-                if (const auto* m = wo.record->If<model::MediaPlayerProps>())
-                    files.push_back(m->FileName);
-                if (const auto* f = wo.record->If<model::FlashPlayerProps>())
-                    files.push_back(f->FileName);
-            }
+        model::VisitPageActions(*page.record, noteFile, false, quiet);
+        for (WebObject& wo : page.objects) {
+            if (const auto* m = wo.record->If<model::MediaPlayerProps>())
+                files.push_back(m->FileName);
+            if (const auto* b = wo.record->If<model::BrowserProps>(); b && b->BrowserType != 1)
+                files.push_back(b->Location);
+        }
     }
     std::set<std::string> copied;
     std::vector<std::string> missingFiles;

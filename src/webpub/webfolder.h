@@ -16,13 +16,15 @@ namespace orv::webpub {
 
 // One picture an object needs beside the page's: its look under the
 // pointer ("hover"), pressed ("down"), disabled, enabled ("normal", for an
-// object that starts hidden or disabled), or showing a text ("t1"..), a
+// object that starts hidden or disabled), faded by an action ("faded",
+// "faded2".. for each opacity it fades to), or showing a text ("t1"..), a
 // picture ("i1"..) or a background colour ("c1"..) that an action gives it.
 struct LookRequest {
     std::string look;
     std::string text;    // for tN: the text the action shows
     std::string picture; // for iN: the stored file name the action shows
     int32_t color = 0;   // for cN: the stored colour the action gives
+    int32_t alpha = 100; // for faded, faded2..: the opacity (percent) it fades to
     std::string file;    // where the picture goes, relative to the folder ("pictures/...png")
     bool done = false;   // set by the renderer when written
 };
