@@ -22,6 +22,7 @@ STATUS = (250, 250, 250)
 STATUS_YES = (0, 160, 0)
 STATUS_NO = (200, 0, 0)
 STATUS_FAILED = (120, 0, 120)
+FADED = (170, 190, 220)  # a note faded over the products page
 CLOSING = "The menu has ended. You can close this tab."
 
 W, H = 320, 240
@@ -116,7 +117,14 @@ def project(exit_page=-1, on_exit=()):
                                 events={"click": [{"kind": "PreviousPage"}],
                                         "enter": [{"kind": "SetObjectBackColor",
                                                    "number": 0x00A000, "p2": "Back",
-                                                   "target": "p1o0", "look": "c1"}]})]},
+                                                   "target": "p1o0", "look": "c1"}]}),
+                         {"id": "p1o1", "path": "Note", "kind": "Label", "role": "text",
+                          "name": "A note", "text": "A note", "x": 100, "y": 100, "w": 100,
+                          "h": 30, "visible": True, "enabled": True, "tab": False,
+                          "looks": {"faded": "pictures/p1-o1-faded.png"}},
+                         button("p1o2", "Dim", "Dim", 10, 50, [{
+                             "kind": "SetObjectAlpha", "p2": "Note", "target": "p1o1",
+                             "number": 30, "look": "faded"}], w=80)]},
             {"name": "Members", "caption": "Members page", "w": W, "h": H, "kind": "page",
              "picture": "pictures/p2.png", "picture2x": "pictures/p2@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
@@ -232,8 +240,8 @@ def build(folder, exit_page=-1, on_exit=()):
         pngio.write_png(os.path.join(pics, "p%d@2x.png" % i), page_picture(page, back2, 2))
     looks = {"p0-o0-normal": BUTTON, "p0-o0-hover": HOVER, "p0-o0-down": DOWN,
              "p0-o3-t1": STATUS_YES, "p0-o3-t2": STATUS_NO, "p0-o3-t3": STATUS_FAILED,
-             "p1-o0-hover": HOVER, "p1-o0-c1": STATUS_YES}
-    sizes = {"p0-o0": (100, 30), "p0-o3": (180, 30), "p1-o0": (80, 30)}
+             "p1-o0-hover": HOVER, "p1-o0-c1": STATUS_YES, "p1-o1-faded": FADED}
+    sizes = {"p0-o0": (100, 30), "p0-o3": (180, 30), "p1-o0": (80, 30), "p1-o1": (100, 30)}
     for name, colour in looks.items():
         w, h = sizes[name[:5]]
         pngio.write_png(os.path.join(pics, name + ".png"), fill(w, h, colour))

@@ -459,6 +459,13 @@ def test_object_actions_change_controls(b, folder):
         by_name(b, name).click()
         b.wait(lambda: b.driver.execute_script(probe) == want,
                what="%s: %r (now %r)" % (name, want, b.driver.execute_script(probe)))
+    # A drawn object fades to its pre-drawn faded look.
+    b.open(folder, "#page=1", W, H)
+    wait_title(b, "Products page")
+    assert region_colour(b, 100, 100, 100, 30) == fixture.BUTTON
+    by_name(b, "Dim").click()
+    b.wait(lambda: region_colour(b, 100, 100, 100, 30) == fixture.FADED, what="the faded look")
+
     # Selecting the items by the keyboard runs their lists; the first is
     # selected from the start and runs nothing.
     b.open(folder, "#page=2", W, H)

@@ -827,6 +827,9 @@
                 return;
             case 'SetObjectAlpha':
                 if (!t) return;
+                // The object as it looks faded over what is behind it, drawn
+                // by the publisher; a control fades itself.
+                if (a.look) return showLook(t, a.look);
                 t.el.style.transition = 'opacity 300ms linear';
                 t.el.style.opacity = Math.max(0, Math.min(100, a.number)) / 100;
                 return;
