@@ -86,6 +86,32 @@ def test_demo_first_page_looks_as_the_player_shows_it(b, demo_web, demo_snapshot
         len(far), tolerance, far[:3])
 
 
+def test_demo_every_page_shows_its_picture(b, demo_web):
+    """Opened by its address, each page shows its picture untouched: the
+    elements over drawn objects add nothing. Controls the browser draws
+    itself are left out of the comparison."""
+    open_demo(b, demo_web)
+    pages = b.driver.execute_script(
+        "return window.ORVEXA_PROJECT.pages.map(function (p) { return [p.w, p.h, p.picture,"
+        " p.objects.filter(function (o) { return o.visible && ['input', 'password', 'memo',"
+        " 'list', 'combo', 'check', 'radio', 'tree', 'listview', 'video', 'audio', 'frame']"
+        ".indexOf(o.role) >= 0; }).map(function (o) { return [o.x, o.y, o.w, o.h]; })]; });")
+    bad = []
+    for i, (w, h, picture, controls) in enumerate(pages):
+        b.open(demo_web, "#page=%d" % i, w, h)
+        mouse_to(b, 0, 0)
+        shot = b.screenshot()
+        want = pngio.read_png_file(os.path.join(demo_web, picture))
+        for x, y, cw, ch in controls:
+            for yy in range(max(0, y), min(h, y + ch)):
+                for xx in range(max(0, x), min(w, x + cw)):
+                    shot[yy][xx] = want[yy][xx]
+        count, largest = pngio.differences(shot, want, tolerance=0)
+        if count:
+            bad.append("page %d: %d pixels (by up to %d)" % (i, count, largest))
+    assert not bad, "; ".join(bad)
+
+
 def test_demo_products_by_click_by_keys_and_back(b, demo_web):
     open_demo(b, demo_web)
     x, y, w, h = PRODUCTS_TILE
