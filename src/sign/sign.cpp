@@ -35,7 +35,7 @@ constexpr const char* kMessageDigestOid = "1.2.840.113549.1.9.4";
 constexpr const char* kOpusInfoOid = "1.3.6.1.4.1.311.2.1.12";
 constexpr const char* kStatementTypeOid = "1.3.6.1.4.1.311.2.1.11";
 constexpr const char* kIndividualCodeSigningOid = "1.3.6.1.4.1.311.2.1.21";
-constexpr const char* kTimeStampTokenOid = "1.2.840.113549.1.9.16.2.14";
+constexpr const char* kTimeStampTokenOid = "1.3.6.1.4.1.311.3.3.1";
 constexpr const char* kRsaOid = "1.2.840.113549.1.1.1";
 constexpr const char* kEcdsaSha256Oid = "1.2.840.10045.4.3.2";
 
@@ -299,17 +299,13 @@ bool SignFile(const std::string& file, const Identity& identity, const SignOptio
         message = "The file " + Quoted(file) + " is not a Windows program.";
         return false;
     }
-    // An existing signature is cut off; an entry that describes no table at
-    // the end of the file is refused rather than guessed at.
+    // An existing signature at the end is cut off. An entry that describes
+    // no table at the end (a signed launcher with a packed folder appended
+    // after its table) is only replaced: the bytes it points to are signed
+    // as part of the file.
     int64_t length = size;
-    if (layout->securityRva != 0 || layout->securitySize != 0) {
-        auto table = FindCertificateTable(head.data(), head.size(), size);
-        if (!table) {
-            message = "The certificate table of " + Quoted(file) + " is damaged.";
-            return false;
-        }
+    if (auto table = FindCertificateTable(head.data(), head.size(), size))
         length = table->offset;
-    }
     int64_t padded = (length + 7) & ~int64_t{7};
     if (length < layout->headersEnd || padded > 0xFFFF0000LL) {
         message = "The file " + Quoted(file) + " is not a Windows program.";

@@ -142,8 +142,9 @@ bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, 
     SHA256(signatureValue.data(), signatureValue.size(), hash.data());
     uint8_t nonceBytes[8];
     RAND_bytes(nonceBytes, sizeof nonceBytes);
-    der::Bytes nonce{0x00}; // kept positive
-    nonce.insert(nonce.end(), nonceBytes, nonceBytes + sizeof nonceBytes);
+    // A positive INTEGER in its shortest form (servers refuse any other).
+    nonceBytes[0] = static_cast<uint8_t>((nonceBytes[0] & 0x7F) | 0x40);
+    der::Bytes nonce(nonceBytes, nonceBytes + sizeof nonceBytes);
     der::Bytes request = der::Sequence({
         der::Integer(1),
         der::Sequence({der::Sequence({der::Oid("2.16.840.1.101.3.4.2.1"), der::Null()}),

@@ -49,7 +49,7 @@ std::optional<PackedFolderPlace> FindPackedFolder(Stream& file, int64_t fileSize
 
 // Unpacks a single-file executable: creates the first free "Orvexa" + N
 // folder in tempBase, copies the executable there as "autorun.exe", reads
-// the packed folder at the offset stored in its last four bytes and
+// the packed folder that FindPackedFolder finds and
 // unpacks it. Returns the folder, or empty after reporting (5507 folder,
 // 5508 copy, 103 damaged trailer or read failure, or the unpacker's own
 // report). createdFolder receives the folder that was created, if any, so

@@ -14,7 +14,9 @@
 // (ISO 9660 with Joliet names), labelled with --label or the project's CD
 // label (the folder's name when there is no project file). Set
 // SOURCE_DATE_EPOCH to give every time stamp of the image that moment, so
-// that the same folder gives the same image.
+// that the same folder gives the same image. --web writes the menu as a web
+// page folder (Windows program only: the pages are rendered by the player's
+// windows, so it needs a display).
 //
 // --sign signs what is published with the certificate and key of a PFX
 // file: the single file when --single-file is given, and the project
@@ -37,6 +39,10 @@
 #include "model/references.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
+#ifdef _WIN32
+#include "webpub/render.h"
+#include "webpub/webfolder.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -50,7 +56,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: orvexa-publish FOLDER [--launcher ORVEXA_EXE] [--label TEXT]\n"
     "                      [--file-info DESCRIPTION COMPANY COPYRIGHT] [--icon FILE.ico]\n"
-    "                      [--single-file OUT.exe] [--iso OUT.iso]\n"
+    "                      [--single-file OUT.exe] [--iso OUT.iso] [--web OUT_FOLDER]\n"
     "                      [--sign CERT.pfx [--sign-password-file FILE] [--timestamp URL]]\n";
 
 struct Options {
@@ -62,6 +68,7 @@ struct Options {
     std::string icon;
     std::string singleFile;
     std::string iso;
+    std::string web;
     // Signing: the PFX file, where its password is read from (standard
     // input when empty) and the time-stamp server.
     std::string signCertificate;
@@ -119,6 +126,9 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
         } else if (a == "--iso") {
             if (!value(o.iso))
                 return false;
+        } else if (a == "--web") {
+            if (!value(o.web))
+                return false;
         } else if (a == "--file-info") {
             if (i + 3 >= args.size()) {
                 problem = "--file-info needs DESCRIPTION COMPANY COPYRIGHT";
@@ -159,7 +169,7 @@ bool Parse(int argc, char** argv, Options& o, std::string& problem) {
         return false;
     }
     if (o.launcher.empty() && !o.fileInfo && o.icon.empty() && o.singleFile.empty() &&
-        o.iso.empty() && o.signCertificate.empty()) {
+        o.iso.empty() && o.web.empty() && o.signCertificate.empty()) {
         problem = "nothing to do";
         return false;
     }
@@ -391,6 +401,29 @@ int main(int argc, char** argv) {
         if (!r.ok())
             return Fail(r.message);
         std::printf("%s\n", target.c_str());
+    }
+
+    if (!o.web.empty()) {
+#ifdef _WIN32
+        const std::string target = Absolute(o.web);
+        std::string error;
+        auto renderer = orv::webpub::MakePlayerRenderer(o.folder, error);
+        if (!renderer)
+            return Fail(error);
+        orv::webpub::WebOptions web;
+        web.projectFolder = o.folder;
+        web.target = target;
+        web.renderer = renderer.get();
+        web.toUtf8 = orv::webpub::SystemToUtf8;
+        const orv::webpub::WebResult r = orv::webpub::PublishWebFolder(web);
+        if (!r.ok)
+            return Fail(r.message);
+        std::printf("%s\n", target.c_str());
+#else
+        std::fprintf(stderr, "orvexa-publish: --web needs the Windows program; run "
+                             "orvexa-publish.exe under Wine\n");
+        return 2;
+#endif
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // The publish dialog ("Publish Project"): the launcher's file information,
-// the CD icon and label, the three targets (disc or ISO image, a folder, a
-// single executable) and the signing of the published program.
+// the CD icon and label, the four targets (disc or ISO image, a folder, a
+// single executable, a web page folder) and the signing of the published
+// program.
 #pragma once
 
 #include "publish/publish.h"
@@ -45,7 +46,8 @@ struct PublishHooks {
 
 #ifdef _WIN32
 // Runs the dialog modally over owner. Returns the target that was carried
-// out (0 disc, 1 folder, 2 single file), or -1 when it was closed without.
+// out (0 disc, 1 folder, 2 single file, 3 web page folder), or -1 when it
+// was closed without.
 int ShowPublishDialog(HWND owner, PublishHooks& hooks);
 #endif
 

@@ -8,6 +8,8 @@
 #include "editor/settings.h"
 #include "gfx/codecs.h"
 #include "pe/icons.h"
+#include "webpub/render.h"
+#include "webpub/webfolder.h"
 #include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/layout.h"
@@ -40,6 +42,7 @@ enum : int {
     kIdTargetFile,
     kIdAccessibility,
     kIdCheckAccessibility,
+    kIdTargetWeb,
     kIdSign,
     kIdCertificate,
     kIdBrowseCertificate,
@@ -242,6 +245,7 @@ private:
                         WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, kIdTargetDisc);
         HWND folder = Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, kIdTargetFolder);
         HWND single = Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, kIdTargetFile);
+        HWND web = Add(L"BUTTON", "Web Page Folder", BS_AUTORADIOBUTTON, kIdTargetWeb);
         CheckRadioButton(hwnd_, kIdTargetDisc, kIdTargetFile, kIdTargetDisc);
         // Signing: off until asked for; the certificate file last used is
         // offered again, the password never.
@@ -286,7 +290,7 @@ private:
         lay::Item cd = lay::Row({lay::Item(cdIcon).Px(32, 32).AlignY(A::Start),
                                  lay::Item(cdLabel).GrowX(), lay::Item(changeCD).AlignY(A::Start)},
                                 8);
-        lay::Item targets = lay::Column({disc, folder, single}, 3);
+        lay::Item targets = lay::Column({disc, folder, single, web}, 3);
         lay::Item signing = lay::Column(
             {signCheck,
              lay::Pairs({{certLabel, lay::Row({lay::Item(cert).Chars(30).GrowX(), browse})},
@@ -422,6 +426,8 @@ private:
             return 1;
         if (IsDlgButtonChecked(hwnd_, kIdTargetFile) == BST_CHECKED)
             return 2;
+        if (IsDlgButtonChecked(hwnd_, kIdTargetWeb) == BST_CHECKED)
+            return 3;
         return 0;
     }
 
@@ -473,7 +479,8 @@ private:
         int target = Target();
         // The disc and the folder carry the project folder's launcher:
         // signed before it is copied or burnt.
-        if (target != 2 && !publish::SignPublishedFile(Launcher(), signing, win::UI()))
+        if ((target == 0 || target == 1) &&
+            !publish::SignPublishedFile(Launcher(), signing, win::UI()))
             return;
         bool ok = false;
         if (target == 0) {
@@ -483,6 +490,8 @@ private:
                 ok = hooks_.burn(hwnd_, hooks_.launcher.projectFolder, hooks_.launcher.cdLabel);
         } else if (target == 1) {
             ok = CopyToFolder();
+        } else if (target == 3) {
+            ok = PublishWebPage();
         } else {
             ok = publish::BuildSingleFile(hooks_.launcher, ui_, signing);
         }
@@ -505,6 +514,62 @@ private:
         bool copied = CopyProjectFolder(hooks_.launcher.projectFolder, target, win::UI());
         SetCursor(old);
         return copied;
+    }
+
+    // The menu as a web page folder the user picks: written beside it and
+    // moved into place when complete; the report's first lines are shown
+    // with where the whole report is.
+    bool PublishWebPage() {
+        std::string target = hooks_.launcher.projectFolder;
+        if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
+            return false;
+        target = ExcludeTrailingBackslash(target);
+        if (publish::IsInsideFolder(hooks_.launcher.projectFolder, target)) {
+            win::UI().Show(kSaveAsInsideText, kPublishCaption, mb::kOk | mb::kIconInformation);
+            return false;
+        }
+        HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+        std::string error;
+        auto renderer = webpub::MakePlayerRenderer(hooks_.launcher.projectFolder, error);
+        webpub::WebResult r;
+        if (renderer) {
+            webpub::WebOptions o;
+            o.projectFolder = hooks_.launcher.projectFolder;
+            o.target = target;
+            o.renderer = renderer.get();
+            o.toUtf8 = webpub::SystemToUtf8;
+            r = webpub::PublishWebFolder(o);
+        } else {
+            r.message = error;
+        }
+        SetCursor(old);
+        if (!r.ok) {
+            win::UI().Show(r.message, kPublishCaption, mb::kOk | mb::kIconError);
+            return false;
+        }
+        // The report is UTF-8; the message shows it through the code page.
+        std::wstring wide;
+        if (int n = MultiByteToWideChar(CP_UTF8, 0, r.report.data(),
+                                        static_cast<int>(r.report.size()), nullptr, 0);
+            n > 0) {
+            wide.resize(static_cast<size_t>(n));
+            MultiByteToWideChar(CP_UTF8, 0, r.report.data(), static_cast<int>(r.report.size()),
+                                wide.data(), n);
+        }
+        std::string text = win::Narrow(wide), head;
+        size_t at = 0;
+        for (int line = 0; line < 12 && at < text.size(); ++line) {
+            const size_t end = text.find('\n', at);
+            head += text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        if (at < text.size())
+            head += "...\n";
+        win::UI().Show("The web page folder was written to " + target + ".\n\n" + head +
+                           "\nThe whole report is in " + fsys::Join(target, "publish-report.txt") +
+                           ".",
+                       kPublishCaption, mb::kOk | mb::kIconInformation);
+        return true;
     }
 
     // With ORVEXA_SNAPSHOT_DIR set, a picture of the dialog as first shown.

@@ -113,6 +113,22 @@ done
 openssl pkcs12 -export -nokeys -in signer.pem -out nokey.pfx -passout pass:secret
 head -c 700 signer.pfx > truncated.pfx
 printf 'not a certificate file\n' > text.pfx
+printf 'extendedKeyUsage=critical,timeStamping\n' > tsa.ext
+mk tsa "Orvexa Test Time Stamps" rsa
+openssl x509 -req -in tsa.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile tsa.ext -out tsa.pem
+cat > ts.cnf <<'X'
+[tsa]
+default_tsa = own
+[own]
+serial = tsaserial
+signer_cert = tsa.pem
+signer_key = tsa.key
+certs = ca.pem
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha256
+ess_cert_id_alg = sha256
+X
 )";
         ASSERT_TRUE(WriteFile(d + "/make.sh", script));
         std::string out;
@@ -227,6 +243,15 @@ TEST_F(Certs, SignedProgramsVerifyAndOneChangedByteBreaksThem) {
         ASSERT_TRUE(WriteFile(exe, changed));
         EXPECT_FALSE(Verified(exe));
         EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
+
+        // A byte of the signature value (the table's last DER bytes before
+        // its padding), then a table cut short.
+        changed = signed_;
+        changed[offset + U32(signed_, offset) - 1] ^= 0x01;
+        ASSERT_TRUE(WriteFile(exe, changed));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
+        ASSERT_TRUE(WriteFile(exe, signed_.substr(0, signed_.size() - 8)));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Damaged);
     }
 }
 
@@ -304,6 +329,137 @@ TEST_F(Certs, FailuresLeaveTheFileAsItWas) {
     }
 }
 
+// A time-stamp server on a local port for one request: it answers with a
+// real token made by the openssl command for the request it received.
+class TimeStampServer {
+public:
+    enum class Reply { Length, Chunked, Refused, Garbage };
+
+    TimeStampServer(const std::string& dir, Reply reply) : dir_(dir), reply_(reply) {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(listener_, 1);
+        getsockname(listener_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Serve(); });
+    }
+    ~TimeStampServer() {
+        thread_.join();
+        close(listener_);
+    }
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/tsa"; }
+    std::string request; // the head of the request as received
+    std::string log;     // what the openssl command said
+
+private:
+    void Serve() {
+        int c = accept(listener_, nullptr, nullptr);
+        if (c < 0)
+            return;
+        std::string in;
+        char buf[4096];
+        size_t end;
+        while ((end = in.find("\r\n\r\n")) == std::string::npos) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        request = in.substr(0, end);
+        size_t at = in.find("Content-Length: ");
+        size_t length = at == std::string::npos ? 0 : std::stoul(in.substr(at + 16));
+        while (in.size() < end + 4 + length) {
+            ssize_t n = recv(c, buf, sizeof buf, 0);
+            if (n <= 0)
+                break;
+            in.append(buf, static_cast<size_t>(n));
+        }
+        WriteFile(dir_ + "/req.tsq", in.substr(end + 4));
+        Shell("cd '" + dir_ +
+                  "' && openssl ts -reply -config ts.cnf -queryfile req.tsq -out resp.tsr",
+              &log);
+        std::string token = ReadFile(dir_ + "/resp.tsr");
+        std::string reply;
+        switch (reply_) {
+        case Reply::Length:
+            reply = "HTTP/1.1 200 OK\r\nContent-Type: application/timestamp-reply\r\n"
+                    "Content-Length: " +
+                    std::to_string(token.size()) + "\r\n\r\n" + token;
+            break;
+        case Reply::Chunked: {
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx", token.size() - 10);
+            reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\na\r\n" +
+                    token.substr(0, 10) + "\r\n" + size + "\r\n" + token.substr(10) +
+                    "\r\n0\r\n\r\n";
+            break;
+        }
+        case Reply::Refused:
+            reply = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\n\r\n";
+            break;
+        case Reply::Garbage:
+            reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+            break;
+        }
+        send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+        close(c);
+    }
+
+    std::string dir_;
+    Reply reply_;
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    const std::string original = ReadFile(kData + "/pe/launcher.exe");
+    struct Case {
+        TimeStampServer::Reply reply;
+        const char* failure; // the end of the message, or nothing when it works
+    } cases[] = {
+        {TimeStampServer::Reply::Length, nullptr},
+        {TimeStampServer::Reply::Chunked, nullptr},
+        {TimeStampServer::Reply::Refused, "refused the request."},
+        {TimeStampServer::Reply::Garbage, "sent no time stamp."},
+    };
+    for (const Case& c : cases) {
+        TempDir t;
+        std::string exe = t / "prog.exe";
+        ASSERT_TRUE(WriteFile(exe, original));
+        TimeStampServer server(dir_->path(), c.reply);
+        SignOptions o;
+        o.timestampUrl = server.Url();
+        std::string message;
+        bool ok = SignFile(exe, *id, o, message);
+        EXPECT_NE(server.request.find("POST /tsa HTTP/1.1\r\n"), std::string::npos);
+        EXPECT_NE(server.request.find("\r\nContent-Type: application/timestamp-query"),
+                  std::string::npos);
+        if (!c.failure) {
+            ASSERT_TRUE(ok) << message << "\n" << server.log;
+            std::string out;
+            EXPECT_EQ(Shell("osslsigncode verify -CAfile '" + Path("ca.pem") + "' -TSA-CAfile '" +
+                                Path("ca.pem") + "' -in '" + exe + "'",
+                            &out),
+                      0)
+                << out;
+            EXPECT_NE(out.find("Orvexa Test Time Stamps"), std::string::npos) << out;
+            EXPECT_EQ(out.find("Timestamp is not available"), std::string::npos) << out;
+            EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+        } else {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(message, "The time-stamp server \"" + server.Url() + "\" " + c.failure);
+            EXPECT_EQ(ReadFile(exe), original);
+        }
+    }
+}
+
 // A single-file menu: the launcher, a packed folder, and the trailer.
 std::string SingleFile(const std::string& launcher, const std::string& folder) {
     MemoryStream s;
@@ -350,8 +506,45 @@ TEST_F(Certs, SignedSingleFileStillUnpacksForEveryPadding) {
         EXPECT_EQ(r.shown, std::vector<std::string>{}) << "padding " << padding;
         ASSERT_NE(folder, "") << "padding " << padding;
         EXPECT_EQ(ReadFile(fsys::Join(folder, "autorun.aru")), data) << "padding " << padding;
+
+        // The packed folder after the last section is covered as well.
+        signed_[single.size() - 5] ^= 0x20;
+        ASSERT_TRUE(WriteFile(exe, signed_));
+        EXPECT_FALSE(Verified(exe)) << "padding " << padding;
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch) << "padding " << padding;
     }
     EXPECT_EQ(std::count(seen.begin(), seen.end(), true), 8);
+}
+
+TEST_F(Certs, SingleFileBuiltFromASignedLauncherCanBeSigned) {
+    // The launcher's own table then lies inside the file, before the packed
+    // folder; it is kept as data and the entry points to the new table.
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    TempDir project, out, tmp;
+    std::string launcher = out / "autorun.exe";
+    ASSERT_TRUE(WriteFile(launcher, ReadFile(kData + "/pe/launcher64.exe")));
+    std::string message;
+    ASSERT_TRUE(SignFile(launcher, *id, {}, message)) << message;
+    ASSERT_TRUE(WriteFile(project / "autorun.aru", "project bytes"));
+    std::string exe = out / "menu.exe";
+    std::string single = SingleFile(ReadFile(launcher), project.path());
+    ASSERT_TRUE(WriteFile(exe, single));
+    EXPECT_EQ(CheckSignature(exe), SignatureState::Damaged);
+
+    NullReporter r;
+    std::string created;
+    ASSERT_NE(UnpackSingleFile(exe, tmp.path(), r, created), "") << "unsigned";
+    ASSERT_TRUE(SignFile(exe, *id, {}, message)) << message;
+    std::string out_;
+    EXPECT_TRUE(Verified(exe, &out_)) << out_;
+    EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+    EXPECT_EQ(ReadFile(exe).substr(0, single.size()).substr(SecurityEntry(single) + 8),
+              single.substr(SecurityEntry(single) + 8));
+    TempDir tmp2;
+    std::string folder = UnpackSingleFile(exe, tmp2.path(), r, created);
+    EXPECT_EQ(r.shown, std::vector<std::string>{});
+    EXPECT_EQ(ReadFile(fsys::Join(folder, "autorun.aru")), "project bytes");
 }
 
 TEST(FindCertificateTable, OnlyATableThatEndsTheFileCounts) {

@@ -1,0 +1,23 @@
+# Writes OUT, a C++ source that holds the files of the folder DIR (the web
+# page runtime) as byte arrays, with RuntimeFiles() listing them. Run with
+# cmake -P at build time, so a changed runtime file rebuilds it.
+file(GLOB names RELATIVE ${DIR} ${DIR}/*)
+list(SORT names)
+set(body "")
+set(table "")
+set(n 0)
+foreach(name ${names})
+  if(IS_DIRECTORY ${DIR}/${name} OR name MATCHES "^\\.")
+    continue()
+  endif()
+  file(READ ${DIR}/${name} hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char kFile${n}[] = {${bytes}0};\n")
+  string(APPEND table "        {\"${name}\", kFile${n}, ${size}},\n")
+  math(EXPR n "${n} + 1")
+endforeach()
+file(WRITE ${OUT}.new "// Generated from the runtime folder at build time.\n#include \"webpub/webfolder.h\"\n\nnamespace orv::webpub {\nnamespace {\n${body}} // namespace\n\nstd::vector<RuntimeFile> RuntimeFiles() {\n    return {\n${table}    };\n}\n\n} // namespace orv::webpub\n")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
+file(REMOVE ${OUT}.new)

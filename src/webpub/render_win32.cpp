@@ -1,0 +1,352 @@
+#include "webpub/render.h"
+
+#include "base/ansi.h"
+#include "base/fsys.h"
+#include "base/path.h"
+#include "base/report.h"
+#include "gfx/codecs.h"
+#include "player/actions.h"
+#include "player/autorunform.h"
+#include "player/context.h"
+
+#include <windows.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace orv::webpub {
+
+namespace {
+
+using model::TAuObject;
+using objects::TAuControl;
+
+// Serves the window's messages for a while: timers of fades and effect
+// texts run, and what they change is painted.
+void Pump(int ms) {
+    const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
+}
+
+bool WritePng(const std::string& path, const gfx::Image& img) {
+    std::vector<uint8_t> bytes;
+    if (img.Empty() || !gfx::EncodePng(img, bytes))
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::FILE* f = fsys::OpenFile(path, "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+gfx::Image CropImage(const gfx::Image& from, RECT r) {
+    r.left = std::max<LONG>(r.left, 0);
+    r.top = std::max<LONG>(r.top, 0);
+    r.right = std::min<LONG>(r.right, from.width);
+    r.bottom = std::min<LONG>(r.bottom, from.height);
+    gfx::Image out;
+    if (r.right <= r.left || r.bottom <= r.top)
+        return out;
+    out.width = r.right - r.left;
+    out.height = r.bottom - r.top;
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            out.At(x, y) = from.At(x + r.left, y + r.top);
+    return out;
+}
+
+// The event lists of every object of the live page emptied: driving the
+// objects to paint their looks runs none of their actions.
+void QuietEvents(TAuObject& o) {
+    for (int i = 0; i < 6; ++i)
+        o.EventList(i).clear();
+    o.PopupMenu.clear();
+    for (size_t i = 0; i < o.ChildCount(); ++i)
+        QuietEvents(o.Child(i));
+}
+
+std::string TwiceFile(const std::string& file) {
+    return file.substr(0, file.size() - 4) + "@2x.png";
+}
+
+class PlayerRenderer : public PageRenderer {
+public:
+    explicit PlayerRenderer(const std::string& folder) {
+        ctx_.projectFolder = ExcludeTrailingBackslash(folder);
+        ctx_.editorMode = false;
+    }
+
+    bool Load(std::string& error) {
+        RecordingReporter r;
+        if (!model::ReadProjectFile(ctx_.project, ctx_.ProjectFile(), r)) {
+            error =
+                r.entries.empty() ? "The project file could not be read." : r.entries.front().text;
+            return false;
+        }
+        return true;
+    }
+
+    bool Render(const std::string& folder, PageRender& page, std::string& error) override {
+        folder_ = folder;
+        // 1x at the page's own resolution, then 2x when the page lays out
+        // at twice it.
+        if (!RenderAt(page, 1, error))
+            return false;
+        page.twiceScale = RenderAt(page, 2, error);
+        if (!page.twiceScale) {
+            // The 1x pictures stand in for the 2x ones.
+            std::error_code ec;
+            namespace fs = std::filesystem;
+            fs::copy_file(fs::path(folder) / page.picture, fs::path(folder) / page.picture2x,
+                          fs::copy_options::overwrite_existing, ec);
+            for (ObjectRender& o : page.objects)
+                for (LookRequest& l : o.looks)
+                    if (l.done)
+                        fs::copy_file(fs::path(folder) / l.file,
+                                      fs::path(folder) / TwiceFile(l.file),
+                                      fs::copy_options::overwrite_existing, ec);
+        }
+        error.clear();
+        return true;
+    }
+
+private:
+    // A page window showing page index at factor times the page's
+    // resolution, as the player shows it first; null when the page cannot
+    // be built or does not take that size.
+    std::unique_ptr<player::TAutoRunForm> Open(int index, int factor) {
+        auto form = std::make_unique<player::TAutoRunForm>(ctx_);
+        // Built where no monitor shows it; it paints all the same.
+        form->MakeDesignHost(nullptr);
+        if (!form->LoadPageByIndex(index, 0))
+            return nullptr;
+        form->SetCurrentPage(index);
+        const int dpi = win::Scale::kPageDpi * factor;
+        if (form->PageScale().dpi != dpi) {
+            RECT before;
+            GetClientRect(form->Handle(), &before);
+            const int cw = before.right * win::Scale::kPageDpi / form->PageScale().dpi;
+            const int ch = before.bottom * win::Scale::kPageDpi / form->PageScale().dpi;
+            form->SetDpi(dpi);
+            // Past the platform's largest window size when need be (a
+            // page twice its size may be larger than the screen).
+            RECT wr;
+            GetWindowRect(form->Handle(), &wr);
+            SetWindowPos(form->Handle(), nullptr, 0, 0,
+                         wr.right - wr.left + cw * factor - before.right,
+                         wr.bottom - wr.top + ch * factor - before.bottom,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSENDCHANGING);
+            RECT after;
+            GetClientRect(form->Handle(), &after);
+            if (after.right != cw * factor || after.bottom != ch * factor)
+                return nullptr;
+        }
+        ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+        UpdateWindow(form->Handle());
+        return form;
+    }
+
+    // The client area of the window as its controls paint it.
+    static gfx::Image Client(player::TAutoRunForm& form) {
+        RedrawWindow(form.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        gfx::Image whole = form.Snapshot();
+        RECT wr, cr;
+        GetWindowRect(form.Handle(), &wr);
+        GetClientRect(form.Handle(), &cr);
+        POINT origin{0, 0};
+        ::ClientToScreen(form.Handle(), &origin);
+        const RECT client{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right,
+                          origin.y - wr.top + cr.bottom};
+        return CropImage(whole, client);
+    }
+
+    // The control's rectangle in the window's client area.
+    static bool ClientRectOf(player::TAutoRunForm& form, TAuControl& c, RECT& r) {
+        win::Control& ctl = c.Ctl();
+        if (!ctl.Visible())
+            return false;
+        const POINT at = ctl.ClientToScreen(POINT{0, 0});
+        POINT origin{0, 0};
+        ::ClientToScreen(form.Handle(), &origin);
+        r = RECT{at.x - origin.x, at.y - origin.y, at.x - origin.x + ctl.Width(),
+                 at.y - origin.y + ctl.Height()};
+        return true;
+    }
+
+    bool RenderAt(PageRender& page, int factor, std::string& error) {
+        auto form = Open(page.index, factor);
+        if (!form) {
+            error = "The page \"" + ctx_.project.Pages[size_t(page.index)]->Name +
+                    "\" could not be shown.";
+            return false;
+        }
+        const std::string pictureFile = factor == 1 ? page.picture : page.picture2x;
+        // The page as the player first shows it.
+        gfx::Image shot = Client(*form);
+        if (!WritePng(fsys::Join(folder_, pictureFile), shot)) {
+            error = "Cannot write \"" + pictureFile + "\".";
+            return false;
+        }
+        if (factor == 1) {
+            page.width = shot.width;
+            page.height = shot.height;
+        }
+        if (form->PageRoot())
+            QuietEvents(*form->PageRoot());
+        Pump(50);
+        for (ObjectRender& o : page.objects) {
+            if (factor == 1)
+                Place(*form, o, factor);
+            for (LookRequest& l : o.looks) {
+                if (factor == 2 && !l.done)
+                    continue;
+                const bool ok = RenderLook(form, page.index, factor, o, l);
+                if (factor == 1)
+                    l.done = ok;
+                if (!form)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    void Place(player::TAutoRunForm& form, ObjectRender& o, int factor) {
+        TAuObject* rec = form.FindObject(o.path);
+        TAuControl* c = rec ? objects::ControlOf(*rec) : nullptr;
+        RECT r;
+        if (!c || !ClientRectOf(form, *c, r))
+            return;
+        o.placed = true;
+        o.x = r.left / factor;
+        o.y = r.top / factor;
+        o.w = (r.right - r.left) / factor;
+        o.h = (r.bottom - r.top) / factor;
+    }
+
+    // Paints one look of an object and writes it; the page is put back as
+    // it was (built again where the look changed it).
+    bool RenderLook(std::unique_ptr<player::TAutoRunForm>& form, int index, int factor,
+                    ObjectRender& o, LookRequest& l) {
+        TAuObject* rec = form->FindObject(o.path);
+        TAuControl* c = rec ? objects::ControlOf(*rec) : nullptr;
+        if (!c)
+            return false;
+        bool rebuild = false;
+        // Objects that fade to their look under the pointer take a while.
+        const int settle = model::FactsOf(c->Kind()).fadeProtocol ? 700 : 40;
+        win::WinControl* host = c->Ctl().Host();
+        auto pointAt = [&]() {
+            const POINT mid =
+                c->Ctl().ClientToScreen(POINT{c->Ctl().Width() / 2, c->Ctl().Height() / 2});
+            POINT p = mid;
+            ::ScreenToClient(host->Handle(), &p);
+            return MAKELPARAM(p.x, p.y);
+        };
+        if (l.look == "hover" || l.look == "down") {
+            if (!host || !host->Handle() || !c->Ctl().Visible())
+                return false;
+            SendMessageW(host->Handle(), WM_MOUSEMOVE, 0, pointAt());
+            Pump(settle);
+            if (l.look == "down") {
+                SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pointAt());
+                Pump(20);
+            }
+        } else if (l.look == "disabled") {
+            form->SetObjectEnabled(*rec, false);
+            rebuild = true;
+        } else if (l.look == "normal") {
+            form->SetObjectVisible(*rec, true);
+            form->SetObjectEnabled(*rec, true);
+            rebuild = true;
+        } else if (l.look.rfind("faded", 0) == 0) {
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectAlpha);
+            a.Param2 = o.path;
+            a.Number = l.alpha;
+            player::RunAction(*form, a);
+            Pump(1200);
+            rebuild = true;
+        } else if (l.look[0] == 'c') {
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);
+            a.Param2 = o.path;
+            a.Number = l.color;
+            player::RunAction(*form, a);
+            Pump(20);
+            rebuild = true;
+        } else if (l.look[0] == 't' || l.look[0] == 'i') {
+            if (!rec->Visible)
+                form->SetObjectVisible(*rec, true);
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(l.look[0] == 't' ? model::TAuActionKind::ObjectShowText
+                                                           : model::TAuActionKind::ObjectShowImage);
+            a.Param1 = l.look[0] == 't' ? l.text : l.picture;
+            a.Param2 = o.path;
+            player::RunAction(*form, a);
+            Pump(900);
+            rebuild = true;
+        }
+        bool ok = false;
+        RECT r;
+        if (ClientRectOf(*form, *c, r)) {
+            const gfx::Image look = CropImage(Client(*form), r);
+            ok = WritePng(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
+        }
+        if (l.look == "hover" || l.look == "down") {
+            if (l.look == "down")
+                SendMessageW(host->Handle(), WM_LBUTTONUP, 0, pointAt());
+            ReleaseCapture();
+            SendMessageW(host->Handle(), WM_MOUSELEAVE, 0, 0);
+            Pump(settle);
+        }
+        if (rebuild) {
+            form.reset();
+            form = Open(index, factor);
+            if (form && form->PageRoot())
+                QuietEvents(*form->PageRoot());
+        }
+        return ok;
+    }
+
+    player::PlayerContext ctx_;
+    std::string folder_;
+};
+
+} // namespace
+
+std::unique_ptr<PageRenderer> MakePlayerRenderer(const std::string& projectFolder,
+                                                 std::string& error) {
+    auto r = std::make_unique<PlayerRenderer>(projectFolder);
+    if (!r->Load(error))
+        return nullptr;
+    return r;
+}
+
+std::string SystemToUtf8(std::string_view ansi) {
+    const std::wstring wide = Widen(ansi);
+    if (wide.empty())
+        return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                      nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
+                        nullptr, nullptr);
+    return out;
+}
+
+} // namespace orv::webpub

@@ -1,0 +1,199 @@
+#include "webpub/webactions.h"
+
+#include "model/references.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace orv::webpub {
+
+using K = model::TAuActionKind;
+
+namespace {
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Extension(const std::string& name) {
+    const size_t slash = name.find_last_of("\\/");
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return "";
+    return Lower(name.substr(dot + 1));
+}
+
+std::string FileOf(const std::string& name) {
+    const size_t slash = name.find_last_of("\\/");
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool IsPageAction(K k) {
+    return k == K::GoToPage || k == K::ShowSubPage || k == K::ShowSubPageModal ||
+           k == K::ShowLoginPage || k == K::ShowFullScreenBackground;
+}
+
+bool IsFileAction(K k) {
+    return k == K::OpenRunFile || k == K::PrintDocument || k == K::PlaySound || k == K::Browse ||
+           k == K::ShowImage || k == K::LaunchMedia;
+}
+
+SkipReason Cannot(const std::string& what, const std::string& detail) {
+    return {what + ", which a browser cannot do.", detail + ", which a browser cannot do"};
+}
+
+} // namespace
+
+bool IsProgramFile(const std::string& name) {
+    static const char* const kPrograms[] = {"exe", "bat", "com", "msi", "cmd", "pif", "scr",
+                                            "vbs", "vbe", "wsf", "ps1", "reg", "lnk", "jar",
+                                            "msp", "cpl", "hta", "inf", "js"};
+    const std::string ext = Extension(name);
+    return std::any_of(std::begin(kPrograms), std::end(kPrograms),
+                       [&](const char* p) { return ext == p; });
+}
+
+bool IsProjectRelative(const std::string& stored) {
+    // A leading separator names the project folder's root, as the player
+    // joins it.
+    const std::string name =
+        !stored.empty() && (stored[0] == '\\' || stored[0] == '/') ? stored.substr(1) : stored;
+    if (name.empty() || name[0] == '\\' || name[0] == '/' || name[0] == '%' ||
+        name.find(':') != std::string::npos)
+        return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileAddress(const std::string& name, const Utf8Converter& toUtf8) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string path = name;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    while (path.rfind("./", 0) == 0 || path.rfind("/", 0) == 0)
+        path.erase(0, path[0] == '/' ? 1 : 2);
+    const std::string utf8 = toUtf8(path);
+    std::string out;
+    for (char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+SkipReason SkipOf(const model::TAuAction& a) {
+    const auto kind = static_cast<K>(a.Kind);
+    if (a.Kind >= model::kActionKindCount)
+        return {};
+    switch (kind) {
+    case K::OpenRunFile:
+        if (IsProgramFile(a.Param1))
+            return Cannot("Runs a program", "runs " + FileOf(a.Param1));
+        break;
+    case K::Browse:
+        return Cannot("Opens a folder window",
+                      "opens the folder " +
+                          (a.Param1.empty() ? std::string("of the menu") : "\"" + a.Param1 + "\""));
+    case K::CopyFile:
+        return Cannot("Copies files to the computer", "copies files to the computer");
+    case K::SetWindowState:
+        return Cannot("Changes the window's state", "changes the window's state");
+    case K::ApplicationMinimize:
+        return Cannot("Minimizes the program", "minimizes the program");
+    case K::ApplicationRestore:
+        return Cannot("Restores the program's windows", "restores the program's windows");
+    case K::LoadObjectFromFile:
+        return Cannot("Loads an object from a file", "loads an object from " + FileOf(a.Param1));
+    case K::LaunchSlideShow:
+        return Cannot("Opens a slide show window", "opens a slide show window");
+    case K::ObjectLoadFile:
+        return Cannot("Loads a file into an object while the page plays",
+                      "loads " + FileOf(a.Param1) + " into an object while the page plays");
+    case K::ObjectShowText:
+        if (a.Param2.rfind("StatusBar - Panel[", 0) == 0)
+            return {"Changes the status bar, which the web page shows only in its picture.",
+                    "changes the status bar, which the web page shows only in its picture"};
+        break;
+    case K::SetObjectFont:
+        return Cannot("Changes an object's font while the page plays",
+                      "changes an object's font while the page plays");
+    default:
+        break;
+    }
+    if (IsFileAction(kind) && !a.Param1.empty() && !IsProjectRelative(a.Param1))
+        return {"Names a file outside the menu's folder, which a web page cannot reach.",
+                "names " + a.Param1 + ", outside the menu's folder, which a web page cannot reach"};
+    return {};
+}
+
+void WriteActionList(JsonWriter& w, const model::TAuActions& list, const ActionResolver& r,
+                     const std::string& where, std::vector<std::string>& leftOut) {
+    w.BeginArray();
+    for (const model::TAuAction& a : list)
+        WriteAction(w, a, r, where, leftOut);
+    w.EndArray();
+}
+
+void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver& r,
+                 const std::string& where, std::vector<std::string>& leftOut) {
+    const auto kind = static_cast<K>(a.Kind);
+    const std::string name = model::ActionKindName(a.Kind);
+    w.BeginObject();
+    w.Key("kind").Utf8(name);
+    w.Key("p1").Text(a.Param1);
+    w.Key("p2").Text(a.Param2);
+    w.Key("p3").Text(a.Param3);
+    w.Key("flag").Bool(a.Flag);
+    w.Key("number").Int(a.Number);
+    if (IsPageAction(kind))
+        w.Key("page").Int(r.pageIndex ? r.pageIndex(a.Param1) : -1);
+    if (const std::string* path = model::ObjectParam(a); path && r.objectId) {
+        const std::string id = r.objectId(*path);
+        if (!id.empty())
+            w.Key("target").Utf8(id);
+    }
+    const SkipReason skip = SkipOf(a);
+    if (!skip.Skipped()) {
+        if (IsFileAction(kind) && !a.Param1.empty())
+            w.Key("href").Utf8(FileAddress(a.Param1, r.toUtf8));
+        else if (kind == K::VisitWebsite)
+            w.Key("href").Text(a.Param1);
+        else if (kind == K::SendEmail)
+            w.Key("href").Text(a.Param1.rfind("mailto:", 0) == 0 ? a.Param1 : "mailto:" + a.Param1);
+    }
+    if ((kind == K::ObjectShowText || kind == K::ObjectShowImage || kind == K::SetObjectBackColor ||
+         kind == K::SetObjectAlpha) &&
+        r.look) {
+        const std::string look = r.look(a);
+        if (!look.empty())
+            w.Key("look").Utf8(look);
+    }
+    if (kind == K::IfThenElse || kind == K::ShowMessage) {
+        w.Key("then");
+        WriteActionList(w, a.ThenActions, r, where, leftOut);
+        w.Key("else");
+        WriteActionList(w, a.ElseActions, r, where, leftOut);
+    }
+    if (skip.Skipped()) {
+        w.Key("skip").Utf8(skip.reason);
+        leftOut.push_back(name + " of " + r.toUtf8(where) + ": " + r.toUtf8(skip.detail) + ".");
+    }
+    w.EndObject();
+}
+
+} // namespace orv::webpub

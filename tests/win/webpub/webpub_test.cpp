@@ -1,0 +1,474 @@
+// orvexa-publish.exe --web as a user runs it: the demo menu becomes a web
+// page folder whose description names the objects as the player does and
+// whose first picture is what the player itself shows of the first page;
+// what a browser cannot do is reported; a failure leaves nothing behind.
+#include "../startup/scenario.h"
+
+#include "demo.h"
+#include "model/page_template.h"
+#include "model/project.h"
+#include "unit/webpub/json_reader.h"
+
+#include "support/pump.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace orv {
+namespace {
+
+using model::TAuAction;
+using model::TAuActionKind;
+using model::TAuObject;
+using model::TAuObjectKind;
+using test::Json;
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+std::string Tool() {
+    return fsys::Join(test::ProgramFolder(), "orvexa-publish.exe");
+}
+
+// Runs orvexa-publish.exe on a project folder with --web target and
+// returns its exit code. Every page and look is painted, so a menu of many
+// pages takes a while on a busy machine.
+DWORD PublishWeb(const std::string& project, const std::string& target) {
+    std::string cmd = Quoted(Tool()) + " " + Quoted(project) + " --web " + Quoted(target);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessA(Tool().c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        test::ProgramFolder().c_str(), &si, &pi))
+        return 0xFFFFFFFF;
+    DWORD code = 0xFFFFFFFF;
+    if (WaitForSingleObject(pi.hProcess, 300000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(pi.hProcess, &code);
+    else
+        TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+const Json* ObjectAt(const Json& page, const std::string& path) {
+    for (const Json& o : page["objects"].items)
+        if (o["path"].text == path)
+            return &o;
+    return nullptr;
+}
+
+const Json* ActionOf(const Json& list, const std::string& kind) {
+    for (const Json& a : list.items)
+        if (a["kind"].text == kind)
+            return &a;
+    return nullptr;
+}
+
+struct Found {
+    DWORD pid;
+    HWND hwnd;
+};
+
+BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM lp) {
+    auto* f = reinterpret_cast<Found*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == f->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
+        f->hwnd = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Plays the menu in folder and returns the player's first snapshot of the
+// page named page.
+gfx::Image PlayerSnapshot(const std::string& folder, const std::string& page) {
+    SetCursorPos(0, 0); // no object under the pointer
+    test::TempDir shots, logs;
+    PROCESS_INFORMATION pi{};
+    if (!test::StartLauncher(
+            folder,
+            {{"ORVEXA_SNAPSHOT_DIR", shots.path()}, {"ORVEXA_MESSAGE_LOG", logs / "log.txt"}},
+            pi)) {
+        ADD_FAILURE() << "cannot start the player in " << folder;
+        return {};
+    }
+    gfx::Image shot;
+    const std::string suffix = "-" + page + ".png";
+    for (int i = 0; i < 400 && shot.Empty(); ++i) {
+        Sleep(50);
+        std::vector<std::string> names;
+        fsys::ListDir(shots.path(), false, names);
+        std::sort(names.begin(), names.end());
+        for (const std::string& n : names)
+            if (n.size() > suffix.size() &&
+                n.compare(n.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                shot = test::ReadPng(shots / n);
+                break;
+            }
+    }
+    Found found{pi.dwProcessId, nullptr};
+    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
+    if (found.hwnd)
+        PostMessageW(found.hwnd, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return shot;
+}
+
+int Channel(uint32_t argb, int shift) {
+    return static_cast<int>((argb >> shift) & 0xFF);
+}
+
+int PixelDifference(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(Channel(a, shift) - Channel(b, shift)));
+    return d;
+}
+
+gfx::Image Crop(const gfx::Image& img, int x, int y, int w, int h) {
+    gfx::Image out;
+    out.width = w;
+    out.height = h;
+    out.pixels.resize(static_cast<size_t>(w) * h);
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            out.At(i, j) = img.At(x + i, y + j);
+    return out;
+}
+
+// Pixels of a and b (same size) that differ by more than a rounding step.
+int DifferingPixels(const gfx::Image& a, const gfx::Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            n += PixelDifference(a.At(x, y), b.At(x, y)) > 8;
+    return n;
+}
+
+TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
+    ASSERT_TRUE(fsys::FileExists(Tool()));
+    if (!fsys::FileExists(test::OrvexaExe()))
+        GTEST_SKIP() << "Orvexa.exe is not built beside the tests";
+    test::TempDir dir;
+    const std::string demo = dir / "demo", web = dir / "web";
+    RecordingReporter r;
+    ASSERT_TRUE(demo::WriteDemoFolder(demo, r));
+    model::TAuProject project;
+    ASSERT_TRUE(demo::BuildDemoProject(project, r));
+
+    ASSERT_EQ(PublishWeb(demo, web), 0u);
+    ASSERT_TRUE(fsys::FileExists(fsys::Join(web, "index.html")));
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+
+    // Every page in the project's order.
+    ASSERT_EQ(j["pages"].items.size(), project.Pages.size());
+    for (size_t i = 0; i < project.Pages.size(); ++i)
+        EXPECT_EQ(j["pages"][i]["name"].text, project.Pages[i]->Name);
+
+    // The first page's products tile: a button named by its caption that
+    // goes to the Products page, lighter under the pointer.
+    const Json& first = j["pages"][0];
+    const Json* tile = ObjectAt(first, "GoProducts");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_EQ((*tile)["name"].text, "Products >");
+    EXPECT_EQ((*tile)["role"].text, "button");
+    EXPECT_TRUE((*tile)["tab"].boolean);
+    const Json* go = ActionOf((*tile)["events"]["click"], "GoToPage");
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ((*go)["page"].Int(), project.FindPage("Products"));
+    const Json* hot = ActionOf((*tile)["events"]["enter"], "SetObjectBackColor");
+    ASSERT_NE(hot, nullptr);
+    EXPECT_FALSE(hot->Has("skip"));
+    const std::string hotLook = (*tile)["looks"][(*hot)["look"].text].text;
+    ASSERT_FALSE(hotLook.empty());
+    const gfx::Image hotPicture = test::ReadPng(fsys::Join(web, hotLook));
+    EXPECT_EQ(hotPicture.width, (*tile)["w"].Int());
+    EXPECT_EQ(hotPicture.height, (*tile)["h"].Int());
+
+    // The page picture is what the player shows of the page.
+    const gfx::Image page = test::ReadPng(fsys::Join(web, first["picture"].text));
+    ASSERT_FALSE(page.Empty());
+    EXPECT_EQ(page.width, first["w"].Int());
+    EXPECT_EQ(page.height, first["h"].Int());
+    const gfx::Image played = PlayerSnapshot(demo, project.Pages[0]->Name);
+    ASSERT_EQ(played.width, page.width);
+    ASSERT_EQ(played.height, page.height);
+    test::KeepShot(page, "webpub-p0");
+    test::KeepShot(played, "webpub-player-p0");
+    EXPECT_LE(DifferingPixels(page, played), page.width * page.height / 100);
+    // The tile's hot look differs from the tile as the page shows it.
+    EXPECT_GT(DifferingPixels(hotPicture, Crop(page, (*tile)["x"].Int(), (*tile)["y"].Int(),
+                                               hotPicture.width, hotPicture.height)),
+              hotPicture.width * hotPicture.height / 2);
+
+    // Twice the scale: twice the size, laid out again (not a copy blown up).
+    const gfx::Image twice = test::ReadPng(fsys::Join(web, first["picture2x"].text));
+    EXPECT_EQ(twice.width, 2 * page.width);
+    EXPECT_EQ(twice.height, 2 * page.height);
+
+    // A button pressed looks pressed.
+    const Json* button = ObjectAt(first, "ProductsButton");
+    ASSERT_NE(button, nullptr);
+    const gfx::Image down = test::ReadPng(fsys::Join(web, (*button)["looks"]["down"].text));
+    ASSERT_EQ(down.width, (*button)["w"].Int());
+    EXPECT_GT(DifferingPixels(down, Crop(page, (*button)["x"].Int(), (*button)["y"].Int(),
+                                         down.width, down.height)),
+              0);
+}
+
+TEST(WebPublish, EveryStarterPageTemplatePublishesAsThePlayerShowsIt) {
+    if (!fsys::FileExists(test::OrvexaExe()))
+        GTEST_SKIP() << "Orvexa.exe is not built beside the tests";
+    const std::string pages = fsys::Join(test::ProgramFolder(), "Templates\\Pages");
+    std::vector<std::string> groups;
+    ASSERT_TRUE(fsys::ListDir(pages, true, groups));
+    int published = 0;
+    for (const auto& group : groups) {
+        std::vector<std::string> names;
+        fsys::ListDir(fsys::Join(pages, group), false, names);
+        for (const auto& name : names) {
+            SCOPED_TRACE(group + "\\" + name);
+            RecordingReporter r;
+            auto page = model::MakeBlankPage(name);
+            ASSERT_TRUE(
+                model::LoadPageTemplate(fsys::Join(fsys::Join(pages, group), name), *page, r));
+            test::TempDir dir;
+            const std::string project = dir / "project", web = dir / "web";
+            ASSERT_TRUE(fsys::CreateDir(project));
+            model::TAuProject p;
+            auto entry = std::make_unique<model::TFormData>();
+            entry->Name = "Main";
+            ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+            p.Pages.push_back(std::move(entry));
+            ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(project, "autorun.aru"), "", r));
+
+            ASSERT_EQ(PublishWeb(project, web), 0u);
+            Json j;
+            ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+            ASSERT_EQ(j["pages"].items.size(), 1u);
+            const gfx::Image picture =
+                test::ReadPng(fsys::Join(web, j["pages"][0]["picture"].text));
+            const gfx::Image played = PlayerSnapshot(project, "Main");
+            ASSERT_EQ(picture.width, played.width);
+            ASSERT_EQ(picture.height, played.height);
+            test::KeepShot(picture, "webpub-template-" + name);
+            test::KeepShot(played, "webpub-played-" + name);
+            // The browser draws its own controls over the places of text
+            // fields, lists and boxes (the player's show its focus there).
+            gfx::Image painted = picture, shown = played;
+            for (const Json& o : j["pages"][0]["objects"].items) {
+                static const std::vector<std::string> kControls = {"input", "password", "memo",
+                                                                   "list",  "combo",    "check",
+                                                                   "radio", "tree",     "listview"};
+                if (std::find(kControls.begin(), kControls.end(), o["role"].text) ==
+                    kControls.end())
+                    continue;
+                for (int y = std::max(o["y"].Int(), 0);
+                     y < std::min(o["y"].Int() + o["h"].Int(), painted.height); ++y)
+                    for (int x = std::max(o["x"].Int(), 0);
+                         x < std::min(o["x"].Int() + o["w"].Int(), painted.width); ++x)
+                        painted.At(x, y) = shown.At(x, y) = 0;
+            }
+            EXPECT_LE(DifferingPixels(painted, shown), picture.width * picture.height / 100);
+            ++published;
+        }
+    }
+    EXPECT_GT(published, 0);
+}
+
+// A page with a button of each kind of OpenRunFile.
+void WriteToolsProject(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    auto page = model::MakeBlankPage("Tools");
+    page->Fade = false;
+    auto add = [&](const std::string& name, const std::string& file, int top) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Button);
+        o->Name = name;
+        o->Left = 20;
+        o->Top = top;
+        o->Width = 120;
+        o->Height = 30;
+        o->As<model::ButtonProps>().Caption = name;
+        TAuAction a;
+        a.Kind = static_cast<uint8_t>(TAuActionKind::OpenRunFile);
+        a.Param1 = file;
+        o->OnClick.push_back(a);
+        page->Root->AddChild(std::move(o));
+    };
+    add("Install", "setup.exe", 20);
+    add("Manual", "docs\\manual.txt", 60);
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Tools";
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(fsys::CreateDir(folder));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+    ASSERT_TRUE(fsys::CreateDir(fsys::Join(folder, "docs")));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "docs\\manual.txt"), "manual"));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "setup.exe"), "MZ"));
+}
+
+TAuAction ObjectAction(TAuActionKind kind, const std::string& path, const std::string& p1 = "",
+                       int32_t number = 1, bool flag = false) {
+    TAuAction a;
+    a.Kind = static_cast<uint8_t>(kind);
+    a.Param1 = p1;
+    a.Param2 = path;
+    a.Number = number;
+    a.Flag = flag;
+    return a;
+}
+
+// Mean distance (0..255) of an image's pixels from one colour.
+double MeanDistance(const gfx::Image& img, uint32_t rgb) {
+    double sum = 0;
+    for (uint32_t p : img.pixels)
+        sum += PixelDifference(p, rgb);
+    return img.pixels.empty() ? 0 : sum / static_cast<double>(img.pixels.size());
+}
+
+TEST(WebPublish, LooksThatActionsGiveArePaintedAsThePlayerPaintsThem) {
+    test::TempDir dir;
+    const std::string project = dir / "looks", web = dir / "web";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    auto page = model::MakeBlankPage("Looks");
+    page->Fade = false;
+    auto label = [&](const std::string& name, int top, bool visible) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Label);
+        o->Name = name;
+        o->Left = 20;
+        o->Top = top;
+        o->Width = 240;
+        o->Height = 40;
+        o->Visible = visible;
+        auto& p = o->As<model::LabelProps>();
+        p.Caption = name;
+        p.Fade.Fade = false;
+        p.Font = model::ArialFont(20, model::fontstyle::kBold);
+        p.Effect = model::KindTextEffect(p.Font);
+        page->Root->AddChild(std::move(o));
+    };
+    auto button = [&](const std::string& name, int left, TAuAction click) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Button);
+        o->Name = name;
+        o->Left = left;
+        o->Top = 200;
+        o->Width = 80;
+        o->Height = 28;
+        o->As<model::ButtonProps>().Caption = name;
+        o->OnClick.push_back(std::move(click));
+        page->Root->AddChild(std::move(o));
+    };
+    label("Title", 20, true);
+    label("Secret", 80, false);
+    button("Dim", 20, ObjectAction(TAuActionKind::SetObjectAlpha, "Title", "", 20));
+    button("Reveal", 110, ObjectAction(TAuActionKind::SetObjectVisible, "Secret", "", 1, true));
+    button("Rename", 200, ObjectAction(TAuActionKind::ObjectShowText, "Title", "Changed"));
+    model::TAuProject p;
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Looks";
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(project, "autorun.aru"), "", r));
+
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+    const Json& first = j["pages"][0];
+    const gfx::Image shown = test::ReadPng(fsys::Join(web, first["picture"].text));
+    ASSERT_FALSE(shown.Empty());
+    // The page's face colour, where no object is.
+    const uint32_t face = shown.At(shown.width - 2, 2);
+    auto look = [&](const Json& o, const std::string& file) {
+        const gfx::Image img = test::ReadPng(fsys::Join(web, file));
+        EXPECT_EQ(img.width, o["w"].Int()) << file;
+        EXPECT_EQ(img.height, o["h"].Int()) << file;
+        return img;
+    };
+    auto onPage = [&](const Json& o) {
+        return Crop(shown, o["x"].Int(), o["y"].Int(), o["w"].Int(), o["h"].Int());
+    };
+
+    const Json* title = ObjectAt(first, "Title");
+    const Json* secret = ObjectAt(first, "Secret");
+    ASSERT_TRUE(title && secret);
+    // Faded to 20 %, the title is mostly the page behind it.
+    ASSERT_TRUE((*title)["looks"].Has("faded"));
+    const gfx::Image faded = look(*title, (*title)["looks"]["faded"].text);
+    const double full = MeanDistance(onPage(*title), face);
+    EXPECT_GT(full, 5.0);
+    EXPECT_LT(MeanDistance(faded, face), full * 0.5);
+    // Another text is another picture.
+    ASSERT_TRUE((*title)["texts"].Has("Changed"));
+    EXPECT_GT(DifferingPixels(look(*title, (*title)["texts"]["Changed"].text), onPage(*title)), 0);
+    // Hidden at first: the page does not show it, its shown look does.
+    EXPECT_FALSE((*secret)["visible"].boolean);
+    EXPECT_LT(MeanDistance(onPage(*secret), face), 1.0);
+    ASSERT_TRUE((*secret)["looks"].Has("normal"));
+    EXPECT_GT(MeanDistance(look(*secret, (*secret)["looks"]["normal"].text), face), 5.0);
+    // The actions name the looks they show.
+    EXPECT_EQ((*ObjectAt(first, "Dim"))["events"]["click"][0]["look"].text, "faded");
+    EXPECT_EQ((*ObjectAt(first, "Rename"))["events"]["click"][0]["look"].text, "t1");
+}
+
+TEST(WebPublish, ProgramsAreLeftOutAndReported) {
+    test::TempDir dir;
+    const std::string project = dir / "tools", web = dir / "web";
+    WriteToolsProject(project);
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+    const std::string report = test::ReadAll(fsys::Join(web, "publish-report.txt"));
+    EXPECT_NE(report.find("\n  Left out: OpenRunFile of Install: runs setup.exe, which a "
+                          "browser cannot do.\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Manual"), std::string::npos) << report;
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+    const Json* install = ObjectAt(j["pages"][0], "Install");
+    const Json* manual = ObjectAt(j["pages"][0], "Manual");
+    ASSERT_TRUE(install && manual);
+    EXPECT_EQ((*install)["events"]["click"][0]["skip"].text,
+              "Runs a program, which a browser cannot do.");
+    EXPECT_EQ((*manual)["events"]["click"][0]["href"].text, "docs/manual.txt");
+    EXPECT_EQ(test::ReadAll(fsys::Join(web, "docs\\manual.txt")), "manual");
+    EXPECT_FALSE(fsys::FileExists(fsys::Join(web, "setup.exe")));
+}
+
+TEST(WebPublish, AFailureLeavesNothingBehind) {
+    test::TempDir dir;
+    const std::string project = dir / "tools";
+    WriteToolsProject(project);
+    std::vector<std::string> before;
+    fsys::ListDir(project, true, before);
+
+    // Inside the project folder.
+    EXPECT_EQ(PublishWeb(project, fsys::Join(project, "web")), 1u);
+    std::vector<std::string> after;
+    fsys::ListDir(project, true, after);
+    EXPECT_EQ(after, before);
+
+    // Below a file, where no folder can be made.
+    ASSERT_TRUE(test::WriteAll(dir / "file", "x"));
+    EXPECT_EQ(PublishWeb(project, fsys::Join(dir / "file", "web")), 1u);
+    EXPECT_EQ(test::ReadAll(dir / "file"), "x");
+    std::vector<std::string> left;
+    fsys::ListDir(dir.path(), true, left);
+    EXPECT_EQ(left, std::vector<std::string>{"tools"});
+}
+
+} // namespace
+} // namespace orv
