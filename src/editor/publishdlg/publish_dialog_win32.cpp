@@ -441,17 +441,19 @@ private:
 
     // Reads the PFX file with the password typed, before anything is
     // written. A refusal is shown with its reason and the password field
-    // takes the focus again. The password is wiped as soon as it was used.
+    // takes the focus again. The password is wiped as soon as it was used,
+    // from the field as well.
     bool LoadSigner(sign::IdentityPtr& identity) {
         std::string file = WindowText(GetDlgItem(hwnd_, kIdCertificate));
         HWND passwordEdit = GetDlgItem(hwnd_, kIdPassword);
         std::string password = WindowTextUtf8(passwordEdit);
+        // The field lets go of it too: each publish asks for it again.
+        SetWindowTextW(passwordEdit, L"");
         sign::PfxResult r = sign::LoadPfx(file, password);
         publish::WipeSecret(password);
         if (r.error != sign::PfxError::None) {
             win::UI().ShowErrorText(r.message);
             SetFocus(passwordEdit);
-            SendMessageW(passwordEdit, EM_SETSEL, 0, -1);
             return false;
         }
         identity = std::move(r.identity);

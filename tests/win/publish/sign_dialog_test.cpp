@@ -42,6 +42,7 @@ struct Seen {
     bool passwordHidden = false;
     std::string certificate, password;
     bool stillOpen = false;
+    std::string passwordAfter; // the password field after OK
 };
 
 std::string Text(HWND w) {
@@ -96,6 +97,7 @@ protected:
             SendMessageW(WindowWatch::Control(dialog, target), BM_CLICK, 0, 0);
             SendMessageW(WindowWatch::Control(dialog, L"OK"), BM_CLICK, 0, 0);
             seen.stillOpen = IsWindowVisible(dialog);
+            seen.passwordAfter = Text(pass);
             // A real click ends with messages in the queue, which let the
             // dialog's loop see that it is done.
             PostMessageW(dialog, WM_NULL, 0, 0);
@@ -125,6 +127,7 @@ TEST_F(PublishSigning, WrongPasswordIsRefusedBeforeAnythingIsWritten) {
     EXPECT_FALSE(seen.certificateEnabled);
     EXPECT_TRUE(seen.passwordHidden);
     EXPECT_TRUE(seen.stillOpen);
+    EXPECT_EQ(seen.passwordAfter, "");
     auto log = Log();
     ASSERT_EQ(log.size(), 1u) << Messages();
     EXPECT_EQ(Messages().rfind("message\tError\tThe password of the certificate file", 0), 0u)
