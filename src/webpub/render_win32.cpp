@@ -5,6 +5,7 @@
 #include "base/path.h"
 #include "base/report.h"
 #include "gfx/codecs.h"
+#include "objects/media.h"
 #include "player/actions.h"
 #include "player/autorunform.h"
 #include "player/context.h"
@@ -119,6 +120,10 @@ public:
                         fs::copy_file(fs::path(folder) / l.file,
                                       fs::path(folder) / TwiceFile(l.file),
                                       fs::copy_options::overwrite_existing, ec);
+            for (ObjectRender& o : page.objects)
+                for (const SlideShot& s : o.slides.slides)
+                    fs::copy_file(fs::path(folder) / s.file, fs::path(folder) / TwiceFile(s.file),
+                                  fs::copy_options::overwrite_existing, ec);
         }
         error.clear();
         return true;
@@ -180,7 +185,13 @@ private:
         win::Control& ctl = c.Ctl();
         if (!ctl.Visible())
             return false;
-        const POINT at = ctl.ClientToScreen(POINT{0, 0});
+        POINT at = ctl.ClientToScreen(POINT{0, 0});
+        // A window's client area lies inside its border: the rectangle is
+        // the whole window's.
+        auto* win = dynamic_cast<win::WinControl*>(&ctl);
+        RECT wr;
+        if (win && win->Handle() && GetWindowRect(win->Handle(), &wr))
+            at = POINT{wr.left, wr.top};
         POINT origin{0, 0};
         ::ClientToScreen(form.Handle(), &origin);
         r = RECT{at.x - origin.x, at.y - origin.y, at.x - origin.x + ctl.Width(),
@@ -222,7 +233,62 @@ private:
                     return false;
             }
         }
+        for (ObjectRender& o : page.objects)
+            if (o.slides.wanted)
+                RenderSlides(*form, o, factor);
         return true;
+    }
+
+    // A slide show's pictures one after another, as the show prepares
+    // them, each painted once its transition has ended: the object with
+    // the picture on show and its control bar as that picture leaves it.
+    // The transitions run in one step here and the timer waits, so that
+    // only the shows's own commands move it on.
+    void RenderSlides(player::TAutoRunForm& form, ObjectRender& o, int factor) {
+        TAuObject* rec = form.FindObject(o.path);
+        auto* show = rec ? dynamic_cast<objects::TAuSlideShow*>(objects::ControlOf(*rec)) : nullptr;
+        RECT r;
+        if (!show || !ClientRectOf(form, *show, r))
+            return;
+        model::SlideShowProps& p = show->Props();
+        p.Settings.Step = 100;
+        p.Settings.StepDelay = 0;
+        p.Settings.Interval = 600000;
+        show->LoadWorkFolder(ctx_.projectFolder);
+        const size_t count = show->Files().size();
+        SlideShowRender& out = o.slides;
+        if (factor == 1) {
+            out.slides.clear();
+            const POINT at = show->Transit().ClientToScreen(POINT{0, 0});
+            POINT origin{0, 0};
+            ::ClientToScreen(form.Handle(), &origin);
+            out.areaX = (at.x - origin.x - r.left) / factor;
+            out.areaY = (at.y - origin.y - r.top) / factor;
+            out.areaW = show->Transit().Width() / factor;
+            out.areaH = show->Transit().Height() / factor;
+        } else if (out.slides.size() != count) {
+            return;
+        }
+        for (size_t i = 0; i < count; ++i) {
+            show->ShowNextPicture();
+            for (int wait = 0; wait < 200 && show->Transit().Busy(); ++wait)
+                Pump(10);
+            Pump(20);
+            const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
+            const gfx::Image shot = CropImage(Client(form), r);
+            if (!WritePng(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
+                out.slides.clear();
+                return;
+            }
+            if (factor == 1) {
+                SlideShot s;
+                s.file = file;
+                s.name = show->NameText();
+                s.style = show->LastStyle();
+                s.effect = std::string(transitions::EffectName(s.style));
+                out.slides.push_back(s);
+            }
+        }
     }
 
     void Place(player::TAutoRunForm& form, ObjectRender& o, int factor) {

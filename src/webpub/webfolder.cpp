@@ -480,6 +480,12 @@ WebResult PublishWebFolder(const WebOptions& o) {
             wo.render = &page.render.objects[k];
             wo.render->path = wo.path;
             page.byPath.emplace(LowerText(wo.path), k);
+            // A slide show's pictures are painted one by one with it.
+            if (order[k]->Kind() == O::SlideShow) {
+                wo.render->slides.wanted = true;
+                wo.render->slides.filePrefix =
+                    "pictures/p" + std::to_string(i) + "-o" + std::to_string(wo.number) + "-s";
+            }
         }
     }
     // What actions do to the objects decides which looks they need.
@@ -690,6 +696,7 @@ WebResult PublishWebFolder(const WebOptions& o) {
                 else
                     w.Key("src").Utf8(FileAddress(b->Location, o.toUtf8));
             }
+            WriteSlideShow(w, ob, rd.slides);
             static const char* const kEvents[6] = {"click", "dblclick", "enter",
                                                    "leave", "down",     "up"};
             const std::string where = wo.path.empty() ? std::string("the page") : wo.path;
@@ -806,6 +813,12 @@ WebResult PublishWebFolder(const WebOptions& o) {
         for (const WebObject& wo : page.objects) {
             const std::string name = o.toUtf8(wo.path);
             const O kind = wo.record->Kind();
+            if (kind == O::SlideShow && !wo.render->slides.slides.empty()) {
+                for (const std::string& n : SlideShowNotes(name, wo.render->slides))
+                    notes.push_back(n);
+                plays += HasEvents(*wo.record) ? 1 : 0;
+                continue;
+            }
             if (kind == O::FlashPlayer || kind == O::SlideShow || kind == O::ShellListView ||
                 kind == O::ShellTreeView)
                 notes.push_back("Shown only as a picture: " + name + " (" + model::KindName(kind) +

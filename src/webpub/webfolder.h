@@ -7,6 +7,7 @@
 #pragma once
 
 #include "webpub/json.h"
+#include "webpub/webslides.h"
 
 #include <cstdint>
 #include <string>
@@ -36,6 +37,8 @@ struct ObjectRender {
     // (96-DPI pixels).
     bool placed = false;
     int x = 0, y = 0, w = 0, h = 0;
+    // A slide show's pictures, each painted with the show on it.
+    SlideShowRender slides;
 };
 
 struct PageRender {

@@ -322,8 +322,153 @@
         return el;
     }
 
+    // ---- slide shows
+    // The publisher paints each picture of a show with the whole show on it
+    // (its control bar as that picture leaves it). The picture area takes
+    // the next picture through a transition; the bar switches at once. The
+    // timing and the commands are the player's: the first picture a second
+    // after the page shows, the next one the interval after a transition
+    // ends, while the show plays.
+
+    var barButtons = [['Slide Show', 2], ['First', 24], ['Previous', 46], ['Next', 68],
+                      ['Last', 90]];
+    var slideMotions = {
+        fade: [{ opacity: 0 }, { opacity: 1 }],
+        'wipe-left': [{ clipPath: 'inset(0 100% 0 0)' }, { clipPath: 'inset(0 0 0 0)' }],
+        'wipe-right': [{ clipPath: 'inset(0 0 0 100%)' }, { clipPath: 'inset(0 0 0 0)' }],
+        'wipe-top': [{ clipPath: 'inset(0 0 100% 0)' }, { clipPath: 'inset(0 0 0 0)' }],
+        'wipe-bottom': [{ clipPath: 'inset(100% 0 0 0)' }, { clipPath: 'inset(0 0 0 0)' }],
+        'slide-right': [{ transform: 'translateX(100%)' }, { transform: 'none' }],
+        'slide-left': [{ transform: 'translateX(-100%)' }, { transform: 'none' }],
+        'slide-bottom': [{ transform: 'translateY(100%)' }, { transform: 'none' }],
+        'slide-top': [{ transform: 'translateY(-100%)' }, { transform: 'none' }],
+        'push-right': [{ transform: 'translateX(100%)' }, { transform: 'none' }],
+        'push-left': [{ transform: 'translateX(-100%)' }, { transform: 'none' }],
+        'push-bottom': [{ transform: 'translateY(100%)' }, { transform: 'none' }],
+        'push-top': [{ transform: 'translateY(-100%)' }, { transform: 'none' }]
+    };
+    // Where a push moves the old picture.
+    var pushedOut = { 'push-right': 'translateX(-100%)', 'push-left': 'translateX(100%)',
+                      'push-bottom': 'translateY(-100%)', 'push-top': 'translateY(100%)' };
+
+    function slideShow(layer, o) {
+        var s = o.slideShow, slides = s.slides, count = slides.length, a = s.area;
+        var el = make('div', 'orv-obj orv-slideshow');
+        el.setAttribute('role', 'group');
+        el.setAttribute('aria-roledescription', 'slide show');
+        if (o.name) el.setAttribute('aria-label', o.name);
+        el.style.pointerEvents = hasActions(o) ? 'auto' : 'none';
+        var area = make('div', 'orv-slide-area', el);
+        place(area, a);
+        var bar = make('div', 'orv-slide-bar', el);
+        place(bar, { x: a.x, y: a.y + a.h, w: a.w, h: o.h - a.y - a.h });
+        bar.hidden = !s.bar;
+        var said = make('span', 'orv-hidden-text', el);
+        var st = { index: 0, play: s.play !== false, timer: null, running: null, pending: [] };
+        var buttons = barButtons.map(function (d, i) {
+            var b = make('button', 'orv-slide-button', bar);
+            b.type = 'button';
+            b.setAttribute('aria-label', d[0]);
+            b.style.left = d[1] + 'px';
+            b.addEventListener('click', function (e) {
+                e.stopPropagation();
+                command(['Toggle', 'Back/First', 'Prev', 'Next', 'Step/Last'][i], true);
+            });
+            return b;
+        });
+        // Clipped to the area or the bar: the painted show offset so that
+        // its part under the box is the part shown.
+        function piece(i, box) {
+            var d = make('div', 'orv-slide');
+            var img = picture(slides[i].picture, o.w, o.h, '');
+            img.style.left = -box.x + 'px';
+            img.style.top = -box.y + 'px';
+            d.appendChild(img);
+            return d;
+        }
+        function buttonStates(shown) {
+            var on = [count > 0, shown !== 0, shown !== 0, shown !== count - 1, shown !== count - 1];
+            buttons.forEach(function (b, i) { b.disabled = !on[i]; });
+            buttons[0].setAttribute('aria-pressed', String(st.play));
+        }
+        function stopTimer() {
+            clearInterval(st.timer);
+            st.timer = null;
+        }
+        function startTimer(ms) {
+            stopTimer();
+            st.timer = setInterval(function () {
+                if (!el.isConnected) return stopTimer();
+                if (st.play) showPicture();
+            }, Math.max(ms, 1));
+        }
+        function finishTransition() {
+            var running = st.running;
+            st.running = null;
+            if (running) running.forEach(function (an) { an.finish(); });
+        }
+        function showPicture() {
+            stopTimer();
+            finishTransition();
+            if (st.index >= count) st.index -= count;
+            if (st.index < 0) st.index += count;
+            if (st.index >= count || st.index < 0) st.index = 0;
+            var i = st.index, slide = slides[i];
+            var before = Array.prototype.slice.call(area.children);
+            var next = piece(i, a);
+            next.setAttribute('data-slide', String(i + 1));
+            area.appendChild(next);
+            bar.querySelectorAll('.orv-slide').forEach(function (x) { x.remove(); });
+            bar.insertBefore(piece(i, { x: a.x, y: a.y + a.h }), bar.firstChild);
+            said.textContent = (i + 1) + '/' + count + ' ' + slide.name;
+            st.index = i + 1;
+            if (st.index >= count && !s.loop) st.play = false;
+            buttonStates(i);
+            var motion = slideMotions[slide.transition] || slideMotions.fade;
+            var ms = s.transitionMs > 0 && next.animate ? s.transitionMs : 0;
+            var running = [];
+            // The timer starts again when this transition ends, unless
+            // another has taken its place.
+            var done = function () {
+                before.forEach(function (x) { x.remove(); });
+                if (st.running !== running) return;
+                st.running = null;
+                if (el.isConnected) startTimer(s.interval);
+            };
+            st.running = running;
+            if (!ms) return done();
+            var timing = { duration: ms, easing: 'linear' };
+            running.push(next.animate(motion, timing));
+            var out = pushedOut[slide.transition];
+            if (out) before.forEach(function (x) {
+                running.push(x.animate([{ transform: 'none' }, { transform: out }], timing));
+            });
+            running[0].finished.then(done, done);
+        }
+        function command(kind, byUser) {
+            if (byUser) said.setAttribute('aria-live', 'polite');
+            if (kind === 'Toggle') st.play = !st.play;
+            else if (kind === 'Play') st.play = true;
+            else if (kind === 'Pause' || kind === 'Stop') st.play = false;
+            else {
+                if (kind === 'Back/First') st.index = count;
+                else if (kind === 'Prev') st.index = Math.max(st.index - 2, 0);
+                else if (kind === 'Step/Last') st.index = count - 1;
+                return showPicture();
+            }
+            buttons[0].setAttribute('aria-pressed', String(st.play));
+        }
+        el.orvSlides = { command: command };
+        buttonStates(0);
+        bindEvents(layer, el, o);
+        startTimer(1000);
+        return el;
+    }
+
     function buildObject(layer, o) {
         var el, role = o.role;
+        if (o.slideShow && o.slideShow.slides && o.slideShow.slides.length)
+            return slideShow(layer, o);
         if (o.kind === 'UserPassword') {
             // A user name field above a masked password field.
             el = make('div', 'orv-obj orv-pair');
@@ -722,6 +867,7 @@
     }
 
     function media(t, kind) {
+        if (t && t.el.orvSlides) return t.el.orvSlides.command(kind);
         var m = t && t.el;
         if (!m || !m.play) return;
         if (kind === 'Play') m.play().catch(function () {});

@@ -5,6 +5,7 @@
 #include "../startup/scenario.h"
 
 #include "demo.h"
+#include "gfx/raster.h"
 #include "model/page_template.h"
 #include "model/project.h"
 #include "unit/webpub/json_reader.h"
@@ -423,6 +424,120 @@ TEST(WebPublish, LooksThatActionsGiveArePaintedAsThePlayerPaintsThem) {
     // The actions name the looks they show.
     EXPECT_EQ((*ObjectAt(first, "Dim"))["events"]["click"][0]["look"].text, "faded");
     EXPECT_EQ((*ObjectAt(first, "Rename"))["events"]["click"][0]["look"].text, "t1");
+}
+
+// A page with two slide shows of the same three pictures: one fading,
+// one sweeping, which a browser cannot do.
+void WriteSlidesProject(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    auto page = model::MakeBlankPage("Slides");
+    page->Fade = false;
+    auto show = [&](const std::string& name, int left, int style) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::SlideShow);
+        o->Name = name;
+        o->Left = left;
+        o->Top = 10;
+        o->Width = 289;
+        o->Height = 193;
+        auto& s = o->As<model::SlideShowProps>();
+        s.WorkFolder = "pics";
+        s.Loop = false;
+        s.Settings.Style = style;
+        s.Settings.ImageStyle = 2; // stretched over the whole area
+        s.Settings.Interval = 1500;
+        page->Root->AddChild(std::move(o));
+    };
+    show("Show", 10, 118);
+    show("Sweep", 310, 143);
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Slides";
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(fsys::CreateDir(folder));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+    ASSERT_TRUE(fsys::CreateDir(fsys::Join(folder, "pics")));
+    const std::pair<const char*, uint32_t> pictures[] = {
+        {"2-Green.png", 0xFF00FF00}, {"1-red.png", 0xFFFF0000}, {"3-blue.png", 0xFF0000FF}};
+    for (const auto& [name, colour] : pictures) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(gfx::EncodePng(gfx::MakeImage(60, 40, colour), bytes));
+        ASSERT_TRUE(test::WriteAll(fsys::Join(folder, std::string("pics\\") + name),
+                                   std::string(bytes.begin(), bytes.end())));
+    }
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "pics\\notes.txt"), "not a picture"));
+}
+
+TEST(WebPublish, SlideShowsArePaintedPictureByPictureWithTheirTiming) {
+    test::TempDir dir;
+    const std::string project = dir / "slides", web = dir / "web";
+    WriteSlidesProject(project);
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+    const Json& first = j["pages"][0];
+    const Json* show = ObjectAt(first, "Show");
+    const Json* sweep = ObjectAt(first, "Sweep");
+    ASSERT_TRUE(show && sweep);
+    // Where the page shows it, its border included.
+    EXPECT_EQ((*show)["x"].Int(), 10);
+    EXPECT_EQ((*show)["y"].Int(), 10);
+    const Json& s = (*show)["slideShow"];
+    // Inside the single-line border (2 pixels), above the 21-pixel bar.
+    EXPECT_EQ(s["area"]["x"].Int(), 2);
+    EXPECT_EQ(s["area"]["y"].Int(), 2);
+    EXPECT_EQ(s["area"]["w"].Int(), 289 - 4);
+    EXPECT_EQ(s["area"]["h"].Int(), 193 - 4 - 21);
+    EXPECT_TRUE(s["bar"].boolean);
+    EXPECT_TRUE(s["play"].boolean);
+    EXPECT_FALSE(s["loop"].boolean);
+    EXPECT_EQ(s["interval"].Int(), 1500);
+    // 25 steps of 4 %, 50 ms apart.
+    EXPECT_EQ(s["transitionMs"].Int(), 1250);
+
+    // The pictures in name order, whatever the case; the text file is none.
+    ASSERT_EQ(s["slides"].items.size(), 3u);
+    const std::pair<const char*, uint32_t> want[] = {
+        {"1-red", 0xFF0000}, {"2-Green", 0x00FF00}, {"3-blue", 0x0000FF}};
+    const gfx::Image page = test::ReadPng(fsys::Join(web, first["picture"].text));
+    const int x = (*show)["x"].Int(), y = (*show)["y"].Int();
+    std::vector<gfx::Image> shots;
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Json& slide = s["slides"][i];
+        EXPECT_EQ(slide["name"].text, want[i].first);
+        EXPECT_EQ(slide["effect"].text, "Fade");
+        EXPECT_EQ(slide["transition"].text, "fade");
+        const gfx::Image shot = test::ReadPng(fsys::Join(web, slide["picture"].text));
+        ASSERT_EQ(shot.width, 289);
+        ASSERT_EQ(shot.height, 193);
+        test::KeepShot(shot, "webpub-slide-" + std::to_string(i + 1));
+        // The picture fills the area; the page around it is as first shown.
+        EXPECT_LE(PixelDifference(shot.At(2, 2), want[i].second), 8);
+        EXPECT_LE(PixelDifference(shot.At(286, 169), want[i].second), 8);
+        EXPECT_EQ(DifferingPixels(Crop(shot, 0, 0, 289, 2), Crop(page, x, y, 289, 2)), 0);
+        EXPECT_TRUE(fsys::FileExists(fsys::Join(
+            web, slide["picture"].text.substr(0, slide["picture"].text.size() - 4) + "@2x.png")));
+        shots.push_back(shot);
+    }
+    // Before the first picture the area shows the show's black.
+    EXPECT_LE(PixelDifference(page.At(x + 100, y + 100), 0x000000), 8);
+    // The bar counts the pictures: each picture leaves it different.
+    EXPECT_GT(DifferingPixels(Crop(shots[0], 2, 170, 285, 21), Crop(shots[1], 2, 170, 285, 21)), 0);
+    EXPECT_GT(DifferingPixels(Crop(shots[1], 2, 170, 285, 21), Crop(shots[2], 2, 170, 285, 21)), 0);
+
+    // The sweep has no browser version: it fades there, and the report says so.
+    EXPECT_EQ((*sweep)["slideShow"]["slides"][0]["effect"].text, "Sweep clockwise");
+    EXPECT_EQ((*sweep)["slideShow"]["slides"][0]["transition"].text, "fade");
+    const std::string report = test::ReadAll(fsys::Join(web, "publish-report.txt"));
+    EXPECT_NE(report.find("\n  Plays as a slide show of 3 pictures: Show.\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\n  Slide show Sweep fades where the player shows \"Sweep "
+                          "clockwise\".\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("Shown only as a picture"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Slide show Show fades"), std::string::npos) << report;
 }
 
 TEST(WebPublish, ProgramsAreLeftOutAndReported) {
