@@ -42,7 +42,14 @@ std::string WebTransition(int style);
 int TransitionMs(int step, int stepDelay);
 
 // Writes the "slideShow" member of a slide-show object; nothing when the
-// renderer found no picture.
+// renderer found no picture:
+//   "slideShow": { "area": {x, y, w, h},      the picture area in the object
+//                  "bar": true, "play": true, "loop": true,
+//                  "interval": 2000,           ms from a transition's end to the next
+//                  "transitionMs": 1250,       ms a transition takes
+//                  "slides": [ { "picture": "pictures/p0-o3-s1.png",  the whole object
+//                                "name": "…", "effect": "Fade",       the player's effect
+//                                "transition": "fade" } ] }           the browser's
 void WriteSlideShow(JsonWriter& w, const model::TAuObject& o, const SlideShowRender& r);
 
 // The report's lines for a show: how it plays, and each effect that is a

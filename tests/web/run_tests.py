@@ -20,6 +20,7 @@ import fixture  # noqa: E402
 import measure_load  # noqa: E402
 import test_demo  # noqa: E402
 import test_fixture  # noqa: E402
+import test_slides  # noqa: E402
 
 
 def main():
@@ -37,7 +38,7 @@ def main():
     fixture.build(resources["on_exit_folder"], on_exit=[
         {"kind": "ShowSubPageModal", "p1": "About", "page": 4, "flag": True, "number": 10000}])
 
-    modules = [test_fixture]
+    modules = [test_fixture, test_slides]
     if "--demo" in sys.argv:
         at = sys.argv.index("--demo")
         resources["demo_web"], resources["demo_snapshot"] = sys.argv[at + 1:at + 3]
