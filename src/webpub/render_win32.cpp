@@ -175,12 +175,21 @@ private:
         return CropImage(whole, client);
     }
 
-    // The control's rectangle in the window's client area.
+    // The control's rectangle in the window's client area, its border
+    // included: a windowed control's client area starts inside its border
+    // (a sunken edit box's by two pixels), so its window rectangle gives
+    // the corner.
     static bool ClientRectOf(player::TAutoRunForm& form, TAuControl& c, RECT& r) {
         win::Control& ctl = c.Ctl();
         if (!ctl.Visible())
             return false;
-        const POINT at = ctl.ClientToScreen(POINT{0, 0});
+        POINT at = ctl.ClientToScreen(POINT{0, 0});
+        RECT window;
+        if (ctl.IsWindowed()) {
+            const HWND h = static_cast<win::WinControl&>(ctl).Handle();
+            if (h && GetWindowRect(h, &window))
+                at = POINT{window.left, window.top};
+        }
         POINT origin{0, 0};
         ::ClientToScreen(form.Handle(), &origin);
         r = RECT{at.x - origin.x, at.y - origin.y, at.x - origin.x + ctl.Width(),

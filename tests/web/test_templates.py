@@ -34,14 +34,16 @@ PRESSABLE = {
 }
 
 # Where the browser draws a control of its own (a text field, a check
-# box), its rectangle is left out of the comparison with the player's
+# box), the rectangle is left out of the comparison with the player's
 # snapshot: the two platforms draw their controls differently. Only the
-# objects listed here, and only when the page shows them as such a
-# control.
+# objects listed here, each in the rectangle the player shows it in
+# (border included; the generator's place and size, read again off the
+# player's snapshot), and the page must show it as such a control in that
+# very rectangle.
 BROWSER_CONTROLS = {
-    "License-Agreement": ["License", "AcceptCheck"],
-    "Login": ["Login"],
-    "Serial-Number": ["Serial"],
+    "License-Agreement": {"License": (24, 94, 586, 244), "AcceptCheck": (24, 350, 420, 24)},
+    "Login": {"Login": (150, 116, 200, 56)},
+    "Serial-Number": {"Serial": (150, 120, 220, 26)},  # grown to fit its 11-point font
 }
 CONTROL_ROLES = ("input", "password", "memo", "list", "combo", "check", "radio", "tree",
                  "listview", "video", "audio", "frame")
@@ -125,14 +127,19 @@ def test_templates_look_as_the_player_shows_them(b, templates_folder):
                 name, len(ref[0]), len(ref), w, h))
             continue
         skip = []
-        for path in BROWSER_CONTROLS.get(name, []):
+        for path, rect in sorted(BROWSER_CONTROLS.get(name, {}).items()):
             found = [o for o in page["objects"] if o["path"] == path]
             if not found or found[0]["role"] not in CONTROL_ROLES:
                 bad.append("%s: %s is listed as a browser control but the page has %s" % (
                     name, path, found[0]["role"] if found else "no such object"))
                 continue
-            o = found[0]
-            skip.append((o["x"], o["y"], o["w"], o["h"]))
+            shown = b.driver.execute_script(
+                "var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                "return [r.left, r.top, r.width, r.height];", found[0]["id"])
+            if tuple(round(v) for v in shown) != rect:
+                bad.append("%s: %s is at %r in the browser, %r in the player" % (
+                    name, path, tuple(round(v) for v in shown), rect))
+            skip.append(rect)
         point = away_from_objects(page)
         if point:
             mouse_to(b, *point)
@@ -148,8 +155,15 @@ def test_templates_look_as_the_player_shows_them(b, templates_folder):
 def focused(b):
     """The DOM id of the focused element and the role and name Chromium's
     accessibility tree gives it."""
-    element_id = b.driver.execute_script(
-        "var e = document.activeElement; return e && e !== document.body ? e.id || e.tagName : '';")
+    element_id = b.driver.execute_script("""
+        var e = document.activeElement;
+        if (!e || e === document.body) return '';
+        var host = e.closest('[id]');
+        if (!host) return e.tagName;
+        if (host === e) return e.id;
+        // A field inside an object's element (the two of a user name and
+        // password object): the object's id and the field's place in it.
+        return host.id + '/' + Array.from(host.querySelectorAll('*')).indexOf(e);""")
     for role, name, props in b.ax_nodes():
         if props.get("focused") and role not in ("RootWebArea", "WebArea"):
             return element_id, role, name
@@ -176,7 +190,7 @@ def test_templates_pressable_objects_are_reached_by_tab_with_their_names(b, temp
     for name, web in templates(templates_folder):
         page = open_template(b, web)
         reached = tab_round(b)
-        ids = {i for i, _, _ in reached}
+        ids = {i.split("/")[0] for i, _, _ in reached}
         unnamed = [i for i, _, n in reached if not n.strip()]
         if unnamed:
             bad.append("%s: reached without a name: %r" % (name, unnamed))
