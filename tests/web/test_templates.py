@@ -11,6 +11,7 @@ shots/ (the player's snapshots, the first page first)."""
 import os
 
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import pngio
@@ -220,3 +221,17 @@ def test_templates_requests_stay_in_the_folder(b, templates_folder):
         if not urls or outside:
             bad.append("%s: %s" % (name, outside or "no request at all"))
     assert not bad, "; ".join(bad)
+
+
+def test_templates_splash_closes_on_a_click(b, templates_folder):
+    """The splash page's own click list closes it (starter.cpp: the page
+    panel's OnClick is ClosePage); on the only page that ends the menu."""
+    web = dict(templates(templates_folder))["Waves-Splash"]
+    page = open_template(b, web)
+    x, y = 300, 40  # the waves above the title, over no object
+    ActionChains(b.driver).move_to_element_with_offset(
+        b.driver.find_element(By.CSS_SELECTOR, ".orv-page"), x - page["w"] // 2,
+        y - page["h"] // 2).click().perform()
+    status = b.wait(lambda: b.driver.find_elements(By.CSS_SELECTOR, '[role="status"]'),
+                    timeout=5, what="the closing screen after a click on the splash")[0]
+    assert status.text == "The menu has ended. You can close this tab.", status.text
