@@ -180,7 +180,10 @@ private:
         return CropImage(whole, client);
     }
 
-    // The control's rectangle in the window's client area.
+    // The control's rectangle in the window's client area, its border
+    // included: a windowed control's client area starts inside its border
+    // (a sunken edit box's by two pixels), so its window rectangle gives
+    // the corner.
     static bool ClientRectOf(player::TAutoRunForm& form, TAuControl& c, RECT& r) {
         win::Control& ctl = c.Ctl();
         if (!ctl.Visible())

@@ -4,6 +4,10 @@ also the tests on a published demo folder against the player's snapshot
 of its first page.
 
     /usr/bin/python3 tests/web/run_tests.py [-k SUBSTRING] [--demo WEB_FOLDER SNAPSHOT.png]
+                                            [--templates TEMPLATES_FOLDER]
+
+With --templates, also the tests on the starter page templates published
+by tests/web/run (see test_templates.py for the folder's layout).
 """
 
 import inspect
@@ -21,6 +25,7 @@ import measure_load  # noqa: E402
 import test_demo  # noqa: E402
 import test_fixture  # noqa: E402
 import test_slides  # noqa: E402
+import test_templates  # noqa: E402
 
 
 def main():
@@ -43,6 +48,9 @@ def main():
         at = sys.argv.index("--demo")
         resources["demo_web"], resources["demo_snapshot"] = sys.argv[at + 1:at + 3]
         modules.append(test_demo)
+    if "--templates" in sys.argv:
+        resources["templates_folder"] = sys.argv[sys.argv.index("--templates") + 1]
+        modules.append(test_templates)
     tests = [(n, f) for m in modules for n, f in inspect.getmembers(m, inspect.isfunction)
              if n.startswith("test_") and f.__module__ == m.__name__ and only in n]
     tests.sort(key=lambda t: (modules.index(sys.modules[t[1].__module__]),

@@ -6,12 +6,18 @@
 //   orvexa-project roundtrip IN OUT
 //       reads a project with every page parsed into objects and writes it
 //       back from the model (no page record is copied as bytes), keeping the
-//       header key so the two files can be compared byte for byte.
+//       header key so the two files can be compared byte for byte;
+//   orvexa-project from-template PAGE_TEMPLATE FOLDER
+//       writes FOLDER\autorun.aru: a project of one page "Main" made from a
+//       page template file, captioned with the template's file name, as a
+//       new page made from that template in the editor.
 //
 // A damaged file gives its message on stderr and exit code 1.
 #include "base/fsys.h"
+#include "base/path.h"
 #include "base/report.h"
 #include "model/dump.h"
+#include "model/page_template.h"
 #include "model/project.h"
 
 #include <cstdio>
@@ -24,7 +30,8 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr, "usage: orvexa-project dump FOLDER_OR_FILE\n"
-                         "       orvexa-project roundtrip IN OUT\n");
+                         "       orvexa-project roundtrip IN OUT\n"
+                         "       orvexa-project from-template PAGE_TEMPLATE FOLDER\n");
     return 2;
 }
 
@@ -87,6 +94,24 @@ int RoundTrip(const std::string& in, const std::string& out) {
     return 0;
 }
 
+int FromTemplate(const std::string& templateFile, const std::string& folder) {
+    StderrReporter r;
+    auto page = MakeBlankPage(ExtractFileName(templateFile));
+    if (!LoadPageTemplate(templateFile, *page, r))
+        return 1;
+    TAuProject project;
+    auto entry = std::make_unique<TFormData>();
+    entry->Name = "Main";
+    if (!StorePageInCache(*entry, *page, r))
+        return 1;
+    project.Pages.push_back(std::move(entry));
+    if (!fsys::DirectoryExists(folder) && !fsys::CreateDir(folder)) {
+        std::fprintf(stderr, "cannot create %s\n", folder.c_str());
+        return 1;
+    }
+    return WriteProjectFile(project, fsys::Join(folder, kProjectFileName), "", r) ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,5 +119,7 @@ int main(int argc, char** argv) {
         return Dump(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "roundtrip")
         return RoundTrip(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "from-template")
+        return FromTemplate(argv[2], argv[3]);
     return Usage();
 }
