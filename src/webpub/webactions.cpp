@@ -1,5 +1,6 @@
 #include "webpub/webactions.h"
 
+#include "base/specialfolders.h"
 #include "model/references.h"
 
 #include <algorithm>
@@ -42,6 +43,62 @@ bool IsFileAction(K k) {
 
 SkipReason Cannot(const std::string& what, const std::string& detail) {
     return {what + ", which a browser cannot do.", detail + ", which a browser cannot do"};
+}
+
+// The extension the player takes from a viewer condition's text: from its
+// first "." up to the first blank or "(" (".pdf (Adobe Acrobat Document)"
+// gives ".pdf"), or "" when it has no ".".
+std::string ViewerExtensionOf(const std::string& text) {
+    const size_t dot = text.find('.');
+    if (dot == std::string::npos)
+        return "";
+    std::string ext = text.substr(dot);
+    ext = ext.substr(0, ext.find(' '));
+    return ext.substr(0, ext.find('('));
+}
+
+// File types every browser shows itself (the web page opens them in a new
+// tab), whatever programs the computer has.
+bool BrowserShows(const std::string& extension) {
+    static const char* const kShown[] = {".txt", ".htm",  ".html", ".xml", ".pdf", ".png",
+                                         ".jpg", ".jpeg", ".gif",  ".bmp", ".svg", ".webp",
+                                         ".mp4", ".webm", ".ogg",  ".ogv", ".mp3", ".wav"};
+    const std::string ext = Lower(extension);
+    return std::any_of(std::begin(kShown), std::end(kShown),
+                       [&](const char* e) { return ext == e; });
+}
+
+// A list of lines as the player splits it: at CR, LF or CR LF, a last
+// line without a break included; empty lines are kept (they match
+// nothing).
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.push_back(text.substr(start));
+    return lines;
+}
+
+void WriteFailureMessages(JsonWriter& w, const std::vector<std::string>& accept, int32_t retry,
+                          const std::string& retryMessage, const std::string& retryCaption,
+                          const std::string& failedMessage, const std::string& failedCaption) {
+    w.Key("accept").BeginArray();
+    for (const std::string& line : accept)
+        w.Text(line);
+    w.EndArray();
+    w.Key("retry").Int(retry);
+    w.Key("retryMessage").Text(retryMessage);
+    w.Key("retryCaption").Text(retryCaption);
+    w.Key("failedMessage").Text(failedMessage);
+    w.Key("failedCaption").Text(failedCaption);
 }
 
 } // namespace
@@ -132,6 +189,22 @@ SkipReason SkipOf(const model::TAuAction& a) {
     case K::SetObjectFont:
         return Cannot("Changes an object's font while the page plays",
                       "changes an object's font while the page plays");
+    case K::IfThenElse:
+        // The files, folders and programs of the computer the menu plays
+        // on are out of a web page's sight. A condition the player cannot
+        // test either (no folder token, no extension) runs nothing in
+        // both and is no loss.
+        if (a.Number >= 0 && a.Number <= 3 && ParseFolderToken(a.Param1) >= 0)
+            return Cannot("Looks for a file or folder on the computer",
+                          "looks for " + a.Param1 + "\\" +
+                              (a.Param2.rfind('\\', 0) == 0 ? a.Param2.substr(1) : a.Param2) +
+                              " on the computer");
+        if ((a.Number == 4 || a.Number == 5) && !ViewerExtensionOf(a.Param1).empty() &&
+            !ConditionAtPublish(a))
+            return Cannot("Asks which programs the computer has",
+                          "asks whether the computer has a viewer for " +
+                              ViewerExtensionOf(a.Param1) + " files");
+        break;
     default:
         break;
     }
@@ -183,7 +256,12 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
         if (!look.empty())
             w.Key("look").Utf8(look);
     }
-    if (kind == K::IfThenElse || kind == K::ShowMessage) {
+    if (kind == K::IfThenElse) {
+        if (const std::optional<bool> known = ConditionAtPublish(a))
+            w.Key("result").Bool(*known);
+    }
+    if (kind == K::IfThenElse || kind == K::ShowMessage || kind == K::ShowLoginPage ||
+        kind == K::SubmitLogin) {
         w.Key("then");
         WriteActionList(w, a.ThenActions, r, where, leftOut);
         w.Key("else");
@@ -192,6 +270,56 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
     if (skip.Skipped()) {
         w.Key("skip").Utf8(skip.reason);
         leftOut.push_back(name + " of " + r.toUtf8(where) + ": " + r.toUtf8(skip.detail) + ".");
+    }
+    w.EndObject();
+}
+
+std::optional<bool> ConditionAtPublish(const model::TAuAction& a) {
+    // The player runs on Windows 7 or later only, where "Windows 2000 or
+    // later", "Windows XP or later" and "Windows Vista or later" all hold.
+    if (a.Number >= 6 && a.Number <= 8)
+        return true;
+    // Whether there is a viewer for a file type: the browser is the viewer
+    // of the types it shows.
+    if ((a.Number == 4 || a.Number == 5) && BrowserShows(ViewerExtensionOf(a.Param1)))
+        return a.Number == 4;
+    return std::nullopt;
+}
+
+bool ChecksLogin(const model::TAuObject& o) {
+    if (const auto* e = o.If<model::EditProps>())
+        return !e->NeedInputText.empty();
+    if (const auto* u = o.If<model::UserPasswordProps>())
+        return !u->UserList.empty();
+    if (const auto* c = o.If<model::CheckBoxProps>())
+        return c->NeedCheck;
+    if (const auto* r = o.If<model::RadioButtonProps>())
+        return r->NeedCheck;
+    return false;
+}
+
+bool HoldsLoginSecrets(const model::TAuObject& o) {
+    return ChecksLogin(o) && (o.Kind() == model::TAuObjectKind::Edit ||
+                              o.Kind() == model::TAuObjectKind::UserPassword);
+}
+
+void WriteLoginCheck(JsonWriter& w, const model::TAuObject& o) {
+    if (!ChecksLogin(o))
+        return;
+    w.Key("login").BeginObject();
+    if (const auto* e = o.If<model::EditProps>()) {
+        WriteFailureMessages(w, Lines(e->NeedInputText), e->AllowRetry, e->RetryMessage,
+                             e->RetryCaption, e->FailedMessage, e->FailedCaption);
+    } else if (const auto* u = o.If<model::UserPasswordProps>()) {
+        WriteFailureMessages(w, Lines(u->UserList), u->AllowRetry, u->RetryMessage, u->RetryCaption,
+                             u->FailedMessage, u->FailedCaption);
+    } else {
+        const model::CheckBoxProps* c = o.If<model::CheckBoxProps>();
+        if (!c)
+            c = o.If<model::RadioButtonProps>();
+        w.Key("needCheck").Bool(true);
+        w.Key("needCheckMessage").Text(c->NeedCheckMessage);
+        w.Key("needCheckCaption").Text(c->NeedCheckCaption);
     }
     w.EndObject();
 }

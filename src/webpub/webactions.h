@@ -5,9 +5,11 @@
 #pragma once
 
 #include "model/actions.h"
+#include "model/object.h"
 #include "webpub/json.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,5 +52,22 @@ void WriteActionList(JsonWriter& w, const model::TAuActions& list, const ActionR
                      const std::string& where, std::vector<std::string>& leftOut);
 void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver& r,
                  const std::string& where, std::vector<std::string>& leftOut);
+
+// The outcome of an IfThenElse condition that is the same on every
+// computer the menu plays on, or none when it depends on the computer or
+// on what the user chose on the page (the web page then tests the
+// selection itself, and skips what it cannot test).
+std::optional<bool> ConditionAtPublish(const model::TAuAction& a);
+
+// What a login checks on an object, as the player checks it when a login
+// is submitted: the texts an Edit accepts, the "user,password" lines of a
+// UserPassword, a check box or radio button that must be ticked, with the
+// retry count and the messages. Written as the object's "login" member;
+// nothing for an object that checks nothing.
+bool ChecksLogin(const model::TAuObject& o);
+void WriteLoginCheck(JsonWriter& w, const model::TAuObject& o);
+// Whether the check holds texts a user must know (accepted texts or
+// accounts), which the web page carries readable in its description.
+bool HoldsLoginSecrets(const model::TAuObject& o);
 
 } // namespace orv::webpub

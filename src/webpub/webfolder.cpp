@@ -115,7 +115,8 @@ std::string RoleOf(const TAuObject& o, const model::AccessibleFacts& facts) {
 std::string BaseRole(const TAuObject& o, const model::AccessibleFacts& facts) {
     switch (o.Kind()) {
     case O::Edit:
-        return "input";
+        // A field that shows its text masked is a password field.
+        return o.As<model::EditProps>().PasswordChar ? "password" : "input";
     case O::UserPassword:
         return "password";
     case O::TextBox:
@@ -233,6 +234,7 @@ struct WebPage {
     std::vector<WebObject> objects;
     std::map<std::string, size_t> byPath; // lower-case path -> index
     std::vector<std::string> leftOut;
+    std::set<const TAuObject*> loginChecked; // objects whose login check the page runs
 };
 
 std::string LowerText(std::string s) {
@@ -244,6 +246,60 @@ std::string LowerText(std::string s) {
 WebObject* FindWebObject(WebPage& page, const std::string& path) {
     auto it = page.byPath.find(LowerText(path));
     return it == page.byPath.end() ? nullptr : &page.objects[it->second];
+}
+
+// ---- logins
+// The objects whose login checks can run on a page: every object when an
+// action of the page submits the whole page, those inside the container a
+// SubmitLogin names otherwise. Only these carry their check (and the texts
+// it accepts) into the page description, so a field that nothing submits
+// gives nothing away.
+std::set<const TAuObject*> LoginCheckedObjects(WebPage& page) {
+    bool wholePage = false;
+    std::vector<std::string> containers;
+    RecordingReporter quiet;
+    model::VisitPageActions(
+        *page.record,
+        [&](TAuAction& a, const model::ActionPlace&) {
+            const auto kind = static_cast<K>(a.Kind);
+            if (kind == K::SubmitLoginPage)
+                wholePage = true;
+            const WebObject* c = kind == K::SubmitLogin ? FindWebObject(page, a.Param1) : nullptr;
+            if (c && model::KindServes(c->record->Kind(), model::serve::kLogin))
+                containers.push_back(c->path);
+            return false;
+        },
+        false, quiet);
+    std::set<const TAuObject*> checked;
+    for (const WebObject& wo : page.objects) {
+        bool inside = wholePage;
+        for (const std::string& c : containers)
+            inside = inside || (wo.path != c && model::PathWithin(wo.path, c));
+        if (inside && ChecksLogin(*wo.record))
+            checked.insert(wo.record);
+    }
+    return checked;
+}
+
+// The report's line for a page whose login checks accounts or texts: the
+// web page checks them itself, so whoever opens project.js reads them.
+std::string LoginReportLine(const WebPage& page, const std::set<const TAuObject*>& checked,
+                            const Utf8Converter& toUtf8) {
+    std::string names;
+    bool accounts = false, texts = false;
+    for (const WebObject& wo : page.objects) {
+        if (!checked.count(wo.record) || !HoldsLoginSecrets(*wo.record))
+            continue;
+        names += (names.empty() ? "" : ", ") + toUtf8(wo.path);
+        (wo.record->Kind() == O::UserPassword ? accounts : texts) = true;
+    }
+    if (names.empty())
+        return "";
+    const std::string what = accounts && texts ? "user names, passwords and texts"
+                             : accounts        ? "user names and passwords"
+                                               : "texts";
+    return "The login is checked in the browser: anyone who opens project.js can read the " + what +
+           " it accepts (" + names + "). A web page cannot keep a secret.";
 }
 
 LookRequest& AddLook(WebPage& page, WebObject& o, const std::string& look) {
@@ -554,6 +610,9 @@ WebResult PublishWebFolder(const WebOptions& o) {
                             },
                             {});
 
+    for (WebPage& page : pages)
+        page.loginChecked = LoginCheckedObjects(page);
+
     // ---- the pictures
     for (WebPage& page : pages) {
         if (!o.renderer)
@@ -688,6 +747,8 @@ WebResult PublishWebFolder(const WebOptions& o) {
             w.EndObject();
             if (IsHtmlControl(wo.role))
                 std::visit([&](const auto& p) { WriteControlContent(w, p); }, ob.Props);
+            if (page.loginChecked.count(&ob))
+                WriteLoginCheck(w, ob);
             if (const auto* m = ob.If<model::MediaPlayerProps>(); m && !m->FileName.empty())
                 w.Key("src").Utf8(FileAddress(m->FileName, o.toUtf8));
             if (const auto* b = ob.If<model::BrowserProps>()) {
@@ -831,6 +892,9 @@ WebResult PublishWebFolder(const WebOptions& o) {
         }
         if (page.record->Fade)
             notes.push_back("The page fades in and out as in the player.");
+        if (const std::string login = LoginReportLine(page, page.loginChecked, o.toUtf8);
+            !login.empty())
+            notes.push_back(login);
         report += "  Plays as in the player: the page's picture and " + std::to_string(plays) +
                   " object" + (plays == 1 ? "" : "s") + " with actions.\n";
         for (const std::string& n : notes)

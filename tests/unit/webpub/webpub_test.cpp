@@ -139,6 +139,86 @@ TEST(WebActions, ActionsCarryResolvedNamesAndNestedLists) {
                            "OpenRunFile of Button1: runs setup.exe, which a browser cannot do."});
 }
 
+TEST(WebActions, ConditionsAreDecidedWhereEveryComputerGivesTheSameAnswer) {
+    // What the browser does with an IfThenElse: "then" or "else" decided
+    // here, tested by the page itself (selections), or nothing, because
+    // the answer lies on the user's computer (reported) or the player
+    // cannot test it either.
+    struct Case {
+        int32_t condition;
+        std::string p1, p2;
+        const char* result; // "true", "false" or "" for none
+        const char* left;   // the report's line, or ""
+    } cases[] = {
+        {0, "[ProgramFiles]", "Acme\\app.exe", "",
+         "IfThenElse of Go: looks for [ProgramFiles]\\Acme\\app.exe on the computer, which a "
+         "browser cannot do."},
+        {3, "[Desktop]", "\\Old", "",
+         "IfThenElse of Go: looks for [Desktop]\\Old on the computer, which a browser cannot "
+         "do."},
+        {0, "C:\\", "x.txt", "", ""},           // no folder token: the player tests nothing
+        {1, "[programfiles]", "x.txt", "", ""}, // tokens are case-sensitive
+        {4, ".TXT (Text Document)", "", "true", ""},
+        {5, ".pdf (Adobe Acrobat Document)", "", "false", ""},
+        {4, ".docx (Word Document)", "", "",
+         "IfThenElse of Go: asks whether the computer has a viewer for .docx files, which a "
+         "browser cannot do."},
+        {4, "txt", "", "", ""}, // no extension: not tested
+        {6, "", "", "true", ""},
+        {7, "", "", "true", ""},
+        {8, "", "", "true", ""},
+        {9, "List1", "0", "", ""},
+        {10, "Check1", "", "", ""},
+        {11, "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.condition) + " " + c.p1);
+        TAuAction a = Make(TAuActionKind::IfThenElse, c.p1, c.p2);
+        a.Number = c.condition;
+        a.ThenActions.push_back(Make(TAuActionKind::GoToPage, "Yes"));
+        a.ElseActions.push_back(Make(TAuActionKind::GoToPage, "No"));
+        webpub::JsonWriter w;
+        std::vector<std::string> leftOut;
+        webpub::WriteAction(w, a, {}, "Go", leftOut);
+        Json j;
+        ASSERT_TRUE(test::JsonReader::Parse(w.str(), j)) << w.str();
+        EXPECT_EQ(j.Has("result") ? (j["result"].boolean ? "true" : "false") : "",
+                  std::string(c.result));
+        EXPECT_EQ(leftOut.empty() ? "" : leftOut[0], std::string(c.left));
+        EXPECT_EQ(j.Has("skip"), !leftOut.empty());
+        EXPECT_EQ(j["then"][0]["p1"].text, "Yes");
+        EXPECT_EQ(j["else"][0]["p1"].text, "No");
+    }
+}
+
+TEST(WebActions, LoginActionsCarryWhatTheyRunOnPassAndFailure) {
+    webpub::ActionResolver r;
+    r.pageIndex = [](const std::string& name) {
+        return name == "Login" ? 4 : name == "Members" ? 5 : -1;
+    };
+    r.objectId = [](const std::string& path) {
+        return path == "Form" ? std::string("p2o1") : std::string();
+    };
+    TAuAction show = Make(TAuActionKind::ShowLoginPage, "Login");
+    show.ThenActions.push_back(Make(TAuActionKind::GoToPage, "Members"));
+    show.ElseActions.push_back(Make(TAuActionKind::ShowMessage, "Failed"));
+    TAuAction submit = Make(TAuActionKind::SubmitLogin, "Form");
+    submit.ThenActions.push_back(Make(TAuActionKind::ObjectShowText, "Welcome", "Form"));
+    submit.ElseActions.push_back(Make(TAuActionKind::ClosePage));
+    webpub::JsonWriter w;
+    std::vector<std::string> leftOut;
+    webpub::WriteActionList(w, {show, submit}, r, "Button1", leftOut);
+    Json j;
+    ASSERT_TRUE(test::JsonReader::Parse(w.str(), j)) << w.str();
+    EXPECT_EQ(j[0]["page"].Int(), 4);
+    EXPECT_EQ(j[0]["then"][0]["page"].Int(), 5);
+    EXPECT_EQ(j[0]["else"][0]["p1"].text, "Failed");
+    EXPECT_EQ(j[1]["target"].text, "p2o1");
+    EXPECT_EQ(j[1]["then"][0]["target"].text, "p2o1");
+    EXPECT_EQ(j[1]["else"][0]["kind"].text, "ClosePage");
+    EXPECT_TRUE(leftOut.empty());
+}
+
 // ---- the folder
 
 std::string Read(const fs::path& p) {
@@ -256,6 +336,153 @@ TEST_F(WebFolder, WritesThePageDescriptionTheFilesAndTheReport) {
     // Nothing is left beside the target.
     for (const auto& e : fs::directory_iterator(base_))
         EXPECT_TRUE(e.path() == out || e.path() == project_) << e.path();
+}
+
+TAuObject& AddObject(TAuObject& parent, TAuObjectKind kind, const std::string& name) {
+    auto o = std::make_unique<TAuObject>(kind);
+    o->Name = name;
+    return parent.AddChild(std::move(o));
+}
+
+const Json* ObjectAt(const Json& page, const std::string& path) {
+    for (const Json& o : page["objects"].items)
+        if (o["path"].text == path)
+            return &o;
+    return nullptr;
+}
+
+std::vector<std::string> Texts(const Json& array) {
+    std::vector<std::string> out;
+    for (const Json& item : array.items)
+        out.push_back(item.text);
+    return out;
+}
+
+TEST_F(WebFolder, LoginChecksAreWrittenForTheFieldsALoginSubmits) {
+    // Page "Login" submits the whole page; page "Shop" submits the panel
+    // Form only; page "Plain" submits nothing.
+    auto login = model::MakeBlankPage("Sign in");
+    TAuObject& account = AddObject(*login->Root, TAuObjectKind::UserPassword, "Account");
+    auto& up = account.As<model::UserPasswordProps>();
+    up.UserList = "demo,orvexa\r\n\r\ngast,k\xE4se\r\n"; // a blank line, e-umlaut
+    up.AllowRetry = 2;
+    up.RetryMessage = "Try again.";
+    TAuObject& code = AddObject(*login->Root, TAuObjectKind::Edit, "Code");
+    code.As<model::EditProps>().NeedInputText = "A1\nB2";
+    code.As<model::EditProps>().PasswordChar = '*';
+    TAuObject& terms = AddObject(*login->Root, TAuObjectKind::CheckBox, "Terms");
+    terms.As<model::CheckBoxProps>().NeedCheckMessage = "Accept the terms.";
+    terms.As<model::CheckBoxProps>().NeedCheckCaption = "Terms";
+    AddObject(*login->Root, TAuObjectKind::CheckBox, "News").As<model::CheckBoxProps>().NeedCheck =
+        false;
+    AddObject(*login->Root, TAuObjectKind::Edit, "Note"); // accepts any text
+    AddButton(*login->Root, "Go", "Go", Make(TAuActionKind::SubmitLoginPage));
+
+    auto shop = model::MakeBlankPage("Shop");
+    TAuObject& form = AddObject(*shop->Root, TAuObjectKind::Panel, "Form");
+    AddObject(form, TAuObjectKind::Edit, "Voucher").As<model::EditProps>().NeedInputText = "SALE";
+    AddObject(form, TAuObjectKind::RadioButton, "Agree"); // must be ticked by default
+    AddObject(*shop->Root, TAuObjectKind::Edit, "Outside").As<model::EditProps>().NeedInputText =
+        "nope";
+    TAuAction submit = Make(TAuActionKind::SubmitLogin, "form"); // found ignoring case
+    submit.ThenActions.push_back(Make(TAuActionKind::GoToPage, "Plain"));
+    AddButton(*shop->Root, "Buy", "Buy", submit);
+    // A SubmitLogin naming an object that holds no fields checks nothing.
+    AddButton(*shop->Root, "Odd", "Odd", Make(TAuActionKind::SubmitLogin, "Outside"));
+
+    auto plain = model::MakeBlankPage("Plain");
+    AddObject(*plain->Root, TAuObjectKind::Edit, "Secret").As<model::EditProps>().NeedInputText =
+        "hidden";
+    TAuAction open = Make(TAuActionKind::ShowLoginPage, "Login");
+    open.ThenActions.push_back(Make(TAuActionKind::GoToPage, "Shop"));
+    open.ElseActions.push_back(Make(TAuActionKind::ShowMessage, "No entry"));
+    AddButton(*plain->Root, "Enter", "Enter", open);
+
+    model::TAuProject p;
+    RecordingReporter rep;
+    for (auto* page : {plain.get(), login.get(), shop.get()}) {
+        auto entry = std::make_unique<model::TFormData>();
+        entry->Name = page == plain.get() ? "Plain" : page == login.get() ? "Login" : "Shop";
+        ASSERT_TRUE(model::StorePageInCache(*entry, *page, rep));
+        p.Pages.push_back(std::move(entry));
+    }
+    ASSERT_TRUE(model::WriteProjectFile(p, (project_ / "autorun.aru").string(), "", rep));
+
+    const fs::path out = base_ / "web";
+    const webpub::WebResult r = Publish(out);
+    ASSERT_TRUE(r.ok) << r.message;
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(Read(out / "project.js"), j));
+    const Json& pl = j["pages"][0];
+    const Json& lg = j["pages"][1];
+    const Json& sh = j["pages"][2];
+    EXPECT_EQ(lg["kind"].text, "login");
+    EXPECT_EQ(sh["kind"].text, "page");
+
+    const Json* enter = ObjectAt(pl, "Enter");
+    ASSERT_NE(enter, nullptr);
+    const Json& show = (*enter)["events"]["click"][0];
+    EXPECT_EQ(show["page"].Int(), 1);
+    EXPECT_EQ(show["then"][0]["page"].Int(), 2);
+    EXPECT_EQ(show["else"][0]["p1"].text, "No entry");
+
+    const Json* acc = ObjectAt(lg, "Account");
+    ASSERT_NE(acc, nullptr);
+    const Json& a = (*acc)["login"];
+    EXPECT_EQ(Texts(a["accept"]),
+              (std::vector<std::string>{"demo,orvexa", "", "gast,k\xC3\xA4se"}));
+    EXPECT_EQ(a["retry"].Int(), 2);
+    EXPECT_EQ(a["retryMessage"].text, "Try again.");
+    EXPECT_EQ(a["retryCaption"].text, "Invalid");
+    EXPECT_EQ(a["failedMessage"].text, "Invalid Username or Password, Login Failed.");
+    EXPECT_EQ(a["failedCaption"].text, "Login Failed");
+    const Json* codeJson = ObjectAt(lg, "Code");
+    ASSERT_NE(codeJson, nullptr);
+    EXPECT_EQ((*codeJson)["role"].text, "password"); // typed text shows masked
+    EXPECT_EQ(Texts((*codeJson)["login"]["accept"]), (std::vector<std::string>{"A1", "B2"}));
+    EXPECT_EQ((*codeJson)["login"]["retry"].Int(), 0);
+    EXPECT_EQ((*codeJson)["login"]["failedMessage"].text, "Invalid text, can not retry.");
+    const Json* termsJson = ObjectAt(lg, "Terms");
+    ASSERT_NE(termsJson, nullptr);
+    EXPECT_TRUE((*termsJson)["login"]["needCheck"].boolean);
+    EXPECT_EQ((*termsJson)["login"]["needCheckMessage"].text, "Accept the terms.");
+    EXPECT_EQ((*termsJson)["login"]["needCheckCaption"].text, "Terms");
+    EXPECT_FALSE(ObjectAt(lg, "News")->Has("login"));
+    EXPECT_FALSE(ObjectAt(lg, "Note")->Has("login"));
+
+    // The panel's fields, not the field beside it.
+    const Json* voucher = ObjectAt(sh, "Form - Voucher");
+    const Json* agree = ObjectAt(sh, "Form - Agree");
+    ASSERT_TRUE(voucher && agree);
+    EXPECT_EQ(Texts((*voucher)["login"]["accept"]), std::vector<std::string>{"SALE"});
+    EXPECT_EQ((*voucher)["role"].text, "input");
+    EXPECT_EQ((*agree)["login"]["needCheckMessage"].text, "Please select the radio button.");
+    EXPECT_FALSE(ObjectAt(sh, "Outside")->Has("login"));
+    const Json& buy = (*ObjectAt(sh, "Buy"))["events"]["click"][0];
+    EXPECT_EQ(buy["target"].text, (*ObjectAt(sh, "Form"))["id"].text);
+    EXPECT_EQ(buy["then"][0]["page"].Int(), 0);
+    // Nothing submits the plain page's field: its text stays out.
+    EXPECT_FALSE(ObjectAt(pl, "Secret")->Has("login"));
+    EXPECT_EQ(Read(out / "project.js").find("hidden"), std::string::npos);
+
+    // The report says, for each page whose login knows accounts or texts,
+    // that anyone can read them.
+    const std::string report = Read(out / "publish-report.txt");
+    const std::string loginLine =
+        "  The login is checked in the browser: anyone who opens project.js can read the user "
+        "names, passwords and texts it accepts (Account, Code). A web page cannot keep a "
+        "secret.\n";
+    const std::string shopLine =
+        "  The login is checked in the browser: anyone who opens project.js can read the texts it "
+        "accepts (Form - Voucher). A web page cannot keep a secret.\n";
+    const size_t loginPage = report.find("Page 1: Login\n"),
+                 shopPage = report.find("Page 2: Shop\n");
+    ASSERT_NE(loginPage, std::string::npos) << report;
+    ASSERT_NE(shopPage, std::string::npos) << report;
+    const size_t l1 = report.find(loginLine), l2 = report.find(shopLine);
+    EXPECT_TRUE(l1 > loginPage && l1 < shopPage) << report;
+    EXPECT_TRUE(l2 != std::string::npos && l2 > shopPage) << report;
+    EXPECT_EQ(report.find("The login is checked"), l1 + 2) << report; // not on page 0
 }
 
 TEST_F(WebFolder, RepublishingReplacesTheOldFolder) {

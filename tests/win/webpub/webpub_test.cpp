@@ -198,6 +198,48 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     EXPECT_EQ(hotPicture.width, (*tile)["w"].Int());
     EXPECT_EQ(hotPicture.height, (*tile)["h"].Int());
 
+    // The members' tile opens the login page, then the members' page or a
+    // message; the login page checks the demo's two accounts and the
+    // terms box in the browser, and the report says the accounts can be
+    // read there.
+    const Json* members = ObjectAt(first, "GoMembers");
+    ASSERT_NE(members, nullptr);
+    const Json* login = ActionOf((*members)["events"]["click"], "ShowLoginPage");
+    ASSERT_NE(login, nullptr);
+    const int loginPage = (*login)["page"].Int();
+    ASSERT_EQ(loginPage, project.FindPage("Login"));
+    EXPECT_EQ((*login)["then"][0]["kind"].text, "GoToPage");
+    EXPECT_EQ((*login)["then"][0]["page"].Int(), project.FindPage("Members"));
+    EXPECT_EQ((*login)["else"][0]["p1"].text, "The login failed: the members' area stays closed.");
+    const Json& loginJson = j["pages"][loginPage];
+    EXPECT_EQ(loginJson["kind"].text, "login");
+    const Json* account = ObjectAt(loginJson, "Account");
+    ASSERT_NE(account, nullptr);
+    const Json& check = (*account)["login"];
+    ASSERT_EQ(check["accept"].items.size(), 2u);
+    EXPECT_EQ(check["accept"][0].text, "demo,orvexa");
+    EXPECT_EQ(check["accept"][1].text, "guest,welcome");
+    EXPECT_EQ(check["retry"].Int(), 2);
+    EXPECT_EQ(check["retryMessage"].text, "Invalid Username or Password, please retry.");
+    const Json* terms = ObjectAt(loginJson, "Remember");
+    ASSERT_NE(terms, nullptr);
+    EXPECT_TRUE((*terms)["login"]["needCheck"].boolean);
+    EXPECT_EQ((*terms)["login"]["needCheckMessage"].text,
+              "Please accept the members' terms first.");
+    const std::string report = test::ReadAll(fsys::Join(web, "publish-report.txt"));
+    EXPECT_NE(report.find("\n  The login is checked in the browser: anyone who opens project.js "
+                          "can read the user names and passwords it accepts (Account). A web page "
+                          "cannot keep a secret.\n"),
+              std::string::npos)
+        << report;
+    // The read-me button asks for a viewer of text files: the browser is one.
+    const Json* readMe = ObjectAt(j["pages"][project.FindPage("Members")], "ReadMe");
+    ASSERT_NE(readMe, nullptr);
+    const Json* ask = ActionOf((*readMe)["events"]["click"], "IfThenElse");
+    ASSERT_NE(ask, nullptr);
+    EXPECT_TRUE((*ask)["result"].boolean);
+    EXPECT_EQ((*ask)["then"][0]["href"].text, "readme.txt");
+
     // The page picture is what the player shows of the page.
     const gfx::Image page = test::ReadPng(fsys::Join(web, first["picture"].text));
     ASSERT_FALSE(page.Empty());
