@@ -695,6 +695,19 @@ WebResult PublishWebFolder(const WebOptions& o) {
         WriteActionList(w, rec.OnShow, r, "the page (OnShow)", page.leftOut);
         w.Key("onClose");
         WriteActionList(w, rec.OnClose, r, "the page (OnClose)", page.leftOut);
+        // The page's own mouse lists (a splash page that closes on a
+        // click): they run for a click on the page where no object is.
+        if (rec.Root) {
+            static const char* const kPageEvents[2] = {"click", "dblclick"};
+            w.Key("events").BeginObject();
+            for (int e = 0; e < 2; ++e) {
+                if (rec.Root->EventList(e).empty())
+                    continue;
+                w.Key(kPageEvents[e]);
+                WriteActionList(w, rec.Root->EventList(e), r, "the page", page.leftOut);
+            }
+            w.EndObject();
+        }
         w.Key("objects").BeginArray();
         for (WebObject& wo : page.objects) {
             const TAuObject& ob = *wo.record;

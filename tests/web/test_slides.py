@@ -215,4 +215,8 @@ def test_wipe_and_push_move_the_pictures_as_their_effects_do(b):
         # new picture's edge instead of staying under it.
         row = area_pixels(b, skip=0)[AREA[3] // 2]
         edge = next(i for i in range(10, AREA[2]) if row[i] != PICTURES[2])
-        assert row[edge:edge + 8] == [STRIPE] * 8, (edge, row[edge:edge + 10])
+        if row[edge] != STRIPE:  # the new picture's edge blended into the stripe
+            edge += 1
+        # The stripe is 8 pixels wide; mid-motion it may stand at a fraction
+        # of a pixel, so its last column can be a blend.
+        assert row[edge:edge + 7] == [STRIPE] * 7, (edge, row[edge:edge + 10])

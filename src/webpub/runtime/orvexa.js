@@ -129,7 +129,12 @@
         el.setAttribute('role', layer.mode ? 'dialog' : 'main');
         el.setAttribute('aria-label', page.caption || page.name);
         if (layer.mode >= 2) el.setAttribute('aria-modal', 'true');
-        el.appendChild(picture(page.picture, page.w, page.h, 'orv-picture'));
+        var back = picture(page.picture, page.w, page.h, 'orv-picture');
+        el.appendChild(back);
+        // The page's own click lists run for a click where no object is.
+        var pageEvents = page.events || {};
+        if (pageEvents.click) back.addEventListener('click', function () { runList(pageEvents.click, layer); });
+        if (pageEvents.dblclick) back.addEventListener('dblclick', function () { runList(pageEvents.dblclick, layer); });
         (page.objects || []).forEach(function (o) {
             var e = buildObject(layer, o);
             if (!document.getElementById(o.id)) e.id = o.id;
