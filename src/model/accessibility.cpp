@@ -14,6 +14,8 @@ using K = TAuObjectKind;
 // The text an object shows of its own, if its kind has one.
 const std::string* OwnText(const TAuObject& o) {
     switch (o.Kind()) {
+    case K::Panel:
+        return &o.As<PanelProps>().Back.Caption;
     case K::Button:
         return &o.As<ButtonProps>().Caption;
     case K::ImageButton:
@@ -49,14 +51,15 @@ const std::string* OwnText(const TAuObject& o) {
     }
 }
 
-// Text as it is read out: accelerator marks taken out ("&&" stays one
-// "&"), line breaks and runs of blanks made one space.
-std::string Spoken(const std::string& text) {
+// Text as it is read out: line breaks and runs of blanks made one space,
+// and, for texts drawn with access-key marks, the marks taken out ("&&"
+// stays one "&").
+std::string Spoken(const std::string& text, bool marks = true) {
     std::string out;
     bool blank = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c == '&') {
+        if (c == '&' && marks) {
             if (i + 1 < text.size() && text[i + 1] == '&') {
                 if (blank)
                     out += ' ';
@@ -76,6 +79,11 @@ std::string Spoken(const std::string& text) {
         out += c;
     }
     return out;
+}
+
+// Panel captions and hints (tooltips) show an "&" as itself.
+bool DrawsKeyMarks(const TAuObject& o) {
+    return o.Kind() != K::Panel;
 }
 
 bool HasActions(const TAuObject& o) {
@@ -250,17 +258,25 @@ AccessibleFacts DescribeObject(const TAuObject& o) {
     f.hasActions = HasActions(o);
     f.pictureOnly = ShowsPicture(o);
     const std::string* text = OwnText(o);
-    std::string spoken = text ? Spoken(*text) : std::string();
+    const std::string spoken = text ? Spoken(*text, DrawsKeyMarks(o)) : std::string();
+    const std::string hint = Spoken(o.Hint, false);
     if (!spoken.empty() && !f.pictureOnly) {
         f.name = spoken;
         f.source = AccessibleFacts::Source::Text;
-    } else if (!Spoken(o.Hint).empty()) {
-        f.name = Spoken(o.Hint);
+        f.description = hint;
+    } else if (!hint.empty()) {
+        f.name = hint;
         f.source = AccessibleFacts::Source::Hint;
     } else {
         f.name = ReadableName(o.Name);
         f.source = AccessibleFacts::Source::ObjectName;
     }
+    // A tile, a picture or a text that does something on a click is
+    // pressed like a button, and a screen reader has to say so.
+    if (!o.OnClick.empty() &&
+        (f.role == AccessibleRole::Pane || f.role == AccessibleRole::Graphic ||
+         f.role == AccessibleRole::StaticText))
+        f.role = AccessibleRole::PushButton;
     switch (f.role) {
     case AccessibleRole::PushButton:
         f.defaultAction = "Press";
@@ -496,7 +512,7 @@ std::vector<AccessibilityWarning> CheckAccessibility(const TAuObject& root) {
         AccessibleFacts f = DescribeObject(*o);
         if (f.hasActions && f.source == AccessibleFacts::Source::ObjectName)
             out.push_back({o, AccessibilityWarning::Kind::NoName, 0});
-        if (f.pictureOnly && Spoken(o->Hint).empty())
+        if (f.pictureOnly && Spoken(o->Hint, false).empty())
             out.push_back({o, AccessibilityWarning::Kind::PictureWithoutHint, 0});
         uint32_t text = 0, back = 0;
         if (TextColors(*o, text, back)) {

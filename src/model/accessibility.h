@@ -39,6 +39,9 @@ struct AccessibleFacts {
     AccessibleRole role = AccessibleRole::Pane;
     // "Press", "Jump", "Check" or empty when there is none.
     std::string defaultAction;
+    // The Hint when the name comes from the object's own text (a hint that
+    // is the name already is not said twice); empty otherwise.
+    std::string description;
     // Has a click, double click or mouse list: a keyboard must reach it.
     bool hasActions = false;
     // Shows a picture and no text of its own.
@@ -47,7 +50,10 @@ struct AccessibleFacts {
     enum class Source : uint8_t { Text, Hint, ObjectName } source = Source::Text;
 };
 
-// The name, role and default action of an object.
+// The name, role and default action of an object. An object whose text
+// shows on it (a button's or a panel's caption, a label) is named by that
+// text; one without a text by its Hint, else by its object name as words.
+// A panel, a picture or a text that answers a click is a push button.
 AccessibleFacts DescribeObject(const TAuObject& object);
 
 // An object name as words: "ExitButton" reads "Exit Button", "Button12"

@@ -221,12 +221,13 @@ struct PageAccessibility::Client : public IAccessible {
         if (!Resolve(id, o, fail))
             return fail;
         // The Hint, where it is not the name already.
-        if (o && !o->Hint.empty() &&
-            model::DescribeObject(*o).source != model::AccessibleFacts::Source::Hint) {
-            *text = Bstr(o->Hint);
-            return S_OK;
-        }
-        return S_FALSE;
+        if (!o)
+            return S_FALSE;
+        const std::string description = model::DescribeObject(*o).description;
+        if (description.empty())
+            return S_FALSE;
+        *text = Bstr(description);
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT id, VARIANT* role) override {
         if (!role)

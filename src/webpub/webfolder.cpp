@@ -28,7 +28,6 @@ using O = TAuObjectKind;
 namespace {
 
 std::string BaseRole(const TAuObject& o, const model::AccessibleFacts& facts);
-std::string CaptionOf(const TAuObject& o);
 
 constexpr const char* kReportFile = "publish-report.txt";
 constexpr const char* kClosing = "The menu has ended. You can close this tab.";
@@ -189,25 +188,6 @@ std::string ControlWord(const std::string& role) {
         {"audio", "an audio player"},  {"frame", "an embedded page"}};
     auto it = kWords.find(role);
     return it == kWords.end() ? role : it->second;
-}
-
-// The caption a container shows, without its access-key marks.
-std::string CaptionOf(const TAuObject& o) {
-    std::string c;
-    if (const auto* p = o.If<model::PanelProps>())
-        c = p->Back.Caption;
-    else if (const auto* g = o.If<model::GroupBoxProps>())
-        c = g->Caption;
-    std::string out;
-    for (size_t i = 0; i < c.size(); ++i) {
-        if (c[i] == '&' && i + 1 < c.size())
-            ++i;
-        out += c[i];
-    }
-    const size_t b = out.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos)
-        return std::string();
-    return out.substr(b, out.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 bool HasEvents(const TAuObject& o) {
@@ -723,14 +703,11 @@ WebResult PublishWebFolder(const WebOptions& o) {
             w.Key("path").Text(wo.path);
             w.Key("kind").Utf8(model::KindName(ob.Kind()));
             w.Key("role").Utf8(wo.role);
-            // A panel that works as a button is named by the caption it
-            // shows (its hint, the player's name for it, describes it).
-            const std::string caption = CaptionOf(ob);
-            const bool captioned = wo.role == "button" && !caption.empty() &&
-                                   facts.source != model::AccessibleFacts::Source::Text;
-            w.Key("name").Text(captioned ? caption : facts.name);
-            if (captioned && !ob.Hint.empty())
-                w.Key("description").Text(ob.Hint);
+            // Named and described as the player's screen-reader support
+            // names and describes it.
+            w.Key("name").Text(facts.name);
+            if (!facts.description.empty())
+                w.Key("description").Text(facts.description);
             w.Key("x").Int(rd.placed ? rd.x : x);
             w.Key("y").Int(rd.placed ? rd.y : y);
             w.Key("w").Int(rd.placed ? rd.w : ob.Width);

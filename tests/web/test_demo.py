@@ -16,15 +16,21 @@ WELCOME = "Orvexa Demo - Welcome"
 PRODUCTS = "Orvexa Demo - Products"
 CLOSING = "The menu has ended. You can close this tab."
 
-# What the player names the Welcome page's objects that act on a click:
-# a button by its caption without the accelerator mark, a panel (the
-# navigation tiles) and a picture by their hint.
-WELCOME_PRESSABLE = {
-    "Plays a chime",  # the logo picture
-    "Our products on tabs", "Every gradient and border style", "Opens a sub page",
-    "Log in to the members' area", "Asks, then closes the menu",  # the tiles
-    "Products", "About...", "Exit",  # the buttons "&Products", "&About...", "E&xit"
-}
+# What the player says of the Welcome page's objects that act on a click,
+# as (role, name, description): each is pressed as a button; a button by
+# its caption without the accelerator mark, a navigation tile (a panel) by
+# the caption it shows with its hint after, the logo picture by its hint.
+WELCOME_PRESSABLE = sorted([
+    ("button", "Plays a chime", ""),
+    ("button", "Products >", "Our products on tabs"),
+    ("button", "Gradients >", "Every gradient and border style"),
+    ("button", "About...", "Opens a sub page"),
+    ("button", "Members...", "Log in to the members' area"),
+    ("button", "Exit", "Asks, then closes the menu"),
+    ("button", "Products", ""),  # "&Products"
+    ("button", "About...", ""),  # "&About..."
+    ("button", "Exit", ""),  # "E&xit"
+])
 MEMBERS = "Orvexa Demo - Members"
 # Where the "Products >" tile is on the page (demo.cpp: 500, 156, 160 x 44).
 PRODUCTS_TILE = (500, 156, 160, 44)
@@ -177,9 +183,16 @@ def test_demo_login_takes_only_the_demo_account(b, demo_web):
 
 def test_demo_accessible_names_are_the_players(b, demo_web):
     open_demo(b, demo_web)
-    names = {name for role, name, _ in b.ax_nodes() if role in ("button", "link")}
-    assert names == WELCOME_PRESSABLE, "missing %r, extra %r" % (
-        sorted(WELCOME_PRESSABLE - names), sorted(names - WELCOME_PRESSABLE))
+    got = []
+    for n in b.cdp("Accessibility.getFullAXTree")["nodes"]:
+        role = n.get("role", {}).get("value", "")
+        if n.get("ignored") or role not in ("button", "link"):
+            continue
+        got.append((role, n.get("name", {}).get("value", ""),
+                    n.get("description", {}).get("value", "")))
+    got.sort()
+    assert got == WELCOME_PRESSABLE, "missing %r, extra %r" % (
+        [g for g in WELCOME_PRESSABLE if g not in got], [g for g in got if g not in WELCOME_PRESSABLE])
     assert title(b) == WELCOME
 
 

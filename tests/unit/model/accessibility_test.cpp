@@ -79,7 +79,7 @@ TEST(DescribeObject, NameRoleAndDefaultActionOfEachSortOfObject) {
         {bare.get(), "Logo Image", AccessibleRole::Graphic, ""},
         {link.get(), "Our site", AccessibleRole::Link, "Jump"},
         {check.get(), "I agree", AccessibleRole::CheckButton, "Check"},
-        {label.get(), "Welcome to the disc", AccessibleRole::StaticText, "Press"},
+        {label.get(), "Welcome to the disc", AccessibleRole::PushButton, "Press"},
         {tree.get(), "Folders", AccessibleRole::Outline, ""},
         {edit.get(), "Name Box", AccessibleRole::EditText, ""},
     };
@@ -93,6 +93,74 @@ TEST(DescribeObject, NameRoleAndDefaultActionOfEachSortOfObject) {
     EXPECT_EQ(DescribeObject(*bare).source, AccessibleFacts::Source::ObjectName);
     EXPECT_TRUE(DescribeObject(*label).hasActions);
     EXPECT_FALSE(DescribeObject(*link).hasActions);
+}
+
+// What a screen reader says of an object that shows a text, a Hint or
+// neither, with and without a click, written out by hand.
+TEST(DescribeObject, WhatAnswersAClickIsAButtonNamedByTheTextItShows) {
+    const struct {
+        K kind;
+        const char* text; // caption or text; null: the kind's default
+        const char* hint;
+        bool click;
+        const char* name;
+        AccessibleRole role;
+        const char* action;
+        const char* description;
+    } cases[] = {
+        // The demo's navigation tile: the caption it shows, the hint said
+        // after it.
+        {K::Panel, "Products >", "Our products on tabs", true, "Products >",
+         AccessibleRole::PushButton, "Press", "Our products on tabs"},
+        {K::Panel, "", "Our products on tabs", true, "Our products on tabs",
+         AccessibleRole::PushButton, "Press", ""},
+        {K::Panel, " \r\n", "", true, "Tile", AccessibleRole::PushButton, "Press", ""},
+        // A panel draws an "&" as itself; a tooltip shows the hint so too.
+        {K::Panel, "Q&A\r\nand more", "Terms & conditions", false, "Q&A and more",
+         AccessibleRole::Pane, "", "Terms & conditions"},
+        // A new panel shows its default caption.
+        {K::Panel, nullptr, "", false, "Panel", AccessibleRole::Pane, "", ""},
+        {K::Image, nullptr, "Plays a chime", true, "Plays a chime", AccessibleRole::PushButton,
+         "Press", ""},
+        {K::Image, nullptr, "Company logo", false, "Company logo", AccessibleRole::Graphic, "", ""},
+        {K::Label, "Menus for CDs", "", false, "Menus for CDs", AccessibleRole::StaticText, "", ""},
+        {K::SimpleText, "Next page", "Goes on", true, "Next page", AccessibleRole::PushButton,
+         "Press", "Goes on"},
+        {K::Button, "&About...", "Opens a sub page", true, "About...", AccessibleRole::PushButton,
+         "Press", "Opens a sub page"},
+        {K::Link, "Our site", "Opens the site", true, "Our site", AccessibleRole::Link, "Jump",
+         "Opens the site"},
+    };
+    for (const auto& c : cases) {
+        auto o = Make(c.kind, "Tile");
+        o->Hint = c.hint;
+        if (c.text) {
+            if (auto* panel = o->If<PanelProps>())
+                panel->Back.Caption = c.text;
+            else if (auto* label = o->If<LabelProps>())
+                label->Caption = c.text;
+            else if (auto* simple = o->If<SimpleTextProps>())
+                simple->Text = c.text;
+            else if (auto* button = o->If<ButtonProps>())
+                button->Caption = c.text;
+            else
+                o->As<LinkProps>().Caption = c.text;
+        }
+        if (c.click)
+            o->OnClick.push_back(Click());
+        const AccessibleFacts f = DescribeObject(*o);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(f.name, c.name);
+        EXPECT_EQ(RoleText(f.role), std::string(RoleText(c.role)));
+        EXPECT_EQ(f.defaultAction, c.action);
+        EXPECT_EQ(f.description, c.description);
+    }
+
+    // Lighting up under the pointer is no reason to be pressed.
+    auto hover = Make(K::Panel, "Tile");
+    hover->OnMouseEnter.push_back(Click());
+    EXPECT_EQ(DescribeObject(*hover).role, AccessibleRole::Pane);
+    EXPECT_EQ(DescribeObject(*hover).defaultAction, "");
 }
 
 TEST(CheckAccessibility, WarnsOfUnnamedActionsPicturesWithoutHintAndFaintText) {
@@ -116,9 +184,17 @@ TEST(CheckAccessibility, WarnsOfUnnamedActionsPicturesWithoutHintAndFaintText) {
     dark.As<SimpleTextProps>().Font.Color = color::kBlack;
     auto& hidden = root.AddChild(Make(K::Image, "Hidden"));
     hidden.Visible = false;
+    // A tile is named by its caption; one without a caption or a Hint
+    // is not.
+    auto& tile = root.AddChild(Make(K::Panel, "GoProducts"));
+    tile.As<PanelProps>().Back.Caption = "Products >";
+    tile.OnClick.push_back(Click());
+    auto& bare = root.AddChild(Make(K::Panel, "GoNowhere"));
+    bare.As<PanelProps>().Back.Caption = "";
+    bare.OnClick.push_back(Click());
 
     auto w = CheckAccessibility(root);
-    ASSERT_EQ(w.size(), 3u);
+    ASSERT_EQ(w.size(), 4u);
     EXPECT_EQ(w[0].object, &play);
     EXPECT_EQ(w[0].kind, AccessibilityWarning::Kind::NoName);
     EXPECT_EQ(w[1].object, &play);
@@ -127,10 +203,12 @@ TEST(CheckAccessibility, WarnsOfUnnamedActionsPicturesWithoutHintAndFaintText) {
     EXPECT_EQ(w[2].kind, AccessibilityWarning::Kind::LowContrast);
     EXPECT_NEAR(w[2].contrast, 1.819, 0.005);
     EXPECT_EQ(WarningText(w[2]), "Faint: text contrast 1.8:1 is below 4.5:1");
+    EXPECT_EQ(w[3].object, &bare);
+    EXPECT_EQ(WarningText(w[3]), "GoNowhere: has actions but no text or Hint to be read out");
 
     // The reading order: depth first, hidden ones left out.
     auto order = AccessibleOrder(root);
-    ASSERT_EQ(order.size(), 4u);
+    ASSERT_EQ(order.size(), 6u);
     EXPECT_EQ(order[0], &play);
     EXPECT_EQ(order[3], &dark);
 }

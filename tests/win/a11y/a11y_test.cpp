@@ -32,13 +32,14 @@ struct Placed {
     const char* name;
     int left, top, width, height;
 };
-// In reading order: child ids 1 to 5.
+// In reading order: child ids 1 to 6.
 constexpr Placed kObjects[] = {
     {TAuObjectKind::FadeButton, "PlayButton", 10, 10, 100, 30},
     {TAuObjectKind::Link, "SiteLink", 10, 50, 120, 24},
     {TAuObjectKind::Label, "TitleLabel", 10, 90, 150, 24},
     {TAuObjectKind::Image, "LogoImage", 170, 10, 40, 40},
     {TAuObjectKind::Button, "OkButton", 170, 60, 80, 25},
+    {TAuObjectKind::Panel, "GoProducts", 10, 130, 160, 44},
 };
 
 model::TAuAction Say(const std::string& text) {
@@ -78,6 +79,10 @@ void WriteProject(const std::string& folder) {
     show.Param1 = "Hello";
     show.Param2 = "TitleLabel";
     made[4]->OnClick.push_back(show);
+    // A navigation tile: a panel with a caption, a hint and a click.
+    made[5]->As<model::PanelProps>().Back.Caption = "Products >";
+    made[5]->Hint = "Our products on tabs";
+    made[5]->OnClick.push_back(Say("Tile pressed"));
 
     model::TAuProject p;
     RecordingReporter r;
@@ -113,6 +118,17 @@ long Role(IAccessible* acc, long id) {
     if (FAILED(acc->get_accRole(Child(id), &v)) || v.vt != VT_I4)
         return -1;
     return v.lVal;
+}
+
+std::string Description(IAccessible* acc, long id) {
+    BSTR b = nullptr;
+    if (acc->get_accDescription(Child(id), &b) != S_OK || !b)
+        return "";
+    std::string out;
+    for (const wchar_t* p = b; *p; ++p)
+        out += static_cast<char>(*p);
+    SysFreeString(b);
+    return out;
 }
 
 long Focus(IAccessible* acc) {
@@ -198,28 +214,36 @@ TEST(Accessibility, ScreenReaderMeetsEveryObjectPressesItAndFollowsTheKeyboard) 
     // Every object, windowless ones included, in reading order.
     long count = 0;
     EXPECT_EQ(acc->get_accChildCount(&count), S_OK);
-    EXPECT_EQ(count, 5);
-    std::vector<VARIANT> kids(5);
+    EXPECT_EQ(count, 6);
+    std::vector<VARIANT> kids(6);
     LONG got = 0;
-    EXPECT_EQ(AccessibleChildren(acc, 0, 5, kids.data(), &got), S_OK);
-    EXPECT_EQ(got, 5);
+    EXPECT_EQ(AccessibleChildren(acc, 0, 6, kids.data(), &got), S_OK);
+    EXPECT_EQ(got, 6);
 
     const struct {
         const char* name;
         long role;
         const char* action;
+        const char* description;
     } expected[] = {
-        {"Play", ROLE_SYSTEM_PUSHBUTTON, "Press"}, {"Our site", ROLE_SYSTEM_LINK, "Jump"},
-        {"Welcome", ROLE_SYSTEM_STATICTEXT, ""},   {"Company logo", ROLE_SYSTEM_GRAPHIC, ""},
-        {"OK", ROLE_SYSTEM_PUSHBUTTON, "Press"},
+        {"Play", ROLE_SYSTEM_PUSHBUTTON, "Press", ""},
+        {"Our site", ROLE_SYSTEM_LINK, "Jump", ""},
+        {"Welcome", ROLE_SYSTEM_STATICTEXT, "", ""},
+        // The hint is the logo's name, not said twice.
+        {"Company logo", ROLE_SYSTEM_GRAPHIC, "", ""},
+        {"OK", ROLE_SYSTEM_PUSHBUTTON, "Press", ""},
+        // The tile says the caption it shows, that it is pressed, and
+        // its hint after.
+        {"Products >", ROLE_SYSTEM_PUSHBUTTON, "Press", "Our products on tabs"},
     };
     // Where the page's client area is on the screen, asked of the window.
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    for (long id = 1; id <= 5; ++id) {
+    for (long id = 1; id <= 6; ++id) {
         SCOPED_TRACE(expected[id - 1].name);
         EXPECT_EQ(Name(acc, id), expected[id - 1].name);
         EXPECT_EQ(Role(acc, id), expected[id - 1].role);
+        EXPECT_EQ(Description(acc, id), expected[id - 1].description);
         BSTR action = nullptr;
         acc->get_accDefaultAction(Child(id), &action);
         std::string a;
@@ -242,13 +266,18 @@ TEST(Accessibility, ScreenReaderMeetsEveryObjectPressesItAndFollowsTheKeyboard) 
     EXPECT_EQ(hit.vt, VT_I4);
     EXPECT_EQ(hit.lVal, 4);
 
-    // The default actions of the FadeButton and the Link run their lists.
+    // The default actions of the FadeButton, the Link and the tile run
+    // their lists.
     EXPECT_EQ(acc->accDoDefaultAction(Child(1)), S_OK);
     EXPECT_EQ(acc->accDoDefaultAction(Child(2)), S_OK);
-    for (int i = 0; i < 100 && !(Logged(log, "Play pressed") && Logged(log, "Link followed")); ++i)
+    EXPECT_EQ(acc->accDoDefaultAction(Child(6)), S_OK);
+    for (int i = 0; i < 100 && !(Logged(log, "Play pressed") && Logged(log, "Link followed") &&
+                                 Logged(log, "Tile pressed"));
+         ++i)
         PumpFor(50);
     EXPECT_TRUE(Logged(log, "Play pressed"));
     EXPECT_TRUE(Logged(log, "Link followed"));
+    EXPECT_TRUE(Logged(log, "Tile pressed"));
 
     // Tab reaches the windowless FadeButton, then the Link, passes the
     // label and the picture (nothing to press) and comes to OK.
