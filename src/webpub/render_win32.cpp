@@ -4,7 +4,9 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
+#include "fxtext/textcontrols.h"
 #include "gfx/codecs.h"
+#include "objects/drawn.h"
 #include "objects/media.h"
 #include "player/actions.h"
 #include "player/autorunform.h"
@@ -180,6 +182,39 @@ private:
         return CropImage(whole, client);
     }
 
+    // The opacity of a fading control (Label, Text, Shape, Balloon, Note),
+    // or null for the others.
+    static const fx::FadeLevel* LevelOf(TAuControl& c) {
+        win::Control* ctl = &c.Ctl();
+        if (auto* d = dynamic_cast<objects::TFadePngImage*>(ctl))
+            return &d->Level();
+        if (auto* l = dynamic_cast<fx::TFadeLabel*>(ctl))
+            return &l->Level();
+        if (auto* t = dynamic_cast<fx::TFadeText*>(ctl))
+            return &t->Level();
+        return nullptr;
+    }
+
+    // Serves the window's messages until the control's fade has come to
+    // rest (its opacity where it was asked to be, no deferred change
+    // waiting), at most maxMs; the whole maxMs for a control that does not
+    // tell.
+    static void Settle(TAuControl& c, int maxMs) {
+        const fx::FadeLevel* level = LevelOf(c);
+        if (!level) {
+            Pump(maxMs);
+            return;
+        }
+        const DWORD start = GetTickCount();
+        Pump(20);
+        while (static_cast<LONG>(GetTickCount() - start) < maxMs &&
+               (level->Current() != level->Target() || level->Target() != level->Requested() ||
+                level->ChangePending()))
+            Pump(15);
+        // The last step's paint.
+        Pump(20);
+    }
+
     // The control's rectangle in the window's client area, its border
     // included: a windowed control's client area starts inside its border
     // (a sunken edit box's by two pixels), so its window rectangle gives
@@ -317,7 +352,7 @@ private:
             return false;
         bool rebuild = false;
         // Objects that fade to their look under the pointer take a while.
-        const int settle = model::FactsOf(c->Kind()).fadeProtocol ? 700 : 40;
+        const bool fading = model::FactsOf(c->Kind()).fadeProtocol;
         win::WinControl* host = c->Ctl().Host();
         auto pointAt = [&]() {
             const POINT mid =
@@ -330,7 +365,10 @@ private:
             if (!host || !host->Handle() || !c->Ctl().Visible())
                 return false;
             SendMessageW(host->Handle(), WM_MOUSEMOVE, 0, pointAt());
-            Pump(settle);
+            if (fading)
+                Settle(*c, 700);
+            else
+                Pump(40);
             if (l.look == "down") {
                 SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pointAt());
                 Pump(20);
@@ -348,7 +386,7 @@ private:
             a.Param2 = o.path;
             a.Number = l.alpha;
             player::RunAction(*form, a);
-            Pump(1200);
+            Settle(*c, 1200);
             rebuild = true;
         } else if (l.look[0] == 'c') {
             model::TAuAction a;
@@ -367,7 +405,7 @@ private:
             a.Param1 = l.look[0] == 't' ? l.text : l.picture;
             a.Param2 = o.path;
             player::RunAction(*form, a);
-            Pump(900);
+            Settle(*c, 900);
             rebuild = true;
         }
         bool ok = false;
@@ -381,7 +419,10 @@ private:
                 SendMessageW(host->Handle(), WM_LBUTTONUP, 0, pointAt());
             ReleaseCapture();
             SendMessageW(host->Handle(), WM_MOUSELEAVE, 0, 0);
-            Pump(settle);
+            if (fading)
+                Settle(*c, 700);
+            else
+                Pump(40);
         }
         if (rebuild) {
             form.reset();
