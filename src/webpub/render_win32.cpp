@@ -16,6 +16,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <variant>
 
 namespace orv::webpub {
 
@@ -351,6 +353,7 @@ private:
         if (!c)
             return false;
         bool rebuild = false;
+        std::optional<int32_t> restoreColor;
         // Objects that fade to their look under the pointer take a while.
         const bool fading = model::FactsOf(c->Kind()).fadeProtocol;
         win::WinControl* host = c->Ctl().Host();
@@ -393,9 +396,19 @@ private:
             a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);
             a.Param2 = o.path;
             a.Number = l.color;
+            // The colour the object had, to put back in place after the
+            // picture; a kind that keeps its colour elsewhere is built again.
+            std::visit(
+                [&](const auto& p) {
+                    if constexpr (requires { p.BackColor; })
+                        restoreColor = p.BackColor;
+                },
+                rec->Props);
+            if (c->Kind() == model::TAuObjectKind::Splitter)
+                restoreColor.reset();
             player::RunAction(*form, a);
             Pump(20);
-            rebuild = true;
+            rebuild = !restoreColor;
         } else if (l.look[0] == 't' || l.look[0] == 'i') {
             if (!rec->Visible)
                 form->SetObjectVisible(*rec, true);
@@ -423,6 +436,16 @@ private:
                 Settle(*c, 700);
             else
                 Pump(40);
+        }
+        if (restoreColor) {
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);
+            a.Param2 = o.path;
+            a.Number = *restoreColor;
+            player::RunAction(*form, a);
+            if (fading)
+                Settle(*c, 900);
+            Pump(20);
         }
         if (rebuild) {
             form.reset();
