@@ -169,9 +169,11 @@ private:
         return form;
     }
 
-    // The client area of the window as its controls paint it.
-    static gfx::Image Client(player::TAutoRunForm& form) {
-        RedrawWindow(form.Handle(), nullptr, nullptr,
+    // The client area of the window as its controls paint it; only the
+    // part area (client coordinates) is painted again first when given, for
+    // a picture that is cut from there.
+    static gfx::Image Client(player::TAutoRunForm& form, const RECT* area = nullptr) {
+        RedrawWindow(form.Handle(), area, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         gfx::Image whole = form.Snapshot();
         RECT wr, cr;
@@ -315,7 +317,7 @@ private:
                 Pump(10);
             Pump(20);
             const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
-            const gfx::Image shot = CropImage(Client(form), r);
+            const gfx::Image shot = CropImage(Client(form, &r), r);
             if (!WritePng(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
                 out.slides.clear();
                 return;
@@ -424,7 +426,7 @@ private:
         bool ok = false;
         RECT r;
         if (ClientRectOf(*form, *c, r)) {
-            const gfx::Image look = CropImage(Client(*form), r);
+            const gfx::Image look = CropImage(Client(*form, &r), r);
             ok = WritePng(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
         }
         if (l.look == "hover" || l.look == "down") {
