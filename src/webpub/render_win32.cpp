@@ -4,7 +4,9 @@
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
+#include "fxtext/textcontrols.h"
 #include "gfx/codecs.h"
+#include "objects/drawn.h"
 #include "objects/media.h"
 #include "player/actions.h"
 #include "player/autorunform.h"
@@ -14,6 +16,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <variant>
 
 namespace orv::webpub {
 
@@ -165,9 +169,11 @@ private:
         return form;
     }
 
-    // The client area of the window as its controls paint it.
-    static gfx::Image Client(player::TAutoRunForm& form) {
-        RedrawWindow(form.Handle(), nullptr, nullptr,
+    // The client area of the window as its controls paint it; only the
+    // part area (client coordinates) is painted again first when given, for
+    // a picture that is cut from there.
+    static gfx::Image Client(player::TAutoRunForm& form, const RECT* area = nullptr) {
+        RedrawWindow(form.Handle(), area, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         gfx::Image whole = form.Snapshot();
         RECT wr, cr;
@@ -178,6 +184,39 @@ private:
         const RECT client{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right,
                           origin.y - wr.top + cr.bottom};
         return CropImage(whole, client);
+    }
+
+    // The opacity of a fading control (Label, Text, Shape, Balloon, Note),
+    // or null for the others.
+    static const fx::FadeLevel* LevelOf(TAuControl& c) {
+        win::Control* ctl = &c.Ctl();
+        if (auto* d = dynamic_cast<objects::TFadePngImage*>(ctl))
+            return &d->Level();
+        if (auto* l = dynamic_cast<fx::TFadeLabel*>(ctl))
+            return &l->Level();
+        if (auto* t = dynamic_cast<fx::TFadeText*>(ctl))
+            return &t->Level();
+        return nullptr;
+    }
+
+    // Serves the window's messages until the control's fade has come to
+    // rest (its opacity where it was asked to be, no deferred change
+    // waiting), at most maxMs; the whole maxMs for a control that does not
+    // tell.
+    static void Settle(TAuControl& c, int maxMs) {
+        const fx::FadeLevel* level = LevelOf(c);
+        if (!level) {
+            Pump(maxMs);
+            return;
+        }
+        const DWORD start = GetTickCount();
+        Pump(20);
+        while (static_cast<LONG>(GetTickCount() - start) < maxMs &&
+               (level->Current() != level->Target() || level->Target() != level->Requested() ||
+                level->ChangePending()))
+            Pump(15);
+        // The last step's paint.
+        Pump(20);
     }
 
     // The control's rectangle in the window's client area, its border
@@ -278,7 +317,7 @@ private:
                 Pump(10);
             Pump(20);
             const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
-            const gfx::Image shot = CropImage(Client(form), r);
+            const gfx::Image shot = CropImage(Client(form, &r), r);
             if (!WritePng(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
                 out.slides.clear();
                 return;
@@ -316,8 +355,9 @@ private:
         if (!c)
             return false;
         bool rebuild = false;
+        std::optional<int32_t> restoreColor;
         // Objects that fade to their look under the pointer take a while.
-        const int settle = model::FactsOf(c->Kind()).fadeProtocol ? 700 : 40;
+        const bool fading = model::FactsOf(c->Kind()).fadeProtocol;
         win::WinControl* host = c->Ctl().Host();
         auto pointAt = [&]() {
             const POINT mid =
@@ -330,7 +370,10 @@ private:
             if (!host || !host->Handle() || !c->Ctl().Visible())
                 return false;
             SendMessageW(host->Handle(), WM_MOUSEMOVE, 0, pointAt());
-            Pump(settle);
+            if (fading)
+                Settle(*c, 700);
+            else
+                Pump(40);
             if (l.look == "down") {
                 SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pointAt());
                 Pump(20);
@@ -348,16 +391,26 @@ private:
             a.Param2 = o.path;
             a.Number = l.alpha;
             player::RunAction(*form, a);
-            Pump(1200);
+            Settle(*c, 1200);
             rebuild = true;
         } else if (l.look[0] == 'c') {
             model::TAuAction a;
             a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);
             a.Param2 = o.path;
             a.Number = l.color;
+            // The colour the object had, to put back in place after the
+            // picture; a kind that keeps its colour elsewhere is built again.
+            std::visit(
+                [&](const auto& p) {
+                    if constexpr (requires { p.BackColor; })
+                        restoreColor = p.BackColor;
+                },
+                rec->Props);
+            if (c->Kind() == model::TAuObjectKind::Splitter)
+                restoreColor.reset();
             player::RunAction(*form, a);
             Pump(20);
-            rebuild = true;
+            rebuild = !restoreColor;
         } else if (l.look[0] == 't' || l.look[0] == 'i') {
             if (!rec->Visible)
                 form->SetObjectVisible(*rec, true);
@@ -367,13 +420,13 @@ private:
             a.Param1 = l.look[0] == 't' ? l.text : l.picture;
             a.Param2 = o.path;
             player::RunAction(*form, a);
-            Pump(900);
+            Settle(*c, 900);
             rebuild = true;
         }
         bool ok = false;
         RECT r;
         if (ClientRectOf(*form, *c, r)) {
-            const gfx::Image look = CropImage(Client(*form), r);
+            const gfx::Image look = CropImage(Client(*form, &r), r);
             ok = WritePng(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
         }
         if (l.look == "hover" || l.look == "down") {
@@ -381,7 +434,20 @@ private:
                 SendMessageW(host->Handle(), WM_LBUTTONUP, 0, pointAt());
             ReleaseCapture();
             SendMessageW(host->Handle(), WM_MOUSELEAVE, 0, 0);
-            Pump(settle);
+            if (fading)
+                Settle(*c, 700);
+            else
+                Pump(40);
+        }
+        if (restoreColor) {
+            model::TAuAction a;
+            a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectBackColor);
+            a.Param2 = o.path;
+            a.Number = *restoreColor;
+            player::RunAction(*form, a);
+            if (fading)
+                Settle(*c, 900);
+            Pump(20);
         }
         if (rebuild) {
             form.reset();
