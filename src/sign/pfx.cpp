@@ -4,10 +4,13 @@
 #include <openssl/asn1.h>
 #include <openssl/err.h>
 #include <openssl/pkcs12.h>
+#include <openssl/provider.h>
 #include <openssl/x509v3.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <mutex>
 
 namespace orv::sign {
 
@@ -115,8 +118,36 @@ PfxResult LoadPfx(const std::string& path, const std::string& password) {
     return LoadPfxBytes(std::string(bytes.begin(), bytes.end()), password, name);
 }
 
+namespace {
+
+// Older exporters protect a PFX file's certificates with RC2, which
+// libcrypto keeps in its legacy provider. Loading a provider by name ends
+// the automatic use of the default one, so both are loaded, default first.
+OSSL_PROVIDER* defaultProvider = nullptr;
+OSSL_PROVIDER* legacyProvider = nullptr;
+
+void LoadLegacyAlgorithms() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        defaultProvider = OSSL_PROVIDER_load(nullptr, "default");
+        legacyProvider = OSSL_PROVIDER_load(nullptr, "legacy");
+        ERR_clear_error();
+        // Given back before libcrypto's own clean-up at exit, which was
+        // registered earlier and so runs later.
+        std::atexit([] {
+            if (legacyProvider)
+                OSSL_PROVIDER_unload(legacyProvider);
+            if (defaultProvider)
+                OSSL_PROVIDER_unload(defaultProvider);
+        });
+    });
+}
+
+} // namespace
+
 PfxResult LoadPfxBytes(const std::string& bytes, const std::string& password,
                        const std::string& fileName) {
+    LoadLegacyAlgorithms();
     auto refuse = [&](PfxError e, const std::string& subject = {}, const std::string& date = {}) {
         return Refuse(e, PfxErrorText(e, fileName, subject, date));
     };

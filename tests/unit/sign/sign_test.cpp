@@ -111,6 +111,8 @@ for n in signer ecsigner server old future; do
   openssl pkcs12 -export -in $n.pem -inkey $n.key -certfile ca.pem -out $n.pfx -passout pass:secret
 done
 openssl pkcs12 -export -nokeys -in signer.pem -out nokey.pfx -passout pass:secret
+# As older exporters write them: certificates under RC2, the key under 3DES.
+openssl pkcs12 -export -legacy -in signer.pem -inkey signer.key -out legacy.pfx -passout pass:secret
 head -c 700 signer.pfx > truncated.pfx
 printf 'not a certificate file\n' > text.pfx
 printf 'extendedKeyUsage=critical,timeStamping\n' > tsa.ext
@@ -190,10 +192,12 @@ TEST_F(Certs, PfxRefusalsHaveTheirMessages) {
         EXPECT_EQ(r.message, c.message) << c.file;
         EXPECT_FALSE(r.identity) << c.file;
     }
-    PfxResult good = LoadPfx(Path("signer.pfx"), "secret");
-    ASSERT_TRUE(good.identity);
-    EXPECT_EQ(good.error, PfxError::None);
-    EXPECT_EQ(IdentityName(*good.identity), "Orvexa Test Signer");
+    for (const char* file : {"signer.pfx", "legacy.pfx"}) {
+        PfxResult good = LoadPfx(Path(file), "secret");
+        ASSERT_TRUE(good.identity) << file << ": " << good.message;
+        EXPECT_EQ(good.error, PfxError::None);
+        EXPECT_EQ(IdentityName(*good.identity), "Orvexa Test Signer");
+    }
 }
 
 TEST_F(Certs, SignedProgramsVerifyAndOneChangedByteBreaksThem) {
