@@ -355,6 +355,10 @@ TEST_F(ActionsAtScale, ColourPaletteClickPicksTheColourDrawnThere) {
             for (auto [fx, fy] : at) {
                 const int x = r.right * fx / 100, y = r.bottom * fy / 100;
                 RedrawWindow(palette, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                // The palette belongs to the dialog's thread: let it paint
+                // before its pixel is read (a read right after the dialog
+                // appeared once saw the unpainted black).
+                d.Settle(dlg);
                 HDC dc = GetDC(palette);
                 const COLORREF drawn = GetPixel(dc, x, y);
                 ReleaseDC(palette, dc);
