@@ -3,6 +3,7 @@
 #include "player/modal.h"
 
 #include "win/interact.h"
+#include "win/platform.h"
 
 #include <windows.h>
 
@@ -85,28 +86,13 @@ void PumpUntilEnded(HANDLE process) {
         DWORD r = MsgWaitForMultipleObjects(1, &process, FALSE, INFINITE, QS_ALLINPUT);
         if (r != WAIT_OBJECT_0 + 1)
             return; // ended, or the wait itself failed
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        if (!win::DispatchPendingMessages())
+            return;
     }
 }
 
 void PumpPending() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    win::DispatchPendingMessages();
 }
 
 } // namespace

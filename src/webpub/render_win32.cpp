@@ -11,6 +11,7 @@
 #include "player/actions.h"
 #include "player/autorunform.h"
 #include "player/context.h"
+#include "win/platform.h"
 
 #include <windows.h>
 
@@ -31,15 +32,8 @@ using objects::TAuControl;
 void Pump(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        if (!win::DispatchPendingMessages())
+            return;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }

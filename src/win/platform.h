@@ -42,6 +42,10 @@ RECT FrameOf(DWORD style, DWORD exStyle, bool menu, int dpi);
 // the programs' manifests do: for test and benchmark programs, which have
 // none. Call before the first window is made.
 void BecomePerMonitorAware();
+
+// Handles every message waiting for this thread. A quit message stops it
+// and is posted again for the loop outside; false then.
+bool DispatchPendingMessages();
 // Where a scroll bar command (the code of WM_HSCROLL or WM_VSCROLL) moves
 // the bar of hwnd: a line is line pixels, a page the bar's page, the thumb
 // where it is dragged. None for a command that moves nothing.

@@ -103,4 +103,17 @@ std::optional<int> ScrollTarget(HWND hwnd, int bar, int code, int line) {
     }
 }
 
+bool DispatchPendingMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
 } // namespace orv::win
