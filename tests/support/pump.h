@@ -74,4 +74,25 @@ inline void KeepShot(const gfx::Image& image, const std::string& name) {
     }
 }
 
+// The visible top-level window of process pid that no other window owns
+// (its main window), or null.
+inline HWND VisibleTopWindowOf(DWORD pid) {
+    struct Search {
+        DWORD pid;
+        HWND hwnd;
+        static BOOL CALLBACK Match(HWND hwnd, LPARAM lp) {
+            auto* f = reinterpret_cast<Search*>(lp);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == f->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
+                f->hwnd = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    } search{pid, nullptr};
+    EnumWindows(&Search::Match, reinterpret_cast<LPARAM>(&search));
+    return search.hwnd;
+}
+
 } // namespace orv::test

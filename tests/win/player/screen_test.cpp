@@ -45,22 +45,6 @@ void FindShots(const std::string& dir, std::string& painted, std::string& screen
     }
 }
 
-struct Found {
-    DWORD pid;
-    HWND hwnd;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM lp) {
-    auto* f = reinterpret_cast<Found*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == f->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
-        f->hwnd = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 struct Played {
     gfx::Image painted, screen;
     RECT frame{}; // the frame the platform gives the window's styles
@@ -93,7 +77,6 @@ Played Play(const std::string& folder, bool menuBar) {
         return out;
     }
     std::string painted, screen;
-    Found found{pi.dwProcessId, nullptr};
     for (int i = 0; i < 400; ++i) {
         Sleep(50);
         FindShots(shots.path(), painted, screen);
@@ -103,21 +86,21 @@ Played Play(const std::string& folder, bool menuBar) {
                 break;
         }
     }
-    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
-    if (found.hwnd) {
-        const DWORD style = static_cast<DWORD>(GetWindowLongW(found.hwnd, GWL_STYLE));
-        const DWORD ex = static_cast<DWORD>(GetWindowLongW(found.hwnd, GWL_EXSTYLE));
+    const HWND window = test::VisibleTopWindowOf(pi.dwProcessId);
+    if (window) {
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+        const DWORD ex = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
         AdjustWindowRectEx(&out.frame, style, menuBar, ex);
-        GetWindowRect(found.hwnd, &out.window);
+        GetWindowRect(window, &out.window);
         GUITHREADINFO gui{};
         gui.cbSize = sizeof gui;
-        if (GetGUIThreadInfo(GetWindowThreadProcessId(found.hwnd, nullptr), &gui) &&
-            gui.hwndCaret && !IsRectEmpty(&gui.rcCaret)) {
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) && gui.hwndCaret &&
+            !IsRectEmpty(&gui.rcCaret)) {
             out.caret = gui.rcCaret;
             MapWindowPoints(gui.hwndCaret, nullptr, reinterpret_cast<POINT*>(&out.caret), 2);
         }
         EnumChildWindows(
-            found.hwnd,
+            window,
             [](HWND child, LPARAM lp) WINAPI -> BOOL {
                 wchar_t cls[16] = {};
                 GetClassNameW(child, cls, 16);
@@ -130,7 +113,7 @@ Played Play(const std::string& folder, bool menuBar) {
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&out.readOnlyFrames));
-        PostMessageW(found.hwnd, WM_CLOSE, 0, 0);
+        PostMessageW(window, WM_CLOSE, 0, 0);
     }
     bool ended = WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0;
     if (!ended)
@@ -138,8 +121,8 @@ Played Play(const std::string& folder, bool menuBar) {
     CloseHandle(pi.hProcess);
     CloseHandle(pi.hThread);
     out.painted = painted.empty() ? gfx::Image{} : test::ReadPng(shots / painted);
-    out.ok = ended && found.hwnd && !out.painted.Empty() && !out.screen.Empty();
-    EXPECT_TRUE(found.hwnd) << "no window";
+    out.ok = ended && window && !out.painted.Empty() && !out.screen.Empty();
+    EXPECT_TRUE(window) << "no window";
     EXPECT_TRUE(ended) << "the player did not end when its window was closed";
     return out;
 }

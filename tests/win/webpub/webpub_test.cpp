@@ -72,22 +72,6 @@ const Json* ActionOf(const Json& list, const std::string& kind) {
     return nullptr;
 }
 
-struct Found {
-    DWORD pid;
-    HWND hwnd;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND hwnd, LPARAM lp) {
-    auto* f = reinterpret_cast<Found*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == f->pid && IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_OWNER)) {
-        f->hwnd = hwnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // Plays the menu in folder and returns the player's first snapshot of the
 // page named page.
 gfx::Image PlayerSnapshot(const std::string& folder, const std::string& page) {
@@ -115,10 +99,9 @@ gfx::Image PlayerSnapshot(const std::string& folder, const std::string& page) {
                 break;
             }
     }
-    Found found{pi.dwProcessId, nullptr};
-    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
-    if (found.hwnd)
-        PostMessageW(found.hwnd, WM_CLOSE, 0, 0);
+    const HWND window = test::VisibleTopWindowOf(pi.dwProcessId);
+    if (window)
+        PostMessageW(window, WM_CLOSE, 0, 0);
     if (WaitForSingleObject(pi.hProcess, 20000) != WAIT_OBJECT_0)
         TerminateProcess(pi.hProcess, 99);
     CloseHandle(pi.hProcess);
