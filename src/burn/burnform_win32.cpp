@@ -565,7 +565,9 @@ private:
     }
 
     // Every folder of the project folder as a folder of the disc, then every
-    // file, in the order the platform lists them.
+    // file, in the order the platform lists them. A folder or file that is
+    // refused is reported with the image's reason on a second line (such as
+    // the limit of 65,535 folders), and the reason is logged.
     void LayOutFolder() {
         image_.Reset();
         image_.SetLabel(label_);
@@ -576,18 +578,23 @@ private:
         std::string error;
         for (const std::string& d : dirs) {
             std::string path = fsys::Join(folder_, d);
-            if (image_.AddFolder(path, "\\" + d, error))
+            if (image_.AddFolder(path, "\\" + d, error)) {
                 Log(d, kFolderIcon);
-            else
-                Show("\"" + path + "\\*.*\" can not be added to the CD/DVD image!", kError,
-                     mb::kIconError);
+            } else {
+                Log(error, kErrorIcon);
+                Show("\"" + path + "\\*.*\" can not be added to the CD/DVD image!\r\n" + error,
+                     kError, mb::kIconError);
+            }
         }
         for (const std::string& f : files) {
             std::string path = fsys::Join(folder_, f);
-            if (image_.AddFile(path, "\\" + f, error))
+            if (image_.AddFile(path, "\\" + f, error)) {
                 Log(f, kFileIcon);
-            else
-                Show("Can not add \"" + path + "\" to the image!", kError, mb::kIconError);
+            } else {
+                Log(error, kErrorIcon);
+                Show("Can not add \"" + path + "\" to the image!\r\n" + error, kError,
+                     mb::kIconError);
+            }
         }
         for (const std::string& w : image_.Warnings())
             Log(w, kProgressIcon);

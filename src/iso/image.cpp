@@ -6,9 +6,15 @@
 #include "iso/udf.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <random>
 #include <set>
+
+#ifndef _WIN32
+#include <filesystem>
+#endif
 
 namespace orv::iso {
 namespace {
@@ -184,6 +190,7 @@ struct Image::Impl {
 
     bool laidOut = false;
     std::vector<std::string> warnings;
+    std::vector<std::string> leftOut;       // the symbolic links left out, as warnings
     std::vector<Node*> pDirs, jDirs, files; // files with data, by extent
     uint32_t pPathSize = 0, jPathSize = 0;
     uint32_t pL = 0, pM = 0, jL = 0, jM = 0;
@@ -196,6 +203,8 @@ struct Image::Impl {
     uint32_t partitionStart = 0, partitionEnd = 0, fileSet = 0, lastAnchor = 0;
     uint64_t nextUniqueId = 0;
     uint32_t udfFiles = 0, udfDirs = 0;
+    uint32_t setNumber = 0;
+    bool setNumberDrawn = false;
     std::vector<uint8_t> anchors[2];
 
     // The file being read while writing.
@@ -293,6 +302,45 @@ struct Image::Impl {
         return false;
     }
 
+    // The entries of a folder that are symbolic links, as warnings: the
+    // folder listing leaves them out, so that the image never reaches
+    // outside the folder, and the user learns that they are not on the
+    // disc. (On Windows the listing leaves out reparse points alike.)
+    static void LinksIn(const std::string& folder, std::vector<std::string>& links) {
+#ifdef _WIN32
+        (void)folder;
+        (void)links;
+#else
+        std::error_code ec;
+        std::vector<std::string> found;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec))
+            if (it->is_symlink(ec))
+                found.push_back(it->path().filename().string());
+        std::sort(found.begin(), found.end());
+        for (const std::string& name : found)
+            links.push_back("\"" + fsys::Join(folder, name) +
+                            "\" is a symbolic link: it is left out of the image");
+#endif
+    }
+
+    // Puts a folder or file node made from the source folder below the
+    // root under its own name: a name is never split into folders, so a
+    // "\\" in it is treated as at any other depth.
+    bool AttachAtRoot(std::unique_ptr<Node> n, std::string& error) {
+        if (root.Find(n->name)) {
+            error = "\"\\" + n->name + "\" is already in the image";
+            return false;
+        }
+        const int folders = CountFolders(*n);
+        if (!RoomForFolders(folders, "\\" + n->name, error))
+            return false;
+        dirCount += folders;
+        n->parent = &root;
+        root.children.push_back(std::move(n));
+        return true;
+    }
+
     static int CountFolders(const Node& n) {
         int count = n.dir ? 1 : 0;
         for (const auto& c : n.children)
@@ -321,19 +369,22 @@ struct Image::Impl {
         return n;
     }
 
+    // A folder and everything below it; the symbolic links found on the
+    // way, which are left out, are added to links.
     std::unique_ptr<Node> FolderNode(const std::string& source, const std::string& name,
-                                     std::string& error) {
+                                     std::vector<std::string>& links, std::string& error) {
         std::vector<std::string> dirs, names;
         if (!fsys::ListDir(source, true, dirs) || !fsys::ListDir(source, false, names)) {
             error = "The folder \"" + source + "\" cannot be read";
             return nullptr;
         }
+        LinksIn(source, links);
         auto n = std::make_unique<Node>();
         n->name = name;
         n->dir = true;
         n->mtime = fsys::FileAge(source);
         for (const auto& d : dirs) {
-            auto c = FolderNode(fsys::Join(source, d), d, error);
+            auto c = FolderNode(fsys::Join(source, d), d, links, error);
             if (!c)
                 return nullptr;
             c->parent = n.get();
@@ -399,38 +450,21 @@ struct Image::Impl {
     }
 
     // The UDF names: the whole name, unless it is longer than a file
-    // identifier holds; then it is shortened keeping its extension, and
-    // numbered with "~N" should it clash.
+    // identifier holds; then it is shortened keeping its extension. Every
+    // name is then made unique within its directory.
     void NameUdf(Node& d) {
-        std::set<std::u16string> taken;
-        std::vector<Node*> shortened;
+        std::vector<std::u16string> names;
+        std::vector<bool> dirs, whole;
         d.udfOrder.clear();
         for (auto& c : d.children) {
             d.udfOrder.push_back(c.get());
-            c->udf = NameToUcs2(c->name);
-            for (auto& ch : c->udf)
-                if (ch == 0 || ch == u'/')
-                    ch = u'_';
-            if (c->udf.size() > udf::MaxNameChars(c->udf))
-                shortened.push_back(c.get());
-            else
-                taken.insert(c->udf);
+            names.push_back(UdfName(c->name, c->dir));
+            dirs.push_back(c->dir);
+            whole.push_back(names.back() == NameToUtf16(c->name));
         }
-        for (Node* c : shortened) {
-            size_t dot = c->dir ? std::u16string::npos : c->udf.rfind(u'.');
-            std::u16string ext = dot == std::u16string::npos ? u"" : c->udf.substr(dot);
-            if (ext.size() > 16)
-                ext.clear();
-            const size_t max = udf::MaxNameChars(c->udf);
-            std::u16string base = c->udf.substr(0, c->udf.size() - ext.size());
-            std::u16string candidate = base.substr(0, max - ext.size()) + ext;
-            for (int n = 1; !taken.insert(candidate).second; ++n) {
-                std::string mark = "~" + std::to_string(n);
-                candidate = base.substr(0, max - ext.size() - mark.size()) +
-                            std::u16string(mark.begin(), mark.end()) + ext;
-            }
-            c->udf = candidate;
-        }
+        MakeUdfNamesUnique(names, dirs, whole);
+        for (size_t i = 0; i < d.udfOrder.size(); ++i)
+            d.udfOrder[i]->udf = names[i];
     }
 
     // Directories level by level, each level in the order of its parents'
@@ -478,10 +512,29 @@ struct Image::Impl {
             createdAt = *fixedTime;
         else if (createdAt == 0)
             createdAt = int64_t(std::time(nullptr));
-        warnings.clear();
+        warnings = leftOut;
         root.level = 1;
         root.inPrimary = true;
         Name(root);
+        // The number that makes the volume set identifier unique: drawn once,
+        // like the moment; with a fixed time it follows from the label and
+        // the tree, so that the same folder still gives the same bytes.
+        if (fixedTime) {
+            uint64_t h = 0xCBF29CE484222325ull;
+            auto mix = [&](const std::string& bytes) {
+                for (unsigned char b : bytes)
+                    h = (h ^ b) * 0x100000001B3ull;
+                h = (h ^ 0xFF) * 0x100000001B3ull;
+            };
+            mix(label);
+            MixTree(root, mix);
+            setNumber = uint32_t(h ^ (h >> 32));
+        } else if (!setNumberDrawn) {
+            std::random_device random;
+            setNumber =
+                random() ^ uint32_t(std::chrono::steady_clock::now().time_since_epoch().count());
+            setNumberDrawn = true;
+        }
         pDirs = Levels(false);
         jDirs = Levels(true);
         for (size_t i = 0; i < pDirs.size(); ++i)
@@ -515,7 +568,12 @@ struct Image::Impl {
             d->jExtent = take(d->jBytes);
         }
         // The UDF partition holds the file set descriptor, the file entries,
-        // the directories' identifiers and the files' contents.
+        // the directories' identifiers and the files' contents. It starts
+        // after the first anchor, so that no anchor and no descriptor lies
+        // inside it; the sectors between the last directory and the anchor
+        // stay empty.
+        if (sector <= kAnchorSector)
+            sector = kAnchorSector + 1;
         partitionStart = sector;
         fileSet = take(kBlockSize);
         nextUniqueId = 16; // 1 to 15 are kept free; the root is 0
@@ -524,13 +582,20 @@ struct Image::Impl {
         uint32_t dataStart = sector;
         files.clear();
         PlaceFiles(root, take);
-        if (sector <= kAnchorSector)
-            sector = kAnchorSector + 1;
         partitionEnd = sector;
         lastAnchor = take(kBlockSize);
         total = sector;
         BuildMeta(dataStart);
         laidOut = true;
+    }
+
+    template <class Mix> static void MixTree(const Node& d, Mix& mix) {
+        for (const auto& c : d.children) {
+            mix(c->name);
+            mix(c->dir ? "/" : std::to_string(c->size));
+            if (c->dir)
+                MixTree(*c, mix);
+        }
     }
 
     static uint32_t IdentifierBytes(const std::vector<uint8_t>& name) {
@@ -690,7 +755,9 @@ struct Image::Impl {
         std::memset(p, 0, kBlockSize);
         return p;
     }
-    uint32_t Logical(uint32_t sector) const { return sector - partitionStart; }
+    uint32_t Logical(uint32_t sector) const {
+        return sector - partitionStart;
+    }
 
     // A long allocation descriptor: length, block in the partition,
     // partition 0, and the unique id in the implementation use bytes.
@@ -703,7 +770,7 @@ struct Image::Impl {
     }
 
     void WriteUdf() {
-        const std::u16string name = NameToUcs2(label);
+        const std::u16string name = NameToUtf16(label);
         const int64_t now = createdAt;
         // The marks that announce the UDF tree.
         const char* marks[] = {"BEA01", "NSR02", "TEA01"};
@@ -725,7 +792,7 @@ struct Image::Impl {
         Le32(lvid + 76, 46); // implementation use bytes
         Le32(lvid + 80, 0);  // free blocks
         Le32(lvid + 84, partitionEnd - partitionStart);
-        udf::Regid(lvid + 88, "*Orvexa", udf::UdfSuffix());
+        udf::Regid(lvid + 88, "*Orvexa", udf::ImplementationSuffix());
         Le32(lvid + 120, udfFiles);
         Le32(lvid + 124, udfDirs);
         for (int i = 0; i < 3; ++i)
@@ -773,23 +840,27 @@ struct Image::Impl {
         udf::Dstring(p + 24, 32, name);
         Le16(p + 56, 1);
         Le16(p + 58, 1);
-        Le16(p + 60, 2);
-        Le16(p + 62, 2);
+        Le16(p + 60, 2); // interchange level: a single volume
+        Le16(p + 62, 3); // the most it may become: no restrictions
         Le32(p + 64, 1);
         Le32(p + 68, 1);
         // The volume set identifier starts with 16 hexadecimal digits that
-        // tell this volume set from others: the moment of the layout.
+        // tell this volume set from every other: the moment of the layout
+        // (32 bits), then a random number drawn at that moment.
         std::string set;
-        for (int shift = 60; shift >= 0; shift -= 4)
-            set += "0123456789ABCDEF"[(uint64_t(now) >> shift) & 15];
+        for (int shift = 28; shift >= 0; shift -= 4)
+            set += "0123456789ABCDEF"[(uint32_t(now) >> shift) & 15];
+        for (int shift = 28; shift >= 0; shift -= 4)
+            set += "0123456789ABCDEF"[(setNumber >> shift) & 15];
+        std::u16string setId(set.begin(), set.end());
         if (!label.empty())
-            set += " " + label;
-        udf::Dstring(p + 72, 128, NameToUcs2(set));
+            setId += u" " + NameToUtf16(label);
+        udf::Dstring(p + 72, 128, setId);
         udf::Charspec(p + 200);
         udf::Charspec(p + 264);
         udf::Regid(p + 344, "*Orvexa");
         udf::Timestamp(p + 376, now);
-        udf::Regid(p + 388, "*Orvexa", udf::UdfSuffix());
+        udf::Regid(p + 388, "*Orvexa", udf::ImplementationSuffix());
         udf::Tag(p, udf::kPrimaryVolume, at, 512);
         ++at;
 
@@ -799,7 +870,7 @@ struct Image::Impl {
         udf::Regid(p + 20, "*UDF LV Info", udf::UdfSuffix());
         udf::Charspec(p + 52);
         udf::Dstring(p + 116, 128, name);
-        udf::Regid(p + 352, "*Orvexa", udf::UdfSuffix());
+        udf::Regid(p + 352, "*Orvexa", udf::ImplementationSuffix());
         udf::Tag(p, udf::kImplementationUse, at, 512);
         ++at;
 
@@ -812,7 +883,7 @@ struct Image::Impl {
         Le32(p + 184, 1); // read only
         Le32(p + 188, partitionStart);
         Le32(p + 192, partitionEnd - partitionStart);
-        udf::Regid(p + 196, "*Orvexa", udf::UdfSuffix());
+        udf::Regid(p + 196, "*Orvexa", udf::ImplementationSuffix());
         udf::Tag(p, udf::kPartition, at, 512);
         ++at;
 
@@ -826,7 +897,7 @@ struct Image::Impl {
         LongAd(p + 248, kBlockSize, fileSet);
         Le32(p + 264, 6); // map table length
         Le32(p + 268, 1); // maps
-        udf::Regid(p + 272, "*Orvexa", udf::UdfSuffix());
+        udf::Regid(p + 272, "*Orvexa", udf::ImplementationSuffix());
         Le32(p + 432, 2 * kBlockSize);
         Le32(p + 436, kIntegritySequence);
         p[440] = 1; // a type 1 map
@@ -867,7 +938,7 @@ struct Image::Impl {
         for (int off : {72, 84, 96})
             udf::Timestamp(p + off, TimeOf(n));
         Le32(p + 108, 1); // checkpoint
-        udf::Regid(p + 128, "*Orvexa", udf::UdfSuffix());
+        udf::Regid(p + 128, "*Orvexa", udf::ImplementationSuffix());
         Le32(p + 160, uint32_t(n.uniqueId));
         Le32(p + 164, uint32_t(n.uniqueId >> 32));
         uint32_t ads = 0;
@@ -1005,6 +1076,7 @@ Image::~Image() = default;
 
 void Image::Reset() {
     impl_->root.children.clear();
+    impl_->leftOut.clear();
     impl_->dirCount = 1;
     impl_->Invalidate();
 }
@@ -1036,7 +1108,8 @@ bool Image::AddFile(const std::string& source, const std::string& discPath, std:
 }
 
 bool Image::AddFolder(const std::string& source, const std::string& discPath, std::string& error) {
-    auto n = impl_->FolderNode(source, "", error);
+    std::vector<std::string> links;
+    auto n = impl_->FolderNode(source, "", links, error);
     if (!n)
         return false;
     std::string leaf;
@@ -1048,22 +1121,30 @@ bool Image::AddFolder(const std::string& source, const std::string& discPath, st
     n->name = leaf;
     n->parent = d;
     d->children.push_back(std::move(n));
+    impl_->leftOut.insert(impl_->leftOut.end(), links.begin(), links.end());
     impl_->Invalidate();
     return true;
 }
 
 bool Image::AddFolderContent(const std::string& source, std::string& error) {
-    std::vector<std::string> dirs, names;
+    std::vector<std::string> dirs, names, links;
     if (!fsys::ListDir(source, true, dirs) || !fsys::ListDir(source, false, names)) {
         error = "The folder \"" + source + "\" cannot be read";
         return false;
     }
-    for (const auto& d : dirs)
-        if (!AddFolder(fsys::Join(source, d), "\\" + d, error))
+    Impl::LinksIn(source, links);
+    impl_->Invalidate();
+    for (const auto& d : dirs) {
+        auto n = impl_->FolderNode(fsys::Join(source, d), d, links, error);
+        if (!n || !impl_->AttachAtRoot(std::move(n), error))
             return false;
-    for (const auto& f : names)
-        if (!AddFile(fsys::Join(source, f), "\\" + f, error))
+    }
+    for (const auto& f : names) {
+        auto n = impl_->FileNode(fsys::Join(source, f), f, error);
+        if (!n || !impl_->AttachAtRoot(std::move(n), error))
             return false;
+    }
+    impl_->leftOut.insert(impl_->leftOut.end(), links.begin(), links.end());
     int64_t t = fsys::FileAge(source);
     impl_->root.mtime = t;
     return true;

@@ -9,7 +9,8 @@
 // both byte orders, the directories of the primary tree and of the Joliet
 // tree, and the UDF partition: the file set, the file entries and
 // directories of the UDF tree and the files' contents, which all three
-// trees share. UDF anchors sit at sector 256 and in the last sector. The
+// trees share. UDF anchors sit at sector 256 and in the last sector, both
+// outside the partition, which starts after the first anchor. The
 // UDF tree holds every file with its whole name and size; the older trees
 // leave out files of 4 GiB or more and keep their own name limits. Only
 // the descriptors, tables and directories are kept in memory; file
@@ -89,15 +90,18 @@ public:
     // when any of its files is refused, or when the image would hold more
     // than kMaxDirectories directories; error names it.
     bool AddFolder(const std::string& source, const std::string& discPath, std::string& error);
-    // Adds the content of a folder at the root: its folders, then its files.
+    // Adds the content of a folder at the root: its folders, then its files,
+    // each under its own name (a "\\" in a name, which a file name can hold
+    // outside Windows, is no separator here, as at any depth below).
     bool AddFolderContent(const std::string& source, std::string& error);
 
     // The image's size in blocks and in bytes (laid out on first use).
     int64_t BlockCount();
     int64_t Size() { return BlockCount() * kBlockSize; }
     // Entries that have no place in the primary tree (still in the Joliet
-    // and UDF trees) or in both ISO 9660 trees (still in the UDF tree), one
-    // text each.
+    // and UDF trees) or in both ISO 9660 trees (still in the UDF tree), and
+    // symbolic links of the added folders, which are left out, one text
+    // each.
     const std::vector<std::string>& Warnings();
 
     // Copies n bytes of the image from byte pos into buf, reading the

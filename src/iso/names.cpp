@@ -4,8 +4,13 @@
 #include "base/ansi.h"
 #endif
 
+#include "iso/udf.h"
+
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <set>
+#include <type_traits>
 
 namespace orv::iso {
 namespace {
@@ -51,12 +56,105 @@ template <class S> Parts<S> Split(const S& id, bool dir) {
     return p;
 }
 
-template <class S> S Folded(const S& s) {
-    S out = s;
+// The folded form of every cased character of the basic plane, as runs:
+// the characters from first to last, every step-th, fold to themselves
+// plus delta. Made from the Unicode character database (14.0): a
+// character's upper case, then that one's simple case folding.
+struct FoldRun {
+    char16_t first, last;
+    int step, delta;
+};
+constexpr FoldRun kFoldRuns[] = {
+    {0x0041, 0x005A, 1, 32},     {0x00B5, 0x00B5, 1, 775},    {0x00C0, 0x00D6, 1, 32},
+    {0x00D8, 0x00DE, 1, 32},     {0x0100, 0x012E, 2, 1},      {0x0131, 0x0131, 1, -200},
+    {0x0132, 0x0136, 2, 1},      {0x0139, 0x0147, 2, 1},      {0x014A, 0x0176, 2, 1},
+    {0x0178, 0x0178, 1, -121},   {0x0179, 0x017D, 2, 1},      {0x017F, 0x017F, 1, -268},
+    {0x0181, 0x0181, 1, 210},    {0x0182, 0x0184, 2, 1},      {0x0186, 0x0186, 1, 206},
+    {0x0187, 0x0187, 1, 1},      {0x0189, 0x018A, 1, 205},    {0x018B, 0x018B, 1, 1},
+    {0x018E, 0x018E, 1, 79},     {0x018F, 0x018F, 1, 202},    {0x0190, 0x0190, 1, 203},
+    {0x0191, 0x0191, 1, 1},      {0x0193, 0x0193, 1, 205},    {0x0194, 0x0194, 1, 207},
+    {0x0196, 0x0196, 1, 211},    {0x0197, 0x0197, 1, 209},    {0x0198, 0x0198, 1, 1},
+    {0x019C, 0x019C, 1, 211},    {0x019D, 0x019D, 1, 213},    {0x019F, 0x019F, 1, 214},
+    {0x01A0, 0x01A4, 2, 1},      {0x01A6, 0x01A6, 1, 218},    {0x01A7, 0x01A7, 1, 1},
+    {0x01A9, 0x01A9, 1, 218},    {0x01AC, 0x01AC, 1, 1},      {0x01AE, 0x01AE, 1, 218},
+    {0x01AF, 0x01AF, 1, 1},      {0x01B1, 0x01B2, 1, 217},    {0x01B3, 0x01B5, 2, 1},
+    {0x01B7, 0x01B7, 1, 219},    {0x01B8, 0x01B8, 1, 1},      {0x01BC, 0x01BC, 1, 1},
+    {0x01C4, 0x01C4, 1, 2},      {0x01C5, 0x01C5, 1, 1},      {0x01C7, 0x01C7, 1, 2},
+    {0x01C8, 0x01C8, 1, 1},      {0x01CA, 0x01CA, 1, 2},      {0x01CB, 0x01DB, 2, 1},
+    {0x01DE, 0x01EE, 2, 1},      {0x01F1, 0x01F1, 1, 2},      {0x01F2, 0x01F4, 2, 1},
+    {0x01F6, 0x01F6, 1, -97},    {0x01F7, 0x01F7, 1, -56},    {0x01F8, 0x021E, 2, 1},
+    {0x0220, 0x0220, 1, -130},   {0x0222, 0x0232, 2, 1},      {0x023A, 0x023A, 1, 10795},
+    {0x023B, 0x023B, 1, 1},      {0x023D, 0x023D, 1, -163},   {0x023E, 0x023E, 1, 10792},
+    {0x0241, 0x0241, 1, 1},      {0x0243, 0x0243, 1, -195},   {0x0244, 0x0244, 1, 69},
+    {0x0245, 0x0245, 1, 71},     {0x0246, 0x024E, 2, 1},      {0x0345, 0x0345, 1, 116},
+    {0x0370, 0x0372, 2, 1},      {0x0376, 0x0376, 1, 1},      {0x037F, 0x037F, 1, 116},
+    {0x0386, 0x0386, 1, 38},     {0x0388, 0x038A, 1, 37},     {0x038C, 0x038C, 1, 64},
+    {0x038E, 0x038F, 1, 63},     {0x0391, 0x03A1, 1, 32},     {0x03A3, 0x03AB, 1, 32},
+    {0x03C2, 0x03C2, 1, 1},      {0x03CF, 0x03CF, 1, 8},      {0x03D0, 0x03D0, 1, -30},
+    {0x03D1, 0x03D1, 1, -25},    {0x03D5, 0x03D5, 1, -15},    {0x03D6, 0x03D6, 1, -22},
+    {0x03D8, 0x03EE, 2, 1},      {0x03F0, 0x03F0, 1, -54},    {0x03F1, 0x03F1, 1, -48},
+    {0x03F4, 0x03F4, 1, -60},    {0x03F5, 0x03F5, 1, -64},    {0x03F7, 0x03F7, 1, 1},
+    {0x03F9, 0x03F9, 1, -7},     {0x03FA, 0x03FA, 1, 1},      {0x03FD, 0x03FF, 1, -130},
+    {0x0400, 0x040F, 1, 80},     {0x0410, 0x042F, 1, 32},     {0x0460, 0x0480, 2, 1},
+    {0x048A, 0x04BE, 2, 1},      {0x04C0, 0x04C0, 1, 15},     {0x04C1, 0x04CD, 2, 1},
+    {0x04D0, 0x052E, 2, 1},      {0x0531, 0x0556, 1, 48},     {0x10A0, 0x10C5, 1, 7264},
+    {0x10C7, 0x10C7, 1, 7264},   {0x10CD, 0x10CD, 1, 7264},   {0x13F8, 0x13FD, 1, -8},
+    {0x1C80, 0x1C80, 1, -6222},  {0x1C81, 0x1C81, 1, -6221},  {0x1C82, 0x1C82, 1, -6212},
+    {0x1C83, 0x1C84, 1, -6210},  {0x1C85, 0x1C85, 1, -6211},  {0x1C86, 0x1C86, 1, -6204},
+    {0x1C87, 0x1C87, 1, -6180},  {0x1C88, 0x1C88, 1, 35267},  {0x1C90, 0x1CBA, 1, -3008},
+    {0x1CBD, 0x1CBF, 1, -3008},  {0x1E00, 0x1E94, 2, 1},      {0x1E9B, 0x1E9B, 1, -58},
+    {0x1E9E, 0x1E9E, 1, -7615},  {0x1EA0, 0x1EFE, 2, 1},      {0x1F08, 0x1F0F, 1, -8},
+    {0x1F18, 0x1F1D, 1, -8},     {0x1F28, 0x1F2F, 1, -8},     {0x1F38, 0x1F3F, 1, -8},
+    {0x1F48, 0x1F4D, 1, -8},     {0x1F59, 0x1F5F, 2, -8},     {0x1F68, 0x1F6F, 1, -8},
+    {0x1F88, 0x1F8F, 1, -8},     {0x1F98, 0x1F9F, 1, -8},     {0x1FA8, 0x1FAF, 1, -8},
+    {0x1FB8, 0x1FB9, 1, -8},     {0x1FBA, 0x1FBB, 1, -74},    {0x1FBC, 0x1FBC, 1, -9},
+    {0x1FBE, 0x1FBE, 1, -7173},  {0x1FC8, 0x1FCB, 1, -86},    {0x1FCC, 0x1FCC, 1, -9},
+    {0x1FD8, 0x1FD9, 1, -8},     {0x1FDA, 0x1FDB, 1, -100},   {0x1FE8, 0x1FE9, 1, -8},
+    {0x1FEA, 0x1FEB, 1, -112},   {0x1FEC, 0x1FEC, 1, -7},     {0x1FF8, 0x1FF9, 1, -128},
+    {0x1FFA, 0x1FFB, 1, -126},   {0x1FFC, 0x1FFC, 1, -9},     {0x2126, 0x2126, 1, -7517},
+    {0x212A, 0x212A, 1, -8383},  {0x212B, 0x212B, 1, -8262},  {0x2132, 0x2132, 1, 28},
+    {0x2160, 0x216F, 1, 16},     {0x2183, 0x2183, 1, 1},      {0x24B6, 0x24CF, 1, 26},
+    {0x2C00, 0x2C2F, 1, 48},     {0x2C60, 0x2C60, 1, 1},      {0x2C62, 0x2C62, 1, -10743},
+    {0x2C63, 0x2C63, 1, -3814},  {0x2C64, 0x2C64, 1, -10727}, {0x2C67, 0x2C6B, 2, 1},
+    {0x2C6D, 0x2C6D, 1, -10780}, {0x2C6E, 0x2C6E, 1, -10749}, {0x2C6F, 0x2C6F, 1, -10783},
+    {0x2C70, 0x2C70, 1, -10782}, {0x2C72, 0x2C72, 1, 1},      {0x2C75, 0x2C75, 1, 1},
+    {0x2C7E, 0x2C7F, 1, -10815}, {0x2C80, 0x2CE2, 2, 1},      {0x2CEB, 0x2CED, 2, 1},
+    {0x2CF2, 0x2CF2, 1, 1},      {0xA640, 0xA66C, 2, 1},      {0xA680, 0xA69A, 2, 1},
+    {0xA722, 0xA72E, 2, 1},      {0xA732, 0xA76E, 2, 1},      {0xA779, 0xA77B, 2, 1},
+    {0xA77D, 0xA77D, 1, -35332}, {0xA77E, 0xA786, 2, 1},      {0xA78B, 0xA78B, 1, 1},
+    {0xA78D, 0xA78D, 1, -42280}, {0xA790, 0xA792, 2, 1},      {0xA796, 0xA7A8, 2, 1},
+    {0xA7AA, 0xA7AA, 1, -42308}, {0xA7AB, 0xA7AB, 1, -42319}, {0xA7AC, 0xA7AC, 1, -42315},
+    {0xA7AD, 0xA7AD, 1, -42305}, {0xA7AE, 0xA7AE, 1, -42308}, {0xA7B0, 0xA7B0, 1, -42258},
+    {0xA7B1, 0xA7B1, 1, -42282}, {0xA7B2, 0xA7B2, 1, -42261}, {0xA7B3, 0xA7B3, 1, 928},
+    {0xA7B4, 0xA7C2, 2, 1},      {0xA7C4, 0xA7C4, 1, -48},    {0xA7C5, 0xA7C5, 1, -42307},
+    {0xA7C6, 0xA7C6, 1, -35384}, {0xA7C7, 0xA7C9, 2, 1},      {0xA7D0, 0xA7D0, 1, 1},
+    {0xA7D6, 0xA7D8, 2, 1},      {0xA7F5, 0xA7F5, 1, 1},      {0xAB70, 0xABBF, 1, -38864},
+    {0xFF21, 0xFF3A, 1, 32},
+};
+
+bool IsHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+// The length of the first n units of s that does not split a pair of
+// surrogates.
+template <class S> size_t CutAt(const S& s, size_t n) {
+    if constexpr (std::is_same_v<S, std::u16string>) {
+        if (n > 0 && n < s.size() && IsHighSurrogate(s[n - 1]))
+            --n;
+    }
+    return std::min(n, s.size());
+}
+
+std::string Folded(const std::string& s) {
+    std::string out = s;
     for (auto& c : out)
         if (c >= 'a' && c <= 'z')
-            c = static_cast<typename S::value_type>(c - 'a' + 'A');
+            c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+std::u16string Folded(const std::u16string& s) {
+    return FoldCase(s);
 }
 
 template <class S> S Suffix(char mark, int n) {
@@ -66,31 +164,40 @@ template <class S> S Suffix(char mark, int n) {
 
 // Gives every clashing name but the first a mark and a number before its
 // extension; a name as it came keeps it, so a generated name never takes
-// one that a later entry holds already. maxBase limits the part before the
-// extension (primary names); maxTotal the whole identifier (Joliet names).
-template <class S>
-void MakeUnique(std::vector<S>& names, const std::vector<bool>& dirs, char mark, size_t maxBase,
-                size_t maxTotal) {
+// one that a later entry holds already. Names for which keep is false
+// come last, so a name as it came is never numbered for their sake.
+// maxBase limits the part before the extension (primary names); maxTotal
+// gives the limit of the whole identifier for a name (Joliet and UDF).
+template <class S, class MaxTotal>
+void MakeUnique(std::vector<S>& names, const std::vector<bool>& dirs, const std::vector<bool>& keep,
+                char mark, size_t maxBase, MaxTotal maxTotal) {
     std::set<S> taken;
     for (const S& n : names)
         taken.insert(Folded(n));
+    std::vector<size_t> order;
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 0; i < names.size(); ++i)
+            if ((i < keep.size() && !keep[i]) == (pass == 1))
+                order.push_back(i);
     std::set<S> kept;
     // The next number to try for each clashing name, so that many names
     // clashing on one stem take linear time.
     std::map<S, int> next;
-    for (size_t i = 0; i < names.size(); ++i) {
+    for (size_t i : order) {
         S key = Folded(names[i]);
         if (kept.insert(key).second)
             continue;
         Parts<S> p = Split(names[i], dirs[i]);
+        const size_t total = maxTotal(p.base + p.ext);
         int& n = next.try_emplace(key, 1).first->second;
         for (;; ++n) {
             S suffix = Suffix<S>(mark, n);
-            size_t room = std::min(maxBase, maxTotal - p.ext.size() - p.version.size());
+            size_t room =
+                std::min(maxBase, total - std::min(total, p.ext.size() + p.version.size()));
             if (suffix.size() > room)
                 break; // cannot happen with the limits in use
-            S candidate = p.base.substr(0, std::min(p.base.size(), room - suffix.size())) + suffix +
-                          p.ext + p.version;
+            S candidate =
+                p.base.substr(0, CutAt(p.base, room - suffix.size())) + suffix + p.ext + p.version;
             if (taken.insert(Folded(candidate)).second) {
                 kept.insert(Folded(candidate));
                 names[i] = candidate;
@@ -100,20 +207,34 @@ void MakeUnique(std::vector<S>& names, const std::vector<bool>& dirs, char mark,
     }
 }
 
+// Shortens a name to max units keeping its extension (the part after the
+// last dot, when it is short: a long "extension" is part of the name).
+std::u16string Shortened(const std::u16string& u, bool dir, size_t max, size_t maxExt) {
+    if (u.size() <= max)
+        return u;
+    size_t dot = dir ? std::u16string::npos : u.rfind(u'.');
+    std::u16string ext = dot == std::u16string::npos ? u"" : u.substr(dot);
+    if (ext.size() > maxExt)
+        ext.clear();
+    return u.substr(0, CutAt(u, max - ext.size())) + ext;
+}
+
 } // namespace
 
-std::u16string NameToUcs2(const std::string& name) {
+std::u16string NameToUtf16(const std::string& name) {
     std::u16string out;
 #ifdef _WIN32
+    // The name's bytes are the ANSI code page's: the platform converts them.
     std::wstring w = Widen(name);
     for (size_t i = 0; i < w.size(); ++i) {
         char16_t c = static_cast<char16_t>(w[i]);
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < w.size()) {
-            ++i; // a pair of surrogates: outside the basic plane
-            c = u'_';
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = u'_';
+        if (IsHighSurrogate(c) && i + 1 < w.size() && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
+            out += c;
+            out += static_cast<char16_t>(w[++i]);
+            continue;
         }
+        if (c >= 0xD800 && c <= 0xDFFF)
+            c = u'_';
         out += c;
     }
 #else
@@ -147,10 +268,44 @@ std::u16string NameToUcs2(const std::string& name) {
             ++i;
             continue;
         }
-        out += cp > 0xFFFF ? u'_' : static_cast<char16_t>(cp);
+        if (cp > 0xFFFF) {
+            out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(cp);
+        }
         i += len;
     }
 #endif
+    return out;
+}
+
+std::u16string NameToUcs2(const std::string& name) {
+    std::u16string u = NameToUtf16(name), out;
+    for (size_t i = 0; i < u.size(); ++i) {
+        out += IsHighSurrogate(u[i]) || (u[i] >= 0xDC00 && u[i] <= 0xDFFF) ? u'_' : u[i];
+        if (IsHighSurrogate(u[i]))
+            ++i; // the pair is one character
+    }
+    return out;
+}
+
+char16_t FoldCase(char16_t c) {
+    // The last run that starts at or before c.
+    auto it = std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), c,
+                               [](char16_t x, const FoldRun& r) { return x < r.first; });
+    if (it == std::begin(kFoldRuns))
+        return c;
+    const FoldRun& r = *(it - 1);
+    if (c > r.last || (c - r.first) % r.step != 0)
+        return c;
+    return static_cast<char16_t>(c + r.delta);
+}
+
+std::u16string FoldCase(const std::u16string& s) {
+    std::u16string out = s;
+    for (auto& c : out)
+        c = FoldCase(c);
     return out;
 }
 
@@ -175,15 +330,17 @@ std::u16string JolietName(const std::string& name, bool dir) {
             c = u'_';
     if (u.empty())
         u = u"_";
-    const size_t max = kJolietMaxChars;
-    if (u.size() > max) {
-        size_t dot = dir ? std::u16string::npos : u.rfind(u'.');
-        std::u16string ext = dot == std::u16string::npos ? u"" : u.substr(dot);
-        if (ext.size() > max / 2)
-            ext.clear(); // a long "extension" is part of the name
-        u = u.substr(0, max - ext.size()) + ext;
-    }
-    return u;
+    return Shortened(u, dir, kJolietMaxChars, kJolietMaxChars / 2);
+}
+
+std::u16string UdfName(const std::string& name, bool dir) {
+    std::u16string u = NameToUtf16(name);
+    for (auto& c : u)
+        if (c == 0 || c == u'/')
+            c = u'_';
+    if (u.empty())
+        u = u"_";
+    return Shortened(u, dir, udf::MaxNameChars(u), 16);
 }
 
 std::string PrimaryLabel(const std::string& label) {
@@ -200,11 +357,19 @@ std::u16string JolietLabel(const std::string& label) {
 
 void MakePrimaryNamesUnique(std::vector<std::string>& names, const std::vector<bool>& dirs) {
     // "~" is no d-character: plain names number their clashes with "_".
-    MakeUnique(names, dirs, '_', kPrimaryBase, kPrimaryBase + 1 + kPrimaryExt + 2);
+    MakeUnique(names, dirs, {}, '_', kPrimaryBase,
+               [](const std::string&) { return kPrimaryBase + 1 + kPrimaryExt + 2; });
 }
 
 void MakeJolietNamesUnique(std::vector<std::u16string>& names, const std::vector<bool>& dirs) {
-    MakeUnique(names, dirs, '~', kJolietMaxChars, kJolietMaxChars);
+    MakeUnique(names, dirs, {}, '~', kJolietMaxChars,
+               [](const std::u16string&) { return kJolietMaxChars; });
+}
+
+void MakeUdfNamesUnique(std::vector<std::u16string>& names, const std::vector<bool>& dirs,
+                        const std::vector<bool>& keep) {
+    MakeUnique(names, dirs, keep, '~', std::u16string::npos,
+               [](const std::u16string& s) { return udf::MaxNameChars(s); });
 }
 
 } // namespace orv::iso

@@ -91,9 +91,24 @@ std::vector<uint8_t> DomainSuffix() {
     return {uint8_t(kRevision), uint8_t(kRevision >> 8), 0x03};
 }
 
+OsId ThisOs() {
+#if defined(_WIN32)
+    return {6, 0}; // Windows NT
+#elif defined(__linux__)
+    return {4, 5}; // UNIX: Linux
+#else
+    return {4, 0}; // UNIX: generic
+#endif
+}
+
 std::vector<uint8_t> UdfSuffix() {
-    // The revision, then the operating system class and identifier: none.
-    return {uint8_t(kRevision), uint8_t(kRevision >> 8), 0, 0};
+    const OsId os = ThisOs();
+    return {uint8_t(kRevision), uint8_t(kRevision >> 8), os.osClass, os.id};
+}
+
+std::vector<uint8_t> ImplementationSuffix() {
+    const OsId os = ThisOs();
+    return {os.osClass, os.id, 0, 0, 0, 0, 0, 0};
 }
 
 std::vector<uint8_t> Compressed(const std::u16string& s) {
@@ -116,6 +131,8 @@ void Dstring(uint8_t* p, size_t len, const std::u16string& s) {
     std::vector<uint8_t> bytes = Compressed(cut);
     while (bytes.size() > len - 1) {
         cut.pop_back();
+        if (!cut.empty() && cut.back() >= 0xD800 && cut.back() <= 0xDBFF)
+            cut.pop_back(); // the pair is one character
         bytes = Compressed(cut);
     }
     std::copy(bytes.begin(), bytes.end(), p);

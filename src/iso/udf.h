@@ -60,9 +60,21 @@ void Charspec(uint8_t* p);
 // A 32-byte entity identifier. suffix: the bytes after the identifier
 // (at most 8).
 void Regid(uint8_t* p, const char* id, const std::vector<uint8_t>& suffix = {});
-// The suffix of the domain identifier and of the UDF identifiers.
+// The operating system class and identifier that the image's identifiers
+// name: Windows NT on Windows, Linux on Linux, UNIX elsewhere.
+struct OsId {
+    uint8_t osClass, id;
+};
+OsId ThisOs();
+
+// The suffixes of the three kinds of entity identifier: the domain
+// identifier's (the revision and the domain flags), the suffix of
+// identifiers that UDF itself defines, such as "*UDF LV Info" (the
+// revision, then the operating system), and the implementation
+// identifier's (the operating system, then bytes of our own, zero).
 std::vector<uint8_t> DomainSuffix();
 std::vector<uint8_t> UdfSuffix();
+std::vector<uint8_t> ImplementationSuffix();
 
 // A name in compressed Unicode: 8 (one byte a character) when every
 // character is below 256, else 16 (two bytes, high byte first), followed
@@ -70,7 +82,8 @@ std::vector<uint8_t> UdfSuffix();
 std::vector<uint8_t> Compressed(const std::u16string& s);
 
 // A fixed length string field of len bytes: the compressed name, cut to
-// fit, zeros, and its used length in the last byte.
+// fit (never between two surrogates of a pair), zeros, and its used
+// length in the last byte.
 void Dstring(uint8_t* p, size_t len, const std::u16string& s);
 
 // The longest name that fits a file identifier (255 bytes): 254 characters

@@ -6,10 +6,31 @@
 #include <set>
 #include <tuple>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <locale.h>
+#include <wctype.h>
+#endif
+
 namespace orv::test {
 namespace {
 
 constexpr uint32_t kSector = 2048;
+
+// A character in upper case as the platform has it: the C library's UTF-8
+// locale, or Windows itself.
+char16_t Upper(char16_t c) {
+    if (c >= 0xD800 && c <= 0xDFFF)
+        return c;
+#ifdef _WIN32
+    return char16_t(
+        reinterpret_cast<uintptr_t>(CharUpperW(reinterpret_cast<LPWSTR>(uintptr_t(c)))));
+#else
+    static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    return utf8 ? char16_t(towupper_l(wint_t(c), utf8)) : c;
+#endif
+}
 
 struct Range {
     uint64_t start, end; // bytes
@@ -326,9 +347,9 @@ private:
                 std::u16string folded = key;
                 if (!joliet && folded.size() >= 2 && folded.substr(folded.size() - 2) == u";1")
                     folded.resize(folded.size() - 2);
+                // Names that differ only in case clash.
                 for (auto& c : folded)
-                    if (c >= u'a' && c <= u'z')
-                        c = char16_t(c - 32);
+                    c = Upper(c);
                 if (!names.insert(folded).second)
                     Problem("two names clash in \"" + d.path + "\": \"" + name + "\"");
                 IsoEntry e;
@@ -426,8 +447,17 @@ private:
 
 std::string Utf8(const std::u16string& s) {
     std::string out;
-    for (char16_t c : s) {
-        if (c < 0x80) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
+            // A pair of surrogates: one character outside the basic plane.
+            const uint32_t cp = 0x10000 + (uint32_t(c - 0xD800) << 10) + (s[++i] - 0xDC00);
+            out += char(0xF0 | cp >> 18);
+            out += char(0x80 | (cp >> 12 & 0x3F));
+            out += char(0x80 | (cp >> 6 & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (c < 0x80) {
             out += char(c);
         } else if (c < 0x800) {
             out += char(0xC0 | c >> 6);

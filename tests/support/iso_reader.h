@@ -9,7 +9,8 @@
 // the same value in both halves; the volume size matches the bytes; every
 // directory record lies within one sector, "." and ".." come first and
 // point at the directory and its parent, the records are in identifier
-// order and no two names clash; primary names are d-characters with ";1"
+// order and no two names clash, not even by case (upper case of the C
+// library's UTF-8 locale, or of Windows); primary names are d-characters with ";1"
 // on files and the primary tree is at most eight levels deep; Joliet names
 // are UCS-2 without the forbidden characters (";" included: they carry no
 // version), at most 64 characters; the
@@ -50,7 +51,7 @@ struct IsoVolume {
 
 IsoVolume ReadIsoImage(const std::string& path);
 
-// UTF-16 code units as UTF-8.
+// UTF-16 code units as UTF-8 (a pair of surrogates as its character).
 std::string Utf8(const std::u16string& s);
 
 } // namespace orv::test

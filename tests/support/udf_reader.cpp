@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
 #include <map>
 #include <set>
 #include <tuple>
+#include <wctype.h>
 
 namespace orv::test {
 namespace {
@@ -73,6 +75,24 @@ public:
         Mark(reserveAt, reserveLen, "reserve sequence");
         Mark(256, kSector, "anchor");
         Mark(sectors_ - 1, kSector, "anchor");
+        // Nothing of the volume's own structure lies in the partition.
+        auto inPartition = [&](uint64_t from, uint64_t sectors) {
+            return from < uint64_t(main.partStart) + main.partLength &&
+                   from + sectors > main.partStart;
+        };
+        const struct {
+            uint64_t at, sectors;
+            const char* what;
+        } outside[] = {
+            {256, 1, "the anchor at sector 256"},
+            {sectors_ - 1, 1, "the anchor in the last sector"},
+            {mainAt, mainLen / kSector, "the main sequence"},
+            {reserveAt, reserveLen / kSector, "the reserve sequence"},
+            {main.integrityAt, main.integrityLen / kSector, "the integrity sequence"},
+        };
+        for (const auto& o : outside)
+            if (inPartition(o.at, o.sectors))
+                Problem(std::string("the partition holds ") + o.what);
 
         // The file set and the tree.
         if (main.fsdPartition != 0)
@@ -100,6 +120,8 @@ public:
                 Problem("the next unique id is not above every id in use");
             uint32_t impl = U32(lvid.data() + 76), parts = U32(lvid.data() + 72);
             const uint8_t* use = lvid.data() + 80 + 8 * parts;
+            if (parts == 1)
+                Suffix(v_.implementationIds, use, "integrity descriptor");
             if (parts != 1 || impl < 46)
                 Problem("the integrity descriptor has no counts");
             else {
@@ -229,6 +251,14 @@ private:
                 Problem(where + ": a 16-bit name has an odd length");
             for (size_t i = 1; i + 1 < n; i += 2)
                 s += char16_t(p[i] << 8 | p[i + 1]);
+            for (size_t i = 0; i < s.size(); ++i) {
+                const bool high = s[i] >= 0xD800 && s[i] <= 0xDBFF;
+                const bool low = s[i] >= 0xDC00 && s[i] <= 0xDFFF;
+                if (high && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF)
+                    ++i;
+                else if (high || low)
+                    Problem(where + ": a surrogate without its pair");
+            }
         } else {
             Problem(where + ": a name is not compressed Unicode 8 or 16");
         }
@@ -256,16 +286,28 @@ private:
                 CheckDstring(p + 24, 32, "the volume identifier");
                 CheckDstring(p + 72, 128, "the volume set identifier");
                 v_.volumeLabel = Name(p + 24, p[24 + 31], what);
+                v_.volumeSetId = Name(p + 72, p[72 + 127], what);
+                if (U16(p + 60) != 2 || U16(p + 62) != 3)
+                    Problem(what + ": interchange level " + std::to_string(U16(p + 60)) +
+                            " of at most " + std::to_string(U16(p + 62)) + ", not 2 of 3");
+                if (v_.volumeSetId.size() < 16 ||
+                    v_.volumeSetId.find_first_not_of("0123456789ABCDEFabcdef") < 16)
+                    Problem(what + ": the volume set identifier does not start with 16 "
+                                   "hexadecimal digits");
+                Suffix(v_.implementationIds, p + 388, "primary volume descriptor");
                 q.summary += "pvd:" + v_.volumeLabel + ";";
             } else if (id == 4) {
                 if (std::string(reinterpret_cast<const char*>(p + 21), 12) != "*UDF LV Info")
                     Problem(what + ": the implementation use descriptor is not \"*UDF LV Info\"");
+                Suffix(v_.udfIds, p + 20, "implementation use descriptor");
+                Suffix(v_.implementationIds, p + 352, "logical volume information");
                 CheckDstring(p + 116, 128, "the logical volume information's name");
             } else if (id == 5) {
                 if (std::string(reinterpret_cast<const char*>(p + 25), 6) != "+NSR02")
                     Problem(what + ": the partition does not hold +NSR02");
                 if (U16(p + 22) != 0)
                     Problem(what + ": the partition number is not 0");
+                Suffix(v_.implementationIds, p + 196, "partition descriptor");
                 q.partStart = U32(p + 188);
                 q.partLength = U32(p + 192);
                 q.summary +=
@@ -276,6 +318,7 @@ private:
                 CheckDomain(p + 216, what);
                 CheckDstring(p + 84, 128, "the logical volume identifier");
                 v_.logicalVolumeName = Name(p + 84, p[84 + 127], what);
+                Suffix(v_.implementationIds, p + 272, "logical volume descriptor");
                 q.fsdBlock = U32(p + 248 + 4);
                 q.fsdPartition = U16(p + 248 + 8);
                 if (U32(p + 268) != 1 || p[440] != 1 || p[441] != 6 || U16(p + 444) != 0)
@@ -311,6 +354,12 @@ private:
         if ((U16(p + 16 + 18) & 7) != 0)
             Problem("\"" + path + "\": not short allocation descriptors");
         e.links = U16(p + 48);
+        if (!entrySuffixSeen_) {
+            Suffix(v_.implementationIds, p + 128, "file entry");
+            entrySuffixSeen_ = true;
+        } else if (std::memcmp(p + 128 + 24, v_.implementationIds.back().second.data(), 8) != 0) {
+            Problem("\"" + path + "\": its implementation identifier differs from the others'");
+        }
         e.length = U64(p + 56);
         e.uniqueId = U64(p + 160);
         uint32_t ea = U32(p + 168), ads = U32(p + 172);
@@ -360,7 +409,7 @@ private:
             for (uint32_t i = 0; i < len; ++i)
                 blockOf.push_back(uint32_t(at / kSector - v_.partitionStart + i / kSector));
         }
-        std::set<std::string> names;
+        std::set<std::string> names, folded;
         uint16_t subdirs = 0;
         bool first = true;
         for (size_t pos = 0; pos + 38 <= ids.size();) {
@@ -391,6 +440,9 @@ private:
                 Problem("\"" + path + "\": an empty name or one with \"/\"");
             if (!names.insert(name).second)
                 Problem("\"" + path + "\": the name \"" + name + "\" is there twice");
+            else if (!folded.insert(UpperKey(name)).second)
+                Problem("\"" + path + "\": the name \"" + name +
+                        "\" differs from another only in case");
             std::string child = path + "/" + name;
             if (ch & 0x02) {
                 ++subdirs;
@@ -421,7 +473,38 @@ private:
                     std::to_string(1 + subdirs));
     }
 
+    // The eight suffix bytes of an entity identifier, kept by where it is
+    // (each sequence is read twice; the first is kept).
+    static void Suffix(std::vector<std::pair<std::string, std::vector<uint8_t>>>& into,
+                       const uint8_t* regid, const std::string& where) {
+        for (const auto& [w, bytes] : into)
+            if (w == where)
+                return;
+        into.emplace_back(where, std::vector<uint8_t>(regid + 24, regid + 32));
+    }
+
+    // A name with every letter in upper case, as the C library's UTF-8
+    // locale has it: the key of names that differ only in case.
+    static std::string UpperKey(const std::string& utf8) {
+        static locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+        std::string out;
+        const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+        for (size_t i = 0; i < utf8.size();) {
+            // The reader's own names are well-formed UTF-8 (Utf8).
+            size_t n = s[i] < 0x80 ? 1 : s[i] < 0xE0 ? 2 : s[i] < 0xF0 ? 3 : 4;
+            uint32_t c = n == 1 ? s[i] : s[i] & (0x7F >> n);
+            for (size_t k = 1; k < n && i + k < utf8.size(); ++k)
+                c = c << 6 | (s[i + k] & 0x3F);
+            i += n;
+            if (utf8Locale)
+                c = uint32_t(towupper_l(wint_t(c), utf8Locale));
+            out += std::to_string(c) + ";";
+        }
+        return out;
+    }
+
     UdfVolume& v_;
+    bool entrySuffixSeen_ = false;
     std::FILE* f_ = nullptr;
     uint32_t sectors_ = 0;
     uint32_t files_ = 0, dirs_ = 0;

@@ -18,8 +18,13 @@
 // blocks as its short allocation descriptors (each at most 2^30 - 1 bytes,
 // all but the last a whole number of blocks, inside the partition); every
 // directory starts with its parent's identifier and holds no two equal
-// names; names are compressed Unicode (8 or 16); link counts match; unique
-// ids differ; and no two recorded areas overlap.
+// names, not even names that differ only in case (towupper of the C
+// library's UTF-8 locale); names are compressed Unicode (8 or 16), where a
+// surrogate comes only in a pair; link counts match; unique ids differ;
+// no two recorded areas overlap; and the partition holds neither an anchor
+// nor a volume descriptor. It also checks what UDF asks of the primary
+// volume descriptor: interchange level 2 of at most 3, and a volume set
+// identifier that starts with 16 hexadecimal digits.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +46,11 @@ struct UdfVolume {
     std::string file;
     std::string volumeLabel;       // the primary volume descriptor's identifier
     std::string logicalVolumeName; // the logical volume descriptor's
+    std::string volumeSetId;       // UTF-8
     uint32_t partitionStart = 0, partitionLength = 0;
+    // The suffixes of the entity identifiers, by where they were found
+    // ("primary volume descriptor: implementation", ...): eight bytes.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> implementationIds, udfIds;
     std::vector<UdfEntry> entries;
     std::vector<std::string> problems;
 

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 namespace orv {
 namespace {
@@ -34,8 +35,7 @@ struct Layout {
     // Every primary path (files with ";1"), when the case pins them.
     std::vector<std::string> primary;
     size_t warnings = 0;
-    // Source path -> UDF path where they differ (characters outside the
-    // basic plane).
+    // Source path -> UDF path where they differ (names that clash).
     std::map<std::string, std::string> udfNames = {};
 };
 
@@ -95,7 +95,32 @@ std::vector<Layout> Layouts() {
                  {{"Readme.txt", "upper"}, {"readme.txt", "lower"}},
                  {},
                  {{"readme.txt", "readme~1.txt"}},
-                 {"/README.TXT;1", "/README_1.TXT;1"}});
+                 {"/README.TXT;1", "/README_1.TXT;1"},
+                 0,
+                 {{"readme.txt", "readme~1.txt"}}});
+    // Characters outside the basic plane are whole in the UDF tree and "_"
+    // in the Joliet tree; letters of any script differ only in case; a "\"
+    // is part of a name at the root as below it ("_" in the Joliet tree).
+    const std::string note = "\xf0\x9f\x8e\xb5", notes = "\xf0\x9f\x8e\xb6";
+    const std::string upper = "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"; // Привет
+    const std::string lower = "\xd0\xbf\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82"; // привет
+    l.push_back({"names that clash once mangled or folded",
+                 {{note + ".mp3", "note"},
+                  {notes + ".mp3", "notes"},
+                  {"_.mp3", "underscore"},
+                  {upper + ".txt", "upper"},
+                  {lower + ".txt", "lower"},
+                  {"a\\b.txt", "at the root"},
+                  {"sub/a\\b.txt", "below"}},
+                 {},
+                 {{note + ".mp3", "_~1.mp3"},
+                  {notes + ".mp3", "_~2.mp3"},
+                  {lower + ".txt", lower + "~1.txt"},
+                  {"a\\b.txt", "a_b.txt"},
+                  {"sub/a\\b.txt", "sub/a_b.txt"}},
+                 {},
+                 0,
+                 {{lower + ".txt", lower + "~1.txt"}}});
     const std::string longName(70, 'x');
     l.push_back({"long, lowercase and other scripts' names",
                  {{longName + ".pdf", "long"},
@@ -109,9 +134,7 @@ std::vector<Layout> Layouts() {
                   {"\xf0\x9f\x8e\xb5.mp3", "_.mp3"},
                   {"what?.txt", "what_.txt"}},
                  {"/CAF__MEN.TXT;1", "/LOWERCAS.TXT;1", "/WHAT_.TXT;1", "/XXXXXXXX.PDF;1",
-                  "/_.MP3;1", "/___.TXT;1"},
-                 0,
-                 {{"\xf0\x9f\x8e\xb5.mp3", "_.mp3"}}});
+                  "/_.MP3;1", "/___.TXT;1"}});
     return l;
 }
 
@@ -196,13 +219,22 @@ TEST(IsoImage, EveryLayoutIsReadBackByBothReaders) {
         for (const auto& e : u.entries)
             udf.insert(e.path);
         EXPECT_EQ(udf, ExpectedPaths(c, true));
+        std::map<std::string, std::string> udfFiles;
         for (const auto& [rel, bytes] : c.files) {
             auto renamed = c.udfNames.find(rel);
-            const test::UdfEntry* e =
-                u.Find("/" + (renamed == c.udfNames.end() ? rel : renamed->second));
-            ASSERT_NE(e, nullptr) << rel;
-            EXPECT_EQ(u.Content(*e), bytes) << rel;
+            udfFiles["/" + (renamed == c.udfNames.end() ? rel : renamed->second)] = bytes;
         }
+        std::set<std::string> udfDirs;
+        for (const std::string& path : ExpectedPaths(c, true))
+            if (!udfFiles.count(path))
+                udfDirs.insert(path);
+        for (const auto& [path, bytes] : udfFiles) {
+            const test::UdfEntry* e = u.Find(path);
+            ASSERT_NE(e, nullptr) << path;
+            EXPECT_EQ(u.Content(*e), bytes) << path;
+        }
+        // libudfread reads the same tree, and udfinfo the same volume.
+        test::ExpectOutsideUdfReaders(image, udfFiles, udfDirs);
         if (!sevenZip)
             continue;
         std::map<std::string, std::string> listed = test::SevenZipList(image);
@@ -268,14 +300,14 @@ TEST(IsoImage, FixedTimeMakesTheImageReproducible) {
     std::string ia = test::ReadFile(dir / "a.iso");
     EXPECT_EQ(ia, test::ReadFile(dir / "b.iso"));
     // Sectors 0 to 65, four path tables, three directories in each of the
-    // two trees (70 to 75), the file set, the entries and identifiers of
-    // the UDF tree (76 to 85) and the files (86 to 89); the anchor at 256
-    // and the last one at 257.
-    EXPECT_EQ(ia.size(), 258u * 2048);
+    // two trees (70 to 75); the anchor at 256; the UDF partition after it:
+    // the file set, the entries and identifiers of the UDF tree (257 to
+    // 266) and the files (267 to 270); the last anchor at 271.
+    EXPECT_EQ(ia.size(), 272u * 2048);
     std::string out;
     ASSERT_EQ(test::RunCommand("sha256sum " + Quote(dir / "a.iso"), out), 0);
     EXPECT_EQ(out.substr(0, 64),
-              "e41cd32122146a71596f2cd00aebaaa557d19472c679350d4dba4b32fe015f8b");
+              "64f11a35002293642c1db26721f15cbf73fd2174b414a43a96f83ab7abeb9f12");
 }
 
 TEST(IsoImage, LabelsInBothDescriptors) {
@@ -318,20 +350,19 @@ TEST(IsoImage, FilesOfFourGibibytesAreOnlyInTheUdfTree) {
     iso::Image img;
     std::string error;
     // Empty: sectors 0 to 65 (system area, descriptors, marks, the UDF
-    // sequences), four path tables, two root directories, then the file
-    // set, the root's entry and its identifiers (72 to 74); the anchor at
-    // 256 and the last one after it.
-    EXPECT_EQ(img.BlockCount(), 258);
+    // sequences), four path tables, two root directories; the anchor at
+    // 256, then the partition: the file set, the root's entry and its
+    // identifiers (257 to 259); the last anchor after it.
+    EXPECT_EQ(img.BlockCount(), 261);
     ASSERT_TRUE(img.AddFile(fits, "\\fits.bin", error)) << error;
     EXPECT_TRUE(img.Warnings().empty());
-    // The file's entry at 75; its 2,097,152 sectors would cover the anchor,
-    // so they start at 257.
-    EXPECT_EQ(img.BlockCount(), 257 + 2097152 + 1);
+    // The file's entry at 260, its 2,097,152 sectors from 261.
+    EXPECT_EQ(img.BlockCount(), 261 + 2097152 + 1);
     ASSERT_TRUE(img.AddFile(big, "\\big.bin", error)) << error;
     ASSERT_EQ(img.Warnings().size(), 1u);
     EXPECT_NE(img.Warnings()[0].find("\\big.bin\" is 4 GiB or larger"), std::string::npos)
         << img.Warnings()[0];
-    EXPECT_EQ(img.BlockCount(), 257 + 2 * 2097152 + 1);
+    EXPECT_EQ(img.BlockCount(), 262 + 2 * 2097152 + 1);
     // The root directories of the primary and Joliet trees (their
     // descriptors at sectors 16 and 17 give where) name only fits.bin.
     auto rootRecords = [&](int descriptor) {
@@ -495,6 +526,42 @@ TEST(IsoImage, MoreThan65535DirectoriesAreRefused) {
     EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\0\\g.txt", error)) << error;
     // The refused folder left nothing behind.
     EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\real", error)) << error;
+}
+
+// Symbolic links in the folder, at the root and below, to a file, to a
+// folder and to nothing, are left out, and each is named in a warning.
+TEST(IsoImage, SymbolicLinksAreReportedAndLeftOut) {
+    test::TempDir dir;
+    std::string folder = dir / "p";
+    fsys::CreateDir(folder);
+    test::MakeTree(folder, {{"real.txt", "real"}, {"sub/inner.txt", "inner"}});
+    ASSERT_EQ(symlink("real.txt", (folder + "/link.txt").c_str()), 0);
+    ASSERT_EQ(symlink("sub", (folder + "/linked folder").c_str()), 0);
+    ASSERT_EQ(symlink("/nowhere/at/all", (folder + "/sub/dangling").c_str()), 0);
+    const std::vector<std::string> want = {
+        "\"" + folder + "/link.txt\" is a symbolic link: it is left out of the image",
+        "\"" + folder + "/linked folder\" is a symbolic link: it is left out of the image",
+        "\"" + folder + "/sub/dangling\" is a symbolic link: it is left out of the image",
+    };
+    std::vector<std::string> warnings;
+    IsoVolume v = WriteAndRead(folder, dir / "links.iso", &warnings);
+    EXPECT_EQ(warnings, want);
+    EXPECT_EQ(v.problems, std::vector<std::string>{});
+    std::set<std::string> joliet;
+    for (const auto& e : v.joliet)
+        joliet.insert(e.path);
+    EXPECT_EQ(joliet, (std::set<std::string>{"/real.txt", "/sub", "/sub/inner.txt"}));
+    test::ExpectOutsideUdfReaders(dir / "links.iso",
+                                  {{"/real.txt", "real"}, {"/sub/inner.txt", "inner"}}, {"/sub"});
+
+    // A folder added on its own (as the burning window adds each) reports
+    // its links too; a reset forgets them.
+    iso::Image img;
+    std::string error;
+    ASSERT_TRUE(img.AddFolder(folder + "/sub", "\\sub", error)) << error;
+    EXPECT_EQ(img.Warnings(), std::vector<std::string>{want[2]});
+    img.Reset();
+    EXPECT_EQ(img.Warnings(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// Helpers of the image tests: folders built in code, 7-Zip as an outside
-// reader of the images, and command output.
+// Helpers of the image tests: folders built in code, the outside readers of
+// the images (7-Zip, udfinfo of udftools, and a lister on libudfread), and
+// command output.
 #pragma once
 
 #include "base/fsys.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -82,6 +84,111 @@ inline std::map<std::string, std::string> SevenZipList(const std::string& image)
             entries[path] = folder ? "" : line.substr(7);
     }
     return entries;
+}
+
+// FNV-1a (64 bits) of bytes: what the libudfread lister prints of a file.
+inline uint64_t Fnv64(const std::string& bytes) {
+    uint64_t h = 0xCBF29CE484222325ull;
+    for (unsigned char b : bytes)
+        h = (h ^ b) * 0x100000001B3ull;
+    return h;
+}
+
+inline bool HaveUdfinfo() {
+    std::string out;
+    return RunCommand("command -v udfinfo", out) == 0;
+}
+
+// udfinfo reads the image's volume structures: it must accept them and
+// say nothing of warnings, errors or overlaps.
+inline void ExpectUdfinfoContent(const std::string& image) {
+    if (!HaveUdfinfo()) {
+        std::fprintf(stderr, "udfinfo is not installed: its checks are skipped "
+                             "(scripts/bootstrap installs udftools)\n");
+        return;
+    }
+    std::string out;
+    EXPECT_EQ(RunCommand("udfinfo " + Quote(image) + " 2>&1", out), 0) << out;
+    std::string lower;
+    for (char c : out)
+        lower += char(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    for (const char* bad : {"warning", "error", "overlap", "fail", "cannot", "invalid"})
+        EXPECT_EQ(lower.find(bad), std::string::npos) << bad << " in:\n" << out;
+}
+
+// What the lister on libudfread read of an image.
+struct UdfreadListing {
+    bool ran = false;
+    int exitCode = -1;
+    std::string errors; // its standard error: the library's complaints
+    std::string label;
+    std::string setIdHex;                                       // the volume set identifier's bytes
+    std::map<std::string, std::pair<uint64_t, uint64_t>> files; // path -> size, FNV-1a
+    std::set<std::string> dirs;
+};
+
+inline UdfreadListing UdfreadList(const std::string& image) {
+    UdfreadListing l;
+#ifdef ORVEXA_UDFREAD_LIST
+    const std::string errors = image + ".udfread-errors";
+    std::string out;
+    l.exitCode =
+        RunCommand(Quote(ORVEXA_UDFREAD_LIST) + " " + Quote(image) + " 2>" + Quote(errors), out);
+    l.errors = ReadFile(errors);
+    std::remove(errors.c_str());
+    l.ran = true;
+    size_t pos = 0;
+    while (pos < out.size()) {
+        size_t eol = out.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = out.size();
+        std::string line = out.substr(pos, eol - pos);
+        pos = eol + 1;
+        std::vector<std::string> f;
+        for (size_t start = 0;;) {
+            size_t tab = line.find('\t', start);
+            f.push_back(line.substr(start, tab == std::string::npos ? tab : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        if (f[0] == "V" && f.size() == 2)
+            l.label = f[1];
+        else if (f[0] == "S" && f.size() == 2)
+            l.setIdHex = f[1];
+        else if (f[0] == "D" && f.size() == 2)
+            l.dirs.insert(f[1]);
+        else if (f[0] == "F" && f.size() == 4)
+            l.files[f[1]] = {std::stoull(f[2]), std::stoull(f[3], nullptr, 16)};
+        else
+            l.errors += "unexpected line: " + line + "\n";
+    }
+#else
+    (void)image;
+#endif
+    return l;
+}
+
+// The image's UDF tree as libudfread reads it holds exactly these folders
+// and files ("/"-separated paths from the root), with these bytes, and
+// the library complains of nothing; udfinfo accepts the volume.
+inline void ExpectOutsideUdfReaders(const std::string& image,
+                                    const std::map<std::string, std::string>& files,
+                                    const std::set<std::string>& dirs) {
+    ExpectUdfinfoContent(image);
+    UdfreadListing l = UdfreadList(image);
+    if (!l.ran) {
+        std::fprintf(stderr, "libudfread is not installed: its checks are skipped "
+                             "(scripts/bootstrap installs libudfread-dev)\n");
+        return;
+    }
+    EXPECT_EQ(l.exitCode, 0);
+    EXPECT_EQ(l.errors, "");
+    EXPECT_EQ(l.dirs, dirs);
+    std::map<std::string, std::pair<uint64_t, uint64_t>> want;
+    for (const auto& [path, bytes] : files)
+        want[path] = {bytes.size(), Fnv64(bytes)};
+    EXPECT_EQ(l.files, want);
 }
 
 } // namespace orv::test

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <set>
@@ -123,6 +124,12 @@ TEST(UdfImage, LongNamesAreWhole) {
     test::IsoVolume iso = test::ReadIsoImage(dir / "long.iso");
     EXPECT_EQ(iso.problems, std::vector<std::string>{});
 
+    std::map<std::string, std::string> udfFiles;
+    std::set<std::string> udfDirs = {"/" + deepDir};
+    for (const Case& c : cases)
+        udfFiles["/" + c.udf] = files[c.source];
+    test::ExpectOutsideUdfReaders(dir / "long.iso", udfFiles, udfDirs);
+
     if (!test::HaveSevenZip())
         return;
     std::string out, extracted = dir / "x";
@@ -209,11 +216,70 @@ TEST(UdfImage, FileOverFourGibibytesIsOnlyInTheUdfTree) {
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(v.Content(*small), "small");
 
+    test::ExpectUdfinfoContent(image);
     if (test::HaveSevenZip()) {
         std::map<std::string, std::string> listed = test::SevenZipList(image);
         EXPECT_EQ(listed["movie.vob"], std::to_string(size));
         EXPECT_EQ(listed["small.txt"], "5");
     }
+}
+
+// The identifiers of the implementation name the system that wrote the
+// image (UNIX class 4, Linux 5, then six bytes of our own), those that UDF
+// defines carry the revision 1.02 first; the volume set identifier starts
+// with the moment of the layout (8 hexadecimal digits) and 8 more that
+// differ between images made in the same second.
+TEST(UdfImage, IdentifiersNameTheSystemAndSetsDiffer) {
+    test::TempDir dir;
+    ASSERT_TRUE(test::WriteFile(dir / "a.txt", "a"));
+    const int64_t before = int64_t(std::time(nullptr));
+    std::vector<UdfVolume> volumes;
+    for (const char* name : {"one.iso", "two.iso"}) {
+        iso::Image img;
+        img.SetLabel("Ids");
+        std::string error;
+        ASSERT_TRUE(img.AddFile(dir / "a.txt", "\\a.txt", error)) << error;
+        volumes.push_back(WriteAndReadUdf(img, dir / name));
+    }
+    const int64_t after = int64_t(std::time(nullptr));
+    const std::vector<uint8_t> linux = {4, 5, 0, 0, 0, 0, 0, 0};
+    for (const UdfVolume& v : volumes) {
+        EXPECT_EQ(v.problems, std::vector<std::string>{});
+        ASSERT_EQ(v.implementationIds.size(), 6u);
+        for (const auto& [where, suffix] : v.implementationIds)
+            EXPECT_EQ(suffix, linux) << where;
+        ASSERT_EQ(v.udfIds.size(), 1u);
+        EXPECT_EQ(v.udfIds[0].second, (std::vector<uint8_t>{0x02, 0x01, 4, 5, 0, 0, 0, 0}));
+        ASSERT_EQ(v.volumeSetId.size(), 20u) << v.volumeSetId;
+        const int64_t t = int64_t(std::stoul(v.volumeSetId.substr(0, 8), nullptr, 16));
+        EXPECT_GE(t, before);
+        EXPECT_LE(t, after);
+        EXPECT_EQ(v.volumeSetId.substr(16), " Ids");
+    }
+    EXPECT_NE(volumes[0].volumeSetId.substr(0, 16), volumes[1].volumeSetId.substr(0, 16));
+    // libudfread reads the same identifier: 8-bit characters after the
+    // byte 08.
+    test::UdfreadListing l = test::UdfreadList(dir / "one.iso");
+    if (l.ran) {
+        std::string hex = "08";
+        for (unsigned char c : volumes[0].volumeSetId) {
+            char b[3];
+            std::snprintf(b, sizeof b, "%02x", c);
+            hex += b;
+        }
+        EXPECT_EQ(l.setIdHex.substr(0, hex.size()), hex);
+    }
+    // With a fixed time the same folder gives the same identifier.
+    std::string ids[2];
+    for (std::string& id : ids) {
+        iso::Image img;
+        img.SetFixedTime(kFixedTime);
+        std::string error;
+        ASSERT_TRUE(img.AddFile(dir / "a.txt", "\\a.txt", error)) << error;
+        id = WriteAndReadUdf(img, dir / "fixed.iso").volumeSetId;
+    }
+    EXPECT_EQ(ids[0], ids[1]);
+    EXPECT_EQ(ids[0].substr(0, 8), "6955B900"); // 2026-01-01 00:00:00 UTC
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // quick-erasing and aborting.
 #include "burn_window.h"
 
+#include <algorithm>
+
 namespace orv {
 namespace {
 
@@ -127,7 +129,7 @@ TEST_F(BurnWindow, WritesTheSameImageToADiscAsToAFile) {
     EXPECT_EQ(device.ejects, 1);
     EXPECT_EQ(Log(),
               "message\tInformation\tFree space on the loaded disc is 0.02 MB.\\r\\nThis data "
-              "image requires 0.50 MB of free space!\tInformation,OK\n" // 258 sectors
+              "image requires 0.59 MB of free space!\tInformation,OK\n" // 303 sectors
               "message\tInformation\tWrite complete!\tInformation,OK\n"
               "save\tISO File (*.iso)|*.iso\t\tiso\n"
               "message\tInformation\tSave ISO image completed!\tInformation,OK\n"
@@ -138,6 +140,41 @@ TEST_F(BurnWindow, WritesTheSameImageToADiscAsToAFile) {
     EXPECT_EQ(std::string(device.written.Data().begin(), device.written.Data().end()),
               test::ReadFile(iso));
     CheckImage(iso);
+}
+
+// A folder that the image refuses (here for a file larger than any image
+// holds, a sparse one) is named with the image's reason on a second line,
+// and the reason is logged; everything else is laid out.
+TEST_F(BurnWindow, ARefusedFolderIsShownWithItsReason) {
+    fsys::CreateDir(project + "\\huge");
+    const std::string big = project + "\\huge\\disc.img";
+    HANDLE h = CreateFileW(win::Widen(big).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size;
+    size.QuadPart = iso::kMaxUdfFileSize + 1;
+    EXPECT_TRUE(SetFilePointerEx(h, size, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+    CloseHandle(h);
+    FakeService service;
+    Answers("OK");
+    std::vector<std::string> rows;
+    bool shown = Run(&service, [&](Driver& d) { rows = d.LogRows(); });
+    EXPECT_TRUE(shown);
+    const std::string reason = "\"" + big + "\" is larger than a disc image can hold";
+    auto escaped = [](const std::string& text) {
+        std::string out;
+        for (char c : text)
+            out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+        return out;
+    };
+    EXPECT_EQ(Log(), "message\tError\t" +
+                         escaped("\"" + project +
+                                 "\\huge\\*.*\" can not be added to the CD/DVD "
+                                 "image!") +
+                         "\\r\\n" + escaped(reason) + "\tError,OK\n");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), reason), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "media"), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Read Me First.txt"), rows.end());
 }
 
 // Quick Erase checks the loaded disc first and reports how the erase ended.
