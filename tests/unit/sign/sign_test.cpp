@@ -555,7 +555,7 @@ TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(message, "The time-stamp server \"" + server.Url() + "\" " + c.failure)
                 << server.log;
-            EXPECT_EQ(ReadFile(exe), original);
+            EXPECT_TRUE(ReadFile(exe) == original) << "the file is as it was";
             std::vector<std::string> names;
             fsys::ListDir(t.path(), false, names);
             EXPECT_EQ(names, std::vector<std::string>{"prog.exe"}) << "nothing else is left";
@@ -787,7 +787,7 @@ TEST_F(Certs, EntriesThatDescribeNoTableAtTheEndAreRefused) {
         EXPECT_FALSE(SignFile(exe, *id, {}, message));
         EXPECT_EQ(message, "The certificate table entry of the file \"" + exe +
                                "\" is damaged; the file is left as it was.");
-        EXPECT_EQ(ReadFile(exe), content);
+        EXPECT_TRUE(ReadFile(exe) == content) << "the file is as it was";
         EXPECT_EQ(CheckSignature(exe), SignatureState::Damaged);
         std::vector<std::string> names;
         fsys::ListDir(t.path(), false, names);
@@ -906,7 +906,7 @@ TEST_F(Certs, DigestsThatCannotBeMadeAreNoMismatch) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(message,
               "The program \"" + plain + "\" cannot be signed: its digest cannot be computed.");
-    EXPECT_EQ(ReadFile(plain), original);
+    EXPECT_TRUE(ReadFile(plain) == original) << "the file is as it was";
     EXPECT_EQ(CheckSignature(signed_), SignatureState::Valid);
 }
 
