@@ -10,7 +10,6 @@
 #include "check.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -42,12 +41,9 @@ int64_t RawDataEnd(const uint8_t* d, size_t n) {
     return end;
 }
 
+// The file the check reads, written for each input and removed after it.
 const std::string& TempPath() {
-    static const std::string path = [] {
-        std::string p = "/tmp/orvexa-fuzz-sign-" + std::to_string(getpid()) + ".exe";
-        std::atexit([] { std::remove(TempPath().c_str()); });
-        return p;
-    }();
+    static const std::string path = "/tmp/orvexa-fuzz-sign-" + std::to_string(getpid()) + ".exe";
     return path;
 }
 
@@ -78,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                      s == orv::sign::SignatureState::NotPe,
                                  "a file without a table at its end is not reported signed");
         }
+        std::remove(TempPath().c_str());
     }
 
     orv::ViewStream s(data, size);
