@@ -1,5 +1,7 @@
 #include "sign/net.h"
 
+#include "sign/lookup.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
@@ -48,8 +50,15 @@ bool Connection::Open(const std::string& host, uint16_t port, Clock::time_point 
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* list = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list) {
-        why = "cannot be resolved";
+    std::string service = std::to_string(port);
+    Lookup found = LookUpBefore(
+        deadline,
+        [host, service, hints](addrinfo*& l) {
+            return getaddrinfo(host.c_str(), service.c_str(), &hints, &l);
+        },
+        [](addrinfo* l) { freeaddrinfo(l); }, list);
+    if (found != Lookup::Found) {
+        why = found == Lookup::TimedOut ? "did not answer in time" : "cannot be resolved";
         return false;
     }
     why = "cannot be reached";

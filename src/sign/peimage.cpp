@@ -2,6 +2,8 @@
 
 #include "sign/sign.h"
 
+#include <algorithm>
+
 namespace orv::sign {
 
 namespace {
@@ -54,7 +56,28 @@ std::optional<PeLayout> ReadPeLayout(const uint8_t* head, size_t headSize) {
     l.headersEnd = static_cast<int64_t>(opt + optSize + 40ull * sections);
     l.securityRva = U32(head + opt + entry);
     l.securitySize = U32(head + opt + entry + 4);
+    if (static_cast<uint64_t>(l.headersEnd) <= headSize) {
+        l.rawDataEnd = l.headersEnd;
+        for (uint16_t i = 0; i < sections; ++i) {
+            const uint8_t* s = head + opt + optSize + 40ull * i;
+            uint32_t rawSize = U32(s + 16);
+            uint32_t rawOffset = U32(s + 20);
+            if (rawSize > 0)
+                l.rawDataEnd = std::max<int64_t>(l.rawDataEnd, int64_t{rawOffset} + rawSize);
+        }
+    }
     return l;
+}
+
+CertificateEntry ClassifyCertificateEntry(const PeLayout& l, int64_t fileSize) {
+    if (l.securityRva == 0 && l.securitySize == 0)
+        return CertificateEntry::None;
+    int64_t offset = l.securityRva;
+    int64_t end = offset + l.securitySize;
+    if (l.rawDataEnd < 0 || offset < l.rawDataEnd || offset % 8 != 0 || l.securitySize < 8 ||
+        end > fileSize)
+        return CertificateEntry::Bad;
+    return end == fileSize ? CertificateEntry::Table : CertificateEntry::Stale;
 }
 
 void PeChecksum::Add(const uint8_t* data, size_t size) {
@@ -84,14 +107,9 @@ std::optional<int64_t> ProgramHeadersEnd(const uint8_t* head, size_t headSize) {
 std::optional<CertificateTable> FindCertificateTable(const uint8_t* head, size_t headSize,
                                                      int64_t fileSize) {
     std::optional<PeLayout> l = ReadPeLayout(head, headSize);
-    if (!l || l->securitySize < 8 || l->securityRva == 0)
+    if (!l || ClassifyCertificateEntry(*l, fileSize) != CertificateEntry::Table)
         return std::nullopt;
-    int64_t offset = l->securityRva;
-    int64_t size = l->securitySize;
-    // The table follows the headers and ends the file.
-    if (offset < l->headersEnd || offset > fileSize || size != fileSize - offset)
-        return std::nullopt;
-    return CertificateTable{offset, size};
+    return CertificateTable{l->securityRva, l->securitySize};
 }
 
 } // namespace orv::sign

@@ -97,6 +97,8 @@ std::string PfxErrorText(PfxError e, const std::string& fileName, const std::str
         return Fill("The certificate file \"%s\" holds no private key.", fileName);
     case PfxError::NotCodeSigning:
         return Fill("The certificate \"%s\" may not be used for code signing.", subject);
+    case PfxError::NoDigitalSignature:
+        return Fill("The certificate \"%s\" may not be used for digital signatures.", subject);
     case PfxError::Expired:
         return Fill("The certificate \"%s\" expired on %s.", subject, date);
     case PfxError::NotYetValid:
@@ -165,11 +167,22 @@ PfxResult LoadPfxBytes(const std::string& bytes, const std::string& password,
     // An empty password may have been stored as no password at all.
     const char* pass = password.c_str();
     int passLen = static_cast<int>(password.size());
-    if (PKCS12_mac_present(p12)) {
+    const bool hasMac = PKCS12_mac_present(p12);
+    if (hasMac) {
         if (!PKCS12_verify_mac(p12, pass, passLen)) {
             if (!password.empty() || !PKCS12_verify_mac(p12, nullptr, 0))
                 return refuse(PfxError::WrongPassword);
             pass = nullptr;
+        }
+    } else if (!password.empty()) {
+        // libcrypto's parser takes a password only together with a MAC to
+        // check it against. A file without one is guarded by the
+        // encryption of its contents alone: a MAC made here with the same
+        // password lets the parser go on, and a wrong password shows when
+        // the contents do not decrypt.
+        if (PKCS12_set_mac(p12, pass, passLen, nullptr, 0, 1, nullptr) != 1) {
+            ERR_clear_error();
+            return refuse(PfxError::Damaged);
         }
     }
     EVP_PKEY* key = nullptr;
@@ -177,7 +190,9 @@ PfxResult LoadPfxBytes(const std::string& bytes, const std::string& password,
     STACK_OF(X509)* ca = nullptr;
     if (!PKCS12_parse(p12, pass, &key, &cert, &ca)) {
         ERR_clear_error();
-        return refuse(PfxError::Damaged);
+        // Without a MAC, contents that do not decrypt are the only sign of
+        // a wrong password.
+        return refuse(hasMac ? PfxError::Damaged : PfxError::WrongPassword);
     }
     IdentityPtr id(new Identity);
     id->certificate = cert;
@@ -199,6 +214,9 @@ PfxResult LoadPfxBytes(const std::string& bytes, const std::string& password,
     if ((X509_get_extension_flags(cert) & EXFLAG_XKUSAGE) &&
         !(X509_get_extended_key_usage(cert) & XKU_CODE_SIGN))
         return refuse(PfxError::NotCodeSigning, subject);
+    if ((X509_get_extension_flags(cert) & EXFLAG_KUSAGE) &&
+        !(X509_get_key_usage(cert) & KU_DIGITAL_SIGNATURE))
+        return refuse(PfxError::NoDigitalSignature, subject);
     const ASN1_TIME* notAfter = X509_get0_notAfter(cert);
     const ASN1_TIME* notBefore = X509_get0_notBefore(cert);
     if (X509_cmp_current_time(notAfter) < 0)

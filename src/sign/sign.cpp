@@ -4,11 +4,11 @@
 #include "sign/der.h"
 #include "sign/identity.h"
 #include "sign/peimage.h"
+#include "sign/tempfile.h"
 #include "sign/timestamp.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/sha.h>
 #include <openssl/x509.h>
 
 #include <algorithm>
@@ -28,6 +28,8 @@ using der::Bytes;
 
 constexpr const char* kSignedDataOid = "1.2.840.113549.1.7.2";
 constexpr const char* kSha256Oid = "2.16.840.1.101.3.4.2.1";
+constexpr const char* kSha384Oid = "2.16.840.1.101.3.4.2.2";
+constexpr const char* kSha512Oid = "2.16.840.1.101.3.4.2.3";
 constexpr const char* kIndirectDataOid = "1.3.6.1.4.1.311.2.1.4";
 constexpr const char* kPeImageDataOid = "1.3.6.1.4.1.311.2.1.15";
 constexpr const char* kContentTypeOid = "1.2.840.113549.1.9.3";
@@ -76,18 +78,41 @@ Bytes Sha256Alg() {
     return der::Sequence({der::Oid(kSha256Oid), der::Null()});
 }
 
-Bytes Sha256(const uint8_t* data, size_t n) {
-    Bytes out(SHA256_DIGEST_LENGTH);
-    SHA256(data, n, out.data());
+// The digest of the bytes; empty when libcrypto could not make it.
+Bytes Digest(const EVP_MD* md, const uint8_t* data, size_t n) {
+    Bytes out(EVP_MAX_MD_SIZE);
+    unsigned len = 0;
+    if (EVP_Digest(data, n, out.data(), &len, md, nullptr) != 1) {
+        ERR_clear_error();
+        return {};
+    }
+    out.resize(len);
     return out;
+}
+
+// The digest algorithm an AlgorithmIdentifier names, among those checked
+// here; null for any other (SHA-1 and MD5 are not trusted).
+const EVP_MD* DigestAlgorithm(const der::Node& algorithmId) {
+    der::Reader r(algorithmId);
+    auto oid = r.Next(der::kOid);
+    if (!oid)
+        return nullptr;
+    if (der::IsOid(*oid, kSha256Oid))
+        return EVP_sha256();
+    if (der::IsOid(*oid, kSha384Oid))
+        return EVP_sha384();
+    if (der::IsOid(*oid, kSha512Oid))
+        return EVP_sha512();
+    return nullptr;
 }
 
 // Feeds the bytes at file position pos to the image hash, leaving out the
 // checksum field and the security directory entry.
 class ImageHasher {
 public:
-    explicit ImageHasher(const PeLayout& l) : skip_{{l.checksumOffset, 4}, {l.securityOffset, 8}} {
-        EVP_DigestInit_ex(md_.ctx, EVP_sha256(), nullptr);
+    ImageHasher(const PeLayout& l, const EVP_MD* md)
+        : skip_{{l.checksumOffset, 4}, {l.securityOffset, 8}} {
+        ok_ = md_.ctx && EVP_DigestInit_ex(md_.ctx, md, nullptr) == 1;
     }
     void Add(const uint8_t* data, size_t n, int64_t pos) {
         int64_t end = pos + static_cast<int64_t>(n);
@@ -95,30 +120,39 @@ public:
             if (r.offset >= end || r.offset + r.size <= pos)
                 continue;
             // The part before the field, then go on after it.
-            if (r.offset > pos) {
-                size_t k = static_cast<size_t>(r.offset - pos);
-                EVP_DigestUpdate(md_.ctx, data, k);
-            }
+            if (r.offset > pos)
+                Update(data, static_cast<size_t>(r.offset - pos));
             int64_t next = std::min(end, r.offset + r.size);
             data += next - pos;
             pos = next;
         }
         if (end > pos)
-            EVP_DigestUpdate(md_.ctx, data, static_cast<size_t>(end - pos));
+            Update(data, static_cast<size_t>(end - pos));
     }
+    // The image hash; empty when any step of making it failed.
     Bytes Finish() {
-        Bytes out(SHA256_DIGEST_LENGTH);
+        Bytes out(EVP_MAX_MD_SIZE);
         unsigned len = 0;
-        EVP_DigestFinal_ex(md_.ctx, out.data(), &len);
+        if (!ok_ || EVP_DigestFinal_ex(md_.ctx, out.data(), &len) != 1) {
+            ERR_clear_error();
+            return {};
+        }
+        out.resize(len);
         return out;
     }
 
 private:
+    void Update(const uint8_t* data, size_t n) {
+        if (ok_)
+            ok_ = EVP_DigestUpdate(md_.ctx, data, n) == 1;
+    }
+
     struct Range {
         int64_t offset, size;
     };
     Range skip_[2]; // in file order: the checksum lies before the directories
     MdCtx md_;
+    bool ok_ = false;
 };
 
 // The file's first bytes.
@@ -219,7 +253,11 @@ bool BuildSignature(const Identity& id, const Bytes& imageHash, const SignOption
     der::Reader r(indirect.data(), indirect.size());
     der::Node spc = *r.Next();
     // The message digest covers the content's inner bytes only.
-    Bytes contentDigest = Sha256(spc.Contents(), spc.size);
+    Bytes contentDigest = Digest(EVP_sha256(), spc.Contents(), spc.size);
+    if (contentDigest.empty()) {
+        message = "The program \"" + file + "\" cannot be signed: its digest cannot be computed.";
+        return false;
+    }
 
     std::vector<Bytes> attrs{
         Attribute(kContentTypeOid, der::Oid(kIndirectDataOid)),
@@ -299,21 +337,34 @@ bool SignFile(const std::string& file, const Identity& identity, const SignOptio
         message = "The file " + Quoted(file) + " is not a Windows program.";
         return false;
     }
-    // An existing signature at the end is cut off. An entry that describes
-    // no table at the end (a signed launcher with a packed folder appended
-    // after its table) is only replaced: the bytes it points to are signed
-    // as part of the file.
+    // An existing signature at the end is cut off. A table after the
+    // sections that does not end the file (a signed launcher with a packed
+    // folder appended) is only replaced: its bytes are signed as part of
+    // the file. An entry that points anywhere else (into the program, or
+    // past its end) is no table of ours to cut or keep.
     int64_t length = size;
-    if (auto table = FindCertificateTable(head.data(), head.size(), size))
-        length = table->offset;
+    switch (ClassifyCertificateEntry(*layout, size)) {
+    case CertificateEntry::Table:
+        length = layout->securityRva;
+        break;
+    case CertificateEntry::None:
+    case CertificateEntry::Stale:
+        break;
+    case CertificateEntry::Bad:
+        message = "The certificate table entry of the file " + Quoted(file) +
+                  " is damaged; the file is left as it was.";
+        return false;
+    }
     int64_t padded = (length + 7) & ~int64_t{7};
-    if (length < layout->headersEnd || padded > 0xFFFF0000LL) {
+    // The whole program must be there: its headers and its sections.
+    if (layout->rawDataEnd < 0 || length < layout->rawDataEnd || padded > 0xFFFF0000LL) {
         message = "The file " + Quoted(file) + " is not a Windows program.";
         return false;
     }
 
-    std::string temp = file + ".signing";
-    File out(fsys::OpenFile(temp, "wb"));
+    // A new file of our own beside the program, never one that was there.
+    std::string temp;
+    File out(CreateFileBeside(file, temp));
     if (!out) {
         message = "The file " + Quoted(file) + " cannot be written.";
         return false;
@@ -330,7 +381,7 @@ bool SignFile(const std::string& file, const Identity& identity, const SignOptio
     };
 
     // One pass over the file: copy, hash and checksum.
-    ImageHasher hasher(*layout);
+    ImageHasher hasher(*layout, EVP_sha256());
     PeChecksum checksum;
     std::vector<uint8_t> buf(kChunk);
     if (!SeekTo(in.get(), 0)) {
@@ -368,8 +419,15 @@ bool SignFile(const std::string& file, const Identity& identity, const SignOptio
         return writeFailed();
     }
 
+    Bytes imageHash = hasher.Finish();
+    if (imageHash.empty()) {
+        cleanup();
+        message =
+            "The program " + Quoted(file) + " cannot be signed: its digest cannot be computed.";
+        return false;
+    }
     Bytes pkcs7;
-    if (!BuildSignature(identity, hasher.Finish(), options, pkcs7, message, file)) {
+    if (!BuildSignature(identity, imageHash, options, pkcs7, message, file)) {
         cleanup();
         return false;
     }
@@ -424,11 +482,13 @@ namespace {
 
 // The parts of a signature that the check needs.
 struct ParsedSignature {
-    Bytes imageDigest;   // from the SpcIndirectDataContent
-    Bytes contentDigest; // SHA-256 of that content's inner bytes
-    Bytes signedDigest;  // the messageDigest attribute
-    Bytes attributes;    // the authenticated attributes as a DER SET OF
-    Bytes signature;     // the signature value
+    Bytes imageDigest;                // from the SpcIndirectDataContent
+    const EVP_MD* imageMd = nullptr;  // the algorithm it names
+    Bytes content;                    // that content's inner bytes
+    const EVP_MD* signerMd = nullptr; // the signer information's digest algorithm
+    Bytes signedDigest;               // the messageDigest attribute
+    Bytes attributes;                 // the authenticated attributes as a DER SET OF
+    Bytes signature;                  // the signature value
     X509* signer = nullptr;
 
     ParsedSignature() = default;
@@ -437,53 +497,52 @@ struct ParsedSignature {
     ~ParsedSignature() { X509_free(signer); }
 };
 
-bool ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
+enum class Parsed { Ok, Damaged, Unsupported };
+
+Parsed ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
     using der::Reader;
     Reader top(data, size);
     auto ci = top.Next(der::kSequence);
     if (!ci)
-        return false;
+        return Parsed::Damaged;
     Reader r(*ci);
     auto type = r.Next(der::kOid);
     auto explicitSd = r.Next(der::Context(0));
     if (!type || !der::IsOid(*type, kSignedDataOid) || !explicitSd)
-        return false;
+        return Parsed::Damaged;
     Reader e(*explicitSd);
     auto sd = e.Next(der::kSequence);
     if (!sd)
-        return false;
+        return Parsed::Damaged;
     Reader sr(*sd);
     if (!sr.Next(der::kInteger) || !sr.Next(der::kSet))
-        return false;
+        return Parsed::Damaged;
     auto content = sr.Next(der::kSequence);
     if (!content)
-        return false;
+        return Parsed::Damaged;
     {
         Reader cr(*content);
         auto ctype = cr.Next(der::kOid);
         auto wrapped = cr.Next(der::Context(0));
         if (!ctype || !der::IsOid(*ctype, kIndirectDataOid) || !wrapped)
-            return false;
+            return Parsed::Damaged;
         Reader wr(*wrapped);
         auto spc = wr.Next(der::kSequence);
         if (!spc)
-            return false;
-        s.contentDigest = Sha256(spc->Contents(), spc->size);
+            return Parsed::Damaged;
+        s.content = spc->ContentBytes();
         Reader pr(*spc);
         if (!pr.Next(der::kSequence))
-            return false;
+            return Parsed::Damaged;
         auto digestInfo = pr.Next(der::kSequence);
         if (!digestInfo)
-            return false;
+            return Parsed::Damaged;
         Reader dr(*digestInfo);
         auto alg = dr.Next(der::kSequence);
         auto digest = dr.Next(der::kOctetString);
         if (!alg || !digest)
-            return false;
-        Reader ar(*alg);
-        auto algOid = ar.Next(der::kOid);
-        if (!algOid || !der::IsOid(*algOid, kSha256Oid))
-            return false;
+            return Parsed::Damaged;
+        s.imageMd = DigestAlgorithm(*alg);
         s.imageDigest = digest->ContentBytes();
     }
     std::vector<der::Node> certs;
@@ -492,28 +551,28 @@ bool ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
         while (!cr.AtEnd()) {
             auto cert = cr.Next();
             if (!cert)
-                return false;
+                return Parsed::Damaged;
             certs.push_back(*cert);
         }
     }
     sr.Next(der::Context(1)); // revocation lists, unused
     auto infos = sr.Next(der::kSet);
     if (!infos)
-        return false;
+        return Parsed::Damaged;
     Reader ir(*infos);
     auto info = ir.Next(der::kSequence);
     if (!info)
-        return false;
+        return Parsed::Damaged;
     Reader fr(*info);
     if (!fr.Next(der::kInteger))
-        return false;
+        return Parsed::Damaged;
     auto issuerSerial = fr.Next(der::kSequence);
     auto digestAlg = fr.Next(der::kSequence);
     auto attrs = fr.Next(der::Context(0));
     auto sigAlg = fr.Next(der::kSequence);
     auto sig = fr.Next(der::kOctetString);
     if (!issuerSerial || !digestAlg || !attrs || !sigAlg || !sig)
-        return false;
+        return Parsed::Damaged;
     s.attributes = attrs->Encoded();
     s.attributes[0] = der::kSet;
     s.signature = sig->ContentBytes();
@@ -521,17 +580,17 @@ bool ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
     while (!ar.AtEnd()) {
         auto a = ar.Next(der::kSequence);
         if (!a)
-            return false;
+            return Parsed::Damaged;
         Reader at(*a);
         auto oid = at.Next(der::kOid);
         auto values = at.Next(der::kSet);
         if (!oid || !values)
-            return false;
+            return Parsed::Damaged;
         if (der::IsOid(*oid, kMessageDigestOid)) {
             Reader vr(*values);
             auto v = vr.Next(der::kOctetString);
             if (!v)
-                return false;
+                return Parsed::Damaged;
             s.signedDigest = v->ContentBytes();
         }
     }
@@ -541,7 +600,7 @@ bool ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
     auto issuer = isr.Next(der::kSequence);
     auto serial = isr.Next(der::kInteger);
     if (!issuer || !serial)
-        return false;
+        return Parsed::Damaged;
     for (const der::Node& c : certs) {
         const unsigned char* p = c.start;
         X509* x = d2i_X509(nullptr, &p, static_cast<long>(c.TotalSize()));
@@ -555,14 +614,21 @@ bool ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
         X509_free(x);
     }
     ERR_clear_error();
-    return s.signer != nullptr && !s.signedDigest.empty();
+    if (!s.signer || s.signedDigest.empty())
+        return Parsed::Damaged;
+    // Both digests are made with the algorithms the signature names; one
+    // not checked here is not taken for SHA-256.
+    s.signerMd = DigestAlgorithm(*digestAlg);
+    if (!s.imageMd || !s.signerMd)
+        return Parsed::Unsupported;
+    return Parsed::Ok;
 }
 
-bool Verifies(X509* cert, const Bytes& data, const Bytes& signature) {
+bool Verifies(X509* cert, const EVP_MD* digest, const Bytes& data, const Bytes& signature) {
     EVP_PKEY* key = X509_get0_pubkey(cert);
     MdCtx md;
     bool ok =
-        key && EVP_DigestVerifyInit(md.ctx, nullptr, EVP_sha256(), nullptr, key) == 1 &&
+        key && md.ctx && EVP_DigestVerifyInit(md.ctx, nullptr, digest, nullptr, key) == 1 &&
         EVP_DigestVerify(md.ctx, signature.data(), signature.size(), data.data(), data.size()) == 1;
     ERR_clear_error();
     return ok;
@@ -581,36 +647,54 @@ SignatureState CheckSignature(const std::string& file) {
     std::optional<PeLayout> layout = ReadPeLayout(head.data(), head.size());
     if (!layout)
         return SignatureState::NotPe;
-    if (layout->securityRva == 0 && layout->securitySize == 0)
+    switch (ClassifyCertificateEntry(*layout, size)) {
+    case CertificateEntry::None:
         return SignatureState::Unsigned;
-    auto table = FindCertificateTable(head.data(), head.size(), size);
-    // Our tables are small; a huge one is not ours to read into memory.
-    if (!table || table->size > (64 << 20))
+    case CertificateEntry::Table:
+        break;
+    case CertificateEntry::Stale:
+    case CertificateEntry::Bad:
         return SignatureState::Damaged;
-    Bytes t(static_cast<size_t>(table->size));
-    if (!SeekTo(in.get(), table->offset) || std::fread(t.data(), 1, t.size(), in.get()) != t.size())
+    }
+    const int64_t tableOffset = layout->securityRva;
+    // Our tables are small; a huge one is not ours to read into memory.
+    if (layout->securitySize > (64 << 20))
+        return SignatureState::Damaged;
+    Bytes t(layout->securitySize);
+    if (!SeekTo(in.get(), tableOffset) || std::fread(t.data(), 1, t.size(), in.get()) != t.size())
         return SignatureState::Damaged;
     uint32_t length = GetU32(t.data());
     if (length < 8 || length > t.size() || t[4] != (kCertRevision & 0xFF) ||
         t[5] != (kCertRevision >> 8) || t[6] != kCertTypePkcsSignedData || t[7] != 0)
         return SignatureState::Damaged;
     ParsedSignature s;
-    if (!ParseSignature(t.data() + 8, length - 8, s))
+    switch (ParseSignature(t.data() + 8, length - 8, s)) {
+    case Parsed::Ok:
+        break;
+    case Parsed::Damaged:
         return SignatureState::Damaged;
+    case Parsed::Unsupported:
+        return SignatureState::Unsupported;
+    }
 
-    ImageHasher hasher(*layout);
+    ImageHasher hasher(*layout, s.imageMd);
     std::vector<uint8_t> buf(kChunk);
     if (!SeekTo(in.get(), 0))
         return SignatureState::Damaged;
-    for (int64_t pos = 0; pos < table->offset;) {
-        size_t want = static_cast<size_t>(std::min<int64_t>(kChunk, table->offset - pos));
+    for (int64_t pos = 0; pos < tableOffset;) {
+        size_t want = static_cast<size_t>(std::min<int64_t>(kChunk, tableOffset - pos));
         if (std::fread(buf.data(), 1, want, in.get()) != want)
             return SignatureState::Damaged;
         hasher.Add(buf.data(), want, pos);
         pos += static_cast<int64_t>(want);
     }
-    if (hasher.Finish() != s.imageDigest || s.contentDigest != s.signedDigest ||
-        !Verifies(s.signer, s.attributes, s.signature))
+    // A digest that libcrypto cannot make here cannot be compared.
+    Bytes imageDigest = hasher.Finish();
+    Bytes contentDigest = Digest(s.signerMd, s.content.data(), s.content.size());
+    if (imageDigest.empty() || contentDigest.empty())
+        return SignatureState::Unsupported;
+    if (imageDigest != s.imageDigest || contentDigest != s.signedDigest ||
+        !Verifies(s.signer, s.signerMd, s.attributes, s.signature))
         return SignatureState::Mismatch;
     return SignatureState::Valid;
 }

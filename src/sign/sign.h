@@ -24,13 +24,14 @@ using IdentityPtr = std::unique_ptr<Identity, IdentityDeleter>;
 // Why a PFX file was refused. Each has its own message (PfxErrorText).
 enum class PfxError {
     None,
-    Unreadable,     // "The certificate file \"%s\" cannot be read."
-    Damaged,        // "The certificate file \"%s\" is damaged or is not a PFX file."
-    WrongPassword,  // "The password of the certificate file \"%s\" is wrong."
-    NoKey,          // "The certificate file \"%s\" holds no private key."
-    NotCodeSigning, // "The certificate \"%s\" may not be used for code signing."
-    Expired,        // "The certificate \"%s\" expired on %s."
-    NotYetValid,    // "The certificate \"%s\" is not valid before %s."
+    Unreadable,         // "The certificate file \"%s\" cannot be read."
+    Damaged,            // "The certificate file \"%s\" is damaged or is not a PFX file."
+    WrongPassword,      // "The password of the certificate file \"%s\" is wrong."
+    NoKey,              // "The certificate file \"%s\" holds no private key."
+    NotCodeSigning,     // "The certificate \"%s\" may not be used for code signing."
+    NoDigitalSignature, // "The certificate \"%s\" may not be used for digital signatures."
+    Expired,            // "The certificate \"%s\" expired on %s."
+    NotYetValid,        // "The certificate \"%s\" is not valid before %s."
 };
 
 struct PfxResult {
@@ -41,8 +42,9 @@ struct PfxResult {
 
 // Reads a PFX (PKCS#12) file with its password and checks that its
 // certificate may sign code now: it has a private key that belongs to it,
-// its extended key usage (when it has one) allows code signing, and the
-// present moment lies within its validity.
+// its extended key usage (when it has one) allows code signing, its key
+// usage (when it has one) allows digital signatures, and the present moment
+// lies within its validity.
 PfxResult LoadPfx(const std::string& path, const std::string& password);
 // The same from bytes in memory (fileName is used in the messages only).
 PfxResult LoadPfxBytes(const std::string& bytes, const std::string& password,
@@ -71,12 +73,15 @@ bool SignFile(const std::string& file, const Identity& identity, const SignOptio
               std::string& message);
 
 enum class SignatureState {
-    Unsigned, // no certificate table
-    Valid,    // the signed digest equals the file's image hash and the
-              // signature over it verifies with the signer's key
-    Mismatch, // signed, but the bytes changed since
-    Damaged,  // the certificate table or the signature cannot be read
-    NotPe,    // not a Windows program
+    Unsigned,    // no certificate table
+    Valid,       // the signed digest equals the file's image hash and the
+                 // signature over it verifies with the signer's key
+    Mismatch,    // signed, but the bytes changed since
+    Damaged,     // the certificate table or the signature cannot be read
+    NotPe,       // not a Windows program
+    Unsupported, // signed with a digest algorithm that is not checked here
+                 // (SHA-256, SHA-384 and SHA-512 are), or one that libcrypto
+                 // cannot compute
 };
 
 // Checks the file's signature against its bytes (not whether its signer is
@@ -85,9 +90,11 @@ SignatureState CheckSignature(const std::string& file);
 
 // Where a program's certificate table lies, from its optional header's
 // security directory: file offset and size. head holds the file's first
-// bytes (at least its headers; 4096 are enough for any program of ours),
-// fileSize is the length of the whole file. Nothing when the file has no
-// table or the entry does not describe one that ends the file.
+// bytes (at least its headers with the section table; 4096 are enough for
+// any program of ours), fileSize is the length of the whole file. Nothing
+// when the file has no table or the entry does not describe one that starts
+// after the sections' raw data, at an offset divisible by 8, and ends the
+// file.
 struct CertificateTable {
     int64_t offset = 0;
     int64_t size = 0;

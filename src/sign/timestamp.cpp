@@ -2,8 +2,12 @@
 
 #include "sign/net.h"
 
+#include <openssl/err.h>
+#include <openssl/pkcs7.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
+#include <openssl/ts.h>
+#include <openssl/x509_vfy.h>
 
 #include <algorithm>
 #include <cctype>
@@ -89,6 +93,51 @@ bool TokenOf(const std::string& body, der::Bytes& token) {
     return true;
 }
 
+// Whether the time-stamp reply answers the request: status granted,
+// version 1, the message imprint and nonce of the request, and a token
+// signature that verifies with the certificate of the time-stamp authority
+// that the token carries (its signing-certificate attribute names it, and
+// it is meant for time stamping). Which authorities to trust is the
+// verifier's business, so the token's own certificates serve as the trust
+// anchors: this catches a token for other data, a forged or damaged one, and
+// one that is not signed at all.
+bool ReplyAnswers(const der::Bytes& request, const std::string& body) {
+    struct Objects {
+        TS_REQ* req = nullptr;
+        TS_RESP* resp = nullptr;
+        TS_VERIFY_CTX* ctx = nullptr;
+        ~Objects() {
+            TS_VERIFY_CTX_free(ctx);
+            TS_RESP_free(resp);
+            TS_REQ_free(req);
+            ERR_clear_error();
+        }
+    } o;
+    const unsigned char* q = request.data();
+    o.req = d2i_TS_REQ(nullptr, &q, static_cast<long>(request.size()));
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(body.data());
+    o.resp = d2i_TS_RESP(nullptr, &p, static_cast<long>(body.size()));
+    if (!o.req || !o.resp)
+        return false;
+    // The version, the imprint and the nonce to expect, from the request.
+    o.ctx = TS_REQ_to_TS_VERIFY_CTX(o.req, nullptr);
+    PKCS7* token = TS_RESP_get_token(o.resp);
+    if (!o.ctx || !token || !PKCS7_type_is_signed(token) || !token->d.sign)
+        return false;
+    X509_STORE* store = X509_STORE_new();
+    if (!store)
+        return false;
+    TS_VERIFY_CTX_set_store(o.ctx, store); // the context frees it
+    STACK_OF(X509)* carried = token->d.sign->cert;
+    for (int i = 0; i < sk_X509_num(carried); ++i)
+        if (X509_STORE_add_cert(store, sk_X509_value(carried, i)) != 1)
+            return false;
+    if (X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN) != 1)
+        return false;
+    TS_VERIFY_CTX_add_flags(o.ctx, TS_VFY_SIGNATURE);
+    return TS_RESP_verify_response(o.ctx, o.resp) == 1;
+}
+
 } // namespace
 
 bool ParseHttpAddress(const std::string& url, HttpAddress& out) {
@@ -139,9 +188,14 @@ bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, 
         return false;
     }
     der::Bytes hash(SHA256_DIGEST_LENGTH);
-    SHA256(signatureValue.data(), signatureValue.size(), hash.data());
     uint8_t nonceBytes[8];
-    RAND_bytes(nonceBytes, sizeof nonceBytes);
+    if (!SHA256(signatureValue.data(), signatureValue.size(), hash.data()) ||
+        RAND_bytes(nonceBytes, sizeof nonceBytes) != 1) {
+        ERR_clear_error();
+        message = "The time-stamp request to \"" + url +
+                  "\" cannot be made: libcrypto cannot make its digest or nonce.";
+        return false;
+    }
     // A positive INTEGER in its shortest form (servers refuse any other).
     nonceBytes[0] = static_cast<uint8_t>((nonceBytes[0] & 0x7F) | 0x40);
     der::Bytes nonce(nonceBytes, nonceBytes + sizeof nonceBytes);
@@ -216,6 +270,10 @@ bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, 
     }
     if (!TokenOf(body, token))
         return fail("sent no time stamp");
+    if (!ReplyAnswers(request, body)) {
+        token.clear();
+        return fail("sent a time stamp that is not valid for this signature");
+    }
     return true;
 }
 

@@ -3,7 +3,7 @@
 // Signs each program with the certificate of the PFX file, or prints each
 // program's signature state. The password comes from the first line of the
 // password file, or from standard input when no file is named; never from
-// the command line.
+// the command line. Typed at a terminal it is not shown.
 #include "base/fsys.h"
 #include "sign/sign.h"
 
@@ -11,6 +11,14 @@
 #include <iostream>
 #include <string>
 #include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <csignal>
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -34,6 +42,8 @@ const char* StateText(orv::sign::SignatureState s) {
         return "Damaged";
     case SignatureState::NotPe:
         return "NotPe";
+    case SignatureState::Unsupported:
+        return "Unsupported";
     }
     return "?";
 }
@@ -44,6 +54,67 @@ std::string FirstLine(const std::string& text) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
+}
+
+#ifndef _WIN32
+// The terminal's settings while echo is off, given back should the program
+// be stopped at the prompt.
+termios savedTerminal;
+volatile std::sig_atomic_t echoOff = 0;
+
+void RestoreAndStop(int sig) {
+    if (echoOff)
+        tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+#endif
+
+// The password from standard input: its first line. When that is a
+// terminal (or a Windows console), a prompt goes to standard error and the
+// characters typed are not echoed.
+std::string ReadPassword() {
+#ifdef _WIN32
+    HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    bool console = in != INVALID_HANDLE_VALUE && GetConsoleMode(in, &mode);
+    if (console) {
+        std::fputs("Password: ", stderr);
+        SetConsoleMode(in, mode & ~static_cast<DWORD>(ENABLE_ECHO_INPUT));
+    }
+#else
+    bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &savedTerminal) == 0;
+    if (terminal) {
+        std::signal(SIGINT, RestoreAndStop);
+        std::signal(SIGTERM, RestoreAndStop);
+        std::signal(SIGHUP, RestoreAndStop);
+        // Echo off before the prompt: what is typed once it shows is not
+        // shown, nor thrown away.
+        termios quiet = savedTerminal;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        echoOff = tcsetattr(STDIN_FILENO, TCSANOW, &quiet) == 0;
+        std::fputs("Password: ", stderr);
+    }
+#endif
+    std::string line;
+    std::getline(std::cin, line);
+#ifdef _WIN32
+    if (console) {
+        SetConsoleMode(in, mode);
+        std::fputs("\n", stderr); // the line end that was not echoed
+    }
+#else
+    if (terminal) {
+        if (echoOff)
+            tcsetattr(STDIN_FILENO, TCSANOW, &savedTerminal);
+        echoOff = 0;
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        std::fputs("\n", stderr);
+    }
+#endif
+    return FirstLine(line);
 }
 
 } // namespace
@@ -101,9 +172,7 @@ int main(int argc, char** argv) {
         }
         password = FirstLine(std::string(bytes.begin(), bytes.end()));
     } else {
-        std::string line;
-        std::getline(std::cin, line);
-        password = FirstLine(line);
+        password = ReadPassword();
     }
     orv::sign::PfxResult id = orv::sign::LoadPfx(pfx, password);
     if (!id.identity) {

@@ -2,11 +2,17 @@
 // signature checked by osslsigncode (an independent verifier) as well as by
 // CheckSignature; the PFX refusals with their messages; the single file's
 // packed folder found in front of a signature.
+// The random generator's failure is brought about through libcrypto's
+// replaceable generator methods, which it keeps for such uses.
+#define OPENSSL_SUPPRESS_DEPRECATED
+
 #include "sign/sign.h"
 
 #include "base/fsys.h"
 #include "base/packfolder.h"
 #include "base/stream.h"
+#include "sign/net.h"
+#include "sign/timestamp.h"
 #include "startup/startup.h"
 
 #include "support/tempdir.h"
@@ -14,13 +20,45 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <mutex>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+// A resolver that does not answer, for one name: the program's calls of
+// getaddrinfo come here (a definition in the program comes before the C
+// library's), and every other name goes on to the C library.
+namespace {
+constexpr const char* kSlowHost = "slow-resolver.orvexa.test";
+std::mutex slowMutex;
+std::condition_variable slowCv;
+bool slowReleased = false;
+} // namespace
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints,
+                           addrinfo** res) {
+    if (node && std::string(node) == kSlowHost) {
+        std::unique_lock<std::mutex> lock(slowMutex);
+        slowCv.wait_for(lock, std::chrono::seconds(20), [] { return slowReleased; });
+        return EAI_AGAIN;
+    }
+    using Real = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+    static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real ? real(node, service, hints, res) : EAI_FAIL;
+}
 
 namespace orv::sign {
 namespace {
@@ -111,6 +149,21 @@ for n in signer ecsigner server old future; do
   openssl pkcs12 -export -in $n.pem -inkey $n.key -certfile ca.pem -out $n.pfx -passout pass:secret
 done
 openssl pkcs12 -export -nokeys -in signer.pem -out nokey.pfx -passout pass:secret
+# Without a MAC: only the password that encrypts its contents guards it.
+openssl pkcs12 -export -nomac -in signer.pem -inkey signer.key -certfile ca.pem -out nomac.pfx -passout pass:secret
+# A key usage without digitalSignature.
+printf 'extendedKeyUsage=codeSigning\nkeyUsage=critical,keyEncipherment\n' > encipher.ext
+mk encipher "Orvexa Encipher Only" rsa
+openssl x509 -req -in encipher.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile encipher.ext -out encipher.pem
+openssl pkcs12 -export -in encipher.pem -inkey encipher.key -certfile ca.pem -out encipher.pfx -passout pass:secret
+# A chain of three: the test authority, an intermediate one, the signer.
+printf 'basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n' > ca.ext
+mk inter "Orvexa Intermediate CA" rsa
+openssl x509 -req -in inter.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile ca.ext -out inter.pem
+printf 'extendedKeyUsage=codeSigning\nkeyUsage=critical,digitalSignature\n' > leaf.ext
+mk chained "Orvexa Chained Signer" rsa
+openssl x509 -req -in chained.csr -CA inter.pem -CAkey inter.key -CAcreateserial -days 365 -extfile leaf.ext -out chained.pem
+openssl pkcs12 -export -in chained.pem -inkey chained.key -certfile inter.pem -out chained.pfx -passout pass:secret
 # As older exporters write them: certificates under RC2, the key under 3DES.
 openssl pkcs12 -export -legacy -in signer.pem -inkey signer.key -out legacy.pfx -passout pass:secret
 head -c 700 signer.pfx > truncated.pfx
@@ -181,6 +234,10 @@ TEST_F(Certs, PfxRefusalsHaveTheirMessages) {
          "The certificate file \"" + Path("nokey.pfx") + "\" holds no private key."},
         {"server.pfx", "secret", PfxError::NotCodeSigning,
          "The certificate \"Orvexa Test Server\" may not be used for code signing."},
+        {"encipher.pfx", "secret", PfxError::NoDigitalSignature,
+         "The certificate \"Orvexa Encipher Only\" may not be used for digital signatures."},
+        {"nomac.pfx", "Secret", PfxError::WrongPassword,
+         "The password of the certificate file \"" + Path("nomac.pfx") + "\" is wrong."},
         {"old.pfx", "secret", PfxError::Expired,
          "The certificate \"Orvexa Old Signer\" expired on 2021-01-01."},
         {"future.pfx", "secret", PfxError::NotYetValid,
@@ -192,7 +249,7 @@ TEST_F(Certs, PfxRefusalsHaveTheirMessages) {
         EXPECT_EQ(r.message, c.message) << c.file;
         EXPECT_FALSE(r.identity) << c.file;
     }
-    for (const char* file : {"signer.pfx", "legacy.pfx"}) {
+    for (const char* file : {"signer.pfx", "legacy.pfx", "nomac.pfx"}) {
         PfxResult good = LoadPfx(Path(file), "secret");
         ASSERT_TRUE(good.identity) << file << ": " << good.message;
         EXPECT_EQ(good.error, PfxError::None);
@@ -209,6 +266,9 @@ TEST_F(Certs, SignedProgramsVerifyAndOneChangedByteBreaksThem) {
         {"launcher64.exe", "signer.pfx"},
         {"launcher.exe", "ecsigner.pfx"},
         {"launcher64.exe", "ecsigner.pfx"},
+        // Issued by an intermediate authority that only the PFX file
+        // holds: the verifier is given the test authority alone.
+        {"launcher.exe", "chained.pfx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " / " + c.pfx);
@@ -334,10 +394,20 @@ TEST_F(Certs, FailuresLeaveTheFileAsItWas) {
 }
 
 // A time-stamp server on a local port for one request: it answers with a
-// real token made by the openssl command for the request it received.
+// real token made by the openssl command for the request it received, or
+// for that request changed, or with a token that is not one.
 class TimeStampServer {
 public:
-    enum class Reply { Length, Chunked, Refused, Garbage };
+    enum class Reply {
+        Length,     // the token in a body of announced length
+        Chunked,    // the same in two chunks
+        Refused,    // an HTTP error
+        Garbage,    // a body that is no reply at all
+        OtherData,  // a real token for another message imprint
+        OtherNonce, // a real token for another nonce
+        Forged,     // a real token with a byte of its signature changed
+        Unsigned,   // granted, with a bare SEQUENCE{signedData} as its token
+    };
 
     TimeStampServer(const std::string& dir, Reply reply) : dir_(dir), reply_(reply) {
         listener_ = socket(AF_INET, SOCK_STREAM, 0);
@@ -382,13 +452,32 @@ private:
                 break;
             in.append(buf, static_cast<size_t>(n));
         }
-        WriteFile(dir_ + "/req.tsq", in.substr(end + 4));
+        std::string query = in.substr(end + 4);
+        // The request is SEQUENCE{1, SEQUENCE{sha256, OCTET STRING(32)},
+        // INTEGER nonce (8 bytes), certReq}: change a byte of either.
+        size_t hash = query.find(std::string("\x05\x00\x04\x20", 4));
+        size_t nonce = hash == std::string::npos ? hash : query.find("\x02\x08", hash + 36);
+        if (reply_ == Reply::OtherData && hash != std::string::npos)
+            query[hash + 4] ^= 0x01;
+        if (reply_ == Reply::OtherNonce && nonce != std::string::npos)
+            query[nonce + 9] ^= 0x01;
+        WriteFile(dir_ + "/req.tsq", query);
         Shell("cd '" + dir_ +
                   "' && openssl ts -reply -config ts.cnf -queryfile req.tsq -out resp.tsr",
               &log);
         std::string token = ReadFile(dir_ + "/resp.tsr");
+        if (reply_ == Reply::Forged && !token.empty())
+            token.back() ^= 0x01; // the last byte of the signature value
+        if (reply_ == Reply::Unsigned)
+            token = std::string("\x30\x12\x30\x03\x02\x01\x00"
+                                "\x30\x0b\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x02",
+                                20);
         std::string reply;
         switch (reply_) {
+        case Reply::OtherData:
+        case Reply::OtherNonce:
+        case Reply::Forged:
+        case Reply::Unsigned:
         case Reply::Length:
             reply = "HTTP/1.1 200 OK\r\nContent-Type: application/timestamp-reply\r\n"
                     "Content-Length: " +
@@ -424,6 +513,7 @@ TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
     IdentityPtr id = Load("signer.pfx");
     ASSERT_TRUE(id);
     const std::string original = ReadFile(kData + "/pe/launcher.exe");
+    const char* kNotValid = "sent a time stamp that is not valid for this signature.";
     struct Case {
         TimeStampServer::Reply reply;
         const char* failure; // the end of the message, or nothing when it works
@@ -432,6 +522,10 @@ TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
         {TimeStampServer::Reply::Chunked, nullptr},
         {TimeStampServer::Reply::Refused, "refused the request."},
         {TimeStampServer::Reply::Garbage, "sent no time stamp."},
+        {TimeStampServer::Reply::OtherData, kNotValid},
+        {TimeStampServer::Reply::OtherNonce, kNotValid},
+        {TimeStampServer::Reply::Forged, kNotValid},
+        {TimeStampServer::Reply::Unsigned, kNotValid},
     };
     for (const Case& c : cases) {
         TempDir t;
@@ -454,12 +548,17 @@ TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
                       0)
                 << out;
             EXPECT_NE(out.find("Orvexa Test Time Stamps"), std::string::npos) << out;
-            EXPECT_EQ(out.find("Timestamp is not available"), std::string::npos) << out;
+            EXPECT_NE(out.find("Timestamp Server Signature verification: ok"), std::string::npos)
+                << out;
             EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
         } else {
             EXPECT_FALSE(ok);
-            EXPECT_EQ(message, "The time-stamp server \"" + server.Url() + "\" " + c.failure);
-            EXPECT_EQ(ReadFile(exe), original);
+            EXPECT_EQ(message, "The time-stamp server \"" + server.Url() + "\" " + c.failure)
+                << server.log;
+            EXPECT_TRUE(ReadFile(exe) == original) << "the file is as it was";
+            std::vector<std::string> names;
+            fsys::ListDir(t.path(), false, names);
+            EXPECT_EQ(names, std::vector<std::string>{"prog.exe"}) << "nothing else is left";
         }
     }
 }
@@ -553,6 +652,7 @@ TEST_F(Certs, SingleFileBuiltFromASignedLauncherCanBeSigned) {
 
 TEST(FindCertificateTable, OnlyATableThatEndsTheFileCounts) {
     std::string pe = ReadFile(kData + "/pe/launcher.exe");
+    ASSERT_EQ(pe.size(), 9728u);
     const int64_t size = static_cast<int64_t>(pe.size()) + 16;
     const size_t entry = SecurityEntry(pe);
     struct Case {
@@ -565,6 +665,10 @@ TEST(FindCertificateTable, OnlyATableThatEndsTheFileCounts) {
         {"short of the end", static_cast<uint32_t>(pe.size()), 8, false},
         {"past the end", static_cast<uint32_t>(pe.size()), 0xFFFFFFF0u, false},
         {"inside the headers", 0x40, static_cast<uint32_t>(size - 0x40), false},
+        // objdump -h: the last section (.reloc) starts at 0x2400, and its
+        // raw data ends the file at 9,728 bytes.
+        {"inside the last section", 0x2400, static_cast<uint32_t>(size - 0x2400), false},
+        {"not at a multiple of 8", static_cast<uint32_t>(pe.size() + 4), 12, false},
         {"too small", static_cast<uint32_t>(size - 4), 4, false},
     };
     for (const Case& c : cases) {
@@ -634,6 +738,264 @@ TEST_F(Certs, ToolSignsChecksAndRefuses) {
         EXPECT_EQ(out, "orvexa-sign: " + c.message + "\n");
         EXPECT_EQ(ReadFile(a), original) << c.pfx;
     }
+}
+
+// A port on this machine that nothing listens on.
+std::string ClosedPortUrl() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/tsa";
+}
+
+// A security directory entry that describes no table at the end of the
+// file is refused before anything is written: inside the program it would
+// otherwise have the program cut there.
+TEST_F(Certs, EntriesThatDescribeNoTableAtTheEndAreRefused) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    const std::string pe = ReadFile(kData + "/pe/launcher.exe");
+    ASSERT_EQ(pe.size(), 9728u); // objdump -h: .reloc's raw data 0x2400-0x2600 ends it
+    const uint32_t n = static_cast<uint32_t>(pe.size());
+    struct Case {
+        const char* what;
+        std::string tail; // bytes appended to the program
+        uint32_t offset, length;
+    } cases[] = {
+        {"inside the last section", "", 0x2400, n - 0x2400},
+        {"inside the headers", "", 0x40, n - 0x40},
+        {"not at a multiple of 8", std::string(16, '\0'), n + 4, 12},
+        {"past the end", std::string(16, '\0'), n, 0x100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir t;
+        std::string exe = t / "prog.exe";
+        std::string content = pe + c.tail;
+        size_t entry = SecurityEntry(content);
+        for (int i = 0; i < 4; ++i) {
+            content[entry + i] = static_cast<char>(c.offset >> (8 * i));
+            content[entry + 4 + i] = static_cast<char>(c.length >> (8 * i));
+        }
+        ASSERT_TRUE(WriteFile(exe, content));
+        std::string message;
+        EXPECT_FALSE(SignFile(exe, *id, {}, message));
+        EXPECT_EQ(message, "The certificate table entry of the file \"" + exe +
+                               "\" is damaged; the file is left as it was.");
+        EXPECT_TRUE(ReadFile(exe) == content) << "the file is as it was";
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Damaged);
+        std::vector<std::string> names;
+        fsys::ListDir(t.path(), false, names);
+        EXPECT_EQ(names, std::vector<std::string>{"prog.exe"});
+    }
+}
+
+// The copy that is signed takes a new name of its own: a file or a link
+// that already has the name the copy used to take is neither overwritten,
+// nor followed, nor removed.
+TEST_F(Certs, TheSignedCopyTakesANewNameBesideTheFile) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        TempDir t;
+        std::string exe = t / "prog.exe", taken = t / "prog.exe.signing", other = t / "other";
+        ASSERT_TRUE(WriteFile(exe, ReadFile(kData + "/pe/launcher.exe")));
+        ASSERT_TRUE(WriteFile(other, "someone else's file"));
+        if (link)
+            ASSERT_EQ(symlink(other.c_str(), taken.c_str()), 0);
+        else
+            ASSERT_TRUE(WriteFile(taken, "someone's own file"));
+        std::string message;
+        ASSERT_TRUE(SignFile(exe, *id, {}, message)) << message;
+        EXPECT_TRUE(Verified(exe));
+        EXPECT_EQ(ReadFile(other), "someone else's file");
+        struct stat st;
+        ASSERT_EQ(lstat(taken.c_str(), &st), 0);
+        EXPECT_EQ(S_ISLNK(st.st_mode), link);
+        if (link) {
+            char target[4096] = {};
+            ASSERT_GT(readlink(taken.c_str(), target, sizeof target - 1), 0);
+            EXPECT_EQ(std::string(target), other);
+        } else {
+            EXPECT_EQ(ReadFile(taken), "someone's own file");
+        }
+        // Nothing else is left beside them.
+        std::vector<std::string> names;
+        fsys::ListDir(t.path(), false, names);
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> want{"other", "prog.exe"};
+        if (!link) // a link is not listed
+            want.push_back("prog.exe.signing");
+        EXPECT_EQ(names, want);
+    }
+}
+
+// Signatures made by osslsigncode with each of its digest algorithms:
+// those checked here verify, the older ones are refused rather than taken
+// for SHA-256. And our own signature with only its signer information's
+// algorithm changed no longer verifies.
+TEST_F(Certs, CheckHonoursTheSignaturesDigestAlgorithms) {
+    const std::string program = kData + "/pe/launcher64.exe";
+    struct Case {
+        const char* hash;
+        SignatureState state;
+    } cases[] = {
+        {"sha256", SignatureState::Valid},    {"sha384", SignatureState::Valid},
+        {"sha512", SignatureState::Valid},    {"sha1", SignatureState::Unsupported},
+        {"md5", SignatureState::Unsupported},
+    };
+    TempDir t;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hash);
+        std::string exe = t / (std::string(c.hash) + ".exe"), out;
+        ASSERT_EQ(Shell("osslsigncode sign -pkcs12 '" + Path("signer.pfx") + "' -pass secret -h " +
+                            c.hash + " -in '" + program + "' -out '" + exe + "'",
+                        &out),
+                  0)
+            << out;
+        EXPECT_TRUE(Verified(exe, &out)) << out;
+        EXPECT_EQ(CheckSignature(exe), c.state);
+    }
+
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    std::string exe = t / "changed.exe", message;
+    ASSERT_TRUE(WriteFile(exe, ReadFile(program)));
+    ASSERT_TRUE(SignFile(exe, *id, {}, message)) << message;
+    std::string bytes = ReadFile(exe);
+    uint32_t offset = U32(bytes, SecurityEntry(bytes));
+    // SHA-256's identifier is in the digest algorithms of the signed data,
+    // in the image digest, and (the last) in the signer information.
+    const std::string sha256("\x06\x09\x60\x86\x48\x01\x65\x03\x04\x02\x01", 11);
+    std::vector<size_t> at;
+    for (size_t p = bytes.find(sha256, offset); p != std::string::npos;
+         p = bytes.find(sha256, p + 1))
+        at.push_back(p);
+    ASSERT_EQ(at.size(), 3u);
+    bytes[at[2] + 10] = 0x02; // SHA-384
+    ASSERT_TRUE(WriteFile(exe, bytes));
+    EXPECT_FALSE(Verified(exe));
+    EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
+}
+
+// When libcrypto cannot make a digest (here: no provider offers one with
+// the properties asked for), the check says so instead of a mismatch, and
+// signing stops with its message, leaving the file as it was.
+TEST_F(Certs, DigestsThatCannotBeMadeAreNoMismatch) {
+    IdentityPtr id = Load("signer.pfx");
+    ASSERT_TRUE(id);
+    TempDir t;
+    std::string signed_ = t / "signed.exe", plain = t / "plain.exe", message;
+    const std::string original = ReadFile(kData + "/pe/launcher.exe");
+    ASSERT_TRUE(WriteFile(signed_, original));
+    ASSERT_TRUE(WriteFile(plain, original));
+    ASSERT_TRUE(SignFile(signed_, *id, {}, message)) << message;
+
+    ASSERT_EQ(EVP_set_default_properties(nullptr, "fips=yes"), 1);
+    SignatureState state = CheckSignature(signed_);
+    bool ok = SignFile(plain, *id, {}, message);
+    ASSERT_EQ(EVP_set_default_properties(nullptr, ""), 1);
+
+    EXPECT_EQ(state, SignatureState::Unsupported);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(message,
+              "The program \"" + plain + "\" cannot be signed: its digest cannot be computed.");
+    EXPECT_TRUE(ReadFile(plain) == original) << "the file is as it was";
+    EXPECT_EQ(CheckSignature(signed_), SignatureState::Valid);
+}
+
+// Without random numbers there is no nonce: no request is sent.
+TEST(TimeStampRequest, NoRandomNumbersNoRequest) {
+    static RAND_METHOD failing{};
+    failing.bytes = [](unsigned char*, int) { return 0; };
+    failing.pseudorand = [](unsigned char*, int) { return 0; };
+    failing.status = [] { return 0; };
+    std::string url = ClosedPortUrl(), message;
+    der::Bytes token;
+    ASSERT_EQ(RAND_set_rand_method(&failing), 1);
+    bool ok = RequestTimestamp(url, der::Bytes(256, 0x5A), token, message);
+    ASSERT_EQ(RAND_set_rand_method(RAND_OpenSSL()), 1);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(message, "The time-stamp request to \"" + url +
+                           "\" cannot be made: libcrypto cannot make its digest or nonce.");
+}
+
+// A resolver that does not answer holds the connection no longer than its
+// deadline.
+TEST(NameResolution, AResolverThatDoesNotAnswerIsLeftAtTheDeadline) {
+    net::Connection c;
+    std::string why;
+    auto start = net::Clock::now();
+    bool ok = c.Open(kSlowHost, 80, start + std::chrono::seconds(1), why);
+    double seconds = std::chrono::duration<double>(net::Clock::now() - start).count();
+    {
+        std::lock_guard<std::mutex> lock(slowMutex);
+        slowReleased = true;
+    }
+    slowCv.notify_all();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(why, "did not answer in time");
+    EXPECT_GE(seconds, 0.9);
+    EXPECT_LT(seconds, 3.0);
+    // Names that resolve still do.
+    EXPECT_FALSE(c.Open("localhost", 9, net::Clock::now() + std::chrono::seconds(5), why));
+    EXPECT_EQ(why, "cannot be reached");
+}
+
+// The tool at a terminal: it asks for the password and does not echo what
+// is typed.
+TEST_F(Certs, ToolDoesNotEchoAPasswordTypedAtATerminal) {
+    TempDir t;
+    std::string exe = t / "prog.exe";
+    ASSERT_TRUE(WriteFile(exe, ReadFile(kData + "/pe/launcher.exe")));
+    const std::string tool = ORVEXA_SIGN_TOOL, pfx = Path("signer.pfx");
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(tool.c_str(), tool.c_str(), exe.c_str(), "--sign", pfx.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Everything the terminal shows, until the tool has ended.
+    std::string shown;
+    auto readFor = [&](int ms, const char* until) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!(until && shown.find(until) != std::string::npos)) {
+            int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            end - std::chrono::steady_clock::now())
+                                            .count());
+            pollfd p{master, POLLIN, 0};
+            if (left <= 0 || poll(&p, 1, left) <= 0)
+                return;
+            char buf[256];
+            ssize_t n = read(master, buf, sizeof buf);
+            if (n <= 0)
+                return; // the tool has ended
+            shown.append(buf, static_cast<size_t>(n));
+        }
+    };
+    readFor(10000, "Password: ");
+    EXPECT_EQ(shown, "Password: ");
+    ASSERT_EQ(write(master, "secret\n", 7), 7);
+    readFor(30000, nullptr);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) != pid; ++i)
+        usleep(50000);
+    if (kill(pid, 0) == 0) { // still waiting for a line: the test has failed
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    close(master);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+    EXPECT_EQ(shown.find("secret"), std::string::npos) << shown;
+    EXPECT_TRUE(Verified(exe));
 }
 
 } // namespace
