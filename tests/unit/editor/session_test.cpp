@@ -211,16 +211,23 @@ TEST(EditorProject, NewProjectOverAnExistingFileReplacesItOnlyAtTheNextSave) {
     RecordingReporter no;
     no.answers = {answer::kNo};
     EXPECT_FALSE(StartNewProject(ep, dir.path(), no));
-    EXPECT_EQ(no.entries.at(0).text, kOverwriteProjectText);
+    EXPECT_EQ(no.entries.at(0).text,
+              "The folder \"" + dir.path() +
+                  "\" already holds the project \"AutoRun CD\". Replace it with a new "
+                  "project?\n\nThe project file is replaced when the new project is saved; the "
+                  "old file is then kept as \"autorun.aru.bak\".");
+    EXPECT_EQ(no.entries.at(0).flags, mb::kYesNo | mb::kIconWarning | mb::kDefaultButton2);
     EXPECT_EQ(ep.project.Pages.size(), 2u); // the open project stays
 
     RecordingReporter yes;
     yes.answers = {answer::kYes};
     ASSERT_TRUE(StartNewProject(ep, dir.path(), yes));
     EXPECT_EQ(ReadAll(dir / "autorun.aru"), before);
+    EXPECT_FALSE(fsys::FileExists(dir / "autorun.aru.bak"));
     ASSERT_TRUE(SaveProject(ep, yes, {}));
     EXPECT_EQ(yes.entries.size(), 1u); // agreed once, not asked again
     EXPECT_EQ(SavedPageNames(dir.path()), std::vector<std::string>{"Page1"});
+    EXPECT_EQ(ReadAll(dir / "autorun.aru.bak"), before);
 
     RecordingReporter missing;
     EXPECT_FALSE(StartNewProject(ep, dir / "nowhere", missing));
