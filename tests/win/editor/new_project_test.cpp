@@ -66,8 +66,9 @@ TEST_F(NewProjectTest, OverAProjectAsksByNameAndKeepsTheReplacedFileAsABackup) {
         WriteProject(there.path(), "Spring Brochure", {"Home", "Products", "Contact"});
         const std::string file = there / "autorun.aru";
         const std::string old = test::ReadFile(file);
-        if (c.userBackup)
+        if (c.userBackup) {
             ASSERT_TRUE(test::WriteFile(there / "autorun.aru.bak", "the user's own backup"));
+        }
 
         std::string answers = there.path();
         if (*c.answer)
@@ -86,18 +87,18 @@ TEST_F(NewProjectTest, OverAProjectAsksByNameAndKeepsTheReplacedFileAsABackup) {
                                    c.backup + "\".");
         EXPECT_EQ(log[1].detail, "Warning,YesNo");
         // Nothing on disk is touched by the question.
-        EXPECT_EQ(test::ReadFile(file), old);
+        EXPECT_TRUE(test::ReadFile(file) == old) << "the project file was written";
         EXPECT_FALSE(fsys::FileExists(there / c.backup));
         EXPECT_EQ(ep_->folder, c.replaced ? there.path() : here.path());
 
         Key('S', test::kCtrl);
         EXPECT_EQ(Log().size(), 2u) << Messages();
         if (!c.replaced) {
-            EXPECT_EQ(test::ReadFile(file), old);
+            EXPECT_TRUE(test::ReadFile(file) == old) << "the project file was written";
             EXPECT_FALSE(fsys::FileExists(there / "autorun.aru.bak"));
         } else {
             EXPECT_EQ(SavedPages(there.path()), std::vector<std::string>{"Page1"});
-            EXPECT_EQ(test::ReadFile(there / c.backup), old);
+            EXPECT_TRUE(test::ReadFile(there / c.backup) == old) << "no backup of the old file";
             if (c.userBackup) {
                 EXPECT_EQ(test::ReadFile(there / "autorun.aru.bak"), "the user's own backup");
             }
@@ -105,7 +106,7 @@ TEST_F(NewProjectTest, OverAProjectAsksByNameAndKeepsTheReplacedFileAsABackup) {
             Key('P', test::kCtrl | test::kAlt); // Add Page
             Key('S', test::kCtrl);
             EXPECT_EQ(SavedPages(there.path()), (std::vector<std::string>{"Page1", "Page2"}));
-            EXPECT_EQ(test::ReadFile(there / c.backup), old);
+            EXPECT_TRUE(test::ReadFile(there / c.backup) == old) << "the backup changed";
             EXPECT_FALSE(
                 fsys::FileExists(there / (c.userBackup ? "autorun.aru.bak3" : "autorun.aru.bak2")));
         }
