@@ -234,6 +234,29 @@ TEST(EditorProject, NewProjectOverAnExistingFileReplacesItOnlyAtTheNextSave) {
     EXPECT_EQ(missing.entries.at(0).text, kFolderMissingText);
 }
 
+// With every backup name taken the old file cannot be kept: the save is
+// refused and writes nothing.
+TEST(EditorProject, NewProjectIsNotSavedOverAFileThatCannotBeKept) {
+    TempDir dir;
+    WriteProject(dir.path(), {"Old"});
+    const std::string before = ReadAll(dir / "autorun.aru");
+    ASSERT_TRUE(fsys::CreateDir(dir / "autorun.aru.bak"));
+    for (int n = 2; n <= 999; ++n)
+        ASSERT_TRUE(test::WriteFile(dir / ("autorun.aru.bak" + std::to_string(n)), "kept"));
+    EditorProject ep;
+    RecordingReporter r;
+    r.answers = {answer::kYes};
+    ASSERT_TRUE(StartNewProject(ep, dir.path(), r));
+    EXPECT_FALSE(SaveProject(ep, r, {}));
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[1].text, "The project file \"" + (dir / "autorun.aru") +
+                                     "\" could not be kept as \"" + (dir / "autorun.aru.bak") +
+                                     "\", so the new project was not saved over it.");
+    EXPECT_EQ(ReadAll(dir / "autorun.aru"), before);
+    EXPECT_EQ(ReadAll(dir / "autorun.aru.bak999"), "kept");
+    EXPECT_TRUE(IsProjectModified(ep));
+}
+
 TEST(EditorProject, SaveAsRefusesTheProjectFolderAndBelowButNotASibling) {
     TempDir root;
     std::string cd = root / "CD";
