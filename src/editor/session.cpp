@@ -61,6 +61,14 @@ void EnterFolder(EditorProject& ep, const std::string& folder) {
     ep.loadedPage = -1;
     ep.pageModified = false;
     ep.unreadFile = false;
+    ep.replacedFile.clear();
+}
+
+// The title of the project in file, or empty when it cannot be read.
+std::string ProjectTitle(const std::string& file) {
+    model::TAuProject p;
+    RecordingReporter quiet;
+    return model::ReadProjectFile(p, file, quiet) ? p.ApplicationTitle : std::string();
 }
 
 } // namespace
@@ -102,20 +110,69 @@ bool TakeInMissingPages(EditorProject& ep) {
     return !missing.empty();
 }
 
+std::string ReplaceProjectText(const std::string& folder, const std::string& title,
+                               const std::string& backupName) {
+    std::string what =
+        title.empty() ? "a project file that cannot be read" : "the project \"" + title + "\"";
+    return "The folder \"" + folder + "\" already holds " + what +
+           ". Replace it with a new project?\n\nThe project file is replaced when the new "
+           "project is saved; the old file is then kept as \"" +
+           backupName + "\".";
+}
+
+std::string BackupFileFor(const std::string& projectFile) {
+    for (int n = 1; n <= 999; ++n) {
+        std::string name = projectFile + ".bak" + (n == 1 ? std::string() : std::to_string(n));
+        if (!fsys::FileExists(name) && !fsys::DirectoryExists(name) && !fsys::IsLink(name))
+            return name;
+    }
+    return {};
+}
+
 bool StartNewProject(EditorProject& ep, const std::string& folder, Reporter& r) {
     std::string dir = ExcludeTrailingBackslash(folder);
     if (!fsys::DirectoryExists(dir)) {
         r.Show(kFolderMissingText, kProjectFolderCaption, mb::kOk | mb::kIconInformation);
         return false;
     }
-    if (fsys::FileExists(fsys::Join(dir, model::kProjectFileName)) &&
-        r.Show(kOverwriteProjectText, kProjectFileCaption, mb::kYesNo | mb::kIconInformation) !=
-            answer::kYes)
-        return false;
+    std::string file = fsys::Join(dir, model::kProjectFileName);
+    bool exists = fsys::FileExists(file);
+    if (exists) {
+        std::string backup = BackupFileFor(file);
+        std::string text = ReplaceProjectText(
+            dir, ProjectTitle(file), backup.empty() ? "autorun.aru.bak" : ExtractFileName(backup));
+        if (r.Show(text, kProjectFileCaption,
+                   mb::kYesNo | mb::kIconWarning | mb::kDefaultButton2) != answer::kYes)
+            return false;
+    }
     EnterFolder(ep, dir);
     model::ResetProject(ep.project, true);
+    if (exists)
+        ep.replacedFile = file;
     return true;
 }
+
+namespace {
+
+// Before the first save over the file New Project replaces: a copy of it
+// under a name nothing has. Empty when there is nothing to keep; false
+// after reporting when the copy cannot be made.
+bool KeepReplacedFile(EditorProject& ep, const std::string& file, Reporter& r,
+                      std::string& backup) {
+    backup.clear();
+    if (ep.replacedFile != file || !fsys::FileExists(file))
+        return true;
+    backup = BackupFileFor(file);
+    if (!backup.empty() && fsys::CopyFileTo(file, backup, false))
+        return true;
+    r.ShowErrorText("The project file \"" + file + "\" could not be kept as \"" +
+                    (backup.empty() ? file + ".bak" : backup) +
+                    "\", so the new project was not saved over it.");
+    backup.clear();
+    return false;
+}
+
+} // namespace
 
 bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
     if (!fsys::DirectoryExists(ep.folder)) {
@@ -134,11 +191,18 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         if (ep.loadedPage >= 0 && ep.pageModified && steps.storeLoadedPage &&
             !steps.storeLoadedPage())
             return false;
-        if (!model::SaveProjectFile(ep.project, file, r))
+        std::string backup;
+        if (!KeepReplacedFile(ep, file, r, backup))
             return false;
+        if (!model::SaveProjectFile(ep.project, file, r)) {
+            if (!backup.empty())
+                fsys::RemoveFile(backup); // the file it copies is still there
+            return false;
+        }
         model::ReleasePageCaches(ep.project);
         ep.pageModified = false;
         ep.unreadFile = false;
+        ep.replacedFile.clear();
     }
     if (steps.refreshLauncher && !steps.refreshLauncher())
         return false;

@@ -32,6 +32,9 @@ struct EditorProject {
     // The folder's project file could not be read, so the project in memory
     // is a new one: the file is not replaced without asking.
     bool unreadFile = false;
+    // The project file that New Project started to replace: the first save
+    // that writes over it keeps a copy of it beside it (BackupFileFor).
+    std::string replacedFile;
 
     std::string ProjectFile() const;
 };
@@ -47,7 +50,6 @@ inline constexpr const char* kCreateProjectText =
 inline constexpr const char* kInformationCaption = "Information";
 inline constexpr const char* kFolderMissingText = "Project folder does not exist.";
 inline constexpr const char* kProjectFolderCaption = "Project Folder";
-inline constexpr const char* kOverwriteProjectText = "The project file exists, overwrite?";
 inline constexpr const char* kProjectFileCaption = "Project File";
 inline constexpr const char* kReplaceUnreadText =
     "The project file could not be read. Replace it with the new project?";
@@ -81,8 +83,21 @@ bool TakeInMissingPages(EditorProject& ep);
 
 // New Project in folder: refuses a missing folder, asks before a project
 // file already there is replaced (at the next save; nothing is written
-// now). True when ep now holds a new one-page project in folder.
+// now). The question names the project and the backup, has the warning
+// icon and No as its default. True when ep now holds a new one-page project
+// in folder.
 bool StartNewProject(EditorProject& ep, const std::string& folder, Reporter& r);
+
+// The question of New Project over folder's project file: the project's
+// title (empty when the file cannot be read) and the backup's file name.
+std::string ReplaceProjectText(const std::string& folder, const std::string& title,
+                               const std::string& backupName);
+
+// Where a project file that New Project replaces is kept: "autorun.aru.bak"
+// beside it, or when something of that name is there already (the user's
+// own backup, say, which is never overwritten) "autorun.aru.bak2",
+// "autorun.aru.bak3" and so on. Empty when every name up to 999 is taken.
+std::string BackupFileFor(const std::string& projectFile);
 
 // What Save needs besides the project.
 struct SaveSteps {
@@ -97,7 +112,9 @@ struct SaveSteps {
 // Saves an unsaved project through a temporary file that replaces the
 // project file in one step, then refreshes the launcher files and
 // remembers the folder (also when nothing was unsaved). A failed save
-// leaves the file, the project and its markers as they were.
+// leaves the file, the project and its markers as they were. The first save
+// of a new project over the file New Project found copies that file to
+// BackupFileFor first; no save happens when the copy fails.
 bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
 
 // The files and folders that actions of the saved project name and that

@@ -119,8 +119,10 @@ bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui, const Signing& s
 
 // The building step alone (the command-line publisher calls it): the
 // project folder's launcher, the packed folder without the top-level
-// launcher, the int32 offset of the packed folder; the recorded file name
-// is blanked. A signature the launcher carries is left out: it would not
+// launcher, the fewest zero bytes (0 to 7) that make the whole file a
+// multiple of 8 bytes long, and the int32 offset of the packed folder (the
+// launcher's length) as the last four bytes; the recorded file name is
+// blanked. A signature the launcher carries is left out: it would not
 // match the new file. With an identity in signing the finished file is
 // signed. Written to a temporary file beside target that replaces target
 // only when complete; a failure leaves no partial output. A result larger

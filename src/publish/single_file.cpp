@@ -114,6 +114,13 @@ bool BuildSingleFileTo(const std::string& projectFolder, const std::string& targ
     bool written = false;
     if (packed) {
         try {
+            // Zeros after the packed folder make the file, trailer included,
+            // a multiple of 8 bytes long. Signing aligns the certificate
+            // table to 8 bytes, so it then adds no padding and the trailer
+            // stays right in front of the table, the one place the player
+            // looks for it.
+            const uint8_t zeros[8] = {};
+            capped.WriteExact(zeros, static_cast<size_t>((8 - (out.Position() + 4) % 8) % 8));
             out.WriteI32(static_cast<int32_t>(offset));
             written = out.Sync();
         } catch (const StreamError&) {

@@ -35,12 +35,18 @@ std::string EditorProjectFolder(const std::string& settingsDefaultPath,
                                 const std::vector<std::string>& args,
                                 const std::string& personalFolder);
 
-// Where the packed folder of a single-file executable lies: the offset that
-// its trailer (int32, the file's last four bytes, or when the file is signed
-// the last four in front of its certificate table and up to 7 zero bytes of
-// padding) points to, and its length up to the trailer. Nothing when no
-// candidate points past the program's headers at a plausible packed folder.
-// Throws StreamError when the file cannot be read.
+// Where the packed folder of a single-file executable lies. Its trailer (an
+// int32, the offset of the packed folder) is the last four bytes of the
+// file, or of what comes before the certificate table when the file is
+// signed; between the packed folder and the trailer lie the zeros, fewer
+// than 8, that make the file's length a multiple of 8. A file built without
+// those zeros ends the packed folder at the trailer, and once signed may
+// have up to 7 zero bytes between its trailer and the table. A position is
+// taken only when the whole packed folder, every count, name and file
+// size, walks from the offset exactly to the trailer (or to its padding).
+// Nothing when no position does; offset and size then describe the packed
+// folder without its padding. Throws StreamError when the file cannot be
+// read.
 struct PackedFolderPlace {
     int64_t offset = 0;
     int64_t size = 0;

@@ -211,20 +211,50 @@ TEST(EditorProject, NewProjectOverAnExistingFileReplacesItOnlyAtTheNextSave) {
     RecordingReporter no;
     no.answers = {answer::kNo};
     EXPECT_FALSE(StartNewProject(ep, dir.path(), no));
-    EXPECT_EQ(no.entries.at(0).text, kOverwriteProjectText);
+    EXPECT_EQ(no.entries.at(0).text,
+              "The folder \"" + dir.path() +
+                  "\" already holds the project \"AutoRun CD\". Replace it with a new "
+                  "project?\n\nThe project file is replaced when the new project is saved; the "
+                  "old file is then kept as \"autorun.aru.bak\".");
+    EXPECT_EQ(no.entries.at(0).flags, mb::kYesNo | mb::kIconWarning | mb::kDefaultButton2);
     EXPECT_EQ(ep.project.Pages.size(), 2u); // the open project stays
 
     RecordingReporter yes;
     yes.answers = {answer::kYes};
     ASSERT_TRUE(StartNewProject(ep, dir.path(), yes));
     EXPECT_EQ(ReadAll(dir / "autorun.aru"), before);
+    EXPECT_FALSE(fsys::FileExists(dir / "autorun.aru.bak"));
     ASSERT_TRUE(SaveProject(ep, yes, {}));
     EXPECT_EQ(yes.entries.size(), 1u); // agreed once, not asked again
     EXPECT_EQ(SavedPageNames(dir.path()), std::vector<std::string>{"Page1"});
+    EXPECT_EQ(ReadAll(dir / "autorun.aru.bak"), before);
 
     RecordingReporter missing;
     EXPECT_FALSE(StartNewProject(ep, dir / "nowhere", missing));
     EXPECT_EQ(missing.entries.at(0).text, kFolderMissingText);
+}
+
+// With every backup name taken the old file cannot be kept: the save is
+// refused and writes nothing.
+TEST(EditorProject, NewProjectIsNotSavedOverAFileThatCannotBeKept) {
+    TempDir dir;
+    WriteProject(dir.path(), {"Old"});
+    const std::string before = ReadAll(dir / "autorun.aru");
+    ASSERT_TRUE(fsys::CreateDir(dir / "autorun.aru.bak"));
+    for (int n = 2; n <= 999; ++n)
+        ASSERT_TRUE(test::WriteFile(dir / ("autorun.aru.bak" + std::to_string(n)), "kept"));
+    EditorProject ep;
+    RecordingReporter r;
+    r.answers = {answer::kYes};
+    ASSERT_TRUE(StartNewProject(ep, dir.path(), r));
+    EXPECT_FALSE(SaveProject(ep, r, {}));
+    ASSERT_EQ(r.entries.size(), 2u);
+    EXPECT_EQ(r.entries[1].text, "The project file \"" + (dir / "autorun.aru") +
+                                     "\" could not be kept as \"" + (dir / "autorun.aru.bak") +
+                                     "\", so the new project was not saved over it.");
+    EXPECT_EQ(ReadAll(dir / "autorun.aru"), before);
+    EXPECT_EQ(ReadAll(dir / "autorun.aru.bak999"), "kept");
+    EXPECT_TRUE(IsProjectModified(ep));
 }
 
 TEST(EditorProject, SaveAsRefusesTheProjectFolderAndBelowButNotASibling) {

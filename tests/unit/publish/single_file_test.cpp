@@ -34,8 +34,8 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 }
 
 // From a 32-bit and from a 64-bit launcher: the single file is the
-// launcher with its recorded name blanked, the packed folder and the
-// launcher's length.
+// launcher with its recorded name blanked, the packed folder, zeros up to a
+// multiple of 8 bytes and the launcher's length.
 TEST(BuildSingleFile, LauncherPackedFolderAndOffset) {
     bool independent = false;
     for (test::PeFormat format : test::kPeFormats) {
@@ -64,7 +64,13 @@ TEST(BuildSingleFile, LauncherPackedFolderAndOffset) {
         MemoryStream packed(file.data() + launcher.size(), file.size() - launcher.size() - 4);
         test::TempDir unpacked;
         ASSERT_TRUE(UnpackFolder(packed, unpacked.path(), r));
-        EXPECT_EQ(packed.Remaining(), 0);
+        // What follows it are the zeros that make the file a multiple of 8
+        // bytes long, so signing adds none in front of its table.
+        EXPECT_EQ(file.size() % 8, 0u);
+        EXPECT_LT(packed.Remaining(), 8);
+        EXPECT_EQ(file.substr(file.size() - 4 - static_cast<size_t>(packed.Remaining()),
+                              static_cast<size_t>(packed.Remaining())),
+                  std::string(static_cast<size_t>(packed.Remaining()), '\0'));
         std::vector<std::string> files, dirs;
         fsys::ListDir(unpacked.path(), false, files);
         fsys::ListDir(unpacked.path(), true, dirs);
