@@ -565,11 +565,11 @@ public:
         if (key == "autorun.exe" || entries_.count(key))
             return;
         Entry e;
-        e.rel = normal;
         const fs::path from = FindInProject(project_, normal);
         std::error_code ec;
         if (from.empty()) {
             missing_.push_back(stored);
+            e.address = FileAddress(normal, toUtf8_);
         } else if (fs::equivalent(from, project_, ec) ||
                    fs::equivalent(from, project_ / model::kProjectFileName, ec)) {
             // Another spelling of the folder or the project file that the
@@ -577,9 +577,13 @@ public:
             leftOut_.push_back(toUtf8_(stored) + ": the project folder or file, never copied.");
             e.copied = false;
         } else {
+            // Named in the web folder as in the project folder, and the
+            // address made from that very name.
             e.from = from;
-            e.rel = from.lexically_relative(project_).generic_string();
+            e.rel = from.lexically_relative(project_);
             e.folder = fs::is_directory(from, ec);
+            e.address =
+                FileAddress(U8(e.rel), [](std::string_view utf8) { return std::string(utf8); });
         }
         entries_.emplace(key, e);
     }
@@ -588,15 +592,16 @@ public:
     // to the page.
     std::string Address(const std::string& stored) const {
         auto it = entries_.find(LowerText(NormalFileName(stored)));
-        const std::string rel = it == entries_.end() ? NormalFileName(stored) : it->second.rel;
-        return std::string(kFilesFolder) + "/" + FileAddress(rel, toUtf8_);
+        return std::string(kFilesFolder) + "/" +
+               (it == entries_.end() ? FileAddress(NormalFileName(stored), toUtf8_)
+                                     : it->second.address);
     }
 
     bool Copy(const fs::path& folder, std::string& error) {
         for (const auto& [key, e] : entries_) {
             if (e.from.empty() || !e.copied || InCopiedFolder(key))
                 continue;
-            const fs::path to = folder / kFilesFolder / fs::path(e.rel);
+            const fs::path to = folder / kFilesFolder / e.rel;
             if (!(e.folder ? CopyTree(project_, e.from, to, leftOut_, error)
                            : CopyOne(e.from, to, error)))
                 return false;
@@ -609,8 +614,9 @@ public:
 
 private:
     struct Entry {
-        std::string rel; // below "files", "/" between the parts, as the folder spells it
-        fs::path from;   // empty: not in the project folder
+        fs::path from;       // empty: not in the project folder
+        fs::path rel;        // below "files", as the project folder names it
+        std::string address; // below "files", as the page addresses it
         bool folder = false;
         bool copied = true;
     };

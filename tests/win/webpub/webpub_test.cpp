@@ -4,6 +4,7 @@
 // what a browser cannot do is reported; a failure leaves nothing behind.
 #include "../startup/scenario.h"
 
+#include "base/ansi.h"
 #include "demo.h"
 #include "gfx/raster.h"
 #include "model/page_template.h"
@@ -629,6 +630,7 @@ void WriteFilesProject(const std::string& folder) {
     add(TAuActionKind::OpenRunFile, "\\AUTORUN.ARU.");
     add(TAuActionKind::OpenRunFile, ".");
     add(TAuActionKind::OpenRunFile, ".\\");
+    add(TAuActionKind::OpenRunFile, Narrow(L"docs\\Pr\u00E4sentation.pdf"));
     auto entry = std::make_unique<model::TFormData>();
     entry->Name = "Files";
     ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
@@ -640,6 +642,27 @@ void WriteFilesProject(const std::string& folder) {
     ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "docs\\a.pdf"), "%PDF a"));
     ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "media\\song.wav"), "RIFF song"));
     ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "index.html"), "<p>the user's index</p>"));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, Narrow(L"docs\\Pr\u00E4sentation.pdf")), "%PDF"));
+}
+
+// Whether an address relative to the web page names a file of the folder
+// (each %XX a byte of UTF-8).
+bool AddressNamesAFile(const std::string& folder, const std::string& address) {
+    std::string utf8;
+    for (size_t i = 0; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size()) {
+            utf8 += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            utf8 += address[i] == '/' ? '\\' : address[i];
+        }
+    }
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                                        static_cast<int>(utf8.size()), wide.data(),
+                                                        static_cast<int>(wide.size()))));
+    const DWORD attributes = GetFileAttributesW((Widen(folder) + L"\\" + wide).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES;
 }
 
 // Every file below a folder, relative to it, with its content.
@@ -665,6 +688,7 @@ TEST(WebPublish, EachFileIsCopiedOnceAndNeverTheProjectFileOrFolder) {
     Files(fsys::Join(web, "files"), "", copied);
     std::sort(copied.begin(), copied.end());
     EXPECT_EQ(copied, (std::vector<std::pair<std::string, std::string>>{
+                          {Narrow(L"docs\\Pr\u00E4sentation.pdf"), "%PDF"},
                           {"docs\\a.pdf", "%PDF a"},
                           {"index.html", "<p>the user's index</p>"},
                           {"media\\song.wav", "RIFF song"}}));
@@ -681,7 +705,14 @@ TEST(WebPublish, EachFileIsCopiedOnceAndNeverTheProjectFileOrFolder) {
     EXPECT_EQ(hrefs,
               (std::vector<std::string>{"files/docs/a.pdf", "files/docs/a.pdf", "files/docs/a.pdf",
                                         "files/media/song.wav", "files/media", "files/index.html",
-                                        "(left out)", "(left out)", "(left out)", "(left out)"}));
+                                        "(left out)", "(left out)", "(left out)", "(left out)",
+                                        "files/docs/Pr%C3%A4sentation.pdf"}));
+    // Each address leads to its file.
+    for (const std::string& href : hrefs) {
+        if (href != "(left out)") {
+            EXPECT_TRUE(AddressNamesAFile(web, href)) << href;
+        }
+    }
     const std::string report = test::ReadAll(fsys::Join(web, "publish-report.txt"));
     for (const char* line :
          {"\n  Left out: OpenRunFile of B7: names the project file .\\autorun.aru,",
