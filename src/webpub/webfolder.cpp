@@ -401,15 +401,18 @@ std::string U8(const fs::path& p) {
 }
 
 // What a folder holds, relative to it, in the list's form: "/" between
-// the parts, a folder ending in "/". A link is listed with "@" after its
-// name: publishing never writes one.
-bool ListTree(const fs::path& root, std::vector<std::string>& entries, std::error_code& ec) {
+// the parts, a folder ending in "/". Links go to links: publishing never
+// writes one, so a link is never on a list.
+bool ListTree(const fs::path& root, std::vector<std::string>& entries,
+              std::vector<std::string>& links, std::error_code& ec) {
     for (auto it = fs::recursive_directory_iterator(root, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code e;
-        const bool link = it->is_symlink(e);
-        const bool dir = !link && it->is_directory(e);
-        entries.push_back(U8(it->path().lexically_relative(root)) + (link ? "@" : dir ? "/" : ""));
+        const std::string name = U8(it->path().lexically_relative(root));
+        if (it->is_symlink(e))
+            links.push_back(name);
+        else
+            entries.push_back(name + (it->is_directory(e) ? "/" : ""));
     }
     return !ec;
 }
@@ -443,13 +446,15 @@ std::string CheckTarget(const fs::path& target) {
         if (!ReadPublishedList(text, listed))
             return folder + "is not empty and holds no published web page." + advice;
     }
-    std::vector<std::string> entries;
-    if (!ListTree(target, entries, ec))
+    std::vector<std::string> entries, foreign;
+    if (!ListTree(target, entries, foreign, ec))
         return folder + "cannot be read: " + ec.message() + "." + advice;
     for (const std::string& e : entries)
         if (!listed.count(e))
-            return folder + "holds \"" + (e.back() == '@' ? e.substr(0, e.size() - 1) : e) +
-                   "\", which publishing did not write." + advice;
+            foreign.push_back(e);
+    if (!foreign.empty())
+        return folder + "holds \"" + foreign.front() + "\", which publishing did not write." +
+               advice;
     return "";
 }
 
@@ -1176,9 +1181,9 @@ private:
     // The list of everything written, by which the next publish knows the
     // folder as its own.
     bool WriteList() {
-        std::vector<std::string> entries;
+        std::vector<std::string> entries, links;
         std::error_code ec;
-        if (!ListTree(work_, entries, ec))
+        if (!ListTree(work_, entries, links, ec))
             return Fail("Cannot list \"" + work_.string() + "\": " + ec.message());
         entries.push_back(kPublishedListFile);
         std::sort(entries.begin(), entries.end());

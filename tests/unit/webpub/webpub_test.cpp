@@ -698,6 +698,20 @@ TEST_F(WebFolder, AnEarlierPublishIsReplacedOnlyWhileItHoldsNothingElse) {
         EXPECT_EQ(Tree(out), before);
         fs::remove_all(out / file);
     }
+    // A link, even in the place of a file publishing wrote: the link and
+    // what it leads to stay.
+    Write(base_ / "elsewhere" / "keep.txt", "kept");
+    fs::rename(out / "orvexa.js", base_ / "orvexa.js");
+    fs::create_directory_symlink(base_ / "elsewhere", out / "orvexa.js");
+    const webpub::WebResult linked = Publish(out);
+    EXPECT_FALSE(linked.ok);
+    EXPECT_NE(linked.message.find("holds \"orvexa.js\", which publishing did not write."),
+              std::string::npos)
+        << linked.message;
+    EXPECT_TRUE(fs::is_symlink(out / "orvexa.js"));
+    EXPECT_EQ(Read(base_ / "elsewhere" / "keep.txt"), "kept");
+    fs::remove(out / "orvexa.js");
+    fs::rename(base_ / "orvexa.js", out / "orvexa.js");
     // A file publishing wrote that the user removed: still ours to replace.
     fs::remove(out / "orvexa.css");
     Write(out / "index.html", "edited");
