@@ -3,6 +3,9 @@
 #include "base/specialfolders.h"
 #include "model/references.h"
 
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
 #include <algorithm>
 #include <cctype>
 
@@ -16,6 +19,12 @@ std::string Lower(std::string s) {
     for (char& c : s)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
+}
+
+// Without the blanks around it.
+std::string Trimmed(const std::string& s) {
+    const size_t first = s.find_first_not_of(' ');
+    return first == std::string::npos ? "" : s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 std::string Extension(const std::string& name) {
@@ -39,6 +48,38 @@ bool IsPageAction(K k) {
 bool IsFileAction(K k) {
     return k == K::OpenRunFile || k == K::PrintDocument || k == K::PlaySound || k == K::Browse ||
            k == K::ShowImage || k == K::LaunchMedia;
+}
+
+// The parts of a stored name between "\" and "/", as stored.
+std::vector<std::string> RawParts(const std::string& name) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find_first_of("\\/", start);
+        if (end == std::string::npos)
+            end = name.size();
+        parts.push_back(name.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+bool OnlyDotsAndBlanks(const std::string& part) {
+    return part.find_first_not_of(". ") == std::string::npos;
+}
+
+// Why the web page leaves out a file a stored name names, in the report's
+// words ("names ..., which ..."); empty when it can carry it.
+std::string FileSkip(const std::string& name, const std::string& verb) {
+    if (NamesProjectFolder(name))
+        return verb + " the menu's own folder (" + name +
+               "), which is never copied into a web page folder";
+    if (!IsProjectRelative(name))
+        return verb + " " + name + ", outside the menu's folder, which a web page cannot reach";
+    if (NamesProjectFile(name))
+        return verb + " the project file " + name +
+               ", which holds every page and login and is never copied into a web page folder";
+    return "";
 }
 
 SkipReason Cannot(const std::string& what, const std::string& detail) {
@@ -87,13 +128,21 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-void WriteFailureMessages(JsonWriter& w, const std::vector<std::string>& accept, int32_t retry,
-                          const std::string& retryMessage, const std::string& retryCaption,
-                          const std::string& failedMessage, const std::string& failedCaption) {
-    w.Key("accept").BeginArray();
+// The accepted lines as the page compares them: the hash of salt + line
+// for each line that is not empty (an empty line accepts nothing).
+void WriteAccepted(JsonWriter& w, const std::vector<std::string>& accept, const std::string& salt,
+                   const Utf8Converter& toUtf8) {
+    w.Key("salt").Utf8(salt);
+    w.Key("hashes").BeginArray();
     for (const std::string& line : accept)
-        w.Text(line);
+        if (!line.empty())
+            w.Utf8(Sha256Hex(salt + toUtf8(line)));
     w.EndArray();
+}
+
+void WriteFailureMessages(JsonWriter& w, int32_t retry, const std::string& retryMessage,
+                          const std::string& retryCaption, const std::string& failedMessage,
+                          const std::string& failedCaption) {
     w.Key("retry").Int(retry);
     w.Key("retryMessage").Text(retryMessage);
     w.Key("retryCaption").Text(retryCaption);
@@ -120,16 +169,92 @@ bool IsProjectRelative(const std::string& stored) {
     if (name.empty() || name[0] == '\\' || name[0] == '/' || name[0] == '%' ||
         name.find(':') != std::string::npos)
         return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2)
+    // No way up: neither ".." nor a part of dots and blanks that Windows
+    // may read as "..", such as "..." or ".. ".
+    for (const std::string& part : RawParts(name))
+        if (!part.empty() && part != "." && OnlyDotsAndBlanks(part))
             return false;
-        start = end + 1;
-    }
     return true;
+}
+
+std::string NormalFileName(const std::string& name) {
+    std::string out;
+    for (std::string part : RawParts(name)) {
+        if (part == "." || part.empty())
+            continue;
+        // Windows drops the dots and blanks that end a name.
+        while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+            part.pop_back();
+        out += (out.empty() ? "" : "/") + part;
+    }
+    return out;
+}
+
+bool NamesProjectFile(const std::string& name) {
+    if (!IsProjectRelative(name))
+        return false;
+    const std::string normal = Lower(NormalFileName(name));
+    return normal == "autorun.aru" ||
+           (normal.size() > 12 && normal.compare(normal.size() - 12, 12, "/autorun.aru") == 0);
+}
+
+bool NamesProjectFolder(const std::string& name) {
+    if (name.empty())
+        return false;
+    for (const std::string& part : RawParts(name))
+        if (!part.empty() && part != ".")
+            return false;
+    return true;
+}
+
+bool HasScheme(const std::string& address) {
+    // A scheme is a letter, then letters, digits, "+", "-" or ".", then ":";
+    // one letter before ":" is a drive.
+    if (address.empty() || !std::isalpha(static_cast<unsigned char>(address[0])))
+        return false;
+    for (size_t i = 1; i < address.size(); ++i) {
+        const auto c = static_cast<unsigned char>(address[i]);
+        if (c == ':')
+            return i > 1;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+bool IsAllowedAddress(const std::string& address, AddressUse use) {
+    for (char ch : address) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+    }
+    const std::string low = Lower(address);
+    for (const char* scheme : {"http://", "https://", "mailto:"}) {
+        if (use == AddressUse::Frame && std::string(scheme) == "mailto:")
+            continue;
+        if (low.rfind(scheme, 0) == 0 && low.size() > std::string(scheme).size())
+            return true;
+    }
+    return false;
+}
+
+bool ShowsWebAddress(const model::TAuObject& o) {
+    const auto* b = o.If<model::BrowserProps>();
+    return b && b->BrowserType == 1;
+}
+
+std::string ObjectSourceSkip(const model::TAuObject& o) {
+    if (const auto* m = o.If<model::MediaPlayerProps>(); m && !m->FileName.empty())
+        return FileSkip(m->FileName, "plays");
+    const auto* b = o.If<model::BrowserProps>();
+    if (!b || b->Location.empty())
+        return "";
+    if (b->BrowserType == 1)
+        return IsAllowedAddress(b->Location, AddressUse::Frame)
+                   ? ""
+                   : "shows " + b->Location +
+                         ", which is not an http: or https: address a web page may show";
+    return FileSkip(b->Location, "shows");
 }
 
 std::string FileAddress(const std::string& name, const Utf8Converter& toUtf8) {
@@ -208,10 +333,34 @@ SkipReason SkipOf(const model::TAuAction& a) {
     default:
         break;
     }
-    if (IsFileAction(kind) && !a.Param1.empty() && !IsProjectRelative(a.Param1))
-        return {"Names a file outside the menu's folder, which a web page cannot reach.",
-                "names " + a.Param1 + ", outside the menu's folder, which a web page cannot reach"};
+    const std::string address = Trimmed(a.Param1);
+    if (kind == K::VisitWebsite && HasScheme(address) &&
+        !IsAllowedAddress(address, AddressUse::Link))
+        return {"Opens an address that is not http:, https: or mailto:, which a web page does not "
+                "follow.",
+                "opens " + a.Param1 +
+                    ", which is not an http:, https: or mailto: address a web page may follow"};
+    const bool namesFile = IsFileAction(kind) || (kind == K::VisitWebsite && !HasScheme(address));
+    if (namesFile && !a.Param1.empty()) {
+        const std::string detail = FileSkip(a.Param1, "names");
+        if (NamesProjectFolder(a.Param1))
+            return {"Names the menu's own folder, which a web page folder never holds.", detail};
+        if (!IsProjectRelative(a.Param1))
+            return {"Names a file outside the menu's folder, which a web page cannot reach.",
+                    detail};
+        if (NamesProjectFile(a.Param1))
+            return {"Names the project file, which a web page folder never holds.", detail};
+    }
     return {};
+}
+
+std::string ActionFile(const model::TAuAction& a) {
+    const auto kind = static_cast<K>(a.Kind);
+    if (a.Kind >= model::kActionKindCount || a.Param1.empty() || SkipOf(a).Skipped())
+        return "";
+    if (IsFileAction(kind) || (kind == K::VisitWebsite && !HasScheme(Trimmed(a.Param1))))
+        return a.Param1;
+    return "";
 }
 
 void WriteActionList(JsonWriter& w, const model::TAuActions& list, const ActionResolver& r,
@@ -242,10 +391,10 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
     }
     const SkipReason skip = SkipOf(a);
     if (!skip.Skipped()) {
-        if (IsFileAction(kind) && !a.Param1.empty())
-            w.Key("href").Utf8(FileAddress(a.Param1, r.toUtf8));
-        else if (kind == K::VisitWebsite)
-            w.Key("href").Text(a.Param1);
+        if (const std::string file = ActionFile(a); !file.empty())
+            w.Key("href").Utf8(r.fileAddress ? r.fileAddress(file) : FileAddress(file, r.toUtf8));
+        else if (kind == K::VisitWebsite && !a.Param1.empty())
+            w.Key("href").Text(Trimmed(a.Param1));
         else if (kind == K::SendEmail)
             w.Key("href").Text(a.Param1.rfind("mailto:", 0) == 0 ? a.Param1 : "mailto:" + a.Param1);
     }
@@ -303,16 +452,19 @@ bool HoldsLoginSecrets(const model::TAuObject& o) {
                               o.Kind() == model::TAuObjectKind::UserPassword);
 }
 
-void WriteLoginCheck(JsonWriter& w, const model::TAuObject& o) {
+void WriteLoginCheck(JsonWriter& w, const model::TAuObject& o, const std::string& salt,
+                     const Utf8Converter& toUtf8) {
     if (!ChecksLogin(o))
         return;
     w.Key("login").BeginObject();
     if (const auto* e = o.If<model::EditProps>()) {
-        WriteFailureMessages(w, Lines(e->NeedInputText), e->AllowRetry, e->RetryMessage,
-                             e->RetryCaption, e->FailedMessage, e->FailedCaption);
+        WriteAccepted(w, Lines(e->NeedInputText), salt, toUtf8);
+        WriteFailureMessages(w, e->AllowRetry, e->RetryMessage, e->RetryCaption, e->FailedMessage,
+                             e->FailedCaption);
     } else if (const auto* u = o.If<model::UserPasswordProps>()) {
-        WriteFailureMessages(w, Lines(u->UserList), u->AllowRetry, u->RetryMessage, u->RetryCaption,
-                             u->FailedMessage, u->FailedCaption);
+        WriteAccepted(w, Lines(u->UserList), salt, toUtf8);
+        WriteFailureMessages(w, u->AllowRetry, u->RetryMessage, u->RetryCaption, u->FailedMessage,
+                             u->FailedCaption);
     } else {
         const model::CheckBoxProps* c = o.If<model::CheckBoxProps>();
         if (!c)
@@ -322,6 +474,31 @@ void WriteLoginCheck(JsonWriter& w, const model::TAuObject& o) {
         w.Key("needCheckCaption").Text(c->NeedCheckCaption);
     }
     w.EndObject();
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+    static const char* const kHex = "0123456789abcdef";
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+    std::string out;
+    for (unsigned char b : digest) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
+}
+
+std::string NewSalt() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        return "";
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
 }
 
 } // namespace orv::webpub

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,6 +36,9 @@ constexpr const char* kClosing = "The menu has ended. You can close this tab.";
 // The index.html used when the program carries no template of its own.
 constexpr const char* kFallbackTemplate =
     "<!DOCTYPE html>\n<html lang=\"{{LANG}}\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'self'; script-src "
+    "'self'; style-src 'self'; img-src 'self'; media-src 'self'; frame-src 'self' http: https:; "
+    "object-src 'none'\">\n"
     "<title>{{TITLE}}</title>\n<link rel=\"stylesheet\" href=\"orvexa.css\">\n"
     "<script src=\"project.js\"></script>\n<script src=\"orvexa.js\"></script>\n"
     "</head>\n<body></body>\n</html>\n";
@@ -262,7 +266,8 @@ std::set<const TAuObject*> LoginCheckedObjects(WebPage& page) {
 }
 
 // The report's line for a page whose login checks accounts or texts: the
-// web page checks them itself, so whoever opens project.js reads them.
+// web page checks them itself, so whoever opens project.js has their
+// hashes and can guess at them as long as they like.
 std::string LoginReportLine(const WebPage& page, const std::set<const TAuObject*>& checked,
                             const Utf8Converter& toUtf8) {
     std::string names;
@@ -278,8 +283,12 @@ std::string LoginReportLine(const WebPage& page, const std::set<const TAuObject*
     const std::string what = accounts && texts ? "user names, passwords and texts"
                              : accounts        ? "user names and passwords"
                                                : "texts";
-    return "The login is checked in the browser: anyone who opens project.js can read the " + what +
-           " it accepts (" + names + "). A web page cannot keep a secret.";
+    return "The login is checked in the browser: project.js holds the " + what +
+           " it accepts as salted SHA-256 hashes, and anyone who opens it can try passwords "
+           "against them at will (" +
+           names +
+           "). A web page cannot keep a secret. The check needs a browser that opens the page "
+           "from a file or an https: address.";
 }
 
 LookRequest& AddLook(WebPage& page, WebObject& o, const std::string& look) {
@@ -292,22 +301,6 @@ LookRequest& AddLook(WebPage& page, WebObject& o, const std::string& look) {
              "-" + look + ".png";
     o.render->looks.push_back(l);
     return o.render->looks.back();
-}
-
-// Copies a file or a folder tree from the project into the web folder.
-bool CopyEntry(const fs::path& from, const fs::path& to, std::string& error) {
-    std::error_code ec;
-    fs::create_directories(to.parent_path(), ec);
-    if (fs::is_directory(from, ec)) {
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
-    } else {
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    }
-    if (ec) {
-        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
-        return false;
-    }
-    return true;
 }
 
 // A stored name found in the project folder, matching each part
@@ -393,22 +386,109 @@ template <class P> void WriteControlContent(JsonWriter& w, const P& p) {
         w.Key("back").Utf8(Hex(p.BackColor));
 }
 
-// Moves the finished folder into place: the old target (if any) aside
-// first, then the new one in, then the old one removed.
-bool MoveIntoPlace(const fs::path& temp, const fs::path& target, std::string& error) {
+// ---- the folder and what is in it
+
+constexpr const char* kFilesFolder = "files";
+constexpr const char* kListHeader =
+    "# Orvexa web page folder: every file and folder publishing wrote here. Publishing again "
+    "replaces the folder only while it holds nothing else.";
+constexpr std::uintmax_t kMaxListSize = 16u << 20;
+
+// A path as UTF-8 with "/" between its parts.
+std::string U8(const fs::path& p) {
+    const std::u8string s = p.generic_u8string();
+    return std::string(s.begin(), s.end());
+}
+
+// What a folder holds, relative to it, in the list's form: "/" between
+// the parts, a folder ending in "/". Links go to links: publishing never
+// writes one, so a link is never on a list.
+bool ListTree(const fs::path& root, std::vector<std::string>& entries,
+              std::vector<std::string>& links, std::error_code& ec) {
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code e;
+        const std::string name = U8(it->path().lexically_relative(root));
+        if (it->is_symlink(e))
+            links.push_back(name);
+        else
+            entries.push_back(name + (it->is_directory(e) ? "/" : ""));
+    }
+    return !ec;
+}
+
+// Whether the target may be written: it does not exist, is empty, or holds
+// only what an earlier publish listed as written. Otherwise the message,
+// which names the folder; nothing in it is touched.
+std::string CheckTarget(const fs::path& target) {
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(target, ec)))
+        return "";
+    if (!fs::is_directory(target, ec))
+        return "\"" + target.string() + "\" is a file, not a folder.";
+    if (fs::is_empty(target, ec) && !ec)
+        return "";
+    const std::string folder = "The folder \"" + target.string() + "\" ";
+    const std::string advice = " Nothing in it was changed: choose an empty or a new folder.";
+    std::set<std::string> listed;
+    {
+        const fs::path list = target / kPublishedListFile;
+        std::string text;
+        const bool file = fs::is_regular_file(fs::symlink_status(list, ec));
+        const std::uintmax_t size = file ? fs::file_size(list, ec) : 0;
+        if (file && !ec && size <= kMaxListSize) {
+            std::ifstream in(list, std::ios::binary);
+            text.resize(static_cast<size_t>(size));
+            in.read(text.data(), static_cast<std::streamsize>(size));
+            if (!in)
+                text.clear();
+        }
+        if (!ReadPublishedList(text, listed))
+            return folder + "is not empty and holds no published web page." + advice;
+    }
+    std::vector<std::string> entries, foreign;
+    if (!ListTree(target, entries, foreign, ec))
+        return folder + "cannot be read: " + ec.message() + "." + advice;
+    for (const std::string& e : entries)
+        if (!listed.count(e))
+            foreign.push_back(e);
+    if (!foreign.empty())
+        return folder + "holds \"" + foreign.front() + "\", which publishing did not write." +
+               advice;
+    return "";
+}
+
+// A name beside the target that nothing has: target + suffix, then
+// target + suffix + "2".. (a folder of that name might be the user's).
+fs::path FreePlaceBeside(const fs::path& target, const std::string& suffix) {
+    for (int i = 1; i <= 1000; ++i) {
+        fs::path p = target;
+        p += suffix + (i > 1 ? std::to_string(i) : std::string());
+        std::error_code ec;
+        if (fs::symlink_status(p, ec).type() == fs::file_type::not_found)
+            return p;
+    }
+    return {};
+}
+
+// Puts the finished folder in the target's place: the old target (empty,
+// or holding only what publishing wrote) aside first, then the new one
+// in, then the old one removed.
+bool ReplaceTarget(const fs::path& work, const fs::path& target, std::string& error) {
     std::error_code ec;
     fs::path aside;
-    if (fs::exists(target, ec)) {
-        aside = target;
-        aside += ".old-web";
-        fs::remove_all(aside, ec);
-        fs::rename(target, aside, ec);
+    if (fs::exists(fs::symlink_status(target, ec))) {
+        aside = FreePlaceBeside(target, ".old-web");
+        if (aside.empty())
+            ec = std::make_error_code(std::errc::file_exists);
+        else
+            fs::rename(target, aside, ec);
         if (ec) {
             error = "Cannot replace the folder \"" + target.string() + "\": " + ec.message();
             return false;
         }
     }
-    fs::rename(temp, target, ec);
+    fs::rename(work, target, ec);
     if (ec) {
         error = "Cannot write the folder \"" + target.string() + "\": " + ec.message();
         std::error_code back;
@@ -421,88 +501,255 @@ bool MoveIntoPlace(const fs::path& temp, const fs::path& target, std::string& er
     return true;
 }
 
-} // namespace
-
-std::string FillTemplate(const std::string& html, const std::string& titleUtf8,
-                         const std::string& lang) {
-    std::string out = html;
-    auto replace = [&](const std::string& key, const std::string& value) {
-        for (size_t at = out.find(key); at != std::string::npos;
-             at = out.find(key, at + value.size()))
-            out.replace(at, key.size(), value);
-    };
-    replace("{{TITLE}}", HtmlEscape(titleUtf8));
-    replace("{{LANG}}", HtmlEscape(lang));
-    return out;
+// Copies one file of the project; a file already there came with its
+// folder.
+bool CopyOne(const fs::path& from, const fs::path& to, std::string& error) {
+    std::error_code ec;
+    fs::create_directories(to.parent_path(), ec);
+    if (fs::exists(fs::symlink_status(to, ec)))
+        return true;
+    fs::copy_file(from, to, fs::copy_options::none, ec);
+    if (ec) {
+        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
+        return false;
+    }
+    return true;
 }
 
-WebResult PublishWebFolder(const WebOptions& o) {
-    WebResult result;
-    auto fail = [&](const std::string& message) {
-        result.ok = false;
-        result.message = message;
-        return result;
-    };
-    const fs::path project = Normal(o.projectFolder);
-    const fs::path target = Normal(o.target);
+bool IsProjectFileName(const fs::path& p) {
+    return LowerText(p.filename().string()) == model::kProjectFileName;
+}
+
+// Copies a folder of the project with everything in it, except project
+// files (autorun.aru, here another menu's) and links, which could lead
+// out of the project folder; those are noted in leftOut.
+bool CopyTree(const fs::path& project, const fs::path& from, const fs::path& to,
+              std::vector<std::string>& leftOut, std::string& error) {
     std::error_code ec;
-    if (!fs::is_directory(project, ec))
-        return fail("The project folder \"" + project.string() + "\" does not exist.");
-    if (Within(target, project))
-        return fail("Selected folder can not be in the current project folder.");
-    if (Within(project, target))
-        return fail("The web page folder can not hold the project folder.");
-    if (fs::exists(target, ec)) {
-        if (!fs::is_directory(target, ec))
-            return fail("\"" + target.string() + "\" is a file, not a folder.");
-        const bool empty = fs::is_empty(target, ec);
-        if (!empty &&
-            !(fs::exists(target / "project.js", ec) && fs::exists(target / "index.html", ec)))
-            return fail("The folder \"" + target.string() +
-                        "\" is not empty and holds no published web page.");
-    }
-    const std::string projectFile = (project / model::kProjectFileName).string();
-    model::TAuProject proj;
-    RecordingReporter reporter;
-    if (!model::ReadProjectFile(proj, projectFile, reporter))
-        return fail(reporter.entries.empty()
-                        ? "The project file \"" + projectFile + "\" could not be read."
-                        : reporter.entries.front().text);
-    if (proj.Pages.empty())
-        return fail("The project has no page.");
-
-    // The folder everything is written into before it moves into place.
-    fs::path temp = target;
-    temp += ".tmp-web";
-    fs::remove_all(temp, ec);
-    if (!fs::create_directories(temp / "pictures", ec) || ec)
-        return fail("Cannot write into \"" + target.parent_path().string() +
-                    "\": " + (ec ? ec.message() : std::string("the folder cannot be made")));
-    struct TempGuard {
-        fs::path path;
-        bool keep = false;
-        ~TempGuard() {
-            std::error_code e;
-            if (!keep)
-                fs::remove_all(path, e);
+    fs::create_directories(to, ec);
+    for (auto it = fs::recursive_directory_iterator(from, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code e;
+        const fs::path rel = it->path().lexically_relative(from);
+        const std::string shown = U8(it->path().lexically_relative(project));
+        if (it->is_symlink(e)) {
+            leftOut.push_back(shown + ": a link, which is not followed.");
+        } else if (it->is_directory(e)) {
+            fs::create_directories(to / rel, e);
+        } else if (IsProjectFileName(it->path())) {
+            leftOut.push_back(shown + ": a project file, which holds every page and login.");
+        } else if (!CopyOne(it->path(), to / rel, error)) {
+            return false;
         }
-    } guard{temp};
+    }
+    if (ec) {
+        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
+        return false;
+    }
+    return true;
+}
 
-    // ---- the pages and their objects
-    std::vector<WebPage> pages(proj.Pages.size());
-    std::set<std::string> loginPages;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        WebPage& page = pages[i];
+// The project's files the web page opens, each copied once into the
+// folder "files", clear of the web folder's own names. Stored names are
+// matched as the player's file system matches them: ignoring case and a
+// leading "\" or ".\", and a file inside a folder that is copied whole
+// comes with it.
+class FilePlan {
+public:
+    FilePlan(fs::path project, Utf8Converter toUtf8)
+        : project_(std::move(project)), toUtf8_(std::move(toUtf8)) {}
+
+    // Notes a stored name the page opens (left-out names are not noted:
+    // the report lists them with what names them).
+    void Add(const std::string& stored) {
+        if (stored.empty() || !IsProjectRelative(stored) || NamesProjectFolder(stored) ||
+            NamesProjectFile(stored))
+            return;
+        const std::string normal = NormalFileName(stored);
+        const std::string key = LowerText(normal);
+        if (key == "autorun.exe" || entries_.count(key))
+            return;
+        Entry e;
+        const fs::path from = FindInProject(project_, normal);
+        std::error_code ec;
+        if (from.empty()) {
+            missing_.push_back(stored);
+            e.address = FileAddress(normal, toUtf8_);
+        } else if (fs::equivalent(from, project_, ec) ||
+                   fs::equivalent(from, project_ / model::kProjectFileName, ec)) {
+            // Another spelling of the folder or the project file that the
+            // file system knows (a short name).
+            leftOut_.push_back(toUtf8_(stored) + ": the project folder or file, never copied.");
+            e.copied = false;
+        } else {
+            // Named in the web folder as in the project folder, and the
+            // address made from that very name.
+            e.from = from;
+            e.rel = from.lexically_relative(project_);
+            e.folder = fs::is_directory(from, ec);
+            e.address =
+                FileAddress(U8(e.rel), [](std::string_view utf8) { return std::string(utf8); });
+        }
+        entries_.emplace(key, e);
+    }
+
+    // Where a stored name lies in the web folder, as an address relative
+    // to the page.
+    std::string Address(const std::string& stored) const {
+        auto it = entries_.find(LowerText(NormalFileName(stored)));
+        return std::string(kFilesFolder) + "/" +
+               (it == entries_.end() ? FileAddress(NormalFileName(stored), toUtf8_)
+                                     : it->second.address);
+    }
+
+    bool Copy(const fs::path& folder, std::string& error) {
+        for (const auto& [key, e] : entries_) {
+            if (e.from.empty() || !e.copied || InCopiedFolder(key))
+                continue;
+            const fs::path to = folder / kFilesFolder / e.rel;
+            if (!(e.folder ? CopyTree(project_, e.from, to, leftOut_, error)
+                           : CopyOne(e.from, to, error)))
+                return false;
+        }
+        return true;
+    }
+
+    const std::vector<std::string>& Missing() const { return missing_; }
+    const std::vector<std::string>& LeftOut() const { return leftOut_; }
+
+private:
+    struct Entry {
+        fs::path from;       // empty: not in the project folder
+        fs::path rel;        // below "files", as the project folder names it
+        std::string address; // below "files", as the page addresses it
+        bool folder = false;
+        bool copied = true;
+    };
+
+    bool InCopiedFolder(const std::string& key) const {
+        for (size_t slash = key.find('/'); slash != std::string::npos;
+             slash = key.find('/', slash + 1)) {
+            auto it = entries_.find(key.substr(0, slash));
+            if (it != entries_.end() && it->second.folder && it->second.copied)
+                return true;
+        }
+        return false;
+    }
+
+    fs::path project_;
+    Utf8Converter toUtf8_;
+    std::map<std::string, Entry> entries_; // by lower-case normal name
+    std::vector<std::string> missing_;     // stored names
+    std::vector<std::string> leftOut_;     // report lines, UTF-8
+};
+
+// ---- publishing, step by step
+
+class Publication {
+public:
+    explicit Publication(const WebOptions& o)
+        : o_(o), project_(Normal(o.projectFolder)), target_(Normal(o.target)),
+          files_(project_, o.toUtf8) {}
+
+    WebResult Run() {
+        WebResult result;
+        const bool ok = CheckFolders() && ReadProject() && MakeWorkFolder() && GatherPages() &&
+                        RenderPages() && WriteDescription() && WritePage() && CopyFiles() &&
+                        WriteReport() && WriteList() && Replace();
+        result.ok = ok;
+        result.message = ok ? "" : message_;
+        result.report = ok ? report_ : "";
+        return result;
+    }
+
+    ~Publication() {
+        std::error_code e;
+        if (!work_.empty() && !done_)
+            fs::remove_all(work_, e);
+    }
+
+private:
+    bool Fail(const std::string& message) {
+        message_ = message;
+        return false;
+    }
+
+    bool CheckFolders() {
+        std::error_code ec;
+        if (!fs::is_directory(project_, ec))
+            return Fail("The project folder \"" + project_.string() + "\" does not exist.");
+        if (Within(target_, project_))
+            return Fail("Selected folder can not be in the current project folder.");
+        if (Within(project_, target_))
+            return Fail("The web page folder can not hold the project folder.");
+        const std::string refused = CheckTarget(target_);
+        return refused.empty() || Fail(refused);
+    }
+
+    bool ReadProject() {
+        projectFile_ = (project_ / model::kProjectFileName).string();
+        if (!model::ReadProjectFile(proj_, projectFile_, reporter_))
+            return Fail(reporter_.entries.empty()
+                            ? "The project file \"" + projectFile_ + "\" could not be read."
+                            : reporter_.entries.front().text);
+        if (proj_.Pages.empty())
+            return Fail("The project has no page.");
+        salt_ = o_.salt.empty() ? NewSalt() : o_.salt;
+        if (salt_.empty())
+            return Fail("No random salt could be made for the login hashes.");
+        return true;
+    }
+
+    // The folder everything is written into before it takes the target's
+    // place: beside the target, under a name nothing has.
+    bool MakeWorkFolder() {
+        std::error_code ec;
+        const fs::path work = FreePlaceBeside(target_, ".tmp-web");
+        if (!work.empty() && fs::create_directory(work, ec) && !ec) {
+            work_ = work;
+            if (fs::create_directory(work_ / "pictures", ec) && !ec)
+                return true;
+        }
+        return Fail("Cannot write into \"" + target_.parent_path().string() +
+                    "\": " + (ec ? ec.message() : std::string("the folder cannot be made")));
+    }
+
+    // The pages, their objects, the looks actions give them and the files
+    // the page opens.
+    bool GatherPages() {
+        pages_.resize(proj_.Pages.size());
+        for (size_t i = 0; i < pages_.size(); ++i)
+            if (!ReadPage(i))
+                return false;
+        for (WebPage& page : pages_)
+            NoteLooks(page);
+        for (model::TAuActions* list : {&proj_.OnStart, &proj_.OnExit})
+            model::VisitActions(*list,
+                                [&](TAuAction& a, const model::ActionPlace&) {
+                                    if (static_cast<K>(a.Kind) == K::ShowLoginPage)
+                                        loginPages_.insert(a.Param1);
+                                    return false;
+                                },
+                                {});
+        for (WebPage& page : pages_)
+            page.loginChecked = LoginCheckedObjects(page);
+        PlanFiles();
+        return true;
+    }
+
+    bool ReadPage(size_t i) {
+        WebPage& page = pages_[i];
         page.record = std::make_unique<model::TPageRecord>();
-        if (!model::ReadProjectPage(proj, static_cast<int>(i), projectFile, *page.record, reporter))
-            return fail(reporter.entries.empty()
-                            ? "The page \"" + proj.Pages[i]->Name + "\" could not be read."
-                            : reporter.entries.back().text);
+        if (!model::ReadProjectPage(proj_, static_cast<int>(i), projectFile_, *page.record,
+                                    reporter_))
+            return Fail(reporter_.entries.empty()
+                            ? "The page \"" + proj_.Pages[i]->Name + "\" could not be read."
+                            : reporter_.entries.back().text);
         page.render.index = static_cast<int>(i);
         page.render.picture = "pictures/p" + std::to_string(i) + ".png";
         page.render.picture2x = "pictures/p" + std::to_string(i) + "@2x.png";
         if (!page.record->Root)
-            continue;
+            return true;
         const auto order = model::AccessibleOrder(*page.record->Root, true);
         page.render.objects.resize(order.size());
         page.objects.resize(order.size());
@@ -523,18 +770,40 @@ WebResult PublishWebFolder(const WebOptions& o) {
                     "pictures/p" + std::to_string(i) + "-o" + std::to_string(wo.number) + "-s";
             }
         }
+        return true;
     }
+
     // What actions do to the objects decides which looks they need.
-    auto noteAction = [&](WebPage& page, const TAuAction& a) {
+    void NoteLooks(WebPage& page) {
+        RecordingReporter quiet;
+        model::VisitPageActions(
+            *page.record,
+            [&](TAuAction& a, const model::ActionPlace&) {
+                NoteAction(page, a);
+                return false;
+            },
+            false, quiet);
+        for (WebObject& wo : page.objects) {
+            if (IsHtmlControl(wo.role) || wo.role == "none" || wo.role == "panel")
+                continue;
+            if (HasEvents(*wo.record)) {
+                AddLook(page, wo, "hover");
+                AddLook(page, wo, "down");
+            }
+            if (!wo.record->Enabled)
+                AddLook(page, wo, "disabled");
+        }
+    }
+
+    void NoteAction(WebPage& page, const TAuAction& a) {
         const auto kind = static_cast<K>(a.Kind);
         if (kind == K::ShowLoginPage)
-            loginPages.insert(a.Param1);
-        WebObject* named = nullptr;
+            loginPages_.insert(a.Param1);
+        WebObject* obj = nullptr;
         if (const std::string* path = model::ObjectParam(a))
-            named = FindWebObject(page, *path);
-        if (!named || IsHtmlControl(named->role))
+            obj = FindWebObject(page, *path);
+        if (!obj || IsHtmlControl(obj->role))
             return;
-        WebObject* obj = named;
         if (kind == K::ObjectShowText && !obj->texts.count(a.Param1)) {
             const std::string look = "t" + std::to_string(obj->texts.size() + 1);
             obj->texts[a.Param1] = look;
@@ -560,79 +829,72 @@ WebResult PublishWebFolder(const WebOptions& o) {
         } else if (kind == K::SetObjectVisible && !obj->record->Visible) {
             AddLook(page, *obj, "normal");
         }
-    };
-    for (WebPage& page : pages) {
-        RecordingReporter quiet;
-        model::VisitPageActions(
-            *page.record,
-            [&](TAuAction& a, const model::ActionPlace&) {
-                noteAction(page, a);
-                return false;
-            },
-            false, quiet);
-        for (WebObject& wo : page.objects) {
-            if (IsHtmlControl(wo.role) || wo.role == "none" || wo.role == "panel")
-                continue;
-            if (HasEvents(*wo.record)) {
-                AddLook(page, wo, "hover");
-                AddLook(page, wo, "down");
+    }
+
+    // Only what the web page opens: the files of the actions it plays and
+    // of its media and frames (a program it cannot run is left behind).
+    void PlanFiles() {
+        auto note = [&](TAuAction& a, const model::ActionPlace&) {
+            files_.Add(ActionFile(a));
+            return false;
+        };
+        model::VisitActions(proj_.OnStart, note, {});
+        model::VisitActions(proj_.OnExit, note, {});
+        for (WebPage& page : pages_) {
+            RecordingReporter quiet;
+            model::VisitPageActions(*page.record, note, false, quiet);
+            for (const model::TMenuItem& item : page.record->MenuBarItems)
+                NoteMenuFiles(item);
+            for (WebObject& wo : page.objects) {
+                if (!ObjectSourceSkip(*wo.record).empty() || ShowsWebAddress(*wo.record))
+                    continue;
+                if (const auto* m = wo.record->If<model::MediaPlayerProps>())
+                    files_.Add(m->FileName);
+                if (const auto* b = wo.record->If<model::BrowserProps>())
+                    files_.Add(b->Location);
             }
-            if (!wo.record->Enabled)
-                AddLook(page, wo, "disabled");
         }
     }
-    for (model::TAuActions* list : {&proj.OnStart, &proj.OnExit})
-        model::VisitActions(*list,
+
+    // The menu bar's lists are kept as text in the items.
+    void NoteMenuFiles(const model::TMenuItem& item) {
+        model::TAuActions list;
+        RecordingReporter quiet;
+        model::TextToActionList(item.Hint, list, quiet);
+        model::VisitActions(list,
                             [&](TAuAction& a, const model::ActionPlace&) {
-                                if (static_cast<K>(a.Kind) == K::ShowLoginPage)
-                                    loginPages.insert(a.Param1);
+                                files_.Add(ActionFile(a));
                                 return false;
                             },
                             {});
-
-    for (WebPage& page : pages)
-        page.loginChecked = LoginCheckedObjects(page);
-
-    // ---- the pictures
-    for (WebPage& page : pages) {
-        if (!o.renderer)
-            break;
-        std::string error;
-        if (!o.renderer->Render(temp.string(), page.render, error))
-            return fail(error);
+        for (const model::TMenuItem& sub : item.Items)
+            NoteMenuFiles(sub);
     }
 
-    // ---- project.js
-    JsonWriter w(o.toUtf8);
-    auto pageIndex = [&](const std::string& name) { return proj.FindPage(name); };
-    w.BeginObject();
-    w.Key("format").Int(1);
-    w.Key("title").Text(proj.ApplicationTitle);
-    w.Key("lang").Utf8(o.lang);
-    w.Key("first").Int(0);
-    w.Key("exitPage").Int(-1);
-    w.Key("closing").Utf8(kClosing);
-    std::vector<std::string> projectLeftOut;
-    {
-        ActionResolver r{pageIndex, {}, {}, o.toUtf8};
-        w.Key("onStart");
-        WriteActionList(w, proj.OnStart, r, "the project's start", projectLeftOut);
-        w.Key("onExit");
-        WriteActionList(w, proj.OnExit, r, "the project's end", projectLeftOut);
+    bool RenderPages() {
+        for (WebPage& page : pages_) {
+            if (!o_.renderer)
+                break;
+            std::string error;
+            if (!o_.renderer->Render(work_.string(), page.render, error))
+                return Fail(error);
+        }
+        return true;
     }
-    w.Key("pages").BeginArray();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        WebPage& page = pages[i];
-        const model::TPageRecord& rec = *page.record;
+
+    ActionResolver Resolver(WebPage* page) {
         ActionResolver r;
-        r.pageIndex = pageIndex;
-        r.toUtf8 = o.toUtf8;
-        r.objectId = [&](const std::string& path) {
-            WebObject* wo = FindWebObject(page, path);
+        r.pageIndex = [this](const std::string& name) { return proj_.FindPage(name); };
+        r.toUtf8 = o_.toUtf8;
+        r.fileAddress = [this](const std::string& name) { return files_.Address(name); };
+        if (!page)
+            return r;
+        r.objectId = [page](const std::string& path) {
+            WebObject* wo = FindWebObject(*page, path);
             return wo ? wo->id : std::string();
         };
-        r.look = [&](const TAuAction& a) {
-            WebObject* wo = FindWebObject(page, a.Param2);
+        r.look = [page](const TAuAction& a) {
+            WebObject* wo = FindWebObject(*page, a.Param2);
             if (!wo)
                 return std::string();
             std::string look;
@@ -655,17 +917,51 @@ WebResult PublishWebFolder(const WebOptions& o) {
                     return look;
             return std::string();
         };
+        return r;
+    }
+
+    // project.js: the page description the runtime plays.
+    bool WriteDescription() {
+        JsonWriter w(o_.toUtf8);
+        w.BeginObject();
+        w.Key("format").Int(1);
+        w.Key("title").Text(proj_.ApplicationTitle);
+        w.Key("lang").Utf8(o_.lang);
+        w.Key("first").Int(0);
+        w.Key("exitPage").Int(-1);
+        w.Key("closing").Utf8(kClosing);
+        {
+            const ActionResolver r = Resolver(nullptr);
+            w.Key("onStart");
+            WriteActionList(w, proj_.OnStart, r, "the project's start", projectLeftOut_);
+            w.Key("onExit");
+            WriteActionList(w, proj_.OnExit, r, "the project's end", projectLeftOut_);
+        }
+        w.Key("pages").BeginArray();
+        for (size_t i = 0; i < pages_.size(); ++i)
+            WritePageDescription(w, i);
+        w.EndArray();
+        w.EndObject();
+        if (!WriteText(work_ / "project.js", "window.ORVEXA_PROJECT = " + w.str() + ";\n"))
+            return Fail("Cannot write \"" + (target_ / "project.js").string() + "\".");
+        return true;
+    }
+
+    void WritePageDescription(JsonWriter& w, size_t i) {
+        WebPage& page = pages_[i];
+        const model::TPageRecord& rec = *page.record;
+        const ActionResolver r = Resolver(&page);
         const int fadeSteps =
             rec.Fade ? (100 + std::max(1, rec.FadeInStep) - 1) / std::max(1, rec.FadeInStep) : 0;
         const int fadeOutSteps =
             rec.Fade ? (100 + std::max(1, rec.FadeOutStep) - 1) / std::max(1, rec.FadeOutStep) : 0;
         w.BeginObject();
-        w.Key("name").Text(proj.Pages[i]->Name);
+        w.Key("name").Text(proj_.Pages[i]->Name);
         w.Key("caption").Text(rec.Caption);
         w.Key("w").Int(page.render.width > 0 ? page.render.width : rec.Width);
         w.Key("h").Int(page.render.height > 0 ? page.render.height : rec.Height);
-        w.Key("kind").Utf8(loginPages.count(proj.Pages[i]->Name) ? "login" : "page");
-        if (o.renderer) {
+        w.Key("kind").Utf8(loginPages_.count(proj_.Pages[i]->Name) ? "login" : "page");
+        if (o_.renderer) {
             w.Key("picture").Utf8(page.render.picture);
             w.Key("picture2x").Utf8(page.render.picture2x);
         }
@@ -689,180 +985,166 @@ WebResult PublishWebFolder(const WebOptions& o) {
             w.EndObject();
         }
         w.Key("objects").BeginArray();
-        for (WebObject& wo : page.objects) {
-            const TAuObject& ob = *wo.record;
-            const model::AccessibleFacts facts = model::DescribeObject(ob);
-            int x = 0, y = 0;
-            for (const TAuObject* p = &ob; p && p->Parent(); p = p->Parent()) {
-                x += p->Left;
-                y += p->Top;
-            }
-            const ObjectRender& rd = *wo.render;
-            w.BeginObject();
-            w.Key("id").Utf8(wo.id);
-            w.Key("path").Text(wo.path);
-            w.Key("kind").Utf8(model::KindName(ob.Kind()));
-            w.Key("role").Utf8(wo.role);
-            // Named and described as the player's screen-reader support
-            // names and describes it.
-            w.Key("name").Text(facts.name);
-            if (!facts.description.empty())
-                w.Key("description").Text(facts.description);
-            w.Key("x").Int(rd.placed ? rd.x : x);
-            w.Key("y").Int(rd.placed ? rd.y : y);
-            w.Key("w").Int(rd.placed ? rd.w : ob.Width);
-            w.Key("h").Int(rd.placed ? rd.h : ob.Height);
-            bool visible = true, enabled = true;
-            for (const TAuObject* p = &ob; p && p->Parent(); p = p->Parent()) {
-                visible = visible && p->Visible;
-                enabled = enabled && p->Enabled;
-            }
-            w.Key("visible").Bool(visible);
-            w.Key("enabled").Bool(enabled);
-            w.Key("tab").Bool(facts.hasActions || IsHtmlControl(wo.role));
-            w.Key("looks").BeginObject();
-            for (const LookRequest& l : rd.looks)
-                if (l.done && l.look[0] != 't' && l.look[0] != 'i')
-                    w.Key(l.look).Utf8(l.file);
-            w.EndObject();
-            w.Key("texts").BeginObject();
-            for (const LookRequest& l : rd.looks)
-                if (l.done && l.look[0] == 't')
-                    w.Key(o.toUtf8(l.text)).Utf8(l.file);
-            w.EndObject();
-            w.Key("images").BeginObject();
-            for (const LookRequest& l : rd.looks)
-                if (l.done && l.look[0] == 'i')
-                    w.Key(o.toUtf8(l.picture)).Utf8(l.file);
-            w.EndObject();
-            if (IsHtmlControl(wo.role))
-                std::visit([&](const auto& p) { WriteControlContent(w, p); }, ob.Props);
-            if (page.loginChecked.count(&ob))
-                WriteLoginCheck(w, ob);
-            if (const auto* m = ob.If<model::MediaPlayerProps>(); m && !m->FileName.empty())
-                w.Key("src").Utf8(FileAddress(m->FileName, o.toUtf8));
-            if (const auto* b = ob.If<model::BrowserProps>()) {
-                if (b->BrowserType == 1)
-                    w.Key("src").Text(b->Location);
-                else
-                    w.Key("src").Utf8(FileAddress(b->Location, o.toUtf8));
-            }
-            WriteSlideShow(w, ob, rd.slides);
-            static const char* const kEvents[6] = {"click", "dblclick", "enter",
-                                                   "leave", "down",     "up"};
-            const std::string where = wo.path.empty() ? std::string("the page") : wo.path;
-            w.Key("events").BeginObject();
-            for (int e = 0; e < 6; ++e) {
-                if (ob.EventList(e).empty())
-                    continue;
-                w.Key(kEvents[e]);
-                WriteActionList(w, ob.EventList(e), r, where, page.leftOut);
-            }
-            auto items = [&](const auto& list) {
-                w.Key("select").BeginArray();
-                for (const auto& item : list)
-                    WriteActionList(w, item.Actions.OnSelect, r, where, page.leftOut);
-                w.EndArray();
-            };
-            if (const auto* lb = ob.If<model::ListBoxProps>())
-                items(lb->Items);
-            else if (const auto* dd = ob.If<model::DropDownListProps>())
-                items(dd->Items);
-            w.EndObject();
-            w.EndObject();
-        }
+        for (WebObject& wo : page.objects)
+            WriteObjectDescription(w, page, wo, r);
         w.EndArray();
         w.Key("menu");
         WriteMenu(w, rec.MenuBarItems, r, "the menu bar", page.leftOut);
         w.EndObject();
     }
-    w.EndArray();
-    w.EndObject();
-    if (!WriteText(temp / "project.js", "window.ORVEXA_PROJECT = " + w.str() + ";\n"))
-        return fail("Cannot write \"" + (target / "project.js").string() + "\".");
 
-    // ---- the page and the runtime
-    std::string html = kFallbackTemplate;
-    for (const RuntimeFile& f : RuntimeFiles()) {
-        const std::string content(reinterpret_cast<const char*>(f.data), f.size);
-        if (std::string(f.name) == "index.html") {
-            html = content;
-            continue;
+    void WriteObjectDescription(JsonWriter& w, WebPage& page, WebObject& wo,
+                                const ActionResolver& r) {
+        const TAuObject& ob = *wo.record;
+        const model::AccessibleFacts facts = model::DescribeObject(ob);
+        int x = 0, y = 0;
+        for (const TAuObject* p = &ob; p && p->Parent(); p = p->Parent()) {
+            x += p->Left;
+            y += p->Top;
         }
-        if (!WriteText(temp / f.name, content))
-            return fail("Cannot write \"" + (target / f.name).string() + "\".");
+        const ObjectRender& rd = *wo.render;
+        w.BeginObject();
+        w.Key("id").Utf8(wo.id);
+        w.Key("path").Text(wo.path);
+        w.Key("kind").Utf8(model::KindName(ob.Kind()));
+        w.Key("role").Utf8(wo.role);
+        // Named and described as the player's screen-reader support names
+        // and describes it.
+        w.Key("name").Text(facts.name);
+        if (!facts.description.empty())
+            w.Key("description").Text(facts.description);
+        w.Key("x").Int(rd.placed ? rd.x : x);
+        w.Key("y").Int(rd.placed ? rd.y : y);
+        w.Key("w").Int(rd.placed ? rd.w : ob.Width);
+        w.Key("h").Int(rd.placed ? rd.h : ob.Height);
+        bool visible = true, enabled = true;
+        for (const TAuObject* p = &ob; p && p->Parent(); p = p->Parent()) {
+            visible = visible && p->Visible;
+            enabled = enabled && p->Enabled;
+        }
+        w.Key("visible").Bool(visible);
+        w.Key("enabled").Bool(enabled);
+        w.Key("tab").Bool(facts.hasActions || IsHtmlControl(wo.role));
+        w.Key("looks").BeginObject();
+        for (const LookRequest& l : rd.looks)
+            if (l.done && l.look[0] != 't' && l.look[0] != 'i')
+                w.Key(l.look).Utf8(l.file);
+        w.EndObject();
+        w.Key("texts").BeginObject();
+        for (const LookRequest& l : rd.looks)
+            if (l.done && l.look[0] == 't')
+                w.Key(o_.toUtf8(l.text)).Utf8(l.file);
+        w.EndObject();
+        w.Key("images").BeginObject();
+        for (const LookRequest& l : rd.looks)
+            if (l.done && l.look[0] == 'i')
+                w.Key(o_.toUtf8(l.picture)).Utf8(l.file);
+        w.EndObject();
+        if (IsHtmlControl(wo.role))
+            std::visit([&](const auto& p) { WriteControlContent(w, p); }, ob.Props);
+        if (page.loginChecked.count(&ob))
+            WriteLoginCheck(w, ob, salt_, o_.toUtf8);
+        // The file a media player plays or the page a frame shows: only
+        // what lies in the menu's folder, and only web addresses.
+        if (const std::string skip = ObjectSourceSkip(ob); !skip.empty()) {
+            page.leftOut.push_back(std::string(model::KindName(ob.Kind())) + " " +
+                                   o_.toUtf8(wo.path) + ": " + o_.toUtf8(skip) + ".");
+        } else if (const auto* m = ob.If<model::MediaPlayerProps>(); m && !m->FileName.empty()) {
+            w.Key("src").Utf8(files_.Address(m->FileName));
+        } else if (const auto* b = ob.If<model::BrowserProps>(); b && !b->Location.empty()) {
+            if (ShowsWebAddress(ob))
+                w.Key("src").Text(b->Location);
+            else
+                w.Key("src").Utf8(files_.Address(b->Location));
+        }
+        WriteSlideShow(w, ob, rd.slides);
+        static const char* const kEvents[6] = {"click", "dblclick", "enter", "leave", "down", "up"};
+        const std::string where = wo.path.empty() ? std::string("the page") : wo.path;
+        w.Key("events").BeginObject();
+        for (int e = 0; e < 6; ++e) {
+            if (ob.EventList(e).empty())
+                continue;
+            w.Key(kEvents[e]);
+            WriteActionList(w, ob.EventList(e), r, where, page.leftOut);
+        }
+        auto items = [&](const auto& list) {
+            w.Key("select").BeginArray();
+            for (const auto& item : list)
+                WriteActionList(w, item.Actions.OnSelect, r, where, page.leftOut);
+            w.EndArray();
+        };
+        if (const auto* lb = ob.If<model::ListBoxProps>())
+            items(lb->Items);
+        else if (const auto* dd = ob.If<model::DropDownListProps>())
+            items(dd->Items);
+        w.EndObject();
+        w.EndObject();
     }
-    if (!WriteText(temp / "index.html",
-                   FillTemplate(html, o.toUtf8(proj.ApplicationTitle), o.lang)))
-        return fail("Cannot write \"" + (target / "index.html").string() + "\".");
 
-    // ---- the project's files
-    // Only what the web page opens: the files of the actions it plays and
-    // of its media objects (a program it cannot run is left behind).
-    std::vector<std::string> files;
-    auto noteFile = [&](TAuAction& a, const model::ActionPlace&) {
-        const auto kind = static_cast<K>(a.Kind);
-        if ((kind == K::OpenRunFile || kind == K::PrintDocument || kind == K::PlaySound ||
-             kind == K::ShowImage || kind == K::LaunchMedia) &&
-            !SkipOf(a).Skipped())
-            files.push_back(a.Param1);
-        return false;
-    };
-    model::VisitActions(proj.OnStart, noteFile, {});
-    model::VisitActions(proj.OnExit, noteFile, {});
-    for (WebPage& page : pages) {
-        RecordingReporter quiet;
-        model::VisitPageActions(*page.record, noteFile, false, quiet);
-        for (WebObject& wo : page.objects) {
-            if (const auto* m = wo.record->If<model::MediaPlayerProps>())
-                files.push_back(m->FileName);
-            if (const auto* b = wo.record->If<model::BrowserProps>(); b && b->BrowserType != 1)
-                files.push_back(b->Location);
+    // index.html and the runtime's script and style.
+    bool WritePage() {
+        std::string html = kFallbackTemplate;
+        for (const RuntimeFile& f : RuntimeFiles()) {
+            const std::string content(reinterpret_cast<const char*>(f.data), f.size);
+            if (std::string(f.name) == "index.html") {
+                html = content;
+                continue;
+            }
+            if (!WriteText(work_ / f.name, content))
+                return Fail("Cannot write \"" + (target_ / f.name).string() + "\".");
         }
+        if (!WriteText(work_ / "index.html",
+                       FillTemplate(html, o_.toUtf8(proj_.ApplicationTitle), o_.lang)))
+            return Fail("Cannot write \"" + (target_ / "index.html").string() + "\".");
+        return true;
     }
-    std::set<std::string> copied;
-    std::vector<std::string> missingFiles;
-    for (const std::string& name : files) {
-        if (name.empty() || !IsProjectRelative(name) || !copied.insert(LowerText(name)).second)
-            continue;
-        const std::string low = LowerText(name);
-        if (low == "autorun.exe" || low == "autorun.aru")
-            continue;
-        const fs::path from = FindInProject(project, name);
-        if (from.empty()) {
-            missingFiles.push_back(name);
-            continue;
-        }
-        std::string rel = name;
-        std::replace(rel.begin(), rel.end(), '\\', '/');
-        while (!rel.empty() && rel[0] == '/')
-            rel.erase(0, 1);
+
+    bool CopyFiles() {
         std::string error;
-        if (!CopyEntry(from, temp / fs::path(rel), error))
-            return fail(error);
+        return files_.Copy(work_, error) || Fail(error);
     }
 
-    // ---- the report
-    std::string report = "Web page folder of \"" + o.toUtf8(proj.ApplicationTitle) + "\"\n";
-    report += "Published from " + project.string() + "\n";
-    bool copies2x = false;
-    for (const WebPage& page : pages)
-        copies2x = copies2x || (o.renderer && !page.render.twiceScale);
-    if (copies2x)
-        report += "The @2x pictures are copies of the 1x pictures: pages were not laid out at "
-                  "twice the scale.\n";
-    if (!projectLeftOut.empty()) {
-        report += "\nProject\n";
-        for (const std::string& l : projectLeftOut)
-            report += "  Left out: " + l + "\n";
+    bool WriteReport() {
+        const Utf8Converter& u = o_.toUtf8;
+        std::string& report = report_;
+        report = "Web page folder of \"" + u(proj_.ApplicationTitle) + "\"\n";
+        report += "Published from " + project_.string() + "\n";
+        bool copies2x = false;
+        for (const WebPage& page : pages_)
+            copies2x = copies2x || (o_.renderer && !page.render.twiceScale);
+        if (copies2x)
+            report += "The @2x pictures are copies of the 1x pictures: pages were not laid out at "
+                      "twice the scale.\n";
+        if (!projectLeftOut_.empty()) {
+            report += "\nProject\n";
+            for (const std::string& l : projectLeftOut_)
+                report += "  Left out: " + l + "\n";
+        }
+        for (size_t i = 0; i < pages_.size(); ++i)
+            report += PageReport(i);
+        if (!files_.Missing().empty()) {
+            report += "\nFiles named by actions but not in the project folder:\n";
+            for (const std::string& m : files_.Missing())
+                report += "  " + u(m) + "\n";
+        }
+        if (!files_.LeftOut().empty()) {
+            report += "\nFiles left out of the web page folder:\n";
+            for (const std::string& l : files_.LeftOut())
+                report += "  " + l + "\n";
+        }
+        if (!WriteText(work_ / kReportFile, report))
+            return Fail("Cannot write \"" + (target_ / kReportFile).string() + "\".");
+        return true;
     }
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const WebPage& page = pages[i];
-        report += "\nPage " + std::to_string(i) + ": " + o.toUtf8(proj.Pages[i]->Name) + "\n";
+
+    std::string PageReport(size_t i) const {
+        const WebPage& page = pages_[i];
+        std::string report =
+            "\nPage " + std::to_string(i) + ": " + o_.toUtf8(proj_.Pages[i]->Name) + "\n";
         int plays = 0;
         std::vector<std::string> notes;
         for (const WebObject& wo : page.objects) {
-            const std::string name = o.toUtf8(wo.path);
+            const std::string name = o_.toUtf8(wo.path);
             const O kind = wo.record->Kind();
             if (kind == O::SlideShow && !wo.render->slides.slides.empty()) {
                 for (const std::string& n : SlideShowNotes(name, wo.render->slides))
@@ -882,7 +1164,7 @@ WebResult PublishWebFolder(const WebOptions& o) {
         }
         if (page.record->Fade)
             notes.push_back("The page fades in and out as in the player.");
-        if (const std::string login = LoginReportLine(page, page.loginChecked, o.toUtf8);
+        if (const std::string login = LoginReportLine(page, page.loginChecked, o_.toUtf8);
             !login.empty())
             notes.push_back(login);
         report += "  Plays as in the player: the page's picture and " + std::to_string(plays) +
@@ -893,22 +1175,89 @@ WebResult PublishWebFolder(const WebOptions& o) {
         for (const std::string& l : page.leftOut)
             if (said.insert(l).second)
                 report += "  Left out: " + l + "\n";
+        return report;
     }
-    if (!missingFiles.empty()) {
-        report += "\nFiles named by actions but not in the project folder:\n";
-        for (const std::string& m : missingFiles)
-            report += "  " + o.toUtf8(m) + "\n";
-    }
-    if (!WriteText(temp / kReportFile, report))
-        return fail("Cannot write \"" + (target / kReportFile).string() + "\".");
 
-    std::string error;
-    if (!MoveIntoPlace(temp, target, error))
-        return fail(error);
-    guard.keep = true;
-    result.ok = true;
-    result.report = report;
-    return result;
+    // The list of everything written, by which the next publish knows the
+    // folder as its own.
+    bool WriteList() {
+        std::vector<std::string> entries, links;
+        std::error_code ec;
+        if (!ListTree(work_, entries, links, ec))
+            return Fail("Cannot list \"" + work_.string() + "\": " + ec.message());
+        entries.push_back(kPublishedListFile);
+        std::sort(entries.begin(), entries.end());
+        std::string text = std::string(kListHeader) + "\n";
+        for (const std::string& e : entries)
+            text += e + "\n";
+        if (!WriteText(work_ / kPublishedListFile, text))
+            return Fail("Cannot write \"" + (target_ / kPublishedListFile).string() + "\".");
+        return true;
+    }
+
+    bool Replace() {
+        std::string error;
+        if (!ReplaceTarget(work_, target_, error))
+            return Fail(error);
+        done_ = true;
+        return true;
+    }
+
+    const WebOptions& o_;
+    const fs::path project_, target_;
+    std::string projectFile_;
+    model::TAuProject proj_;
+    RecordingReporter reporter_;
+    std::string salt_;
+    fs::path work_;
+    bool done_ = false;
+    std::vector<WebPage> pages_;
+    std::set<std::string> loginPages_;
+    FilePlan files_;
+    std::vector<std::string> projectLeftOut_;
+    std::string report_, message_;
+};
+
+} // namespace
+
+bool ReadPublishedList(std::string_view text, std::set<std::string>& entries) {
+    entries.clear();
+    bool header = false;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (!header) {
+            if (line != kListHeader)
+                return false;
+            header = true;
+        } else if (!line.empty() && line[0] != '#') {
+            entries.emplace(line);
+        }
+    }
+    return header;
+}
+
+std::string FillTemplate(const std::string& html, const std::string& titleUtf8,
+                         const std::string& lang) {
+    std::string out = html;
+    auto replace = [&](const std::string& key, const std::string& value) {
+        for (size_t at = out.find(key); at != std::string::npos;
+             at = out.find(key, at + value.size()))
+            out.replace(at, key.size(), value);
+    };
+    replace("{{TITLE}}", HtmlEscape(titleUtf8));
+    replace("{{LANG}}", HtmlEscape(lang));
+    return out;
+}
+
+WebResult PublishWebFolder(const WebOptions& options) {
+    return Publication(options).Run();
 }
 
 } // namespace orv::webpub

@@ -4,13 +4,20 @@
 // the project uses, and the report of what plays as in the player and what
 // does not. Everything is written into a folder beside the target and moved
 // into place only when complete, so a failure leaves the target as it was.
+// The project's files go into the folder "files", clear of the web
+// folder's own names. The folder keeps a list of what was written
+// (published-files.txt): publishing again replaces a folder only while it
+// holds nothing but what that list names, so no file of the user's is
+// ever deleted.
 #pragma once
 
 #include "webpub/json.h"
 #include "webpub/webslides.h"
 
 #include <cstdint>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orv::webpub {
@@ -68,6 +75,8 @@ struct WebOptions {
     PageRenderer* renderer = nullptr;
     Utf8Converter toUtf8 = Cp1252ToUtf8;
     std::string lang = "en";
+    // The salt of the login hashes; empty: a fresh random one.
+    std::string salt;
 };
 
 struct WebResult {
@@ -77,6 +86,12 @@ struct WebResult {
 };
 
 WebResult PublishWebFolder(const WebOptions& options);
+
+// The list a publish leaves in the folder: a header line, then one entry
+// a line, relative to the folder, UTF-8 with "/" between the parts, a
+// folder ending in "/". False when the text is no such list.
+inline constexpr const char* kPublishedListFile = "published-files.txt";
+bool ReadPublishedList(std::string_view text, std::set<std::string>& entries);
 
 // The runtime's files, embedded in the program: name and content.
 struct RuntimeFile {

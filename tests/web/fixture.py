@@ -3,6 +3,7 @@ index.html, the runtime, project.js and flat-coloured page pictures whose
 colours the tests know, so that what the browser shows can be checked
 pixel by pixel without the publisher."""
 
+import hashlib
 import json
 import os
 import shutil
@@ -84,7 +85,7 @@ def welcome_objects():
                enabled=False),
         # The publisher writes file addresses already escaped.
         button("p0o10", "ReadMe", "Read me", 100, 40, [{
-            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "docs/read%20me.txt"}],
+            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "files/docs/read%20me.txt"}],
                w=60, h=20, role="link"),
     ]
 
@@ -138,7 +139,37 @@ def project(exit_page=-1, on_exit=()):
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
              "objects": [button("p4o0", "Close", "Close", 40, 60, [{"kind": "ClosePage"}],
                                 w=80)]},
+            {"name": "Frames", "caption": "Frames page", "w": W, "h": H, "kind": "page",
+             "picture": "pictures/p5.png", "picture2x": "pictures/p5@2x.png",
+             "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
+             "objects": frames_objects()},
         ]}
+
+
+INTRO_TEXT = "The intro page of the menu's folder."
+SCRIPT_ADDRESS = "javascript:parent.document.title='taken over'"
+
+
+def frames_objects():
+    """Frames and links as an older or altered project.js might carry
+    them: the page itself must refuse script addresses."""
+    def frame(oid, path, src, x):
+        return {"id": oid, "path": path, "kind": "Browser", "role": "frame", "name": path,
+                "x": x, "y": 10, "w": 140, "h": 100, "visible": True, "enabled": True,
+                "tab": True, "src": src}
+    return [
+        frame("p5o0", "Local", "files/pages/intro.html", 10),
+        frame("p5o1", "Script", SCRIPT_ADDRESS, 170),
+        button("p5o2", "VisitScript", "Visit script", 10, 130,
+               [{"kind": "VisitWebsite", "p1": SCRIPT_ADDRESS, "href": SCRIPT_ADDRESS}], w=140),
+        button("p5o3", "VisitData", "Visit data", 170, 130,
+               [{"kind": "VisitWebsite", "p1": "x", "href": " data:text/html,<b>x</b>"}], w=140),
+        button("p5o4", "VisitWeb", "Visit web", 10, 170,
+               [{"kind": "VisitWebsite", "p1": "https://example.org/",
+                 "href": "https://example.org/"}], w=140),
+        button("p5o5", "VisitUp", "Visit up", 170, 170,
+               [{"kind": "VisitWebsite", "p1": "..\\x.html", "href": "../x.html"}], w=140),
+    ]
 
 
 def members_objects():
@@ -185,6 +216,15 @@ def members_objects():
     return [colours, name, check, peek, glance] + buttons + [tree]
 
 
+LOGIN_SALT = "5f1c0e2a9b7d4c3e8a6f0b1d2c3e4f50"
+
+
+def hashed(lines, salt=LOGIN_SALT):
+    """The accepted lines as the publisher writes them: SHA-256 of salt +
+    line (UTF-8) in hex, for each line that is not empty."""
+    return [hashlib.sha256((salt + line).encode("utf-8")).hexdigest() for line in lines if line]
+
+
 def login_objects():
     return [
         {"id": "p3o0", "path": "Account", "kind": "UserPassword", "role": "input",
@@ -192,7 +232,8 @@ def login_objects():
          "enabled": True, "tab": True,
          "font": {"family": "Arial", "px": 12, "color": "#000000", "bold": False,
                   "italic": False}, "back": "#e2e8f4",
-         "login": {"accept": ["", "demo,orvexa", "guest,guest"], "retry": 2,
+         "login": {"salt": LOGIN_SALT, "hashes": hashed(["", "demo,orvexa", "guest,guest"]),
+                   "retry": 2,
                    "retryMessage": "Wrong user name or password.", "retryCaption": "Login",
                    "failedMessage": "Access denied.", "failedCaption": "Login"}},
         {"id": "p3o1", "path": "Terms", "kind": "CheckBox", "role": "check",
@@ -229,11 +270,15 @@ def build(folder, exit_page=-1, on_exit=()):
         shutil.rmtree(folder)
     pics = os.path.join(folder, "pictures")
     os.makedirs(pics)
-    os.makedirs(os.path.join(folder, "docs"))
-    with open(os.path.join(folder, "docs", "read me.txt"), "w") as f:
+    os.makedirs(os.path.join(folder, "files", "docs"))
+    with open(os.path.join(folder, "files", "docs", "read me.txt"), "w") as f:
         f.write(README_TEXT)
+    os.makedirs(os.path.join(folder, "files", "pages"))
+    with open(os.path.join(folder, "files", "pages", "intro.html"), "w") as f:
+        f.write("<!DOCTYPE html><p>%s</p>" % INTRO_TEXT)
     proj = project(exit_page, on_exit)
-    backs = [WELCOME_BACK, PRODUCTS_BACK, (236, 246, 250), (240, 244, 250), (250, 250, 210)]
+    backs = [WELCOME_BACK, PRODUCTS_BACK, (236, 246, 250), (240, 244, 250), (250, 250, 210),
+             (230, 230, 230)]
     for i, page in enumerate(proj["pages"]):
         pngio.write_png(os.path.join(pics, "p%d.png" % i), page_picture(page, backs[i], 1))
         back2 = WELCOME_BACK_2X if i == 0 else backs[i]

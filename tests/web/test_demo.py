@@ -10,7 +10,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 import pngio
-from test_fixture import dialog, dialog_answer, mouse_to, title, wait_title
+from test_fixture import csp_reports, dialog, dialog_answer, mouse_to, title, wait_title
 
 WELCOME = "Orvexa Demo - Welcome"
 PRODUCTS = "Orvexa Demo - Products"
@@ -95,7 +95,9 @@ def test_demo_first_page_looks_as_the_player_shows_it(b, demo_web, demo_snapshot
 def test_demo_every_page_shows_its_picture(b, demo_web):
     """Opened by its address, each page shows its picture untouched: the
     elements over drawn objects add nothing. Controls the browser draws
-    itself are left out of the comparison."""
+    itself are left out of the comparison. The page's security policy
+    lets every page load all it needs: the browser reports nothing."""
+    csp_reports(b)
     open_demo(b, demo_web)
     pages = b.driver.execute_script(
         "return window.ORVEXA_PROJECT.pages.map(function (p) { return [p.w, p.h, p.picture,"
@@ -116,6 +118,7 @@ def test_demo_every_page_shows_its_picture(b, demo_web):
         if count:
             bad.append("page %d: %d pixels (by up to %d)" % (i, count, largest))
     assert not bad, "; ".join(bad)
+    assert csp_reports(b) == []
 
 
 def test_demo_products_by_click_by_keys_and_back(b, demo_web):

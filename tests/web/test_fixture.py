@@ -244,9 +244,13 @@ def test_login_page_checks_entries_as_the_player_does(b, folder):
             box.click()
         by_name(b, "Log in").click()
 
+    # The page compares hashes with the browser's own SHA-256, which it
+    # offers to a page opened from a file.
+    open_welcome(b, folder)
+    assert b.driver.execute_script(
+        "return window.isSecureContext && typeof crypto.subtle.digest") == "function"
     # Wrong twice: the retry message each time and the page stays; the third
     # time the failed message, the page closes and the else branch runs.
-    open_welcome(b, folder)
     by_name(b, "Members").click()
     b.wait(lambda: b.driver.find_elements(By.CSS_SELECTOR, '[role="dialog"]'))
     assert b.driver.execute_script("return document.querySelector('.orv-page').inert") is True
@@ -380,7 +384,7 @@ def test_a_file_opens_in_a_new_tab_by_its_name(b, folder):
         b.wait(lambda: b.driver.find_elements(By.TAG_NAME, "body") and
                b.driver.find_element(By.TAG_NAME, "body").text == fixture.README_TEXT,
                what="the read-me in the new tab")
-        assert b.driver.current_url.endswith("/docs/read%20me.txt"), b.driver.current_url
+        assert b.driver.current_url.endswith("/files/docs/read%20me.txt"), b.driver.current_url
         opener = b.driver.execute_script("return window.opener")
         assert opener is None, opener
     finally:
@@ -478,3 +482,77 @@ def test_object_actions_change_controls(b, folder):
     assert title(b) == "Members page"
     ActionChains(b.driver).send_keys(Keys.ARROW_DOWN).perform()
     wait_title(b, "Products page")
+
+
+def csp_reports(b):
+    """The browser's console lines about the page's security policy."""
+    return [e["message"] for e in b.driver.get_log("browser")
+            if "Content Security Policy" in e["message"]]
+
+
+def followed(b):
+    """Addresses the page's links led to since the last call (links are
+    recorded and stopped, so nothing is opened)."""
+    return b.driver.execute_script("""
+        if (!window.__followed) {
+            window.__followed = [];
+            document.addEventListener('click', function (e) {
+                if (e.target.tagName === 'A' && e.target.target === '_blank') {
+                    window.__followed.push(e.target.href);
+                    e.preventDefault();
+                }
+            }, true);
+        }
+        return window.__followed.splice(0);""")
+
+
+def test_the_pages_policy_keeps_it_working_and_script_addresses_do_nothing(b, folder):
+    # Opened from a file, the page with its policy loads its script, style
+    # and pictures without one complaint (the other tests hold what it
+    # shows to the pixel).
+    csp_reports(b)
+    open_welcome(b, folder)
+    policy = b.driver.execute_script(
+        "var m = document.querySelector('meta[http-equiv=\"Content-Security-Policy\"]');"
+        "return m && m.content;")
+    assert policy == ("default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self'; "
+                      "media-src 'self'; frame-src 'self' http: https:; object-src 'none'"), policy
+    assert csp_reports(b) == []
+
+    b.open(folder, "#page=5", W, H)
+    wait_title(b, "Frames page")
+    # A page of the folder shows in its frame.
+    frames = b.driver.find_elements(By.TAG_NAME, "iframe")
+    assert [f.get_attribute("title") for f in frames] == ["Local", "Script"]
+    b.driver.switch_to.frame(frames[0])
+    try:
+        b.wait(lambda: b.driver.find_element(By.TAG_NAME, "body").text == fixture.INTRO_TEXT,
+               what="the folder's page in its frame")
+    finally:
+        b.driver.switch_to.default_content()
+    # A script address gets no frame source and no link is followed for it;
+    # a web address is followed, a data address or a way out of the folder
+    # is not.
+    src = b.driver.execute_script("return arguments[0].getAttribute('src')", frames[1])
+    assert src is None, src
+    followed(b)
+    for name, expect in (("Visit script", []), ("Visit data", []),
+                         ("Visit web", ["https://example.org/"]), ("Visit up", [])):
+        by_name(b, name).click()
+        b.driver.execute_script("return new Promise(function (r) { setTimeout(r, 300); })")
+        assert followed(b) == expect, name
+    assert title(b) == "Frames page", title(b)
+    assert csp_reports(b) == []
+
+    # Should a script address reach the page another way, the policy stops
+    # it: a javascript: frame and an inline script run nothing.
+    b.driver.execute_script("""
+        var f = document.createElement('iframe');
+        f.src = "javascript:parent.document.title='taken over'";
+        document.body.appendChild(f);
+        var s = document.createElement('script');
+        s.textContent = "document.title = 'inline ran'";
+        document.body.appendChild(s);""")
+    b.driver.execute_script("return new Promise(function (r) { setTimeout(r, 500); })")
+    assert title(b) == "Frames page", title(b)
+    assert len(csp_reports(b)) == 2

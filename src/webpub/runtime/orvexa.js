@@ -89,6 +89,26 @@
         el.style.opacity = to;
         return sleep(ms);
     }
+    // An address the page may open, as the browser resolves it, or null: a
+    // web address of one of the schemes allowed, or a file of the page's
+    // own folder (a relative address that stays below it). Script, data
+    // and other schemes are never followed, however they are written.
+    var folderUrl = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
+    function allowed(address, schemes) {
+        var url;
+        try {
+            url = new URL(String(address), folderUrl);
+        } catch (e) {
+            return null;
+        }
+        if (schemes.indexOf(url.protocol) >= 0) return url.href;
+        var own = !/^\s*[a-z][a-z0-9+.-]*:/i.test(address) && url.protocol === location.protocol &&
+            url.href.indexOf(folderUrl) === 0;
+        return own ? url.href : null;
+    }
+    var linkSchemes = ['http:', 'https:', 'mailto:'];
+    var frameSchemes = ['http:', 'https:'];
+
     // Opens an address the way a link does: a new tab for web pages and
     // documents, a download for files a browser cannot show.
     function follow(href, asFile) {
@@ -514,7 +534,9 @@
             el.preload = 'metadata';
         } else if (role === 'frame' && o.src) {
             el = make('iframe', 'orv-obj');
-            el.src = /^[a-z]+:/i.test(o.src) ? o.src : fileUrl(o.src);
+            var shown = allowed(/^\s*[a-z][a-z0-9+.-]*:/i.test(o.src) ? o.src : fileUrl(o.src),
+                                frameSchemes);
+            if (shown) el.src = shown;
             el.title = o.name || '';
         } else if (role === 'video' || role === 'audio') {
             el = make('a', 'orv-obj');
@@ -804,6 +826,21 @@
         return text ? messageBox(text, caption || '', 1) : Promise.resolve();
     }
 
+    // SHA-256 of salt + text (UTF-8) as lower-case hex, as the publisher
+    // writes the accepted lines. The browser offers it from file: and
+    // https: addresses; elsewhere nothing passes.
+    async function hashed(salt, text) {
+        if (!window.crypto || !crypto.subtle) {
+            console.error('Orvexa: this browser cannot check the login here (no crypto.subtle)');
+            return null;
+        }
+        var bytes = new TextEncoder().encode(String(salt || '') + text);
+        var digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.prototype.map.call(digest, function (b) {
+            return (b < 16 ? '0' : '') + b.toString(16);
+        }).join('');
+    }
+
     // The login checks over a list of objects, in page order: 0 passed,
     // 1 stay on the page, 2 failed.
     async function validate(layer, list) {
@@ -812,12 +849,12 @@
             if (!login) continue;
             var entry = null;
             if (o.kind === 'UserPassword') entry = t.el.orvPair[0].value + ',' + t.el.orvPair[1].value;
-            else if (login.accept && t.el.tagName === 'INPUT') entry = t.el.value;
-            if (login.accept && login.accept.length && entry !== null) {
-                var match = login.accept.some(function (line) {
-                    return line !== '' && line === entry;
-                });
-                if (match) continue;
+            else if (login.hashes && t.el.tagName === 'INPUT') entry = t.el.value;
+            if (login.hashes && entry !== null) {
+                // The list holds the hashes of its non-empty lines only, so
+                // an empty entry never passes, as in the player.
+                if (entry !== '' && login.hashes.indexOf(await hashed(login.salt, entry)) >= 0)
+                    continue;
                 var n = (layer.failures[o.id] = (layer.failures[o.id] || 0) + 1);
                 if (login.retry > 0 && n > login.retry) {
                     await say(login.failedMessage, login.failedCaption);
@@ -909,7 +946,12 @@
                 if (layer.mode >= 2) setTimeout(function () { closeLayer(layer); }, 10);
                 else setTimeout(exitMenu, 10);
                 return;
-            case 'VisitWebsite': if (a.href || a.p1) follow(a.href || a.p1, false); return;
+            case 'VisitWebsite': {
+                var site = a.href && allowed(a.href, linkSchemes);
+                if (site) follow(site, false);
+                else if (a.href) console.info('Orvexa: not an address the page opens: ' + a.href);
+                return;
+            }
             case 'SendEmail':
                 if (a.href || a.p1) {
                     var address = a.href || a.p1;

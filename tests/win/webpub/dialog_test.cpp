@@ -90,5 +90,40 @@ TEST_F(WebPageTarget, AFolderInsideTheProjectIsRefusedAndLeftUnwritten) {
     EXPECT_NE(Messages().find("\tPublish Project\t"), std::string::npos) << Messages();
 }
 
+TEST_F(WebPageTarget, AFolderOfTheUsersIsRefusedByNameAndKeptWhole) {
+    test::WritePlacedProject(project_.path(), "Web Menu",
+                             {{TAuObjectKind::Panel, "Panel1", 40, 40, 120, 120}});
+    const std::string mine = outside_ / "mine";
+    ASSERT_TRUE(fsys::CreateDir(mine));
+    for (const char* name : {"index.html", "project.js", "thesis.docx"})
+        ASSERT_TRUE(test::WriteFile(fsys::Join(mine, name), std::string("the user's ") + name));
+    OpenEditor(project_.path(), mine);
+    test::WindowWatch watch(L"Publish Project", [](HWND publish) {
+        test::WindowWatch::Click(test::WindowWatch::Control(publish, L"Web Page Folder"));
+        test::WindowWatch::Click(test::WindowWatch::Control(publish, L"OK"));
+        Sleep(2000);
+        test::WindowWatch::Click(test::WindowWatch::Control(publish, L"Cancel"));
+    });
+    ASSERT_TRUE(Menu({"File", "Save and Publish..."}));
+    PumpUntil(watch, 30000);
+    for (int waited = 0; waited < 30000 && FindWindowW(nullptr, L"Publish Project"); waited += 100)
+        Pump(100);
+    std::string logged = mine;
+    for (size_t at = logged.find('\\'); at != std::string::npos; at = logged.find('\\', at + 2))
+        logged.insert(at, 1, '\\');
+    EXPECT_NE(Messages().find("\tPublish Project\tThe folder \"" + logged +
+                              "\" is not empty and holds no published web page. Nothing in it was "
+                              "changed: choose an empty or a new folder.\t"),
+              std::string::npos)
+        << Messages();
+    std::vector<std::string> files, dirs;
+    fsys::ListDir(mine, false, files);
+    fsys::ListDir(mine, true, dirs);
+    EXPECT_EQ(files.size(), 3u);
+    EXPECT_TRUE(dirs.empty());
+    for (const char* name : {"index.html", "project.js", "thesis.docx"})
+        EXPECT_EQ(test::ReadFile(fsys::Join(mine, name)), std::string("the user's ") + name);
+}
+
 } // namespace
 } // namespace orv::editor

@@ -4,6 +4,7 @@
 // what a browser cannot do is reported; a failure leaves nothing behind.
 #include "../startup/scenario.h"
 
+#include "base/ansi.h"
 #include "demo.h"
 #include "gfx/raster.h"
 #include "model/page_template.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orv {
@@ -198,10 +200,15 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     EXPECT_EQ(loginJson["kind"].text, "login");
     const Json* account = ObjectAt(loginJson, "Account");
     ASSERT_NE(account, nullptr);
+    // Its two accounts as salted hashes (the browser tests log in with
+    // them), never as text.
     const Json& check = (*account)["login"];
-    ASSERT_EQ(check["accept"].items.size(), 2u);
-    EXPECT_EQ(check["accept"][0].text, "demo,orvexa");
-    EXPECT_EQ(check["accept"][1].text, "guest,welcome");
+    ASSERT_EQ(check["hashes"].items.size(), 2u);
+    EXPECT_EQ(check["hashes"][0].text.size(), 64u);
+    EXPECT_EQ(check["salt"].text.size(), 32u);
+    const std::string script = test::ReadAll(fsys::Join(web, "project.js"));
+    for (const char* secret : {"orvexa\"", "demo,", "guest,", "welcome"})
+        EXPECT_EQ(script.find(secret), std::string::npos) << secret;
     EXPECT_EQ(check["retry"].Int(), 2);
     EXPECT_EQ(check["retryMessage"].text, "Invalid Username or Password, please retry.");
     const Json* terms = ObjectAt(loginJson, "Remember");
@@ -210,9 +217,10 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     EXPECT_EQ((*terms)["login"]["needCheckMessage"].text,
               "Please accept the members' terms first.");
     const std::string report = test::ReadAll(fsys::Join(web, "publish-report.txt"));
-    EXPECT_NE(report.find("\n  The login is checked in the browser: anyone who opens project.js "
-                          "can read the user names and passwords it accepts (Account). A web page "
-                          "cannot keep a secret.\n"),
+    EXPECT_NE(report.find("\n  The login is checked in the browser: project.js holds the user "
+                          "names and passwords it accepts as salted SHA-256 hashes, and anyone who "
+                          "opens it can try passwords against them at will (Account). A web page "
+                          "cannot keep a secret."),
               std::string::npos)
         << report;
     // The read-me button asks for a viewer of text files: the browser is one.
@@ -221,7 +229,8 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     const Json* ask = ActionOf((*readMe)["events"]["click"], "IfThenElse");
     ASSERT_NE(ask, nullptr);
     EXPECT_TRUE((*ask)["result"].boolean);
-    EXPECT_EQ((*ask)["then"][0]["href"].text, "readme.txt");
+    EXPECT_EQ((*ask)["then"][0]["href"].text, "files/readme.txt");
+    EXPECT_TRUE(fsys::FileExists(fsys::Join(web, "files\\readme.txt")));
 
     // The page picture is what the player shows of the page.
     const gfx::Image page = test::ReadPng(fsys::Join(web, first["picture"].text));
@@ -583,9 +592,162 @@ TEST(WebPublish, ProgramsAreLeftOutAndReported) {
     ASSERT_TRUE(install && manual);
     EXPECT_EQ((*install)["events"]["click"][0]["skip"].text,
               "Runs a program, which a browser cannot do.");
-    EXPECT_EQ((*manual)["events"]["click"][0]["href"].text, "docs/manual.txt");
-    EXPECT_EQ(test::ReadAll(fsys::Join(web, "docs\\manual.txt")), "manual");
+    EXPECT_EQ((*manual)["events"]["click"][0]["href"].text, "files/docs/manual.txt");
+    EXPECT_EQ(test::ReadAll(fsys::Join(web, "files\\docs\\manual.txt")), "manual");
     EXPECT_FALSE(fsys::FileExists(fsys::Join(web, "setup.exe")));
+    EXPECT_FALSE(fsys::FileExists(fsys::Join(web, "files\\setup.exe")));
+}
+
+// A page whose buttons open files as the editor's file chooser writes
+// their names, and some the web folder must never carry.
+void WriteFilesProject(const std::string& folder) {
+    model::TAuProject p;
+    RecordingReporter r;
+    auto page = model::MakeBlankPage("Files");
+    page->Fade = false;
+    int n = 0;
+    auto add = [&](TAuActionKind kind, const std::string& file) {
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Button);
+        o->Name = "B" + std::to_string(++n);
+        o->Left = 10;
+        o->Top = 10 + 30 * n;
+        o->Width = 100;
+        o->Height = 25;
+        o->As<model::ButtonProps>().Caption = o->Name;
+        TAuAction a;
+        a.Kind = static_cast<uint8_t>(kind);
+        a.Param1 = file;
+        o->OnClick.push_back(a);
+        page->Root->AddChild(std::move(o));
+    };
+    add(TAuActionKind::OpenRunFile, "docs\\a.pdf");
+    add(TAuActionKind::PrintDocument, "\\docs\\a.pdf");
+    add(TAuActionKind::OpenRunFile, ".\\Docs\\A.PDF");
+    add(TAuActionKind::PlaySound, "\\media\\song.wav");
+    add(TAuActionKind::OpenRunFile, "\\media");
+    add(TAuActionKind::OpenRunFile, "\\index.html");
+    add(TAuActionKind::OpenRunFile, ".\\autorun.aru");
+    add(TAuActionKind::OpenRunFile, "\\AUTORUN.ARU.");
+    add(TAuActionKind::OpenRunFile, ".");
+    add(TAuActionKind::OpenRunFile, ".\\");
+    add(TAuActionKind::OpenRunFile, Narrow(L"docs\\Pr\u00E4sentation.pdf"));
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Files";
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(fsys::CreateDir(folder));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+    for (const char* sub : {"docs", "media"})
+        ASSERT_TRUE(fsys::CreateDir(fsys::Join(folder, sub)));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "docs\\a.pdf"), "%PDF a"));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "media\\song.wav"), "RIFF song"));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, "index.html"), "<p>the user's index</p>"));
+    ASSERT_TRUE(test::WriteAll(fsys::Join(folder, Narrow(L"docs\\Pr\u00E4sentation.pdf")), "%PDF"));
+}
+
+// Whether an address relative to the web page names a file of the folder
+// (each %XX a byte of UTF-8).
+bool AddressNamesAFile(const std::string& folder, const std::string& address) {
+    std::string utf8;
+    for (size_t i = 0; i < address.size(); ++i) {
+        if (address[i] == '%' && i + 2 < address.size()) {
+            utf8 += static_cast<char>(std::stoi(address.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            utf8 += address[i] == '/' ? '\\' : address[i];
+        }
+    }
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                                        static_cast<int>(utf8.size()), wide.data(),
+                                                        static_cast<int>(wide.size()))));
+    const DWORD attributes = GetFileAttributesW((Widen(folder) + L"\\" + wide).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES;
+}
+
+// Every file below a folder, relative to it, with its content.
+void Files(const std::string& folder, const std::string& prefix,
+           std::vector<std::pair<std::string, std::string>>& out) {
+    std::vector<std::string> names;
+    fsys::ListDir(folder, false, names);
+    for (const std::string& n : names)
+        out.emplace_back(prefix + n, test::ReadAll(fsys::Join(folder, n)));
+    names.clear();
+    fsys::ListDir(folder, true, names);
+    for (const std::string& n : names)
+        Files(fsys::Join(folder, n), prefix + n + "\\", out);
+}
+
+TEST(WebPublish, EachFileIsCopiedOnceAndNeverTheProjectFileOrFolder) {
+    test::TempDir dir;
+    const std::string project = dir / "files", web = dir / "web";
+    WriteFilesProject(project);
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+
+    std::vector<std::pair<std::string, std::string>> copied;
+    Files(fsys::Join(web, "files"), "", copied);
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::pair<std::string, std::string>>{
+                          {Narrow(L"docs\\Pr\u00E4sentation.pdf"), "%PDF"},
+                          {"docs\\a.pdf", "%PDF a"},
+                          {"index.html", "<p>the user's index</p>"},
+                          {"media\\song.wav", "RIFF song"}}));
+    EXPECT_NE(test::ReadAll(fsys::Join(web, "index.html")).find("orvexa.js"), std::string::npos);
+    EXPECT_FALSE(fsys::FileExists(fsys::Join(web, "autorun.aru")));
+
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+    std::vector<std::string> hrefs;
+    for (const Json& o : j["pages"][0]["objects"].items) {
+        const Json& a = o["events"]["click"][0];
+        hrefs.push_back(a.Has("href") ? a["href"].text : "(left out)");
+    }
+    EXPECT_EQ(hrefs,
+              (std::vector<std::string>{"files/docs/a.pdf", "files/docs/a.pdf", "files/docs/a.pdf",
+                                        "files/media/song.wav", "files/media", "files/index.html",
+                                        "(left out)", "(left out)", "(left out)", "(left out)",
+                                        "files/docs/Pr%C3%A4sentation.pdf"}));
+    // Each address leads to its file.
+    for (const std::string& href : hrefs) {
+        if (href != "(left out)") {
+            EXPECT_TRUE(AddressNamesAFile(web, href)) << href;
+        }
+    }
+    const std::string report = test::ReadAll(fsys::Join(web, "publish-report.txt"));
+    for (const char* line :
+         {"\n  Left out: OpenRunFile of B7: names the project file .\\autorun.aru,",
+          "\n  Left out: OpenRunFile of B8: names the project file \\AUTORUN.ARU.,",
+          "\n  Left out: OpenRunFile of B9: names the menu's own folder (.),",
+          "\n  Left out: OpenRunFile of B10: names the menu's own folder (.\\),"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n" << report;
+}
+
+TEST(WebPublish, AFolderIsReplacedOnlyWhenPublishingWroteAllItHolds) {
+    test::TempDir dir;
+    const std::string project = dir / "tools", web = dir / "web", mine = dir / "mine";
+    WriteToolsProject(project);
+    // A folder of the user's that looks like a web page.
+    ASSERT_TRUE(fsys::CreateDir(mine));
+    ASSERT_TRUE(fsys::CreateDir(fsys::Join(mine, "photos")));
+    for (const char* name : {"index.html", "project.js", "thesis.docx", "photos\\beach.jpg"})
+        ASSERT_TRUE(test::WriteAll(fsys::Join(mine, name), std::string("the user's ") + name));
+    EXPECT_EQ(PublishWeb(project, mine), 1u);
+    std::vector<std::pair<std::string, std::string>> kept;
+    Files(mine, "", kept);
+    EXPECT_EQ(kept.size(), 4u);
+    for (const auto& [name, content] : kept)
+        EXPECT_EQ(content, "the user's " + name);
+
+    // An earlier publish is replaced; once it holds a file of the user's,
+    // it is not.
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+    ASSERT_TRUE(test::WriteAll(fsys::Join(web, "Files\\Docs\\manual.txt"), "edited"));
+    ASSERT_EQ(PublishWeb(project, web), 0u);
+    EXPECT_EQ(test::ReadAll(fsys::Join(web, "files\\docs\\manual.txt")), "manual");
+    ASSERT_TRUE(test::WriteAll(fsys::Join(web, "notes.txt"), "mine"));
+    EXPECT_EQ(PublishWeb(project, web), 1u);
+    EXPECT_EQ(test::ReadAll(fsys::Join(web, "notes.txt")), "mine");
+    EXPECT_TRUE(fsys::FileExists(fsys::Join(web, "index.html")));
 }
 
 TEST(WebPublish, AFailureLeavesNothingBehind) {
