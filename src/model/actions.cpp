@@ -155,8 +155,13 @@ void Reader::Hint(const char*, std::string& v) {
             v = Decode(std::move(raw));
             return;
         }
+        // In memory the list is kept in the Unicode form, as the editor
+        // makes it, so a menu item reads the same from either form.
         v = Decode(raw.substr(0, sep));
-        v.append(raw, sep, std::string::npos);
+        v += '\x01';
+        v += form() == TextForm::Unicode
+                 ? raw.substr(sep + 1)
+                 : HintListInForm(raw.substr(sep + 1), TextForm::Unicode, r_, false);
     });
 }
 

@@ -145,7 +145,8 @@ public:
     void Blob(const char*, std::string& v) { v = s_.ReadString(); }
     void Str(const char*, std::string& v);
     // A menu item's composite hint: its name is text, the action list
-    // bytes after the first 0x01 are kept as they are.
+    // bytes after the first 0x01 are kept in the Unicode form (or as they
+    // are when they do not read).
     void Hint(const char*, std::string& v);
     // Stored text bytes of the stream's form to UTF-8.
     std::string Decode(std::string bytes) const;
