@@ -7,6 +7,7 @@
 #include "base/profile.h"
 #include "model/project.h"
 #include "support/editor_app.h"
+#include "support/pump.h"
 #include "support/tempdir.h"
 #include "unit/base/codec_cases.h"
 #include "win/startup/scenario.h"
@@ -25,19 +26,29 @@ using model::TAuObject;
 using model::TAuObjectKind;
 using test::TempDir;
 
-const char* const kScripts[] = {
-    "Zażółć gęślą jaźń",              // Polish
-    "Lies mich – Über ✓",             // German and symbols
-    "Cafe\u0301 de\u0301ja\u0300 vu", // French, accents as combining marks
-    "Καλημέρα κόσμε",                 // Greek
-    "Привет, мир",                    // Russian
-    "שלום עולם",                      // Hebrew
-    "مرحبا بالعالم",                  // Arabic
-    "日本語のテキスト 表示",          // Japanese
-    "中文简体 繁體",                  // Chinese
-    "한국어 텍스트",                  // Korean
-    "emoji 😀🎉",                       // beyond U+FFFF
+// Each text as UTF-8 and, from the compiler, as UTF-16: what a test types
+// and names files with does not go through the conversions it tests.
+struct Script {
+    const char* utf8;
+    const wchar_t* utf16;
 };
+const Script kScripts[] = {
+    {"Zażółć gęślą jaźń", L"Zażółć gęślą jaźń"},                           // Polish
+    {"Lies mich – Über ✓", L"Lies mich – Über ✓"},                         // German, symbols
+    {"Cafe\u0301 de\u0301ja\u0300 vu", L"Cafe\u0301 de\u0301ja\u0300 vu"}, // combining marks
+    {"Καλημέρα κόσμε", L"Καλημέρα κόσμε"},                                 // Greek
+    {"Привет, мир", L"Привет, мир"},                                       // Russian
+    {"שלום עולם", L"שלום עולם"},                                           // Hebrew
+    {"مرحبا بالعالم", L"مرحبا بالعالم"},                                   // Arabic
+    {"日本語のテキスト 表示", L"日本語のテキスト 表示"},                   // Japanese
+    {"中文简体 繁體", L"中文简体 繁體"},                                   // Chinese
+    {"한국어 텍스트", L"한국어 텍스트"},                                   // Korean
+    {"emoji 😀🎉", L"emoji 😀🎉"},                                             // beyond U+FFFF
+};
+
+std::wstring Ascii(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
 
 // A project of one page named name holding a Button "Button1"; in the
 // legacy form when legacy (written in the machine's code page).
@@ -93,12 +104,18 @@ class TextEditorTest : public test::EditorApp {
 protected:
     // Types text at the focus as the keyboard does: one character message
     // for each UTF-16 unit, surrogate pairs as two.
-    void TypeText(const std::string& text) {
+    void TypeText(const wchar_t* text) {
         HWND focus = GetFocus();
         ASSERT_NE(focus, nullptr);
-        for (wchar_t c : win::Widen(text))
-            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(c), 1);
+        for (const wchar_t* c = text; *c; ++c)
+            PostMessageW(focus, WM_CHAR, static_cast<WPARAM>(*c), 1);
         Pump(30);
+    }
+
+    // Answers for the next dialogs, set in the wide environment.
+    void Answer(const std::wstring& answers) {
+        ASSERT_EQ(_wputenv((L"ORVEXA_ANSWERS=" + answers).c_str()), 0);
+        MessageLog::Reload();
     }
 };
 
@@ -109,46 +126,48 @@ TEST_F(TextEditorTest, ACaptionTypedInAnyScriptIsSavedAsTyped) {
     WriteProject(project.path(), "Home");
     OpenEditor(project.path(), "");
     ClickNode("Button1");
-    for (const char* script : kScripts) {
+    for (const Script& script : kScripts) {
         ClickCell("Caption"); // the old caption is selected, typing replaces it
-        TypeText(script);
+        TypeText(script.utf16);
         Key(VK_RETURN);
         Key('S', test::kCtrl);
         auto saved = ReadSaved(project.path());
-        ASSERT_TRUE(saved) << script;
+        ASSERT_TRUE(saved) << script.utf8;
         TAuObject* b = model::FindObject(*saved->page.Root, "Button1");
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->As<model::ButtonProps>().Caption, script);
+        EXPECT_EQ(b->As<model::ButtonProps>().Caption, script.utf8);
         EXPECT_EQ(saved->project.Form, model::TextForm::Unicode);
     }
     EXPECT_TRUE(Log().empty());
 }
 
 // Save As into folders named in other scripts: the project and its
-// launcher land there, and the settings file remembers the folder.
+// launcher land there (as the platform sees the names), and the settings
+// file remembers the folder.
 TEST_F(TextEditorTest, SaveAsIntoAFolderNamedInAnyScript) {
     TempDir root;
     const std::string cd = root / "CD";
     ASSERT_TRUE(fsys::CreateDir(cd));
     WriteProject(cd, "Home");
-    for (const char* name : {"Paweł Menu", "田中 Меню 😀"}) {
-        const std::string target = root / name;
-        ASSERT_TRUE(fsys::CreateDir(target)) << name;
-        OpenEditor(cd, target);
+    for (const Script& name :
+         {Script{"Paweł Menu", L"Paweł Menu"}, Script{"田中 Меню 😀", L"田中 Меню 😀"}}) {
+        const std::wstring target = Ascii(root.path()) + L"\\" + name.utf16;
+        ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr)) << name.utf8;
+        OpenEditor(cd, "");
+        Answer(target);
         ASSERT_TRUE(Menu({"File", "Save As..."}));
         auto log = Log();
-        ASSERT_EQ(log.size(), 1u) << name << ": " << Messages();
+        ASSERT_EQ(log.size(), 1u) << name.utf8 << ": " << Messages();
         EXPECT_EQ(log[0].kind, "folder");
-        auto saved = ReadSaved(target);
-        ASSERT_TRUE(saved) << name;
-        EXPECT_EQ(saved->project.Pages[0]->Name, "Home");
-        EXPECT_TRUE(fsys::FileExists(fsys::Join(target, "autorun.exe"))) << name;
-        EXPECT_TRUE(fsys::FileExists(fsys::Join(target, "autorun.inf"))) << name;
+        for (const wchar_t* file : {L"autorun.aru", L"autorun.exe", L"autorun.inf"})
+            EXPECT_NE(GetFileAttributesW((target + L"\\" + file).c_str()), INVALID_FILE_ATTRIBUTES)
+                << name.utf8;
         TearDown();
         IniFile ini;
         ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
-        EXPECT_EQ(ini.ReadString("START", "DefaultPath", ""), target);
-        EXPECT_EQ(ini.ReadString("RECENT", "Folder0", ""), target);
+        const std::string saved = root.path() + "\\" + name.utf8;
+        EXPECT_EQ(ini.ReadString("START", "DefaultPath", ""), saved);
+        EXPECT_EQ(ini.ReadString("RECENT", "Folder0", ""), saved);
         fsys::RemoveFile(logs_ / "log.txt");
     }
 }
@@ -156,20 +175,23 @@ TEST_F(TextEditorTest, SaveAsIntoAFolderNamedInAnyScript) {
 // A Save As that cannot write a file names the file in the chosen folder.
 TEST_F(TextEditorTest, AFailedSaveAsNamesTheFileItCouldNotWrite) {
     TempDir root;
-    const std::string cd = root / "CD", target = root / "Paweł Menu";
-    ASSERT_TRUE(fsys::CreateDir(cd) && fsys::CreateDir(target));
+    const std::string cd = root / "CD";
+    ASSERT_TRUE(fsys::CreateDir(cd));
     WriteProject(cd, "Home");
+    const std::wstring target = Ascii(root.path()) + L"\\Paweł Menu";
+    ASSERT_TRUE(CreateDirectoryW(target.c_str(), nullptr));
     // A folder where the project file should go.
-    ASSERT_TRUE(fsys::CreateDir(fsys::Join(target, "autorun.aru")));
-    OpenEditor(cd, target + "|Yes");
+    ASSERT_TRUE(CreateDirectoryW((target + L"\\autorun.aru").c_str(), nullptr));
+    OpenEditor(cd, "");
+    Answer(target + L"|Yes");
     ASSERT_TRUE(Menu({"File", "Save As..."}));
     auto log = Log();
     ASSERT_EQ(log.size(), 4u) << Messages();
     EXPECT_EQ(log[1].text, "The selected folder is not empty, continue?");
-    const std::string file = fsys::Join(target, "autorun.aru");
-    EXPECT_EQ(log[2].text.substr(log[2].text.find("\r\n")), "\r\n\"" + file + "\"") << log[2].text;
-    EXPECT_EQ(log[3].text, "Copy files to the project folder \"" + target + "\" failed!");
-    EXPECT_TRUE(fsys::DirectoryExists(file));
+    const std::string folder = root.path() + "\\Paweł Menu";
+    EXPECT_EQ(log[2].text.substr(log[2].text.find("\r\n")), "\r\n\"" + folder + "\\autorun.aru\"")
+        << log[2].text;
+    EXPECT_EQ(log[3].text, "Copy files to the project folder \"" + folder + "\" failed!");
 }
 
 // An older project whose text the code page cannot hold any more is saved
@@ -182,14 +204,14 @@ TEST_F(TextEditorTest, ALegacyProjectGivenTextItsCodePageLacksIsSavedInUnicodeOn
     OpenEditor(project.path(), "");
     ClickNode("Button1");
     ClickCell("Caption");
-    TypeText("Grüße"); // in every Western code page
+    TypeText(L"Grüße"); // in every Western code page
     Key(VK_RETURN);
     Key('S', test::kCtrl);
     ASSERT_TRUE(Log().empty()) << Messages();
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->project.Form, model::TextForm::Legacy);
-    for (const char* caption : {"Привет 日本 😀", "Привет 2"}) {
+    for (const wchar_t* caption : {L"Привет 日本 😀", L"Привет 2"}) {
         ClickCell("Caption");
         TypeText(caption);
         Key(VK_RETURN);
@@ -260,22 +282,11 @@ TEST_F(TextEditorTest, ALegacyProjectOpensInTheMachinesCodePage) {
     std::string title;
     for (int waited = 0; waited < 30000 && title != text; waited += 100) {
         Sleep(100);
-        struct Find {
-            DWORD pid;
-            std::string title;
-        } find{pi.dwProcessId, {}};
-        EnumWindows(
-            [](HWND w, LPARAM lp) -> BOOL {
-                auto* f = reinterpret_cast<Find*>(lp);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(w, &owner);
-                wchar_t buf[256] = {};
-                if (owner == f->pid && IsWindowVisible(w) && GetWindowTextW(w, buf, 256) > 0)
-                    f->title = win::Narrow(buf);
-                return f->title.empty();
-            },
-            reinterpret_cast<LPARAM>(&find));
-        title = find.title;
+        if (HWND window = test::VisibleTopWindowOf(pi.dwProcessId)) {
+            wchar_t buf[256] = {};
+            GetWindowTextW(window, buf, 256);
+            title = win::Narrow(buf);
+        }
     }
     EXPECT_EQ(title, text);
     TerminateProcess(pi.hProcess, 0);
