@@ -29,6 +29,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include "base/ansi.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
 
 using namespace orv;
 using namespace orv::model;
@@ -120,9 +129,7 @@ int FromTemplate(const std::string& templateFile, const std::string& folder) {
     return WriteProjectFile(project, fsys::Join(folder, kProjectFileName), "", r) ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, const char* const* argv) {
     if (argc >= 3 && std::string(argv[1]) == "--codepage") {
         char* end = nullptr;
         const long cp = std::strtol(argv[2], &end, 10);
@@ -140,4 +147,30 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "from-template")
         return FromTemplate(argv[2], argv[3]);
     return Usage();
+}
+
+// The arguments as UTF-8. A Windows program's narrow arguments are in the
+// ANSI code page; its wide command line has every character.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> args;
+        for (int i = 0; i < count; ++i)
+            args.push_back(Narrow(wide[i]));
+        LocalFree(wide);
+        return args;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args = Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : args)
+        pointers.push_back(a.c_str());
+    return Run(static_cast<int>(pointers.size()), pointers.data());
 }
