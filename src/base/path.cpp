@@ -24,7 +24,9 @@ std::string MakeProjectPath(const std::string& folder, const std::string& name) 
 std::string MakeRelativePath(const std::string& folder, const std::string& path) {
     if (folder.empty() || path.size() < folder.size())
         return {};
-    if (!SameTextAscii(path.substr(0, folder.size()), folder))
+    // A capital and its small letter take the same bytes in UTF-8, so the
+    // folder's length marks the same place in the path.
+    if (!SameFileText(path.substr(0, folder.size()), folder))
         return {};
     std::string rest = path.substr(folder.size());
     // The prefix must end at a folder boundary. A folder given with its

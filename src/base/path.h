@@ -10,8 +10,9 @@ namespace orv {
 // name; empty when either is empty.
 std::string MakeProjectPath(const std::string& folder, const std::string& name);
 
-// The rest of path after folder (compared in upper case), "\" when nothing
-// is left; empty when path is not inside folder. The match must end at a
+// The rest of path after folder (letters of any case, as the platform
+// compares names), "\" when nothing is left; empty when path is not inside
+// folder. The match must end at a
 // folder boundary: C:\P does not claim C:\P2\a.mp3.
 std::string MakeRelativePath(const std::string& folder, const std::string& path);
 

@@ -76,7 +76,7 @@ void AddRecentProject(EditorSettings& settings, const std::string& name,
     settings.recentFolders.resize(kRecentCount);
     size_t at = kRecentCount - 1;
     for (size_t i = 0; i < kRecentCount; ++i)
-        if (SameTextAscii(settings.recentFolders[i], folder)) {
+        if (SameFileText(settings.recentFolders[i], folder)) {
             at = i;
             break;
         }

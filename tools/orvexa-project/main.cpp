@@ -1,18 +1,24 @@
 // orvexa-project: a command-line view of project files.
 //
+//   orvexa-project [--codepage N] COMMAND ...
+//       --codepage reads and writes texts of the legacy form in code page N
+//       (natively 1252 unless given; on Windows the machine's);
+//
 //   orvexa-project dump FOLDER_OR_FILE
 //       prints the project settings, the page table and every page's object
 //       tree with kinds, paths and action lists;
 //   orvexa-project roundtrip IN OUT
 //       reads a project with every page parsed into objects and writes it
 //       back from the model (no page record is copied as bytes), keeping the
-//       header key so the two files can be compared byte for byte;
+//       header key and the file's form so the two files can be compared
+//       byte for byte;
 //   orvexa-project from-template PAGE_TEMPLATE FOLDER
 //       writes FOLDER\autorun.aru: a project of one page "Main" made from a
 //       page template file, captioned with the template's file name, as a
 //       new page made from that template in the editor.
 //
 // A damaged file gives its message on stderr and exit code 1.
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -21,7 +27,17 @@
 #include "model/project.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include "base/ansi.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#endif
 
 using namespace orv;
 using namespace orv::model;
@@ -29,9 +45,10 @@ using namespace orv::model;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: orvexa-project dump FOLDER_OR_FILE\n"
-                         "       orvexa-project roundtrip IN OUT\n"
-                         "       orvexa-project from-template PAGE_TEMPLATE FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: orvexa-project [--codepage N] dump FOLDER_OR_FILE\n"
+                 "       orvexa-project [--codepage N] roundtrip IN OUT\n"
+                 "       orvexa-project [--codepage N] from-template PAGE_TEMPLATE FOLDER\n");
     return 2;
 }
 
@@ -112,9 +129,17 @@ int FromTemplate(const std::string& templateFile, const std::string& folder) {
     return WriteProjectFile(project, fsys::Join(folder, kProjectFileName), "", r) ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, const char* const* argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--codepage") {
+        char* end = nullptr;
+        const long cp = std::strtol(argv[2], &end, 10);
+        if (*end != '\0' || cp <= 0 || cp > 65535 || !SetLegacyCodePage(static_cast<int>(cp))) {
+            std::fprintf(stderr, "unknown code page %s\n", argv[2]);
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc == 3 && std::string(argv[1]) == "dump")
         return Dump(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "roundtrip")
@@ -122,4 +147,30 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "from-template")
         return FromTemplate(argv[2], argv[3]);
     return Usage();
+}
+
+// The arguments as UTF-8. A Windows program's narrow arguments are in the
+// ANSI code page; its wide command line has every character.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> args;
+        for (int i = 0; i < count; ++i)
+            args.push_back(Narrow(wide[i]));
+        LocalFree(wide);
+        return args;
+    }
+#endif
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args = Arguments(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& a : args)
+        pointers.push_back(a.c_str());
+    return Run(static_cast<int>(pointers.size()), pointers.data());
 }

@@ -554,9 +554,12 @@ std::vector<ObjectTemplate> StarterObjects() {
     return out;
 }
 
+// The starter templates keep the legacy form: their texts are plain ASCII,
+// which reads the same in both forms and under every code page, so the
+// committed files stay as they are.
 bool PageRecordBytes(const TPageRecord& page, std::vector<uint8_t>& out, Reporter& r) {
     MemoryStream s;
-    if (!WritePageRecord(s, page, r))
+    if (!WritePageRecord(s, page, r, TextForm::Legacy))
         return false;
     out = s.Data();
     return true;
@@ -564,7 +567,7 @@ bool PageRecordBytes(const TPageRecord& page, std::vector<uint8_t>& out, Reporte
 
 bool ObjectRecordBytes(const TAuObject& obj, std::vector<uint8_t>& out, Reporter& r) {
     MemoryStream s;
-    if (!WriteObjectRecord(s, obj, r))
+    if (!WriteObjectRecord(s, obj, r, TextForm::Legacy))
         return false;
     out = s.Data();
     return true;

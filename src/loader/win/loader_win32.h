@@ -21,6 +21,9 @@ void Report(const char* format, ...)
 #endif
     ;
 
+// The engine's entry takes its command line in the ANSI code page, so the
+// loader's texts are kept in it; these two conversions (ansi_win32.cpp) are
+// the loader's only use of that code page.
 std::string ToAnsi(const std::wstring& s);
 std::wstring FromAnsi(const std::string& s);
 

@@ -76,9 +76,10 @@ int RunLoader() {
         return exitcode::kNoEngine;
     }
 
+    const std::string ownCommandLine = ToAnsi(GetCommandLineW());
     const std::string commandLine =
         BuildEngineCommandLine(ReadArgumentsString(loaderPath), ReadTrailerText(loaderPath),
-                               OwnArguments(GetCommandLineA()), ToAnsi(loaderPath));
+                               OwnArguments(ownCommandLine), ToAnsi(loaderPath));
     const DWORD result = entry(commandLine.c_str(), 0);
     FreeLibrary(library);
     engine.Remove();

@@ -36,31 +36,13 @@ void Report(const char* format, ...) {
     va_start(ap, format);
     FormatReportV(text, format, ap);
     va_end(ap);
-    OutputDebugStringA(text);
+    // The text is in the engine's ANSI code page; the platform is given it
+    // through the wide functions.
+    const std::wstring wide = FromAnsi(text);
+    OutputDebugStringW(wide.c_str());
     if (WriteMessageLog(text))
         return;
-    MessageBoxA(nullptr, text, msg::kCaption, kReportFlags);
-}
-
-std::string ToAnsi(const std::wstring& s) {
-    if (s.empty())
-        return {};
-    const int n =
-        WideCharToMultiByte(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, s.data(), int(s.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
-std::wstring FromAnsi(const std::string& s) {
-    if (s.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), n);
-    return out;
+    MessageBoxW(nullptr, wide.c_str(), FromAnsi(msg::kCaption).c_str(), kReportFlags);
 }
 
 } // namespace vyk

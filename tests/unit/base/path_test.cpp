@@ -32,6 +32,12 @@ TEST(MakeRelativePath, MatchesOnlyAtFolderBoundary) {
         {"C:\\P", "D:\\X", ""},
         {"C:\\P", "C:\\", ""},
         {"", "C:\\P", ""},
+        // Names in other scripts, in the other case.
+        {"C:\\Users\\Łukasz\\Menü", "c:\\users\\łukasz\\MENÜ\\a.mp3", "\\a.mp3"},
+        {"C:\\Ωμέγα Меню", "c:\\ΩΜΈΓΑ МЕНЮ\\b.txt", "\\b.txt"},
+        {"C:\\田中", "C:\\田中\\c.txt", "\\c.txt"},
+        {"C:\\田中", "C:\\田村\\c.txt", ""},
+        {"C:\\Łukasz", "C:\\Lukasz\\c.txt", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MakeRelativePath(c.folder, c.path), c.want) << c.folder << " / " << c.path;

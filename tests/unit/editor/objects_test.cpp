@@ -1,3 +1,4 @@
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/stream.h"
 #include "editor/objects.h"
@@ -153,6 +154,46 @@ TEST(ObjectClipboard, DamagedBlocksAreRefusedAndOnlyWholeRecordsKept) {
     ASSERT_TRUE(ReadObjectsPayload(good.data(), good.size(), &page, out, r));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_TRUE(out[1]->SameContent(b));
+}
+
+// Copied objects go to the clipboard in the Unicode form; a block an older
+// version put there, in the legacy form, pastes with its text read in the
+// machine's code page.
+TEST(ObjectClipboard, BlocksOfBothTextFormsPaste) {
+    TAuObject page(TAuObjectKind::Panel);
+    TAuObject label(TAuObjectKind::Label);
+    label.Name = "Надпись1";
+    label.As<model::LabelProps>().Caption = "Привет, мир";
+    RecordingReporter r;
+    std::vector<uint8_t> block;
+    ASSERT_TRUE(WriteObjectsPayload({&label}, block, r));
+    ASSERT_GE(block.size(), 12u);
+    EXPECT_EQ(block[8], 1) << "the first record's version";
+
+    // N, count, then the record as the older form has it: its strings are
+    // bytes of code page 1251 (Надпись1 and Привет, мир).
+    ASSERT_TRUE(SetLegacyCodePage(1251));
+    MemoryStream record;
+    const bool written = model::WriteObjectRecord(record, label, r, model::TextForm::Legacy);
+    std::vector<std::unique_ptr<TAuObject>> out;
+    std::vector<uint8_t> legacy;
+    if (written) {
+        MemoryStream m;
+        m.WriteI32(static_cast<int32_t>(4 + record.Size()));
+        m.WriteI32(1);
+        m.WriteBytes(record.Data());
+        legacy = m.Data();
+        ASSERT_TRUE(ReadObjectsPayload(legacy.data(), legacy.size(), &page, out, r));
+    }
+    SetLegacyCodePage(0);
+    ASSERT_TRUE(written);
+    const std::string bytes(legacy.begin(), legacy.end());
+    EXPECT_NE(bytes.find(std::string("\x08\0\0\0\xCD\xE0\xE4\xEF\xE8\xF1\xFC\x31", 12)),
+              std::string::npos);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->Name, "Надпись1");
+    EXPECT_EQ(out[0]->As<model::LabelProps>().Caption, "Привет, мир");
+    EXPECT_TRUE(r.entries.empty());
 }
 
 TEST(ObjectPlacing, ANewObjectTakesTheFirstFreeGridPointRowByRow) {
