@@ -327,11 +327,35 @@ size_t NextCluster(std::wstring_view text, size_t at, char32_t& base) {
     return end;
 }
 
+bool HasPairs(std::wstring_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](wchar_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+}
+
+// A run drawn through the shaping engine: its analysis, or null.
+SCRIPT_STRING_ANALYSIS Shape(HDC dc, std::wstring_view text) {
+    SCRIPT_STRING_ANALYSIS ssa = nullptr;
+    const int length = static_cast<int>(text.size());
+    if (FAILED(ScriptStringAnalyse(dc, text.data(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, &ssa)))
+        return nullptr;
+    return ssa;
+}
+
 void Measure(HDC dc, std::wstring_view text, TextRun& run, int& descent) {
     HGDIOBJ old = run.font ? SelectObject(dc, run.font) : nullptr;
+    const std::wstring_view part = text.substr(run.begin, run.end - run.begin);
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.data() + run.begin, static_cast<int>(run.end - run.begin),
-                          &size);
+    run.shaped = HasPairs(part);
+    SCRIPT_STRING_ANALYSIS ssa = run.shaped ? Shape(dc, part) : nullptr;
+    if (ssa) {
+        if (const SIZE* s = ScriptString_pSize(ssa))
+            size = *s;
+        ScriptStringFree(&ssa);
+    } else {
+        run.shaped = false;
+        GetTextExtentPoint32W(dc, part.data(), static_cast<int>(part.size()), &size);
+    }
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     run.width = size.cx;
@@ -421,7 +445,7 @@ TextLine LayOutLine(HDC dc, std::wstring_view text) {
     TextLine line;
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
-    if (text.empty() || FontHasAllChars(dc, text)) {
+    if (text.empty() || (!HasPairs(text) && FontHasAllChars(dc, text))) {
         TextRun run;
         run.end = text.size();
         SIZE size{};
@@ -481,7 +505,7 @@ TextLine LayOutLine(HDC dc, std::wstring_view text) {
         line.ascent = std::max(line.ascent, run.ascent);
     }
     line.height = line.ascent + descent;
-    line.plain = line.runs.size() == 1 && line.runs[0].font == nullptr;
+    line.plain = line.runs.size() == 1 && line.runs[0].font == nullptr && !line.runs[0].shaped;
     return line;
 }
 
@@ -524,9 +548,16 @@ bool TextOutFallback(HDC dc, int x, int y, std::wstring_view text, UINT options,
         const int px = x + static_cast<int>(std::lround(ux * c + uy * sn));
         const int py = y + static_cast<int>(std::lround(-ux * sn + uy * c));
         SelectObject(dc, run.font ? run.font : original);
-        ok = ExtTextOutW(dc, px, py, runOptions, clip, text.data() + run.begin,
-                         static_cast<UINT>(run.end - run.begin), nullptr) != FALSE &&
-             ok;
+        const std::wstring_view part = text.substr(run.begin, run.end - run.begin);
+        SCRIPT_STRING_ANALYSIS ssa = run.shaped ? Shape(dc, part) : nullptr;
+        if (ssa) {
+            ok = SUCCEEDED(ScriptStringOut(ssa, px, py, runOptions, clip, 0, 0, FALSE)) && ok;
+            ScriptStringFree(&ssa);
+        } else {
+            ok = ExtTextOutW(dc, px, py, runOptions, clip, part.data(),
+                             static_cast<UINT>(part.size()), nullptr) != FALSE &&
+                 ok;
+        }
         along += run.width;
     }
     SelectObject(dc, original);
@@ -601,7 +632,7 @@ void WrapParagraph(HDC dc, std::wstring_view text, int width, std::vector<std::w
 } // namespace
 
 int DrawTextFallback(HDC dc, std::wstring_view text, RECT& rect, UINT flags) {
-    if (FontHasAllChars(dc, text))
+    if (!HasPairs(text) && FontHasAllChars(dc, text))
         return DrawTextW(dc, text.data(), static_cast<int>(text.size()), &rect, flags);
     const std::wstring shown = Shown(text, flags);
     std::vector<std::wstring> lines;

@@ -25,6 +25,10 @@ struct TextRun {
     HFONT font = nullptr;      // null: the DC's own font
     int width = 0;
     int ascent = 0;
+    // Characters outside the basic plane are drawn by glyph through the
+    // platform's shaping engine (plain GDI output does not map surrogate
+    // pairs everywhere).
+    bool shaped = false;
 };
 
 // A line cut into runs, in visual order from the left.
@@ -33,7 +37,8 @@ struct TextLine {
     int width = 0;
     int ascent = 0;
     int height = 0;
-    // One run in the DC's own font: the plain GDI calls draw it.
+    // One run in the DC's own font with no pair of surrogates: the plain
+    // GDI calls draw it.
     bool plain = true;
 };
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <usp10.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -146,6 +148,19 @@ gfx::Image ImageOf(const std::vector<uint32_t>& px, int w, int h) {
 
 // ---- the references, drawn by plain GDI alone
 
+// text drawn at (x, y) by the platform's shaping engine in the font
+// selected in dc, with no fallback: plain GDI output does not draw
+// characters outside the basic plane under every system.
+void ShapedOut(HDC dc, int x, int y, const std::wstring& text) {
+    SCRIPT_STRING_ANALYSIS ssa = nullptr;
+    const int n = static_cast<int>(text.size());
+    if (SUCCEEDED(ScriptStringAnalyse(dc, text.c_str(), n, n * 3 / 2 + 16, -1, SSA_GLYPHS, 0,
+                                      nullptr, nullptr, nullptr, nullptr, nullptr, &ssa))) {
+        ScriptStringOut(ssa, x, y, 0, nullptr, 0, 0, FALSE);
+        ScriptStringFree(&ssa);
+    }
+}
+
 // The pixels of text drawn black on white in the font selected in dc.
 std::vector<uint32_t> Pixels(HDC dc, const std::wstring& text) {
     const int w = 200, h = 60;
@@ -161,7 +176,7 @@ std::vector<uint32_t> Pixels(HDC dc, const std::wstring& text) {
     std::fill_n(static_cast<uint32_t*>(bits), w * h, 0xFFFFFFu);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    ExtTextOutW(dc, 4, 4, 0, nullptr, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    ShapedOut(dc, 4, 4, text);
     GdiFlush();
     std::vector<uint32_t> px(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * h);
     SelectObject(dc, old);
@@ -171,8 +186,8 @@ std::vector<uint32_t> Pixels(HDC dc, const std::wstring& text) {
 
 // Whether the font selected in dc has a glyph for every character of text:
 // each character drawn alone must differ from the font's missing-glyph box,
-// drawn for an unassigned code point (U+0378) once per UTF-16 unit of the
-// character, as GDI draws a character it lacks.
+// drawn for an unassigned code point (U+0378) once per code point of the
+// character.
 bool FaceHasAll(HDC dc, const std::string& utf8) {
     for (size_t i = 0; i < utf8.size();) {
         const size_t end = gfx::NextCharBoundary(utf8, i);
@@ -180,7 +195,9 @@ bool FaceHasAll(HDC dc, const std::string& utf8) {
         i = end;
         if (one == L" ")
             continue;
-        if (Pixels(dc, one) == Pixels(dc, std::wstring(one.size(), L'\u0378')))
+        const auto points = static_cast<size_t>(std::count_if(
+            one.begin(), one.end(), [](wchar_t c) { return c < 0xDC00 || c > 0xDFFF; }));
+        if (Pixels(dc, one) == Pixels(dc, std::wstring(points, L'\u0378')))
             return false;
     }
     return true;
@@ -195,6 +212,7 @@ int CALLBACK AddFace(const LOGFONTW* lf, const TEXTMETRICW*, DWORD, LPARAM p) {
 
 // The face the reference is drawn in: the one the stored font selects when
 // it has every glyph, otherwise the first installed face that has them.
+// Empty when no installed face has them all.
 std::wstring ReferenceFace(const LOGFONTW& stored, const std::string& text) {
     HDC dc = CreateCompatibleDC(nullptr);
     std::vector<std::wstring> faces;
@@ -219,18 +237,20 @@ std::wstring ReferenceFace(const LOGFONTW& stored, const std::string& text) {
             auto [name, has] = faceOf(lf);
             if (has) {
                 chosen = name;
+                all = true;
                 break;
             }
         }
     }
     DeleteDC(dc);
-    return chosen;
+    return all ? chosen : std::wstring();
 }
 
 int shots = 0;
 
-// text drawn black on white by DrawTextW in a font, and its ink.
-Ink PlainInk(LOGFONTW lf, const std::wstring& text) {
+// text drawn black on white in a font, and its ink: by the shaping engine
+// (the reference), or by plain DrawTextW (what the font alone shows).
+Ink PlainInk(LOGFONTW lf, const std::wstring& text, bool shaped) {
     const int w = 600, h = 80;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
@@ -248,7 +268,10 @@ Ink PlainInk(LOGFONTW lf, const std::wstring& text) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     RECT r{10, 10, w, h};
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
+    if (shaped)
+        ShapedOut(dc, 10, 10, text);
+    else
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_SINGLELINE | DT_NOPREFIX);
     GdiFlush();
     std::vector<uint32_t> px(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + w * h);
     SelectObject(dc, oldFont);
@@ -327,11 +350,14 @@ TEST(Scripts, EveryScriptIsDrawnWithItsOwnGlyphsOnTheScreen) {
         const LOGFONTW stored = win::LogFontOf(FontOf(s));
         LOGFONTW ref = stored;
         const std::wstring face = ReferenceFace(stored, s.text);
+        // The machine needs a font for every script of the table (CJK:
+        // fonts-wqy-microhei; the rest: fonts-dejavu).
+        ASSERT_FALSE(face.empty()) << s.name << ": no installed font has all its characters";
         wcsncpy(ref.lfFaceName, face.c_str(), LF_FACESIZE - 1);
         ref.lfCharSet = DEFAULT_CHARSET;
-        const Ink reference = PlainInk(ref, text);
-        const Ink boxes = PlainInk(stored, text);
-        const Ink questions = PlainInk(stored, std::wstring(gfx::CountChars(s.text), L'?'));
+        const Ink reference = PlainInk(ref, text, true);
+        const Ink boxes = PlainInk(stored, text, false);
+        const Ink questions = PlainInk(stored, std::wstring(gfx::CountChars(s.text), L'?'), false);
         ASSERT_GT(reference.Width(), 20) << s.name << ": the reference shows nothing";
         // The reference differs from the plain drawing where the stored
         // font lacks glyphs.
