@@ -396,5 +396,38 @@ TEST(Scripts, EveryScriptIsDrawnWithItsOwnGlyphsOnTheScreen) {
     }
 }
 
+// A multi-line Text with CJK and no spaces wraps inside its box: the rows
+// of ink are counted on the screen, and none reaches past the box.
+TEST(Scripts, CjkTextWithoutSpacesWrapsInsideItsBox) {
+    TestPage page(400, 300);
+    TAuObject& text = page.Add(*page.root, K::Text, "Body", 20, 20, 130, 200);
+    auto& tp = text.As<model::TextProps>();
+    // Twelve wide characters, about 250 pixels at 16 points: two rows or
+    // more in a box 130 pixels wide.
+    tp.Text = "日本語のテキストを折り返す";
+    tp.Font = model::ArialFont(kPoints, 0, 0x000000);
+    tp.Effect = model::TFxEffect{};
+    tp.Effect.Shadow.Enabled = false;
+    tp.Effect.Texture.Enabled = false;
+    page.Build();
+    Pump(150);
+    const std::vector<uint32_t> screen = ScreenOf(page.host.Handle(), 400, 300);
+    test::KeepShot(ImageOf(screen, 400, 300), "scripts-cjk-wrap");
+    int rows = 0, right = 0;
+    bool inRow = false;
+    for (int y = 20; y < 220; ++y) {
+        bool ink = false;
+        for (int x = 0; x < 400; ++x)
+            if ((screen[static_cast<size_t>(y) * 400 + x] & 0xFF) < 100) {
+                ink = true;
+                right = std::max(right, x);
+            }
+        rows += ink && !inRow;
+        inRow = ink;
+    }
+    EXPECT_GE(rows, 2) << "the line was not wrapped";
+    EXPECT_LT(right, 150) << "ink beyond the box";
+}
+
 } // namespace
 } // namespace orv::objects
