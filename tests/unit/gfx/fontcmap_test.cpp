@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace orv::gfx {
@@ -148,6 +153,52 @@ TEST(CharCoverage, DamagedMapsAreRefusedWithoutReadingPastTheBytes) {
     EXPECT_FALSE(c.Read(far.data(), far.size()));
     EXPECT_TRUE(c.Read(good.data(), good.size()));
     EXPECT_TRUE(c.Covers('Q'));
+}
+
+// A real font's map against fontconfig's reading of the same font: the
+// 'cmap' table of DejaVu Sans 2.37 and the character set fc-query lists for
+// that font file (tests/data/fonts), which must be the same code points.
+TEST(CharCoverage, AgreesWithFontconfigOnARealFont) {
+    const std::string dir = std::string(ORVEXA_TEST_DATA) + "/fonts/";
+    std::ifstream cmapFile(dir + "dejavu-sans.cmap", std::ios::binary);
+    const Bytes cmap((std::istreambuf_iterator<char>(cmapFile)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(cmap.empty());
+    CharCoverage c;
+    ASSERT_TRUE(c.Read(cmap.data(), cmap.size()));
+    std::ifstream listed(dir + "dejavu-sans.fc-charset");
+    std::vector<std::pair<char32_t, char32_t>> expected;
+    std::string range;
+    while (listed >> range) {
+        const size_t dash = range.find('-');
+        const auto a = static_cast<char32_t>(std::stoul(range.substr(0, dash), nullptr, 16));
+        const auto b = dash == std::string::npos
+                           ? a
+                           : static_cast<char32_t>(std::stoul(range.substr(dash + 1), nullptr, 16));
+        // fontconfig lists neighbours separately now and then: merge them.
+        if (!expected.empty() && expected.back().second + 1 == a)
+            expected.back().second = b;
+        else
+            expected.emplace_back(a, b);
+    }
+    ASSERT_GT(expected.size(), 100u);
+    EXPECT_EQ(c.Ranges(), expected);
+    // Its map of the basic plane alone (the two subtables of all planes
+    // made unknown) gives the same code points below U+10000.
+    Bytes basic = cmap;
+    basic[4 + 8 * 1 + 1] = 7;  // (0, 4) -> (7, 4)
+    basic[4 + 8 * 4 + 3] = 99; // (3, 10) -> (3, 99)
+    CharCoverage b;
+    ASSERT_TRUE(b.Read(basic.data(), basic.size()));
+    std::vector<std::pair<char32_t, char32_t>> below;
+    for (const auto& [first, last] : expected)
+        if (first < 0x10000)
+            below.emplace_back(first, std::min<char32_t>(last, 0xFFFF));
+    EXPECT_EQ(b.Ranges(), below);
+    // Spot checks: the emoji of the script table, and what the font lacks.
+    EXPECT_TRUE(c.Covers(0x1F600));
+    EXPECT_FALSE(c.Covers(0x1F44D));
+    EXPECT_TRUE(c.Covers(0x05D0));
+    EXPECT_FALSE(c.Covers(0x65E5));
 }
 
 } // namespace
