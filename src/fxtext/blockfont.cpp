@@ -1,8 +1,11 @@
 #include "fxtext/blockfont.h"
 
+#include "gfx/textchars.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 namespace orv::fx {
 namespace {
@@ -49,23 +52,42 @@ constexpr uint8_t kGlyphs[95][5] = {
 };
 constexpr uint8_t kBlock[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
+// The cells a text takes: one per character (a base with its marks), two
+// for a wide one. An ASCII character keeps its glyph; any other character
+// is a full block.
+std::string Cells(std::string_view text) {
+    std::string cells;
+    for (size_t i = 0; i < text.size();) {
+        const size_t end = gfx::NextCharBoundary(text, i);
+        const char32_t cp = gfx::DecodeUtf8(text, i).value;
+        if (cp < 0x80 && end == i + 1)
+            cells.push_back(static_cast<char>(cp));
+        else
+            cells.append(gfx::IsWideChar(cp) ? 2 : 1, '\x7F');
+        i = end;
+    }
+    return cells;
+}
+
 } // namespace
 
 const uint8_t* TFxBlockFont::Glyph(unsigned char c) {
     return c >= 0x20 && c < 0x7F ? kGlyphs[c - 0x20] : kBlock;
 }
 
-TFxSize TFxBlockFont::Extent(std::string_view text, int factor) {
+TFxSize TFxBlockFont::Extent(std::string_view utf8, int factor) {
+    const std::string text = Cells(utf8);
     const int64_t scaled = int64_t{height_} * std::max(factor, 1);
     const int64_t width = static_cast<int64_t>(text.size()) * kCellUnits * scaled / kHeightUnits;
     return {static_cast<int>(std::min<int64_t>(width, INT32_MAX)),
             static_cast<int>(std::min<int64_t>(scaled, INT32_MAX))};
 }
 
-void TFxBlockFont::Render(std::string_view text, int factor, int x, int y, TFxGrayBitmap& scratch) {
+void TFxBlockFont::Render(std::string_view utf8, int factor, int x, int y, TFxGrayBitmap& scratch) {
     ++renderings_;
-    if (scratch.Empty() || text.empty())
+    if (scratch.Empty() || utf8.empty())
         return;
+    const std::string text = Cells(utf8);
     const int64_t scaled = int64_t{height_} * std::max(factor, 1);
     auto edge = [&](int64_t units) { return units * scaled / kHeightUnits; };
 

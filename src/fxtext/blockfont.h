@@ -1,5 +1,6 @@
 // A glyph source with no platform behind it: a built-in 5 x 8 pixel font
-// (printable ASCII; other bytes draw a full block) scaled to any height,
+// for UTF-8 text (printable ASCII; any other character, marks included,
+// draws one full block, a wide character two) scaled to any height,
 // with a slant for italic and rotation by the escapement. Native tests,
 // benchmarks and tools render effect text with it; its glyph edges fall
 // between scratch samples, so the reduction gives real partial coverage.

@@ -4,6 +4,7 @@
 #include "gfx/raster.h"
 #include "win/controls/drawing.h"
 #include "win/controls/surface.h"
+#include "win/controls/textruns.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,12 +141,12 @@ TFxSize TFxGdiFont::Extent(std::string_view text, int factor) {
         if (GetTextMetricsW(dc, &tm))
             size.height = tm.tmHeight;
     } else {
+        // The characters the font lacks are measured in the fallback
+        // font that draws them.
         const std::wstring wide = Widen(text);
-        SIZE s{};
-        if (GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &s)) {
-            size.width = s.cx;
-            size.height = s.cy;
-        }
+        const SIZE s = win::TextExtentFallback(dc, wide);
+        size.width = s.cx;
+        size.height = s.cy;
     }
     if (old)
         SelectObject(dc, old);
@@ -178,7 +179,7 @@ void TFxGdiFont::Render(std::string_view text, int factor, int x, int y, TFxGray
         SetBkMode(dc, TRANSPARENT);
         SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
         const std::wstring wide = Widen(text);
-        ExtTextOutW(dc, x, y, 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+        win::TextOutFallback(dc, x, y, wide);
         GdiFlush();
         // Both keep rows padded to 4 bytes, top-down.
         std::memcpy(scratch.bits.data(), bits, scratch.bits.size());

@@ -1,6 +1,7 @@
 #include "fxtext/mask.h"
 
 #include "base/random.h"
+#include "gfx/textchars.h"
 
 #include <algorithm>
 #include <bit>
@@ -106,7 +107,7 @@ TFxTextBox TFxMask::Measure(TFxGlyphSource& source, std::string_view text) const
         const TFxTextBox box = TextBoxOf(extent, f, false, 0, 0);
         return TFxTextBox{0, box.height, 0, 0};
     }
-    return TextBoxOf(extent, f, source.Italic(), text.size(), source.Escapement());
+    return TextBoxOf(extent, f, source.Italic(), gfx::CountChars(text), source.Escapement());
 }
 
 void TFxMask::Render(TFxGlyphSource& source, std::string_view text) {

@@ -1,5 +1,7 @@
 #include "fxtext/text_layout.h"
 
+#include "gfx/textchars.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,9 +36,15 @@ struct PieceEnd {
     size_t end, next;
 };
 
-PieceEnd NextPiece(std::string_view line, size_t start, size_t m, LeadBytePredicate isLead) {
+// Whether the character at i is a single break character (one byte, no mark
+// attached to it).
+bool BreakCharAt(std::string_view line, size_t i) {
+    return IsBreakChar(line[i]) && gfx::NextCharBoundary(line, i) == i + 1;
+}
+
+PieceEnd NextPiece(std::string_view line, size_t start, size_t m) {
     size_t col = 0;
-    size_t lastBreak = std::string_view::npos;
+    size_t lastBreakEnd = std::string_view::npos;
     char quote = 0;
     size_t i = start;
     while (i < line.size()) {
@@ -47,11 +55,13 @@ PieceEnd NextPiece(std::string_view line, size_t start, size_t m, LeadBytePredic
                 i + (c == '\r' && i + 1 < line.size() && line[i + 1] == '\n' ? 2 : 1);
             return {i, next};
         }
-        const bool lead = isLead && isLead(static_cast<unsigned char>(c)) && i + 1 < line.size();
-        if (lead && col + 1 >= m && i > start)
+        // One whole character: a base with its marks, a pair of surrogates'
+        // worth of bytes, a joined emoji sequence.
+        const size_t end = gfx::NextCharBoundary(line, i);
+        const bool wide = gfx::IsWideChar(gfx::DecodeUtf8(line, i).value);
+        if (wide && col + 1 >= m && i > start)
             return {i, i};
-        if (lead) {
-            i += 2;
+        if (wide) {
             col += 2;
         } else {
             if (quote) {
@@ -59,17 +69,17 @@ PieceEnd NextPiece(std::string_view line, size_t start, size_t m, LeadBytePredic
                     quote = 0;
             } else if (c == '\'' || c == '"') {
                 quote = c;
-            } else if (IsBreakChar(c)) {
-                lastBreak = i;
+            } else if (end == i + 1 && IsBreakChar(c)) {
+                lastBreakEnd = end;
             }
-            ++i;
             ++col;
         }
-        if (col > m && lastBreak != std::string_view::npos) {
-            size_t next = lastBreak + 1;
-            while (next < line.size() && IsBreakChar(line[next]))
+        i = end;
+        if (col > m && lastBreakEnd != std::string_view::npos) {
+            size_t next = lastBreakEnd;
+            while (next < line.size() && BreakCharAt(line, next))
                 ++next;
-            return {lastBreak + 1, next};
+            return {lastBreakEnd, next};
         }
     }
     return {line.size(), line.size()};
@@ -77,13 +87,12 @@ PieceEnd NextPiece(std::string_view line, size_t start, size_t m, LeadBytePredic
 
 } // namespace
 
-std::vector<std::string> BreakLine(std::string_view line, int maxColumn,
-                                   LeadBytePredicate isLeadByte) {
+std::vector<std::string> BreakLine(std::string_view line, int maxColumn) {
     const size_t m = static_cast<size_t>(std::max(maxColumn, 2));
     std::vector<std::string> pieces;
     size_t start = 0;
     do {
-        const PieceEnd p = NextPiece(line, start, m, isLeadByte);
+        const PieceEnd p = NextPiece(line, start, m);
         pieces.emplace_back(line.substr(start, p.end - start));
         start = p.next;
     } while (start < line.size());
@@ -96,34 +105,36 @@ namespace {
 // comes out too wide (a proportional font: the column counts characters,
 // not pixels) is broken again, as long as it can be.
 void WrapInto(std::string_view text, int availableWidth, const MeasureText& measure,
-              LeadBytePredicate isLeadByte, std::vector<std::string>& out) {
+              std::vector<std::string>& out) {
     const int width = measure(text).width;
     if (width <= availableWidth || width <= 0) {
         out.emplace_back(text);
         return;
     }
-    int64_t n = static_cast<int64_t>(std::max(availableWidth, 0)) *
-                static_cast<int64_t>(text.size()) / width;
-    while (n > 0 && measure(text.substr(0, static_cast<size_t>(n))).width > availableWidth)
+    const auto columns = static_cast<int64_t>(gfx::CountColumns(text));
+    int64_t n = std::min<int64_t>(
+        static_cast<int64_t>(std::max(availableWidth, 0)) * columns / width, INT32_MAX);
+    while (n > 0 &&
+           measure(gfx::PrefixOfColumns(text, static_cast<size_t>(n))).width > availableWidth)
         --n;
-    std::vector<std::string> pieces = BreakLine(text, static_cast<int>(n), isLeadByte);
+    std::vector<std::string> pieces = BreakLine(text, static_cast<int>(n));
     if (pieces.size() == 1 && pieces[0].size() == text.size()) {
         out.push_back(std::move(pieces[0])); // nothing to break at
         return;
     }
     for (const std::string& piece : pieces)
-        WrapInto(piece, availableWidth, measure, isLeadByte, out);
+        WrapInto(piece, availableWidth, measure, out);
 }
 
 } // namespace
 
 std::vector<std::string> WrapLine(std::string_view line, bool wordWrap, int availableWidth,
-                                  const MeasureText& measure, LeadBytePredicate isLeadByte) {
+                                  const MeasureText& measure) {
     const std::string_view text = line.empty() ? std::string_view(" ") : line;
     if (!wordWrap)
         return {std::string(text)};
     std::vector<std::string> out;
-    WrapInto(text, availableWidth, measure, isLeadByte, out);
+    WrapInto(text, availableWidth, measure, out);
     return out;
 }
 
@@ -164,14 +175,14 @@ Placed PlaceLabel(std::string_view caption, TextSize size, int clientWidth, int 
 }
 
 std::vector<Placed> LayoutText(const std::vector<std::string>& lines, const TextBox& box,
-                               const MeasureText& measure, LeadBytePredicate isLeadByte) {
+                               const MeasureText& measure) {
     std::vector<Placed> out;
     int y = box.border;
     const int available = box.clientWidth - 2 * box.border;
     for (const std::string& line : lines) {
         if (y > box.clientHeight - box.border)
             break;
-        for (std::string& piece : WrapLine(line, box.wordWrap, available, measure, isLeadByte)) {
+        for (std::string& piece : WrapLine(line, box.wordWrap, available, measure)) {
             const int h = measure(piece + " ").height;
             const int x =
                 AlignedX(box.alignment, box.clientWidth, box.border, measure(piece).width);
@@ -192,8 +203,7 @@ int FadeBand(bool fade, int fadeHeight, int viewHeight) {
 }
 
 ScrollImage LayoutScrollText(const std::vector<std::string>& lines, const ScrollBox& box,
-                             const MeasureText& measure, int maxHeight,
-                             LeadBytePredicate isLeadByte) {
+                             const MeasureText& measure, int maxHeight) {
     const int64_t view = std::max(box.height, 0);
     const int64_t head = view * std::clamp(box.headSpace, 0, 150) / 100;
     const int64_t tail = view * std::clamp(box.tailSpace, 0, 150) / 100;
@@ -203,7 +213,7 @@ ScrollImage LayoutScrollText(const std::vector<std::string>& lines, const Scroll
     int64_t height = top;
     std::vector<std::vector<std::string>> wrapped;
     for (const std::string& line : lines) {
-        wrapped.push_back(WrapLine(line, box.wordWrap, box.width, measure, isLeadByte));
+        wrapped.push_back(WrapLine(line, box.wordWrap, box.width, measure));
         if (height <= maxHeight) {
             const int h = measure((line.empty() ? std::string(" ") : line) + " ").height;
             height += static_cast<int64_t>(wrapped.back().size()) * RowAdvance(box.rowPitch, h);

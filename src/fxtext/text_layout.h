@@ -17,20 +17,18 @@ namespace orv::fx {
 inline constexpr uint8_t kAlignLeft = 0, kAlignRight = 1, kAlignCenter = 2;
 inline constexpr uint8_t kLayoutTop = 0, kLayoutCenter = 1, kLayoutBottom = 2;
 
-// Whether a byte starts a double-byte character in the text's code page;
-// null for single-byte code pages.
-using LeadBytePredicate = bool (*)(unsigned char);
-
-// Breaks one line into pieces of at most about maxColumn characters (below
-// 2 counts as 2). A piece ends after the last break character (tab, space,
-// "!", ",", "-", ".", ":", ";", "?") seen before the column passes
-// maxColumn, and the break characters right after it are dropped; text
-// between a pair of single or double quotes is never broken apart; a line
-// break in the text ends a piece; a double-byte character reached at
-// column maxColumn - 1 or later starts a new piece, so text without spaces
-// still wraps. A word longer than the column stays whole.
-std::vector<std::string> BreakLine(std::string_view line, int maxColumn,
-                                   LeadBytePredicate isLeadByte = nullptr);
+// Breaks one line of UTF-8 text into pieces of at most about maxColumn
+// columns (below 2 counts as 2). Columns count characters, not bytes: a
+// character with its combining marks is one column, a wide character
+// (CJK, kana, Hangul, emoji) two, and no piece ever splits a character. A
+// piece ends after the last break character (tab, space, "!", ",", "-",
+// ".", ":", ";", "?") seen before the column passes maxColumn, and the
+// break characters right after it are dropped; text between a pair of
+// single or double quotes is never broken apart; a line break in the text
+// ends a piece; a wide character reached at column maxColumn - 1 or later
+// starts a new piece, so CJK text without spaces still wraps. A word
+// longer than the column stays whole.
+std::vector<std::string> BreakLine(std::string_view line, int maxColumn);
 
 struct TextSize {
     int width = 0, height = 0;
@@ -40,11 +38,10 @@ using MeasureText = std::function<TextSize(std::string_view text)>;
 // The pieces a line is drawn as in a box availableWidth wide: the line
 // itself (an empty line as one space) when it fits or wrapping is off;
 // otherwise BreakLine at the largest column n, counted down from
-// availableWidth x characters / line width, whose first n characters fit.
-// A piece still wider than the box is broken again where it can be.
+// availableWidth x columns / line width, whose first n columns fit. A
+// piece still wider than the box is broken again where it can be.
 std::vector<std::string> WrapLine(std::string_view line, bool wordWrap, int availableWidth,
-                                  const MeasureText& measure,
-                                  LeadBytePredicate isLeadByte = nullptr);
+                                  const MeasureText& measure);
 
 // The distance from one row to the next for a row height: the height plus
 // rowPitch percent of it, rounded half to even (-100 puts rows on top of
@@ -73,7 +70,7 @@ struct TextBox {
     int rowPitch = 0;
 };
 std::vector<Placed> LayoutText(const std::vector<std::string>& lines, const TextBox& box,
-                               const MeasureText& measure, LeadBytePredicate isLeadByte = nullptr);
+                               const MeasureText& measure);
 
 // ---- scrolling text
 
@@ -100,8 +97,7 @@ struct ScrollImage {
     std::vector<Placed> pieces;
 };
 ScrollImage LayoutScrollText(const std::vector<std::string>& lines, const ScrollBox& box,
-                             const MeasureText& measure, int maxHeight,
-                             LeadBytePredicate isLeadByte = nullptr);
+                             const MeasureText& measure, int maxHeight);
 
 // The blend factor (0..255) of row b of a fade band of band rows: 0 at the
 // outer edge, 255 at the inner edge.

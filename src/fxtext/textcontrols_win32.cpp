@@ -14,10 +14,6 @@ uint32_t Opaque(COLORREF c) {
     return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-bool LeadByte(unsigned char c) {
-    return IsDBCSLeadByte(c) != 0;
-}
-
 } // namespace
 
 // ------------------------------------------------------------------ base
@@ -218,7 +214,7 @@ void TFxText::DrawText(gfx::Image& pixels, int originX, int originY) {
     box.alignment = alignment_;
     box.wordWrap = wordWrap_;
     box.rowPitch = rowPitch_;
-    for (const Placed& p : LayoutText(lines_, box, Measure(), LeadByte))
+    for (const Placed& p : LayoutText(lines_, box, Measure()))
         Renderer().TextOutput(pixels, originX + p.x, originY + p.y, p.text);
 }
 

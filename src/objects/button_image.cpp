@@ -1,6 +1,7 @@
 // ImageButton: a windowless speed button drawn from a picture and a font
 // per state, with five frame styles and radio grouping within its parent.
 #include "objects/buttons.h"
+#include "win/controls/textruns.h"
 #include "win/interact.h"
 
 #include <memory>
@@ -282,7 +283,7 @@ void TAuImageButton::Paint(const win::Canvas& canvas) {
     const std::wstring text = win::Widen(p.Caption);
     SIZE extent{0, 0};
     if (!text.empty())
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        extent = win::TextExtentFallback(dc, text);
     // The picture's size, margin, spacing and slide are page units (a
     // negative margin or spacing keeps its meaning).
     const win::Scale& scale = PageScale();
@@ -299,8 +300,7 @@ void TAuImageButton::Paint(const win::Canvas& canvas) {
         const int oldMode = SetBkMode(dc, TRANSPARENT);
         const COLORREF oldColor = SetTextColor(dc, win::FontColor(font));
         const RECT clip = ToRect(g.textClip);
-        ExtTextOutW(dc, g.textX, g.textY, ETO_CLIPPED, &clip, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
+        win::TextOutFallback(dc, g.textX, g.textY, text, ETO_CLIPPED, &clip);
         SetTextColor(dc, oldColor);
         SetBkMode(dc, oldMode);
     }

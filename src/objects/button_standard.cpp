@@ -2,6 +2,7 @@
 // caption takes the colour of its font, and that Enter and Escape press in
 // any page window, not only in dialogs (the keys come from dialog_keys).
 #include "objects/buttons.h"
+#include "win/controls/textruns.h"
 #include "win/interact.h"
 
 #include <algorithm>
@@ -222,7 +223,7 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
         if (Props().WordWrap) {
             flags |= DT_WORDBREAK;
             RECT calc = tr;
-            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &calc, flags | DT_CALCRECT);
+            win::DrawTextFallback(dc, text, calc, flags | DT_CALCRECT);
             const int h = calc.bottom - calc.top;
             tr.top += (tr.bottom - tr.top - h) / 2;
             tr.bottom = tr.top + h;
@@ -231,7 +232,7 @@ void TAuStandardButton::DrawFace(const DRAWITEMSTRUCT& item) {
         }
         auto draw = [&](RECT at, COLORREF color) {
             SetTextColor(dc, color);
-            DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &at, flags);
+            win::DrawTextFallback(dc, text, at, flags);
         };
         if (disabled && !themed) {
             // Embossed, as the platform shows disabled captions.

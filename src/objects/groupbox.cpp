@@ -1,4 +1,5 @@
 #include "objects/containers.h"
+#include "win/controls/textruns.h"
 #include "win/interact.h"
 #include "win/theme.h"
 
@@ -64,7 +65,7 @@ void TAuGroupBox::PaintBackground(const win::Canvas& canvas) {
     std::wstring caption = win::Widen(Props().Caption);
     SIZE cap{0, 0};
     if (!caption.empty())
-        GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &cap);
+        cap = win::TextExtentFallback(dc, caption);
     const RECT frame{0, zero.cy / 2, client.right, client.bottom};
     const int indent = PageScale().ToDevice(kCaptionIndent);
     const RECT capRect{indent, 0, indent + cap.cx, cap.cy};
@@ -76,8 +77,13 @@ void TAuGroupBox::PaintBackground(const win::Canvas& canvas) {
                                          nullptr, false);
         if (themed && !caption.empty()) {
             FillRect(dc, &capRect, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
-            win::theme::DrawElementText(Handle(), dc, L"BUTTON", kGroupBoxPart, state, caption,
-                                        DT_LEFT | DT_SINGLELINE, capRect);
+            // The theme draws in the font alone: text in other scripts
+            // goes through the fallback fonts instead.
+            RECT r = capRect;
+            if (!win::FontHasAllChars(dc, caption) ||
+                !win::theme::DrawElementText(Handle(), dc, L"BUTTON", kGroupBoxPart, state, caption,
+                                             DT_LEFT | DT_SINGLELINE, capRect))
+                win::DrawTextFallback(dc, caption, r, DT_LEFT | DT_SINGLELINE);
         }
     }
     if (!themed) {
@@ -94,8 +100,7 @@ void TAuGroupBox::PaintBackground(const win::Canvas& canvas) {
             COLORREF oldColor = SetTextColor(dc, Enabled() ? win::FontColor(Props().Font)
                                                            : GetSysColor(COLOR_GRAYTEXT));
             RECT r = capRect;
-            DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &r,
-                      DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+            win::DrawTextFallback(dc, caption, r, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
             SetTextColor(dc, oldColor);
             SetBkMode(dc, oldMode);
         }

@@ -37,7 +37,7 @@ private:
 // Answers a reflected WM_CTLCOLOR* message: text in fontColor on back.
 LRESULT ColorAnswer(ColorBrush& brush, WPARAM dc, COLORREF fontColor, COLORREF back);
 
-// The window's text in the ANSI code page, and setting it.
+// The window's text as UTF-8, and setting it.
 std::string TextOf(HWND hwnd);
 void SetTextOf(HWND hwnd, const std::string& text);
 

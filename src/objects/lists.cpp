@@ -4,6 +4,7 @@
 
 #include "base/path.h"
 #include "gfx/list_layout.h"
+#include "win/controls/textruns.h"
 #include "win/interact.h"
 
 #include <windowsx.h>
@@ -76,7 +77,7 @@ void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxI
     std::wstring text = win::Widen(item.Caption);
     SIZE extent{0, 0};
     if (!text.empty())
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        extent = win::TextExtentFallback(dc, text);
     const gfx::ListEntryLayout l =
         gfx::LayoutListEntry(gfx::Rect{r.left, r.top, r.right, r.bottom}, style.itemHeight,
                              style.iconWidth, style.iconHeight, extent.cy);
@@ -94,8 +95,7 @@ void DrawListEntry(const DRAWITEMSTRUCT& dis, const std::vector<model::TListBoxI
         const RECT clip{l.textClip.left, l.textClip.top, l.textClip.right, l.textClip.bottom};
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : win::FontColor(*style.font));
-        ExtTextOutW(dc, l.textX, l.textY, ETO_CLIPPED, &clip, text.c_str(),
-                    static_cast<UINT>(text.size()), nullptr);
+        win::TextOutFallback(dc, l.textX, l.textY, text, ETO_CLIPPED, &clip);
     }
     SelectObject(dc, oldFont);
     if ((dis.itemState & ODS_FOCUS) && !(dis.itemState & ODS_NOFOCUSRECT))

@@ -4,6 +4,7 @@
 #include "objects/media.h"
 
 #include "win/controls/drawing.h"
+#include "win/controls/textruns.h"
 #include "win/interact.h"
 
 #include <algorithm>
@@ -129,8 +130,8 @@ void TBarPanel::Paint(const win::Canvas& canvas) {
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     const std::wstring w = win::Widen(text_);
-    DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &t,
-              DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    win::DrawTextFallback(dc, w, t,
+                          DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(dc, oldFont);
 }
 

@@ -22,10 +22,6 @@ constexpr int kMinSide = 20;
 constexpr int kDefaultSize = 193;
 constexpr int kMaxDelay = 65535; // the delays are 16-bit
 
-bool IsLeadByte(unsigned char c) {
-    return IsDBCSLeadByte(c) != 0;
-}
-
 uint32_t BackArgb(int32_t stored) {
     return gfx::ToArgb(win::ResolveColor(stored));
 }
@@ -211,8 +207,7 @@ void TFxScrollText::BuildImage() {
     // The image is bounded like any decoded picture: what lies below the
     // limit is left out.
     const int maxHeight = static_cast<int>(std::min<int64_t>(gfx::kMaxPixels / w, INT_MAX));
-    const fx::ScrollImage layout =
-        fx::LayoutScrollText(lines_, box, measure, maxHeight, IsLeadByte);
+    const fx::ScrollImage layout = fx::LayoutScrollText(lines_, box, measure, maxHeight);
     if (layout.height <= 0)
         return;
 

@@ -6,6 +6,8 @@
 
 #include <oleacc.h>
 
+#include <string>
+
 namespace orv::player {
 
 namespace {
@@ -194,9 +196,13 @@ struct PageAccessibility::Client : public IAccessible {
         if (!Resolve(id, o, fail))
             return fail;
         if (!o) {
-            wchar_t caption[256] = {};
-            GetWindowTextW(host->AccessibleWindow(), caption, 256);
-            *name = SysAllocString(caption);
+            // The whole caption, however long, and never half of a
+            // surrogate pair.
+            const HWND window = host->AccessibleWindow();
+            std::wstring caption(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+            caption.resize(static_cast<size_t>(
+                GetWindowTextW(window, caption.data(), static_cast<int>(caption.size()))));
+            *name = SysAllocStringLen(caption.data(), static_cast<UINT>(caption.size()));
             return S_OK;
         }
         *name = Bstr(model::DescribeObject(*o).name);

@@ -1,25 +1,23 @@
 // Stored text (a Text's lines, a ScrollText's lines) through the line
 // breaker and the scroll layout: whatever the bytes, every piece is a run
-// of the line in order, nothing is invented, and the layout stays inside
-// its height cap.
+// of the line in order, nothing is invented, no piece starts or ends inside
+// a character, and the layout stays inside its height cap.
 #include "fuzz/check.h"
 #include "fxtext/text_layout.h"
+#include "gfx/textchars.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 using namespace orv;
 
-bool HighLead(unsigned char c) {
-    return c >= 0x81;
-}
-
 fx::TextSize Cells(std::string_view text) {
-    return {static_cast<int>(text.size()) * 7, 13};
+    return {static_cast<int>(gfx::CountColumns(text)) * 7, 13};
 }
 
 } // namespace
@@ -28,13 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2)
         return 0;
     const int column = data[0] % 40;
-    const bool dbcs = data[1] & 1;
     const std::string_view line(reinterpret_cast<const char*>(data + 2), size - 2);
-    const auto pieces = fx::BreakLine(line, column, dbcs ? HighLead : nullptr);
+    const auto pieces = fx::BreakLine(line, column);
+    // The character boundaries of the line.
+    std::vector<bool> boundary(line.size() + 1, false);
+    for (size_t i = 0; i < line.size(); i = gfx::NextCharBoundary(line, i))
+        boundary[i] = true;
+    boundary[line.size()] = true;
     size_t at = 0;
     for (const std::string& piece : pieces) {
-        const size_t found = line.find(piece, at);
-        fuzz::Check(found != std::string_view::npos, "every piece is a run of the line, in order");
+        // Pieces follow each other, with only dropped break characters and
+        // line breaks between them.
+        size_t found = at;
+        while (found < line.size() && line.compare(found, piece.size(), piece) != 0)
+            ++found;
+        fuzz::Check(line.compare(found, piece.size(), piece) == 0,
+                    "every piece is a run of the line, in order");
+        fuzz::Check(boundary[found] && boundary[found + piece.size()],
+                    "no piece starts or ends inside a character");
         at = found + piece.size();
     }
     fx::ScrollBox box;

@@ -112,7 +112,7 @@ public:
     bool DesignView() const;
     void SetDesignView(bool on) { designView_ = on; }
 
-    // Tool-tip text (ANSI, as stored); empty shows none.
+    // Tool-tip text (UTF-8, as stored); empty shows none.
     const std::string& Hint() const { return hint_; }
     void SetHint(std::string hint) { hint_ = std::move(hint); }
     // Stored cursor number: 0 default, 1..15 custom, negative stock.

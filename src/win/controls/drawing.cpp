@@ -2,6 +2,7 @@
 
 #include "gfx/gradient.h"
 #include "gfx/stretch.h"
+#include "win/controls/textruns.h"
 #include "win/interact.h"
 
 #include <algorithm>
@@ -192,8 +193,7 @@ int MeasureTextHeight(HDC dc, const std::string& text, int width, bool wordWrap,
     std::wstring w = Widen(text);
     HGDIOBJ old = SelectObject(dc, font);
     RECT calc{0, 0, std::max(width, 1), 0};
-    DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &calc,
-              TextFlags(wordWrap, 0) | DT_CALCRECT);
+    DrawTextFallback(dc, w, calc, TextFlags(wordWrap, 0) | DT_CALCRECT);
     SelectObject(dc, old);
     return calc.bottom - calc.top;
 }
@@ -210,13 +210,13 @@ void DrawAlignedText(HDC dc, const std::string& text, const RECT& rect, bool wor
     RECT r = rect;
     if (layout == 1 || layout == 2) {
         RECT calc = rect;
-        DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &calc, flags | DT_CALCRECT);
+        DrawTextFallback(dc, w, calc, flags | DT_CALCRECT);
         const int textHeight = calc.bottom - calc.top;
         const int free = (rect.bottom - rect.top) - textHeight;
         r.top = rect.top + (layout == 1 ? free / 2 : free);
         r.bottom = r.top + textHeight;
     }
-    DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r, flags);
+    DrawTextFallback(dc, w, r, flags);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);

@@ -51,7 +51,8 @@ void FillGradient(HDC dc, int code, COLORREF a, const RECT& rect, COLORREF b);
 
 // ---- captions
 // Alignment: 0 Left, 1 Right, 2 Center. Layout: 0 Top, 1 Center, 2 Bottom.
-// Draws text (ANSI, as stored) with a transparent background, "&" shown as
+// Draws text (UTF-8, as stored; characters the font lacks in a fallback
+// font) with a transparent background, "&" shown as
 // it is, tabs expanded, word-wrapped when asked, placed in rect by
 // alignment and layout. Text taller than rect is centred or bottom-aligned
 // the same way (it then starts above rect).

@@ -10,14 +10,26 @@ namespace {
 
 using Pieces = std::vector<std::string>;
 
-// A font of fixed cells: 7 pixels a character, 13 high.
+// A font of fixed cells: 7 pixels a column (a wide character takes two),
+// 13 high. Counted here by hand from the code points, independently of the
+// layout's own character rules: marks (U+0300-U+036F, U+3099) take no
+// cell, CJK, Hangul, kana and emoji take two, anything else one.
 TextSize Cells(std::string_view text) {
-    return {static_cast<int>(text.size()) * 7, 13};
-}
-
-// A code page where bytes from 0x81 up start a two-byte character.
-bool HighLead(unsigned char c) {
-    return c >= 0x81;
+    int columns = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        char32_t cp = n == 1 ? b : b & (0x3F >> (n - 1));
+        for (size_t k = 1; k < n && i + k < text.size(); ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += n;
+        if ((cp >= 0x300 && cp <= 0x36F) || cp == 0x3099 || cp == 0x200D)
+            continue;
+        const bool wide =
+            (cp >= 0x3040 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7A3) || cp >= 0x1F300;
+        columns += wide ? 2 : 1;
+    }
+    return {columns * 7, 13};
 }
 
 TEST(BreakLine, BreaksAfterTheLastBreakCharacterBeforeTheColumn) {
@@ -48,13 +60,44 @@ TEST(BreakLine, BreaksAfterTheLastBreakCharacterBeforeTheColumn) {
         EXPECT_EQ(BreakLine(c.line, c.column), c.want) << c.line << " @" << c.column;
 }
 
-TEST(BreakLine, DoubleByteTextWithoutSpacesStillWraps) {
-    // Three two-byte characters and then one more: at column 4 the third
-    // character (reached at column 4 >= 4 - 1) starts a new piece.
-    const std::string text = "\x81\x41\x82\x42\x83\x43\x84\x44";
-    EXPECT_EQ(BreakLine(text, 4, HighLead), (Pieces{"\x81\x41\x82\x42", "\x83\x43\x84\x44"}));
-    // Read as single bytes there is nothing to break at.
-    EXPECT_EQ(BreakLine(text, 4), Pieces{text});
+// Columns count characters: a wide character takes two, and one reached
+// at column m - 1 or later starts a new piece. The expected pieces are
+// worked out by hand from the column of each character.
+TEST(BreakLine, WideCharactersWithoutSpacesStillWrapAndNothingIsSplit) {
+    struct Case {
+        const char* what;
+        std::string line;
+        int column;
+        Pieces want;
+    } cases[] = {
+        // 日本語のテキスト, eight wide characters, at column 6: the first
+        // three take columns 1-6; the fourth is reached at column 6 >= 5.
+        {"Japanese", "日本語のテキスト", 6, {"日本語", "のテキ", "スト"}},
+        // At column 4 the third character is reached at column 4 >= 3.
+        {"Chinese", "中文文本测试", 4, {"中文", "文本", "测试"}},
+        {"Korean", "한국어텍스트", 5, {"한국", "어텍", "스트"}},
+        // Latin letters count one column each: "ab" then 日 reached at 2
+        // (< 3, it stays), 本 reached at 4 >= 3.
+        {"mixed", "ab日本cd", 4, {"ab日", "本cd"}},
+        // Two-byte letters are one column each: the column passes 6 at
+        // "c", after the second space (counting bytes it would pass at
+        // "ó" and break after the first).
+        {"Polish", "ab żó cd", 6, {"ab żó ", "cd"}},
+        // A combining accent belongs to its letter: "e" + U+0301 is one
+        // column, so the column passes 3 at the third "é", after the second
+        // space.
+        {"combining", "e\u0301 e\u0301 e\u0301", 3, {"e\u0301 e\u0301 ", "e\u0301"}},
+        // A wide character followed by a mark: the pair moves as one.
+        {"wide with mark", "かか\u3099か", 4, {"かか\u3099", "か"}},
+        // Emoji outside the basic plane are wide and four bytes each.
+        {"emoji", "😀😀😀", 4, {"😀😀", "😀"}},
+        // An emoji sequence joined by U+200D is one character.
+        {"joined emoji", "👩\u200D💻👩\u200D💻", 2, {"👩\u200D💻", "👩\u200D💻"}},
+        // A space carrying a combining mark is no break character.
+        {"marked space", "ab \u0301cd ef", 5, {"ab \u0301cd ", "ef"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BreakLine(c.line, c.column), c.want) << c.what << " @" << c.column;
 }
 
 TEST(WrapLine, WrapsAtTheLargestColumnThatFits) {
@@ -67,6 +110,19 @@ TEST(WrapLine, WrapsAtTheLargestColumnThatFits) {
     EXPECT_EQ(WrapLine("", true, 100, Cells), Pieces{" "});
     // No room at all: one character a column.
     EXPECT_EQ(WrapLine("a b", true, 0, Cells), (Pieces{"a ", "b"}));
+}
+
+// The column that fits is found on whole characters: a surrogate pair's
+// bytes or a letter with its accent are measured and broken as one.
+TEST(WrapLine, CharactersAtTheEdgeOfTheBoxStayWhole) {
+    // 8 columns in a 35-pixel box (5 columns): the emoji would reach column
+    // 6, so the piece ends after the space before it.
+    EXPECT_EQ(WrapLine("abc 😀de", true, 35, Cells), (Pieces{"abc ", "😀de"}));
+    // The accent of the fifth letter stays on it (5 columns fit).
+    EXPECT_EQ(WrapLine("abcde\u0301 fg", true, 35, Cells), (Pieces{"abcde\u0301 ", "fg"}));
+    // CJK without spaces in a 30-pixel box: two characters (28 pixels) a
+    // row.
+    EXPECT_EQ(WrapLine("日本語のテ", true, 30, Cells), (Pieces{"日本", "語の", "テ"}));
 }
 
 TEST(WrapLine, APieceTooWideForAProportionalFontIsBrokenAgain) {
