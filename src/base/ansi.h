@@ -1,7 +1,8 @@
-// Text conversion at the Windows API boundary. Stored strings hold bytes of
-// the ANSI code page and are never re-encoded; they become UTF-16 only for
-// the wide functions, and what those return comes back the same way.
-// Windows only (ansi_win32.cpp): natively nothing defines these.
+// Text at the Windows API boundary. Text inside the program is UTF-8; it
+// becomes UTF-16 only for the wide functions, and what those return comes
+// back as UTF-8, so every character and every file name survives.
+// Windows only (ansi_win32.cpp, the one module where the program meets the
+// platform's code pages): natively nothing defines these.
 #pragma once
 
 #include <string>
@@ -9,12 +10,12 @@
 
 namespace orv {
 
-// ANSI bytes to UTF-16. Every byte counts, NUL bytes included; empty for
-// empty text or bytes the platform refuses.
+// UTF-8 to UTF-16. Every byte counts, NUL bytes included; an ill-formed
+// sequence becomes U+FFFD. Empty for empty text.
 std::wstring Widen(std::string_view text);
-// UTF-16 to ANSI bytes; characters the code page lacks become its default
-// character. A view of a C string stops at its NUL; a string keeps its
-// inner NULs. Empty for empty text or text the platform refuses.
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD. A view of a C
+// string stops at its NUL; a string keeps its inner NULs. Empty for empty
+// text.
 std::string Narrow(std::wstring_view text);
 
 } // namespace orv

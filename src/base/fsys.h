@@ -1,7 +1,6 @@
-// File-system calls on ANSI path strings. On Windows they go to the wide
-// functions after converting from the ANSI code page (names are stored and
-// shown as the user's code page bytes); natively they use POSIX calls, so
-// the portable layers can be tested on Linux.
+// File-system calls on UTF-8 path strings. On Windows they go to the wide
+// functions (any name works); natively they use POSIX calls, so the
+// portable layers can be tested on Linux.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +47,9 @@ int64_t FileAge(const std::string& path);
 std::string TempFolder();
 // Full path of the running executable.
 std::string ExecutablePath();
+// An environment variable as UTF-8 (on Windows read through the wide
+// environment, so a path in it may hold any character); false when unset.
+bool GetEnv(const char* name, std::string& value);
 
 // The platform's error number of the last failed call and its text.
 int LastErrorNumber();

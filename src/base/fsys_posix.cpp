@@ -140,6 +140,14 @@ std::string ExecutablePath() {
     return std::string(buf, static_cast<size_t>(n));
 }
 
+bool GetEnv(const char* name, std::string& value) {
+    const char* v = getenv(name);
+    if (!v)
+        return false;
+    value = v;
+    return true;
+}
+
 int LastErrorNumber() {
     return errno;
 }

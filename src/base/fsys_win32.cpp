@@ -1,5 +1,5 @@
-// Windows file-system calls. Paths arrive as ANSI strings and go to the wide
-// functions, so names outside the code page's ASCII range work. With the
+// Windows file-system calls. Paths arrive as UTF-8 strings and go to the
+// wide functions, so every name works. With the
 // conversions (ansi_win32.cpp) these are the files of the portable layers
 // that include <windows.h>: the stream and folder code above them stays
 // platform-free.
@@ -9,6 +9,8 @@
 #include "base/ansi.h"
 
 #include <windows.h>
+
+#include <cstdlib>
 
 namespace orv::fsys {
 
@@ -130,6 +132,14 @@ std::string ExecutablePath() {
         return {};
     buf.resize(n);
     return Narrow(buf.c_str());
+}
+
+bool GetEnv(const char* name, std::string& value) {
+    const wchar_t* v = _wgetenv(Widen(name).c_str());
+    if (!v)
+        return false;
+    value = Narrow(v);
+    return true;
 }
 
 int LastErrorNumber() {

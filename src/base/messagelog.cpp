@@ -3,8 +3,7 @@
 #include "base/fsys.h"
 #include "base/report.h"
 #include "base/text.h"
-
-#include <cstdlib>
+#include "base/utf8.h"
 
 namespace orv {
 
@@ -95,10 +94,13 @@ int ParseAnswer(const std::string& text) {
 }
 
 namespace {
+// Read as UTF-8 through the platform's wide environment: a path to answer
+// with may hold any character.
 MessageLog FromEnvironment() {
-    const char* p = std::getenv("ORVEXA_MESSAGE_LOG");
-    const char* a = std::getenv("ORVEXA_ANSWERS");
-    return MessageLog(p ? p : "", a ? a : "");
+    std::string path, answers;
+    fsys::GetEnv("ORVEXA_MESSAGE_LOG", path);
+    fsys::GetEnv("ORVEXA_ANSWERS", answers);
+    return MessageLog(path, answers);
 }
 } // namespace
 
@@ -140,7 +142,9 @@ bool MessageLog::AppendFileDialog(const std::string& kind, const std::string& fi
     return WriteLine(line + "\n");
 }
 
-bool MessageLog::WriteLine(const std::string& line) {
+bool MessageLog::WriteLine(const std::string& text) {
+    // Whatever a caller hands in, the log stays well-formed UTF-8.
+    const std::string line = ToValidUtf8(text);
     std::FILE* f = fsys::OpenFile(path_, "ab");
     if (!f)
         return false;

@@ -5,6 +5,8 @@
 // its answer from ORVEXA_ANSWERS, a list separated by "|" consumed in order
 // ("OK", "Yes", "No", "Cancel", or the text or path to return). With no
 // answer left a dialog is cancelled and a message box gets its default.
+// The file is UTF-8, like every text of the program; both variables are
+// read as UTF-8 too.
 #pragma once
 
 #include <cstdint>

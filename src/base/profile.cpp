@@ -1,14 +1,18 @@
 #include "base/profile.h"
 
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/stream.h"
 #include "base/text.h"
+#include "base/utf8.h"
 
 #include <cstdlib>
 
 namespace orv {
 
 namespace {
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // A value in double quotes is read without them, as the platform does.
 std::string Unquote(const std::string& v) {
     if (v.size() >= 2 && v.front() == '"' && v.back() == '"')
@@ -28,7 +32,13 @@ bool IniFile::Load(const std::string& path) {
         int64_t n = f.Size();
         std::string text(static_cast<size_t>(n), '\0');
         f.ReadExact(text.data(), text.size());
+        const bool bom = StartsWith(text, kUtf8ByteOrderMark);
+        if (bom)
+            text.erase(0, kUtf8ByteOrderMark.size());
+        else if (!IsValidUtf8(text))
+            text = LegacyToUtf8(text);
         Parse(text);
+        byteOrderMark_ = bom;
     } catch (const StreamError&) {
         return false;
     }
@@ -37,6 +47,7 @@ bool IniFile::Load(const std::string& path) {
 
 void IniFile::Parse(const std::string& text) {
     lines_.clear();
+    byteOrderMark_ = false;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -63,7 +74,7 @@ void IniFile::Parse(const std::string& text) {
 }
 
 std::string IniFile::Text() const {
-    std::string out;
+    std::string out = byteOrderMark_ ? std::string(kUtf8ByteOrderMark) : std::string();
     for (const Line& l : lines_) {
         out += l.raw;
         out += "\r\n";

@@ -2,6 +2,11 @@
 // match case-insensitively, the first spelling of a section or key is kept
 // when its value is written, and every other section, key, comment and line
 // survives a write unchanged.
+//
+// The file is UTF-8, so any text and any path keeps every character. A file
+// written by an older version in the machine's ANSI code page is read in
+// that code page (it is not well-formed UTF-8) and written back as UTF-8; a
+// UTF-8 byte-order mark is kept when the file has one.
 #pragma once
 
 #include <string>
@@ -38,6 +43,7 @@ private:
         enum Kind { Other, Section, Key } kind = Other;
     };
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
     // Index range of the first section of that name: [header, end).
     bool FindSection(const std::string& section, size_t& header, size_t& end) const;
 };

@@ -40,6 +40,18 @@ TEST(MessageLog, FileDialogsCarryTheirTitleWhenTheyHaveOne) {
               "save\tISO File (*.iso)|*.iso\t\tiso\n");
 }
 
+// The log is UTF-8 whatever it is handed: texts and answers in any script
+// pass unchanged, and ill-formed bytes cannot break a reader of the log.
+TEST(MessageLog, IsUtf8InEveryScript) {
+    test::TempDir d;
+    MessageLog log(d / "log.txt", "C:\\Paweł Menu|田中");
+    EXPECT_EQ(log.NextAnswer().value_or(""), "C:\\Paweł Menu");
+    EXPECT_EQ(log.NextAnswer().value_or(""), "田中");
+    log.Append("message", "Ошибка", "Πρόβλημα 😀 \xC3", "Error,OK");
+    EXPECT_EQ(test::ReadFile(d / "log.txt"),
+              "message\tОшибка\tΠρόβλημα 😀 \xEF\xBF\xBD\tError,OK\n");
+}
+
 TEST(Reporter, FormatsPlatformErrorsWithOperationCode) {
     RecordingReporter r;
     r.errorNumber = 5;

@@ -1,3 +1,4 @@
+#include "base/codepage.h"
 #include "base/profile.h"
 
 #include "support/tempdir.h"
@@ -57,6 +58,41 @@ TEST(IniFile, SaveAndLoadRoundTrip) {
     EXPECT_EQ(b.ReadString("start", "defaultpath", ""), "C:\\Projects\\Menu");
     EXPECT_FALSE(b.ReadBool("Settings", "DisplayGrid", true));
     EXPECT_FALSE(fsys::FileExists(path + ".tmp"));
+}
+
+// Any text keeps every character: the file is UTF-8. One written by an
+// older version in the machine's code page is read in that code page, and
+// a byte-order mark stays.
+TEST(IniFile, KeepsAnyTextAndReadsOlderCodePageFiles) {
+    test::TempDir d;
+    const std::string path = d / "Orvexa.ini";
+    const std::string folder = "C:\\Users\\Łukasz\\田中 Menü 😀";
+    IniFile a;
+    a.WriteString("RECENT", "Folder0", folder);
+    a.WriteString("RECENT", "NAME0", "Zażółć Привет");
+    ASSERT_TRUE(a.Save(path));
+    EXPECT_EQ(test::ReadFile(path),
+              "[RECENT]\r\nFolder0=" + folder + "\r\nNAME0=Zażółć Привет\r\n");
+    IniFile b;
+    ASSERT_TRUE(b.Load(path));
+    EXPECT_EQ(b.ReadString("RECENT", "Folder0", ""), folder);
+
+    ASSERT_TRUE(SetLegacyCodePage(1251));
+    ASSERT_TRUE(test::WriteFile(path, "[START]\r\nDefaultPath=C:\\\xCF\xF0\xE8\xE2\xE5\xF2\r\n"));
+    IniFile legacy;
+    ASSERT_TRUE(legacy.Load(path));
+    SetLegacyCodePage(0);
+    EXPECT_EQ(legacy.ReadString("START", "DefaultPath", ""), "C:\\Привет");
+    legacy.WriteString("START", "X", "1");
+    ASSERT_TRUE(legacy.Save(path));
+    EXPECT_EQ(test::ReadFile(path), "[START]\r\nDefaultPath=C:\\Привет\r\nX=1\r\n");
+
+    ASSERT_TRUE(test::WriteFile(path, "\xEF\xBB\xBF[S]\r\nK=Ωmega\r\n"));
+    IniFile bom;
+    ASSERT_TRUE(bom.Load(path));
+    EXPECT_EQ(bom.ReadString("S", "K", ""), "Ωmega");
+    ASSERT_TRUE(bom.Save(path));
+    EXPECT_EQ(test::ReadFile(path), "\xEF\xBB\xBF[S]\r\nK=Ωmega\r\n");
 }
 
 } // namespace
