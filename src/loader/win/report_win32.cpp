@@ -1,4 +1,5 @@
 #include "loader/cmdline.h"
+#include "loader/textcodec.h"
 #include "loader/win/loader_win32.h"
 
 #include <cstdarg>
@@ -36,31 +37,26 @@ void Report(const char* format, ...) {
     va_start(ap, format);
     FormatReportV(text, format, ap);
     va_end(ap);
-    OutputDebugStringA(text);
+    const std::wstring wide = FromUtf8(text);
+    OutputDebugStringW(wide.c_str());
     if (WriteMessageLog(text))
         return;
-    MessageBoxA(nullptr, text, msg::kCaption, kReportFlags);
+    MessageBoxW(nullptr, wide.c_str(), FromUtf8(msg::kCaption).c_str(), kReportFlags);
 }
 
-std::string ToAnsi(const std::wstring& s) {
-    if (s.empty())
-        return {};
-    const int n =
-        WideCharToMultiByte(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0, nullptr, nullptr);
-    std::string out(size_t(n > 0 ? n : 0), '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, s.data(), int(s.size()), out.data(), n, nullptr, nullptr);
-    return out;
+std::string ToUtf8(std::wstring_view s) {
+    return Utf16ToUtf8(AsUtf16(s));
 }
 
-std::wstring FromAnsi(const std::string& s) {
-    if (s.empty())
-        return {};
-    const int n = MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), nullptr, 0);
-    std::wstring out(size_t(n > 0 ? n : 0), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_ACP, 0, s.data(), int(s.size()), out.data(), n);
-    return out;
+std::wstring FromUtf8(std::string_view s) {
+    std::u16string u;
+    if (!Utf8ToUtf16(s, u)) {
+        // Not well-formed: keep what can be read, one character per byte.
+        u.clear();
+        for (unsigned char c : s)
+            u += c < 0x80 ? char16_t(c) : u'\uFFFD';
+    }
+    return std::wstring(AsWide(u));
 }
 
 } // namespace vyk
