@@ -144,7 +144,4 @@ void ReplaceMainIcon(const std::string& file, const std::string& iconFile);
 void* CreateMainIcon(const std::string& file);
 #endif
 
-// Single-byte text of the platform's code page to UTF-16.
-std::u16string AnsiToUtf16(const std::string& text);
-
 } // namespace orv::publish
