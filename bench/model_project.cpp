@@ -3,12 +3,20 @@
 // parsing every page, and saving it unchanged (page records copied from the
 // old file) next to a plain copy of the same bytes. Both writes flush to the
 // device, as a save does.
+//
+// Each is measured on the project in both text forms, the legacy one (code
+// page 1251) and the Unicode one (first argument 0 / 1), with plain ASCII
+// texts and with Russian page names, captions and actions (second argument
+// 0 / 1), so the cost of the conversions shows.
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "model/project.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -19,13 +27,18 @@ namespace {
 
 constexpr int kPages = 1000;
 constexpr int kObjects = 100;
+constexpr int kLegacyCodePage = 1251;
 
-std::unique_ptr<TPageRecord> MakePage(int index) {
-    auto page = MakeBlankPage("Page " + std::to_string(index));
+std::string PageName(int index, bool russian) {
+    return (russian ? "Страница " : "Page ") + std::to_string(index);
+}
+
+std::unique_ptr<TPageRecord> MakePage(int index, bool russian) {
+    auto page = MakeBlankPage(PageName(index, russian));
     TAuObject& root = *page->Root;
     TAuAction go;
     go.Kind = static_cast<uint8_t>(TAuActionKind::GoToPage);
-    go.Param1 = "Page " + std::to_string((index + 1) % kPages);
+    go.Param1 = PageName((index + 1) % kPages, russian);
     TAuObject* panel = nullptr;
     for (int i = 0; i < kObjects; ++i) {
         auto kind = static_cast<TAuObjectKind>(i % kKindCount);
@@ -35,6 +48,8 @@ std::unique_ptr<TPageRecord> MakePage(int index) {
         TAuObject& parent = (panel && i % 10 == 9) ? *panel : root;
         auto o = std::make_unique<TAuObject>(kind);
         o->Name = NewObjectName(&parent, kind);
+        if (russian)
+            o->Hint = "Подсказка к объекту " + std::to_string(i);
         o->Left = i * 3;
         o->Top = i * 2;
         o->OnClick.push_back(go);
@@ -48,8 +63,9 @@ std::unique_ptr<TPageRecord> MakePage(int index) {
 struct Fixture {
     std::string dir, file, saved, copy;
     int64_t bytes = 0;
-    Fixture() {
-        dir = fsys::TempFolder() + "/orvexa-bench-model-" + std::to_string(getpid());
+    Fixture(TextForm form, bool russian) {
+        const std::string tag = std::to_string(static_cast<int>(form)) + (russian ? "r" : "a");
+        dir = fsys::TempFolder() + "/orvexa-bench-model-" + std::to_string(getpid()) + "-" + tag;
         fsys::CreateDir(dir);
         file = dir + "/autorun.aru";
         saved = dir + "/saved.aru";
@@ -58,12 +74,14 @@ struct Fixture {
         RecordingReporter r;
         for (int i = 0; i < kPages; ++i) {
             auto e = std::make_unique<TFormData>();
-            e->Name = "Page " + std::to_string(i);
-            if (!StorePageInCache(*e, *MakePage(i), r))
+            e->Name = PageName(i, russian);
+            if (!StorePageInCache(*e, *MakePage(i, russian), r))
                 std::abort();
             project.Pages.push_back(std::move(e));
         }
-        if (!WriteProjectFile(project, file, "", r) || !fsys::FileSize(file, bytes))
+        ProjectWriteOptions o;
+        o.form = form;
+        if (!WriteProjectFile(project, file, "", r, o) || !fsys::FileSize(file, bytes))
             std::abort();
     }
     ~Fixture() {
@@ -73,13 +91,27 @@ struct Fixture {
     }
 };
 
-Fixture& Data() {
-    static Fixture f;
-    return f;
+Fixture& Data(const benchmark::State& state) {
+    static std::map<int64_t, std::unique_ptr<Fixture>> all;
+    SetLegacyCodePage(kLegacyCodePage);
+    const TextForm form = state.range(0) ? TextForm::Unicode : TextForm::Legacy;
+    const bool russian = state.range(1) != 0;
+    auto& f = all[state.range(0) * 2 + state.range(1)];
+    if (!f)
+        f = std::make_unique<Fixture>(form, russian);
+    return *f;
+}
+
+// Legacy and Unicode, ASCII and Russian texts.
+void Forms(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"unicode", "russian"});
+    for (int form : {0, 1})
+        for (int russian : {0, 1})
+            b->Args({form, russian});
 }
 
 void OpenTable(benchmark::State& state, bool summaries) {
-    Fixture& f = Data();
+    Fixture& f = Data(state);
     ProjectReadOptions o;
     o.readSummaries = summaries;
     for (auto _ : state) {
@@ -94,16 +126,16 @@ void OpenTable(benchmark::State& state, bool summaries) {
 void BM_OpenPlayer(benchmark::State& state) {
     OpenTable(state, false);
 }
-BENCHMARK(BM_OpenPlayer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPlayer)->Apply(Forms)->Unit(benchmark::kMillisecond);
 
 void BM_OpenEditor(benchmark::State& state) {
     OpenTable(state, true);
 }
-BENCHMARK(BM_OpenEditor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEditor)->Apply(Forms)->Unit(benchmark::kMillisecond);
 
 // Every page read from the file (as a window does) and parsed into objects.
 void BM_ParseEveryPage(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(state);
     TAuProject p;
     RecordingReporter r;
     if (!ReadProjectFile(p, f.file, r))
@@ -120,27 +152,50 @@ void BM_ParseEveryPage(benchmark::State& state) {
     benchmark::DoNotOptimize(objects);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.bytes);
 }
-BENCHMARK(BM_ParseEveryPage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseEveryPage)->Apply(Forms)->Unit(benchmark::kMillisecond);
 
-// Saving with every page record copied from the old file, into a new file.
+// Saving with every page record copied from the old file, into a new file:
+// the project keeps its form.
 void BM_SaveUnchanged(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(state);
     TAuProject p;
     RecordingReporter r;
     if (!ReadProjectFile(p, f.file, r, {true, nullptr}))
         std::abort();
     for (auto _ : state) {
         std::vector<PageSpan> spans;
-        if (!WriteProjectFile(p, f.saved, f.file, r, {}, &spans))
+        TextForm written;
+        if (!WriteProjectFile(p, f.saved, f.file, r, {}, &spans, &written) || written != p.Form)
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.bytes);
 }
-BENCHMARK(BM_SaveUnchanged)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveUnchanged)->Apply(Forms)->Unit(benchmark::kMillisecond);
+
+// Saving with one page edited (its record in the editor's cache, in the
+// Unicode form): a legacy project puts it back into its code page.
+void BM_SaveOneEdited(benchmark::State& state) {
+    Fixture& f = Data(state);
+    TAuProject p;
+    RecordingReporter r;
+    if (!ReadProjectFile(p, f.file, r, {true, nullptr}))
+        std::abort();
+    const bool russian = state.range(1) != 0;
+    if (!StorePageInCache(*p.Pages[0], *MakePage(0, russian), r))
+        std::abort();
+    for (auto _ : state) {
+        std::vector<PageSpan> spans;
+        TextForm written;
+        if (!WriteProjectFile(p, f.saved, f.file, r, {}, &spans, &written) || written != p.Form)
+            state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.bytes);
+}
+BENCHMARK(BM_SaveOneEdited)->Apply(Forms)->Unit(benchmark::kMillisecond);
 
 // The same bytes copied plainly through the same streams, flushed likewise.
 void BM_PlainCopy(benchmark::State& state) {
-    Fixture& f = Data();
+    Fixture& f = Data(state);
     for (auto _ : state) {
         FileStream in, out;
         if (!in.Open(f.file, FileStream::Mode::Read) || !out.Open(f.copy, FileStream::Mode::Create))
@@ -151,7 +206,7 @@ void BM_PlainCopy(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.bytes);
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Args({1, 0})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

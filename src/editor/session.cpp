@@ -1,14 +1,24 @@
 #include "editor/session.h"
 
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "model/references.h"
 #include "publish/publish.h"
 
+#include <cstdio>
+
 namespace orv::editor {
 
 std::string EditorProject::ProjectFile() const {
     return fsys::Join(folder, model::kProjectFileName);
+}
+
+std::string UnicodeFormText(int codePage) {
+    return "The project now holds text that its older file format (code page " +
+           std::to_string(codePage) +
+           ") cannot store, so it was saved in the Unicode format, which keeps every "
+           "character. Versions of the program older than this one cannot open it.";
 }
 
 bool IsProjectModified(const EditorProject& ep) {
@@ -134,11 +144,15 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         if (ep.loadedPage >= 0 && ep.pageModified && steps.storeLoadedPage &&
             !steps.storeLoadedPage())
             return false;
+        const model::TextForm before = ep.project.Form;
         if (!model::SaveProjectFile(ep.project, file, r))
             return false;
         model::ReleasePageCaches(ep.project);
         ep.pageModified = false;
         ep.unreadFile = false;
+        if (before == model::TextForm::Legacy && ep.project.Form == model::TextForm::Unicode)
+            r.Show(UnicodeFormText(LegacyCodePage()), kUnicodeFormCaption,
+                   mb::kOk | mb::kIconInformation);
     }
     if (steps.refreshLauncher && !steps.refreshLauncher())
         return false;
@@ -186,23 +200,41 @@ bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& targ
     return true;
 }
 
-bool CopyFolderTree(const std::string& from, const std::string& to, std::string* failed) {
+bool CopyFolderTree(const std::string& from, const std::string& to, std::string* failed,
+                    int* errorNumber) {
+    // The error is taken first: looking at the files may change it.
     auto fail = [&](const std::string& path) {
+        const int error = fsys::LastErrorNumber();
         if (failed)
             *failed = path;
+        if (errorNumber)
+            *errorNumber = error;
         return false;
     };
     std::vector<std::string> files, dirs;
     if (!fsys::ListDir(from, false, files) || !fsys::ListDir(from, true, dirs))
         return fail(from);
-    for (const auto& f : files)
-        if (!fsys::CopyFileTo(fsys::Join(from, f), fsys::Join(to, f), true))
-            return fail(fsys::Join(from, f));
+    for (const auto& f : files) {
+        const std::string source = fsys::Join(from, f), target = fsys::Join(to, f);
+        if (fsys::CopyFileTo(source, target, true))
+            continue;
+        const int error = fsys::LastErrorNumber();
+        // The copy failed at the file it writes unless the source itself
+        // cannot be read.
+        std::FILE* in = fsys::OpenFile(source, "rb");
+        if (in)
+            std::fclose(in);
+        if (failed)
+            *failed = in ? target : source;
+        if (errorNumber)
+            *errorNumber = error;
+        return false;
+    }
     for (const auto& d : dirs) {
         std::string target = fsys::Join(to, d);
         if (!fsys::DirectoryExists(target) && !fsys::CreateDir(target))
             return fail(target);
-        if (!CopyFolderTree(fsys::Join(from, d), target, failed))
+        if (!CopyFolderTree(fsys::Join(from, d), target, failed, errorNumber))
             return false;
     }
     return true;
@@ -210,9 +242,9 @@ bool CopyFolderTree(const std::string& from, const std::string& to, std::string*
 
 bool CopyProjectFolder(const std::string& projectFolder, const std::string& target, Reporter& r) {
     std::string failed;
-    if (CopyFolderTree(projectFolder, target, &failed))
+    int error = 0;
+    if (CopyFolderTree(projectFolder, target, &failed, &error))
         return true;
-    int error = r.LastErrorNumber();
     r.Show(FormatFileMessage(r.ReasonText(error), failed), "Error", mb::kOk | mb::kIconError);
     r.Show("Copy files to the project folder \"" + target + "\" failed!", "Error",
            mb::kOk | mb::kIconError);

@@ -57,6 +57,10 @@ inline constexpr const char* kSaveAsInsideText =
 inline constexpr const char* kSaveAsProjectText =
     "The selected folder is a project folder, the project files exist, overwrite it?";
 inline constexpr const char* kSaveAsNotEmptyText = "The selected folder is not empty, continue?";
+// Said once, when a project read in the older form is saved in the Unicode
+// form because a text no longer fits the code page.
+std::string UnicodeFormText(int codePage);
+inline constexpr const char* kUnicodeFormCaption = "Project Saved in Unicode";
 
 // The question before leaving an unsaved project: true when the command
 // may go on (answered No, or Yes and the save succeeded, or nothing to
@@ -97,7 +101,8 @@ struct SaveSteps {
 // Saves an unsaved project through a temporary file that replaces the
 // project file in one step, then refreshes the launcher files and
 // remembers the folder (also when nothing was unsaved). A failed save
-// leaves the file, the project and its markers as they were.
+// leaves the file, the project and its markers as they were. A project
+// whose file changed from the older form to the Unicode form is told so.
 bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
 
 // The files and folders that actions of the saved project name and that
@@ -114,9 +119,11 @@ bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& targ
 
 // Copies every file and folder below from into to (which exists),
 // creating missing folders and overwriting files; stops at the first
-// failure and returns false. When failed is given it receives the file or
-// folder that could not be copied or created.
-bool CopyFolderTree(const std::string& from, const std::string& to, std::string* failed = nullptr);
+// failure and returns false. When failed is given it receives what failed:
+// the file or folder that could not be written or created, or the source
+// that could not be read; errorNumber the platform's error of that failure.
+bool CopyFolderTree(const std::string& from, const std::string& to, std::string* failed = nullptr,
+                    int* errorNumber = nullptr);
 
 // Copies the project folder into target for Save As and the folder
 // publish. On failure it reports the system's reason for the file that

@@ -117,7 +117,7 @@ template <class IO> void DescribeMenuItem(IO& io, TMenuItem& m) {
             else
                 io.Line("Hint.Actions", "(damaged)");
         } else {
-            io.Str("Hint", m.Hint);
+            io.Hint("Hint", m.Hint);
         }
         io.I16("ShortCut", m.ShortCut);
         io.Bool("RadioItem", m.RadioItem);
@@ -146,6 +146,63 @@ template <class IO, class V> void DescribeMenuItems(IO& io, const char* name, V&
 }
 
 } // namespace
+
+void Reader::Hint(const char*, std::string& v) {
+    Guard(code::kReadStr, [&] {
+        std::string raw = s_.ReadString();
+        const size_t sep = raw.find('\x01');
+        if (sep == std::string::npos) {
+            v = Decode(std::move(raw));
+            return;
+        }
+        // In memory the list is kept in the Unicode form, as the editor
+        // makes it, so a menu item reads the same from either form.
+        v = Decode(raw.substr(0, sep));
+        v += '\x01';
+        v += form() == TextForm::Unicode
+                 ? raw.substr(sep + 1)
+                 : HintListInForm(raw.substr(sep + 1), TextForm::Unicode, r_, false);
+    });
+}
+
+void Writer::Hint(const char*, const std::string& v) {
+    Guard(code::kWriteStr, [&] {
+        const size_t sep = v.find('\x01');
+        std::string bytes;
+        Encode(v.substr(0, sep), bytes);
+        if (sep != std::string::npos) {
+            bytes += '\x01';
+            bytes += HintListInForm(v.substr(sep + 1), form_, r_, passNoFit);
+        }
+        s_.WriteString(bytes);
+    });
+}
+
+std::string HintListInForm(const std::string& listBytes, TextForm form, Reporter& r,
+                           bool passNoFit) {
+    // An empty list (count 0) reads the same in both forms; otherwise the
+    // first action record's version says which form the bytes are in.
+    if (listBytes.size() < 8)
+        return listBytes;
+    int32_t version = 0;
+    for (int k = 3; k >= 0; --k)
+        version =
+            (version << 8) | static_cast<unsigned char>(listBytes[4 + static_cast<size_t>(k)]);
+    if (version == RecordVersion(form))
+        return listBytes;
+    ViewStream in(listBytes.data(), listBytes.size());
+    RecordingReporter quiet; // a list that does not read is kept as it is
+    Reader reader(in, quiet);
+    TAuActions list;
+    if (!reader.Run([&] { reader.Actions("", list); }) || in.Position() != in.Size())
+        return listBytes;
+    MemoryStream out;
+    Writer writer(out, r, form);
+    writer.passNoFit = passNoFit;
+    if (!writer.Run([&] { writer.Actions("", list); }))
+        throw Reported{};
+    return std::string(out.Data().begin(), out.Data().end());
+}
 
 void Reader::Actions(const char* name, TAuActions& v) {
     DescribeActions(*this, name, v);
@@ -203,8 +260,8 @@ void Dumper::StatusPanel(const TStatusPanel& p) {
 
 // --------------------------------------------------------------- public
 
-bool WriteActionList(Stream& s, const TAuActions& list, Reporter& r) {
-    Writer io(s, r);
+bool WriteActionList(Stream& s, const TAuActions& list, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { io.Actions("", list); });
 }
 
@@ -217,8 +274,8 @@ bool ReadActionList(Stream& s, TAuActions& list, Reporter& r) {
     return true;
 }
 
-bool WriteActionRecord(Stream& s, const TAuAction& a, Reporter& r) {
-    Writer io(s, r);
+bool WriteActionRecord(Stream& s, const TAuAction& a, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { io.Action(a); });
 }
 
@@ -231,8 +288,8 @@ bool ReadActionRecord(Stream& s, TAuAction& a, Reporter& r) {
     return true;
 }
 
-bool WriteMenuItem(Stream& s, const TMenuItem& item, Reporter& r) {
-    Writer io(s, r);
+bool WriteMenuItem(Stream& s, const TMenuItem& item, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { io.MenuItem(item); });
 }
 
@@ -245,8 +302,8 @@ bool ReadMenuItem(Stream& s, TMenuItem& item, Reporter& r) {
     return true;
 }
 
-bool WriteStatusPanel(Stream& s, const TStatusPanel& p, Reporter& r) {
-    Writer io(s, r);
+bool WriteStatusPanel(Stream& s, const TStatusPanel& p, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { io.StatusPanel(p); });
 }
 

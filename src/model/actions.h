@@ -141,17 +141,25 @@ struct TStatusPanel {
 // writing, so a crafted file cannot exhaust the stack.
 inline constexpr int kMaxNesting = 64;
 
-bool WriteActionList(Stream& s, const TAuActions& list, Reporter& r);
+// Writers write the form given (values.h), the Unicode form unless told;
+// readers take the form from the records' versions.
+bool WriteActionList(Stream& s, const TAuActions& list, Reporter& r,
+                     TextForm form = TextForm::Unicode);
 bool ReadActionList(Stream& s, TAuActions& list, Reporter& r);
-bool WriteActionRecord(Stream& s, const TAuAction& a, Reporter& r);
+bool WriteActionRecord(Stream& s, const TAuAction& a, Reporter& r,
+                       TextForm form = TextForm::Unicode);
 bool ReadActionRecord(Stream& s, TAuAction& a, Reporter& r);
-bool WriteMenuItem(Stream& s, const TMenuItem& item, Reporter& r);
+bool WriteMenuItem(Stream& s, const TMenuItem& item, Reporter& r,
+                   TextForm form = TextForm::Unicode);
 bool ReadMenuItem(Stream& s, TMenuItem& item, Reporter& r);
-bool WriteStatusPanel(Stream& s, const TStatusPanel& p, Reporter& r);
+bool WriteStatusPanel(Stream& s, const TStatusPanel& p, Reporter& r,
+                      TextForm form = TextForm::Unicode);
 bool ReadStatusPanel(Stream& s, TStatusPanel& p, Reporter& r);
 
 // The composite hint of a menu item: name, the byte 0x01, then the bytes of
-// the action list (int32 count and the action records).
+// the action list (int32 count and the action records). In memory the name
+// is UTF-8 and the list bytes are in either form (their records' versions
+// say which); a record writer puts the list into its own form.
 // ActionListToText reports 5501 on failure and returns false.
 bool ActionListToText(const std::string& name, const TAuActions& list, std::string& text,
                       Reporter& r);

@@ -1,5 +1,7 @@
 #include "model/dump.h"
 
+#include "base/codepage.h"
+#include "base/utf8.h"
 #include "model/io.h"
 
 #include <cstdio>
@@ -28,9 +30,11 @@ uint32_t Checksum(const uint8_t* p, size_t n) {
 } // namespace
 
 std::string Dumper::Quote(const std::string& s) {
+    // Text is UTF-8: its characters are shown as they are; control
+    // characters and bytes that are no UTF-8 are escaped.
     std::string q = "\"";
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
         switch (c) {
         case '\r':
             q += "\\r";
@@ -48,14 +52,33 @@ std::string Dumper::Quote(const std::string& s) {
             q += "\\\"";
             break;
         default:
-            if (c < 0x20 || c >= 0x7F) {
-                char b[8];
-                std::snprintf(b, sizeof b, "\\x%02X", c);
-                q += b;
-            } else {
-                q += ch;
+            if (c >= 0x20 && c < 0x7F) {
+                q += static_cast<char>(c);
+                break;
             }
+            if (c >= 0x80) {
+                size_t next = i;
+                const char32_t ch = NextChar(s, next);
+                const bool wellFormed =
+                    ch != kReplacementChar || s.compare(i, 3, "\xEF\xBF\xBD") == 0;
+                if (wellFormed && ch >= 0xA0) {
+                    q.append(s, i, next - i);
+                    i = next;
+                    continue;
+                }
+                if (wellFormed) { // a C1 control character
+                    char b[12];
+                    std::snprintf(b, sizeof b, "\\u%04X", static_cast<unsigned>(ch));
+                    q += b;
+                    i = next;
+                    continue;
+                }
+            }
+            char b[8];
+            std::snprintf(b, sizeof b, "\\x%02X", c);
+            q += b;
         }
+        ++i;
     }
     return q + "\"";
 }
@@ -213,6 +236,9 @@ std::string DumpPage(const TPageRecord& page) {
 std::string DumpProject(const TAuProject& p) {
     Dumper io;
     io.Open("Project:");
+    io.Line("TextForm", p.Form == TextForm::Unicode
+                            ? std::string("Unicode")
+                            : "legacy, code page " + std::to_string(LegacyCodePage()));
     io.Str("ApplicationTitle", p.ApplicationTitle);
     io.U8("Reserved1", p.Reserved1);
     io.F64("ReservedDate", p.ReservedDate);

@@ -5,6 +5,10 @@
 // Failure model: a stream error inside a record is caught by the innermost
 // operation that has a code, reported once, and turned into Reported,
 // which every enclosing operation lets pass without a second report.
+//
+// Text form (values.h): a reader takes the form of its stream from the
+// first record version it meets and holds every later record to it; a
+// writer writes the form it was made for.
 #pragma once
 
 #include "model/actions.h"
@@ -25,6 +29,12 @@ namespace orv::model::detail {
 
 // A failure that has been reported already.
 struct Reported {};
+
+// A text that the legacy code page cannot hold, met by a legacy writer.
+class TextDoesNotFit : public StreamError {
+public:
+    TextDoesNotFit();
+};
 
 // Counts one level of nesting for the life of the guard; refuses to go past
 // kMaxNesting.
@@ -70,12 +80,19 @@ public:
 
     // Runs f; a failure not yet reported is reported with code. A reader's
     // failure is one of the stored bytes (short or inconsistent), not of a
-    // platform call, so it is reported as damaged data.
+    // platform call, so it is reported as damaged data. A text that does not
+    // fit the legacy code page passes unreported when the writer only tries
+    // that form (passNoFit).
     template <class F> void Guard(int code, F&& f) {
         try {
             f();
         } catch (const Reported&) {
             throw;
+        } catch (const TextDoesNotFit& e) {
+            if (passNoFit)
+                throw;
+            r_.ShowErrorText(FormatErrorReport(e.what(), 0, code));
+            throw Reported{};
         } catch (const std::exception&) {
             if (reading_)
                 r_.ReportDamaged(code);
@@ -94,6 +111,8 @@ public:
         }
     }
 
+    bool passNoFit = false;
+
 protected:
     Stream& s_;
     Reporter& r_;
@@ -105,7 +124,11 @@ public:
     static constexpr bool kReading = true;
     static constexpr bool kWriting = false;
 
-    Reader(Stream& s, Reporter& r) : IoBase(s, r, true) {}
+    // Strings met before any record version (values read on their own)
+    // take the form given.
+    Reader(Stream& s, Reporter& r, TextForm assumed = TextForm::Unicode)
+        : IoBase(s, r, true), form_(assumed) {}
+    TextForm form() const { return form_; }
 
     template <class F> void Record(int /*writeCode*/, int readCode, F&& f) { Guard(readCode, f); }
     [[noreturn]] void Fail(const char* text, const char* caption, uint32_t flags);
@@ -121,6 +144,12 @@ public:
     // A length-prefixed byte block read inline by its record.
     void Blob(const char*, std::string& v) { v = s_.ReadString(); }
     void Str(const char*, std::string& v);
+    // A menu item's composite hint: its name is text, the action list
+    // bytes after the first 0x01 are kept in the Unicode form (or as they
+    // are when they do not read).
+    void Hint(const char*, std::string& v);
+    // Stored text bytes of the stream's form to UTF-8.
+    std::string Decode(std::string bytes) const;
     void Font(const char*, TFont& v);
     void Picture(const char*, TPicture& v);
     void Effect(const char*, TFxEffect& v);
@@ -147,6 +176,10 @@ public:
     }
 
     int actionDepth = 0, menuDepth = 0, itemDepth = 0, nodeDepth = 0, objectDepth = 0;
+
+private:
+    TextForm form_;
+    bool versionSeen_ = false;
 };
 
 class Writer : public IoBase {
@@ -154,11 +187,13 @@ public:
     static constexpr bool kReading = false;
     static constexpr bool kWriting = true;
 
-    Writer(Stream& s, Reporter& r) : IoBase(s, r, false) {}
+    Writer(Stream& s, Reporter& r, TextForm form = TextForm::Unicode)
+        : IoBase(s, r, false), form_(form) {}
+    TextForm form() const { return form_; }
 
     template <class F> void Record(int writeCode, int /*readCode*/, F&& f) { Guard(writeCode, f); }
 
-    void Version() { s_.WriteI32(0); }
+    void Version() { s_.WriteI32(RecordVersion(form_)); }
     void U8(const char*, uint8_t v) { s_.WriteU8(v); }
     void Bool(const char*, bool v) { s_.WriteBool(v); }
     void I16(const char*, int16_t v) { s_.WriteI16(v); }
@@ -168,6 +203,10 @@ public:
     void Raw(const char*, const uint8_t* p, size_t n) { s_.WriteExact(p, n); }
     void Blob(const char*, const std::string& v) { s_.WriteString(v); }
     void Str(const char*, const std::string& v);
+    void Hint(const char*, const std::string& v);
+    // UTF-8 text to the stored bytes of the writer's form; throws
+    // TextDoesNotFit for legacy text the code page cannot hold.
+    void Encode(const std::string& text, std::string& bytes) const;
     void Font(const char*, const TFont& v);
     void Picture(const char*, const TPicture& v);
     void Effect(const char*, const TFxEffect& v);
@@ -186,7 +225,16 @@ public:
     }
 
     int actionDepth = 0, menuDepth = 0, itemDepth = 0, nodeDepth = 0, objectDepth = 0;
+
+private:
+    TextForm form_;
 };
+
+// The action list bytes of a composite hint (everything after the first
+// 0x01) in the given form: as they are when already in it (or empty, or
+// too damaged to read), else read and written again.
+std::string HintListInForm(const std::string& listBytes, TextForm form, Reporter& r,
+                           bool passNoFit);
 
 // Renders records as indented "name: value" lines.
 class Dumper {

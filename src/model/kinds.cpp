@@ -67,8 +67,8 @@ void KindBlock(Dumper& io, TKindProps& props) {
 
 } // namespace detail
 
-bool WriteKindBlock(Stream& s, const TKindProps& props, Reporter& r) {
-    Writer io(s, r);
+bool WriteKindBlock(Stream& s, const TKindProps& props, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { detail::KindBlock(io, const_cast<TKindProps&>(props)); });
 }
 

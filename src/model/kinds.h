@@ -768,7 +768,8 @@ int KindWriteCode(TAuObjectKind kind);
 int KindReadCode(TAuObjectKind kind);
 
 // A kind's block on its own (the object record reader and writer use these).
-bool WriteKindBlock(Stream& s, const TKindProps& props, Reporter& r);
+bool WriteKindBlock(Stream& s, const TKindProps& props, Reporter& r,
+                    TextForm form = TextForm::Unicode);
 bool ReadKindBlock(Stream& s, TAuObjectKind kind, TKindProps& props, Reporter& r);
 
 } // namespace orv::model

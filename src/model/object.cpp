@@ -268,8 +268,8 @@ void ObjectRecord(Writer& io, const TAuObject& o) {
 
 } // namespace detail
 
-bool WriteObjectRecord(Stream& s, const TAuObject& obj, Reporter& r) {
-    Writer io(s, r);
+bool WriteObjectRecord(Stream& s, const TAuObject& obj, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { detail::ObjectRecord(io, obj); });
 }
 

@@ -103,7 +103,11 @@ std::string StatusPanelPath(int index);
 // read, so a failed read leaves obj as it was. parent is the record's
 // parent for the structural checks (a TabSheet must sit in a TabNotebook);
 // null when there is none (a page root, a copied object).
-bool WriteObjectRecord(Stream& s, const TAuObject& obj, Reporter& r);
+// The writer writes the form given (values.h), the Unicode form unless
+// told; the reader takes the form from the records' versions. Object files
+// are written in the Unicode form and read in either.
+bool WriteObjectRecord(Stream& s, const TAuObject& obj, Reporter& r,
+                       TextForm form = TextForm::Unicode);
 bool ReadObjectRecord(Stream& s, TAuObject& obj, const TAuObject* parent, Reporter& r);
 
 // Object files (.aeo): int32 magic, byte kind, the object record.

@@ -123,8 +123,8 @@ void PageSettingsDump(Dumper& io, const TPageRecord& p) {
 
 } // namespace detail
 
-bool WritePageRecord(Stream& s, const TPageRecord& page, Reporter& r) {
-    Writer io(s, r);
+bool WritePageRecord(Stream& s, const TPageRecord& page, Reporter& r, TextForm form) {
+    Writer io(s, r, form);
     return io.Run([&] { detail::PageRecord(io, page); });
 }
 

@@ -53,7 +53,10 @@ void ResetPageRecord(TPageRecord& page, const std::string& caption);
 
 // The root must be a Panel: another kind fails with the unknown-kind
 // message. A failed read leaves page as it was.
-bool WritePageRecord(Stream& s, const TPageRecord& page, Reporter& r);
+// The writer writes the form given (values.h), the Unicode form unless
+// told; the reader takes the form from the record's versions.
+bool WritePageRecord(Stream& s, const TPageRecord& page, Reporter& r,
+                     TextForm form = TextForm::Unicode);
 bool ReadPageRecord(Stream& s, TPageRecord& page, Reporter& r);
 
 } // namespace orv::model

@@ -203,11 +203,22 @@ bool ReadProjectStream(TAuProject& project, Stream& s, const std::string& name, 
                 for (int32_t i = 0; i < k; ++i)
                     tmp.HeaderFill.push_back(s.ReadI32());
                 std::string text;
-                io.Str("Header", text);
+                io.Guard(code::kReadStr, [&] { text = s.ReadString(); });
                 for (char& c : text)
                     c = static_cast<char>(c ^ (k & 0xFF));
                 tmp.HeaderKey = k;
-                password = PasswordField(text);
+                // The header text is in the form of the file, which the
+                // settings' version (after the flag byte) tells; a file cut
+                // short there fails on its next read.
+                bool legacy = true;
+                if (s.Remaining() >= 5) {
+                    const int64_t at = s.Position();
+                    s.ReadU8();
+                    legacy = s.ReadI32() == RecordVersion(TextForm::Legacy);
+                    s.Seek(at);
+                }
+                Reader header(s, r, legacy ? TextForm::Legacy : TextForm::Unicode);
+                password = header.Decode(PasswordField(text));
             });
         });
         if (!ok)
@@ -250,6 +261,7 @@ bool ReadProjectStream(TAuProject& project, Stream& s, const std::string& name, 
     }
     tmp.ProjectPassword = password;
     tmp.Modified = false;
+    tmp.Form = io.form();
     project = std::move(tmp);
     return true;
 }
@@ -298,9 +310,148 @@ std::string IncompleteProjectText(const TAuProject& project, const std::vector<i
 
 // ---------------------------------------------------------------- save
 
+namespace {
+
+// The form a page record's bytes are in, from its first version.
+std::optional<TextForm> RecordForm(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 4)
+        return std::nullopt;
+    const int32_t v = static_cast<int32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16 |
+                                           static_cast<uint32_t>(bytes[3]) << 24);
+    if (v == RecordVersion(TextForm::Legacy))
+        return TextForm::Legacy;
+    if (v == RecordVersion(TextForm::Unicode))
+        return TextForm::Unicode;
+    return std::nullopt;
+}
+
+// The bytes of a page record that is not in the form being written,
+// written again in that form; nothing when the record is to be copied as
+// it is (already in the form, or too damaged to read: its own versions
+// then say how to read it). trial: a legacy text that does not fit is
+// thrown (TextDoesNotFit) rather than reported, and so is a record that
+// cannot be put into the legacy form.
+std::optional<std::vector<uint8_t>> PageInForm(const TFormData& e, TextForm fileForm,
+                                               Stream* oldStream, TextForm form, bool trial,
+                                               Reporter& r) {
+    std::vector<uint8_t> bytes;
+    if (e.Cache) {
+        if (RecordForm(e.Cache->Data()).value_or(form) == form)
+            return std::nullopt;
+        bytes = e.Cache->Data();
+    } else {
+        // Records copied from the old file are in its form; without an old
+        // file, or outside it, the copy reports the failure.
+        if (fileForm == form || !oldStream || e.Position < 0 || e.Length < 0 ||
+            static_cast<int64_t>(e.Position) + e.Length > oldStream->Size())
+            return std::nullopt;
+        oldStream->Seek(e.Position);
+        bytes.resize(static_cast<size_t>(e.Length));
+        oldStream->ReadExact(bytes.data(), bytes.size());
+    }
+    TPageRecord page;
+    RecordingReporter quiet;
+    MemoryStream in(std::move(bytes));
+    if (!ReadPageRecord(in, page, quiet)) {
+        if (trial && form == TextForm::Legacy)
+            throw detail::TextDoesNotFit();
+        return std::nullopt;
+    }
+    MemoryStream out;
+    Writer io(out, r, form);
+    io.passNoFit = trial;
+    if (!io.Run([&] { detail::PageRecord(io, page); }))
+        throw Reported{};
+    return std::move(out.Data());
+}
+
+// The page records in the form being written (see PageInForm) and
+// everything before them: magic, version, header, flag, settings, page
+// table with the final positions, summaries.
+struct PreparedFile {
+    MemoryStream head;
+    std::vector<std::optional<std::vector<uint8_t>>> pages;
+};
+
+bool PrepareFile(TAuProject& p, Stream& out, Stream* oldStream, const ProjectWriteOptions& options,
+                 TextForm form, bool trial, Reporter& r, PreparedFile& file,
+                 std::vector<PageSpan>& spans) {
+    MemoryStream& head = file.head;
+    Writer io(head, r, form);
+    io.passNoFit = trial;
+    const int32_t count = detail::CheckedCount(p.Pages.size());
+    return io.Run([&] {
+        io.Guard(code::kCopyPageRecord, [&] {
+            file.pages.clear();
+            for (const auto& e : p.Pages)
+                file.pages.push_back(PageInForm(*e, p.Form, oldStream, form, trial, r));
+        });
+        head.WriteI32(kProjectMagic);
+        head.WriteI32(0);
+        io.Guard(code::kWriteHeader, [&] {
+            int32_t k;
+            std::vector<int32_t> fill;
+            if (options.reuseHeader && p.HeaderKey >= 1 && p.HeaderKey <= 50 &&
+                p.HeaderFill.size() == static_cast<size_t>(p.HeaderKey)) {
+                k = p.HeaderKey;
+                fill = p.HeaderFill;
+            } else {
+                Random::Seed(options.seed ? *options.seed : ClockSeed());
+                k = static_cast<int32_t>(Random::Next(50)) + 1;
+                for (int32_t i = 0; i < k; ++i)
+                    fill.push_back(static_cast<int32_t>(Random::Next(2147483647u)));
+            }
+            head.WriteI32(k);
+            for (int32_t v : fill)
+                head.WriteI32(v);
+            std::string text;
+            io.Encode(p.ProjectPassword, text);
+            text += std::string(3, kSep);
+            for (char& c : text)
+                c = static_cast<char>(c ^ (k & 0xFF));
+            head.WriteString(text);
+        });
+        head.WriteU8(1); // reserved flag
+        io.Guard(code::kWriteSettings, [&] {
+            Settings(io, p);
+            head.WriteI32(count);
+        });
+        const int64_t tablePos = head.Position();
+        for (auto& e : p.Pages)
+            PageEntry(io, e->Name, e->Position, e->Length);
+        for (auto& e : p.Pages)
+            SummaryNode(io, e->Summary);
+        // The records' positions follow from the lengths known beforehand,
+        // so the table is written once, with its final positions, in one
+        // piece.
+        int64_t pos = out.Position() + head.Size();
+        for (int32_t k = 0; k < count; ++k) {
+            const TFormData& e = *p.Pages[static_cast<size_t>(k)];
+            const auto& converted = file.pages[static_cast<size_t>(k)];
+            int64_t len = converted ? static_cast<int64_t>(converted->size())
+                          : e.Cache ? e.Cache->Size()
+                                    : std::max<int32_t>(e.Length, 0);
+            if (pos > std::numeric_limits<int32_t>::max() ||
+                len > std::numeric_limits<int32_t>::max())
+                throw StreamError("project file too large");
+            spans[static_cast<size_t>(k)] = {static_cast<int32_t>(pos), static_cast<int32_t>(len)};
+            pos += len;
+        }
+        // The names are unchanged, so the entries overwrite the first copy
+        // exactly.
+        head.Seek(tablePos);
+        for (int32_t k = 0; k < count; ++k) {
+            PageSpan& sp = spans[static_cast<size_t>(k)];
+            PageEntry(io, p.Pages[static_cast<size_t>(k)]->Name, sp.Position, sp.Length);
+        }
+    });
+}
+
+} // namespace
+
 bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStream,
                         const std::string& name, Reporter& r, const ProjectWriteOptions& options,
-                        std::vector<PageSpan>& spans) {
+                        std::vector<PageSpan>& spans, TextForm* writtenForm) {
     TAuProject& p = const_cast<TAuProject&>(project); // the walkers take non-const records
     bool progressShown = false;
     auto closeProgress = [&] {
@@ -310,70 +461,29 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
     };
     spans.assign(p.Pages.size(), PageSpan{});
     try {
-        // Everything before the page records is built in memory first: the
-        // records' positions follow from the lengths known beforehand, so the
-        // table is written once, with its final positions, in one piece.
-        MemoryStream head;
-        Writer io(head, r);
-        head.WriteI32(kProjectMagic);
-        head.WriteI32(0);
-        const int32_t count = detail::CheckedCount(p.Pages.size());
-        int64_t tablePos = 0;
-        bool ok = io.Run([&] {
-            io.Guard(code::kWriteHeader, [&] {
-                int32_t k;
-                std::vector<int32_t> fill;
-                if (options.reuseHeader && p.HeaderKey >= 1 && p.HeaderKey <= 50 &&
-                    p.HeaderFill.size() == static_cast<size_t>(p.HeaderKey)) {
-                    k = p.HeaderKey;
-                    fill = p.HeaderFill;
-                } else {
-                    Random::Seed(options.seed ? *options.seed : ClockSeed());
-                    k = static_cast<int32_t>(Random::Next(50)) + 1;
-                    for (int32_t i = 0; i < k; ++i)
-                        fill.push_back(static_cast<int32_t>(Random::Next(2147483647u)));
-                }
-                head.WriteI32(k);
-                for (int32_t v : fill)
-                    head.WriteI32(v);
-                std::string text = p.ProjectPassword + kSep + kSep + kSep;
-                for (char& c : text)
-                    c = static_cast<char>(c ^ (k & 0xFF));
-                io.Str("Header", text);
-            });
-            head.WriteU8(1); // reserved flag
-            io.Guard(code::kWriteSettings, [&] {
-                Settings(io, p);
-                head.WriteI32(count);
-            });
-            tablePos = head.Position();
-            for (auto& e : p.Pages)
-                PageEntry(io, e->Name, e->Position, e->Length);
-            for (auto& e : p.Pages)
-                SummaryNode(io, e->Summary);
-            int64_t pos = out.Position() + head.Size();
-            for (int32_t k = 0; k < count; ++k) {
-                const TFormData& e = *p.Pages[static_cast<size_t>(k)];
-                int64_t len = e.Cache ? e.Cache->Size() : std::max<int32_t>(e.Length, 0);
-                if (pos > std::numeric_limits<int32_t>::max() ||
-                    len > std::numeric_limits<int32_t>::max())
-                    throw StreamError("project file too large");
-                spans[static_cast<size_t>(k)] = {static_cast<int32_t>(pos),
-                                                 static_cast<int32_t>(len)};
-                pos += len;
+        // Everything before the page records is built in memory first, and
+        // so is every page record that changes form. A legacy project is
+        // first tried in its own form; a text that does not fit it makes
+        // the file Unicode.
+        TextForm form = options.form.value_or(p.Form);
+        PreparedFile file;
+        bool ok;
+        if (form == TextForm::Legacy && !options.form) {
+            try {
+                ok = PrepareFile(p, out, oldStream, options, form, true, r, file, spans);
+            } catch (const detail::TextDoesNotFit&) {
+                form = TextForm::Unicode;
+                file = PreparedFile{};
+                ok = PrepareFile(p, out, oldStream, options, form, false, r, file, spans);
             }
-            // The names are unchanged, so the entries overwrite the first
-            // copy exactly.
-            head.Seek(tablePos);
-            for (int32_t k = 0; k < count; ++k) {
-                PageSpan& sp = spans[static_cast<size_t>(k)];
-                PageEntry(io, p.Pages[static_cast<size_t>(k)]->Name, sp.Position, sp.Length);
-            }
-        });
+        } else {
+            ok = PrepareFile(p, out, oldStream, options, form, false, r, file, spans);
+        }
         if (!ok)
             return false;
-        out.WriteBytes(head.Data());
+        out.WriteBytes(file.head.Data());
 
+        const int32_t count = detail::CheckedCount(p.Pages.size());
         if (options.progress.show) {
             options.progress.show(msg::kSaveProgressTitle, count);
             progressShown = true;
@@ -384,11 +494,16 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
                 if (options.progress.step)
                     options.progress.step(k);
                 TFormData& e = *p.Pages[static_cast<size_t>(k)];
-                if (!e.Cache && !oldStream) {
+                const auto& converted = file.pages[static_cast<size_t>(k)];
+                if (!converted && !e.Cache && !oldStream) {
                     r.Show(msg::kNoSource, msg::kErrorCaption, mb::kIconError | mb::kOk);
                     throw Reported{};
                 }
                 copier.Guard(code::kCopyPageRecord, [&] {
+                    if (converted) {
+                        out.WriteBytes(*converted);
+                        return;
+                    }
                     if (e.Cache) {
                         out.WriteBytes(e.Cache->Data());
                         return;
@@ -403,6 +518,8 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
             }
         });
         closeProgress();
+        if (ok && writtenForm)
+            *writtenForm = form;
         return ok;
     } catch (const std::exception&) {
         closeProgress();
@@ -425,8 +542,8 @@ std::string SaveTempPath(const std::string& projectFile) {
 }
 
 bool WriteProjectFile(TAuProject& project, const std::string& file, const std::string& oldFile,
-                      Reporter& r, const ProjectWriteOptions& options,
-                      std::vector<PageSpan>* spans) {
+                      Reporter& r, const ProjectWriteOptions& options, std::vector<PageSpan>* spans,
+                      TextForm* form) {
     // Truncating the file the pages are copied from would lose them.
     if (!oldFile.empty() && file == oldFile) {
         if (!SaveProjectFile(project, file, r, options))
@@ -436,6 +553,8 @@ bool WriteProjectFile(TAuProject& project, const std::string& file, const std::s
             for (const auto& e : project.Pages)
                 spans->push_back({e->Position, e->Length});
         }
+        if (form)
+            *form = project.Form;
         return true;
     }
     FileStream old;
@@ -453,17 +572,22 @@ bool WriteProjectFile(TAuProject& project, const std::string& file, const std::s
         return false;
     }
     std::vector<PageSpan> newSpans;
-    if (!WriteProjectStream(project, out, oldView.get(), file, r, options, newSpans))
+    TextForm written = project.Form;
+    if (!WriteProjectStream(project, out, oldView.get(), file, r, options, newSpans, &written))
         return false;
     // The write is complete only when it has reached the device.
     if (!out.Sync() || !out.Close()) {
         r.ReportFileError(code::kSaveFile, file);
         return false;
     }
-    if (spans)
+    if (form)
+        *form = written;
+    if (spans) {
         *spans = std::move(newSpans);
-    else
+    } else {
         CommitPageSpans(project, newSpans);
+        project.Form = written;
+    }
     return true;
 }
 
@@ -472,7 +596,8 @@ bool SaveProjectFile(TAuProject& project, const std::string& projectFile, Report
     std::string tmp = SaveTempPath(projectFile);
     std::string old = fsys::FileExists(projectFile) ? projectFile : std::string();
     std::vector<PageSpan> spans;
-    if (!WriteProjectFile(project, tmp, old, r, options, &spans)) {
+    TextForm form = project.Form;
+    if (!WriteProjectFile(project, tmp, old, r, options, &spans, &form)) {
         fsys::RemoveFile(tmp);
         return false;
     }
@@ -482,6 +607,7 @@ bool SaveProjectFile(TAuProject& project, const std::string& projectFile, Report
         return false;
     }
     CommitPageSpans(project, spans);
+    project.Form = form;
     return true;
 }
 

@@ -2,6 +2,24 @@
 // lists, the page table with each page record's position and length, the
 // object summaries, and the page records themselves. Pages are not parsed at
 // load; a window reads a page's record from the entry's cache or the file.
+//
+// The file comes in two forms (values.h): the legacy form, whose records
+// have version 0 and whose texts are bytes of the machine's ANSI code page,
+// and the Unicode form, whose records have version 1 and whose texts are
+// UTF-8. Everything else is the same: magic 21384, file version 0, the
+// header block (its scrambled text in the file's form), the settings, the
+// page table, the summaries and the page records. A reader that knows only
+// the legacy form stops at the settings version with "Invalid data, maybe
+// software version problem.".
+//
+// Which form is written: a project read in the legacy form is written back
+// in the legacy form while every text in it (settings, page names,
+// summaries, every edited page) fits the code page; unchanged page records
+// are then copied byte for byte, so an unchanged older project saves as it
+// was. A new project, and a legacy one with a text the code page cannot
+// hold, is written in the Unicode form, every page record converted; a
+// page record too damaged to read is copied as it is (its own versions say
+// how to read it).
 #pragma once
 
 #include "model/page.h"
@@ -53,6 +71,8 @@ struct TAuProject {
     std::vector<std::unique_ptr<TFormData>> Pages;
     std::string ProjectPassword;
     bool Modified = false;
+    // The form of the file the project was read from or last saved to.
+    TextForm Form = TextForm::Unicode;
 
     // The scramble key and filler of the header block last read, kept only
     // so a tool can write a file back with the same header (not stored).
@@ -116,6 +136,9 @@ struct ProjectWriteOptions {
     // Writes the header key and filler that were read (for tools that
     // compare a written file with its source).
     bool reuseHeader = false;
+    // Writes this form whatever the project's (tests and tools); a text
+    // that does not fit the legacy code page then fails the write.
+    std::optional<TextForm> form;
 };
 
 // Writes the project to file. Page records come from their caches, or are
@@ -124,22 +147,25 @@ struct ProjectWriteOptions {
 // given the entries are left alone and the new positions go there, for the
 // caller to apply once the file is in place (CommitPageSpans); otherwise
 // they are applied after the file has been written and closed. A file equal
-// to oldFile is saved through SaveProjectFile.
+// to oldFile is saved through SaveProjectFile. The form written (see the
+// top of this file) goes to form when given, and becomes the project's
+// form when the entries are updated here.
 bool WriteProjectFile(TAuProject& project, const std::string& file, const std::string& oldFile,
                       Reporter& r, const ProjectWriteOptions& options = {},
-                      std::vector<PageSpan>* spans = nullptr);
+                      std::vector<PageSpan>* spans = nullptr, TextForm* form = nullptr);
 // The same into a stream; oldStream may be null.
 bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStream,
                         const std::string& name, Reporter& r, const ProjectWriteOptions& options,
-                        std::vector<PageSpan>& spans);
+                        std::vector<PageSpan>& spans, TextForm* form = nullptr);
 // Applies the positions of a written file to the page table and marks the
 // project unmodified.
 void CommitPageSpans(TAuProject& project, const std::vector<PageSpan>& spans);
 
 // Saves the project over projectFile safely: writes a temporary file beside
 // it (copying unchanged page records from projectFile), flushes it to the
-// device, and only then replaces projectFile and updates the page table. A
-// failed save leaves projectFile and the page table as they were.
+// device, and only then replaces projectFile and updates the page table and
+// the project's form. A failed save leaves projectFile and the page table
+// as they were.
 bool SaveProjectFile(TAuProject& project, const std::string& projectFile, Reporter& r,
                      const ProjectWriteOptions& options = {});
 // The temporary file SaveProjectFile writes beside projectFile.

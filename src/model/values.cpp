@@ -1,7 +1,9 @@
 #include "model/values.h"
 
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/text.h"
+#include "base/utf8.h"
 #include "model/codes.h"
 #include "model/io.h"
 
@@ -102,19 +104,58 @@ void Reader::Fail(const char* text, const char* caption, uint32_t flags) {
     throw Reported{};
 }
 
+TextDoesNotFit::TextDoesNotFit()
+    : StreamError("A text holds characters that code page " + std::to_string(LegacyCodePage()) +
+                  " cannot store") {}
+
 void Reader::Version() {
-    if (s_.ReadI32() != 0) {
+    const int32_t v = s_.ReadI32();
+    const bool known =
+        v == RecordVersion(TextForm::Legacy) || v == RecordVersion(TextForm::Unicode);
+    const TextForm form =
+        v == RecordVersion(TextForm::Legacy) ? TextForm::Legacy : TextForm::Unicode;
+    // One stream, one form.
+    if (!known || (versionSeen_ && form != form_)) {
         r_.ReportDataVersionError();
         throw Reported{};
     }
+    form_ = form;
+    versionSeen_ = true;
+}
+
+std::string Reader::Decode(std::string bytes) const {
+    if (form_ == TextForm::Legacy)
+        return IsAscii(bytes) ? bytes : LegacyToUtf8(bytes);
+    // The writer never stores anything but UTF-8: other bytes are damage.
+    if (!IsValidUtf8(bytes))
+        throw StreamError("text is not UTF-8");
+    return bytes;
 }
 
 void Reader::Str(const char*, std::string& v) {
-    Guard(code::kReadStr, [&] { v = s_.ReadString(); });
+    Guard(code::kReadStr, [&] { v = Decode(s_.ReadString()); });
+}
+
+void Writer::Encode(const std::string& text, std::string& bytes) const {
+    if (form_ == TextForm::Unicode) {
+        bytes = ToValidUtf8(text);
+        return;
+    }
+    if (!Utf8ToLegacy(text, bytes))
+        throw TextDoesNotFit();
 }
 
 void Writer::Str(const char*, const std::string& v) {
-    Guard(code::kWriteStr, [&] { s_.WriteString(v); });
+    Guard(code::kWriteStr, [&] {
+        // Plain ASCII is the same bytes in both forms.
+        if (IsAscii(v)) {
+            s_.WriteString(v);
+            return;
+        }
+        std::string bytes;
+        Encode(v, bytes);
+        s_.WriteString(bytes);
+    });
 }
 
 void Reader::Font(const char*, TFont& v) {
@@ -232,31 +273,37 @@ void Writer::Fade(const char*, const TFadeSettings& v) {
 // --------------------------------------------------------- public pairs
 
 namespace {
-template <class T, class F> bool ReadValue(Stream& s, T& v, Reporter& r, F&& f) {
-    Reader io(s, r);
+template <class T, class F>
+bool ReadValue(Stream& s, T& v, Reporter& r, F&& f, TextForm form = TextForm::Unicode) {
+    Reader io(s, r, form);
     T tmp{};
     if (!io.Run([&] { f(io, tmp); }))
         return false;
     v = std::move(tmp);
     return true;
 }
-template <class F> bool WriteValue(Stream& s, Reporter& r, F&& f) {
-    Writer io(s, r);
+template <class F>
+bool WriteValue(Stream& s, Reporter& r, F&& f, TextForm form = TextForm::Unicode) {
+    Writer io(s, r, form);
     return io.Run([&] { f(io); });
 }
 } // namespace
 
-bool WriteStr(Stream& s, const std::string& v, Reporter& r) {
-    return WriteValue(s, r, [&](Writer& io) { io.Str("", v); });
+bool WriteStr(Stream& s, const std::string& v, Reporter& r, TextForm form) {
+    return WriteValue(
+        s, r, [&](Writer& io) { io.Str("", v); }, form);
 }
-bool ReadStr(Stream& s, std::string& v, Reporter& r) {
-    return ReadValue(s, v, r, [](Reader& io, std::string& t) { io.Str("", t); });
+bool ReadStr(Stream& s, std::string& v, Reporter& r, TextForm form) {
+    return ReadValue(
+        s, v, r, [](Reader& io, std::string& t) { io.Str("", t); }, form);
 }
-bool WriteFont(Stream& s, const TFont& v, Reporter& r) {
-    return WriteValue(s, r, [&](Writer& io) { io.Font("", v); });
+bool WriteFont(Stream& s, const TFont& v, Reporter& r, TextForm form) {
+    return WriteValue(
+        s, r, [&](Writer& io) { io.Font("", v); }, form);
 }
-bool ReadFont(Stream& s, TFont& v, Reporter& r) {
-    return ReadValue(s, v, r, [](Reader& io, TFont& t) { io.Font("", t); });
+bool ReadFont(Stream& s, TFont& v, Reporter& r, TextForm form) {
+    return ReadValue(
+        s, v, r, [](Reader& io, TFont& t) { io.Font("", t); }, form);
 }
 bool WritePicture(Stream& s, const TPicture& v, Reporter& r) {
     return WriteValue(s, r, [&](Writer& io) { io.Picture("", v); });

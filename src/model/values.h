@@ -14,6 +14,35 @@
 
 namespace orv::model {
 
+// The two forms of stored text.
+//
+// Every versioned record (project settings, page entries, summaries, page,
+// object, action, menu-item and status-panel records, every kind-specific
+// block and sub-record) says in its int32 version which form its strings
+// take:
+//   0  the legacy form: bytes of the machine's ANSI code page, as older
+//      versions of the program wrote them (base/codepage.h);
+//   1  the Unicode form: UTF-8.
+// All records of one stream carry the same version; a stream that mixes
+// them, or any other version, is refused with "Invalid data, maybe software
+// version problem.". A reader that knows only version 0 therefore refuses a
+// Unicode file at its first record (the project settings) with that same
+// message instead of showing wrong characters. Nothing else changes between
+// the forms: lengths are byte counts, the 0x01 separator of composite texts
+// and CR LF line breaks are the same bytes in both.
+//
+// In memory every text is UTF-8. Legacy text is decoded when it is read and
+// encoded when a project is written back in the legacy form; the project
+// file keeps that form while every text fits the code page, so an unchanged
+// older project saves byte for byte as it was (project.h). Everything else
+// is written in the Unicode form.
+enum class TextForm : uint8_t { Legacy = 0, Unicode = 1 };
+
+// The record version that marks each form.
+constexpr int32_t RecordVersion(TextForm f) {
+    return f == TextForm::Legacy ? 0 : 1;
+}
+
 // Colours: 0x00BBGGRR, or a system colour (top bit set, index in the low byte).
 namespace color {
 inline constexpr int32_t kBlack = 0x000000;
@@ -145,11 +174,13 @@ inline constexpr int kFadeSettingsSize = 26;
 
 // The encodings. Each reports its own failure with its code and returns
 // false; a reader assigns the target only when the whole value was read
-// (ReadPicture clears the target first).
-bool WriteStr(Stream& s, const std::string& v, Reporter& r);
-bool ReadStr(Stream& s, std::string& v, Reporter& r);
-bool WriteFont(Stream& s, const TFont& v, Reporter& r);
-bool ReadFont(Stream& s, TFont& v, Reporter& r);
+// (ReadPicture clears the target first). Values carry no version of their
+// own: their strings take the form given (the form of the record around
+// them). Legacy text that does not fit the code page fails the write.
+bool WriteStr(Stream& s, const std::string& v, Reporter& r, TextForm form = TextForm::Unicode);
+bool ReadStr(Stream& s, std::string& v, Reporter& r, TextForm form = TextForm::Unicode);
+bool WriteFont(Stream& s, const TFont& v, Reporter& r, TextForm form = TextForm::Unicode);
+bool ReadFont(Stream& s, TFont& v, Reporter& r, TextForm form = TextForm::Unicode);
 bool WritePicture(Stream& s, const TPicture& v, Reporter& r);
 bool ReadPicture(Stream& s, TPicture& v, Reporter& r);
 bool WriteTextEffect(Stream& s, const TFxEffect& v, Reporter& r);

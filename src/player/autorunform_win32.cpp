@@ -212,8 +212,8 @@ namespace {
 
 // The system's high-contrast mode (or the test seam that stands for it).
 bool HighContrastOn() {
-    char seam[4] = {};
-    if (GetEnvironmentVariableA("ORVEXA_HIGH_CONTRAST", seam, sizeof seam) > 0)
+    std::string seam;
+    if (fsys::GetEnv("ORVEXA_HIGH_CONTRAST", seam) && !seam.empty())
         return seam[0] == '1';
     HIGHCONTRASTW hc{};
     hc.cbSize = sizeof hc;

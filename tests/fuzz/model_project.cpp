@@ -1,7 +1,12 @@
 // Feeds arbitrary bytes to the project file reader as the editor reads it
-// (summaries, a password prompt). A project that reads is saved with its
-// page records copied from the same bytes, read back, and must describe the
-// same pages; every page record that lies inside the input is parsed too.
+// (summaries, a password prompt), in both text forms and under single- and
+// double-byte code pages for the legacy one. A project that reads is saved
+// with its page records copied from the same bytes, read back, and must
+// describe the same pages; every page record that lies inside the input is
+// parsed too. A legacy project whose text no longer fits its code page
+// (bytes that are no character of it) is saved in the Unicode form, its
+// page records converted.
+#include "base/codepage.h"
 #include "fuzz/check.h"
 #include "model/page.h"
 #include "model/project.h"
@@ -23,6 +28,10 @@ void CheckReports(bool ok, const RecordingReporter& r) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The code page follows from the input's length, so the seeds keep
+    // their meaning.
+    static const int kCodePages[] = {1252, 932, 1251};
+    SetLegacyCodePage(kCodePages[size % 3]);
     ViewStream in(data, size);
     RecordingReporter r;
     TAuProject project;
@@ -57,10 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProjectWriteOptions wo;
     wo.reuseHeader = true;
     in.Seek(0);
-    bool saved = WriteProjectStream(project, out, &in, "out.aru", wr, wo, spans);
+    TextForm written = project.Form;
+    bool saved = WriteProjectStream(project, out, &in, "out.aru", wr, wo, spans, &written);
     CheckReports(saved, wr);
     if (!saved)
         return 0;
+    Check(written == project.Form || written == TextForm::Unicode, "legacy or Unicode");
     MemoryStream back(out.Data());
     TAuProject again;
     RecordingReporter rr;
@@ -71,11 +82,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const TFormData& b = *again.Pages[i];
         Check(a.Name == b.Name && a.Summary == b.Summary, "same page entries");
         Check(b.Position == spans[i].Position && b.Length == spans[i].Length, "new positions");
-        Check(b.Length == a.Length, "same record length");
         const auto& o = out.Data();
-        Check(std::equal(o.begin() + b.Position, o.begin() + b.Position + b.Length,
-                         data + a.Position),
-              "page record copied unchanged");
+        const bool copied = b.Length == a.Length &&
+                            std::equal(o.begin() + b.Position, o.begin() + b.Position + b.Length,
+                                       data + a.Position);
+        if (written == project.Form) {
+            Check(copied, "page record copied unchanged");
+            continue;
+        }
+        // Converted to the Unicode form, or copied when it does not read.
+        if (copied)
+            continue;
+        Check(b.Length >= 4 && o[static_cast<size_t>(b.Position)] == 1, "converted page record");
+        ViewStream before(data + a.Position, static_cast<size_t>(a.Length));
+        ViewStream after(o.data() + b.Position, static_cast<size_t>(b.Length));
+        TPageRecord was, now;
+        RecordingReporter quiet;
+        Check(ReadPageRecord(before, was, quiet) && ReadPageRecord(after, now, quiet),
+              "both forms of the page read");
+        Check(now.Root->SameContent(*was.Root) && now.Caption == was.Caption, "same page");
     }
     Check(again.OnStart == project.OnStart && again.ApplicationTitle == project.ApplicationTitle,
           "same settings");

@@ -100,8 +100,10 @@ protected:
     // Opens the editor on folder with the message log on and the answers
     // given (separated by '|'); a question while opening is answered Yes.
     void OpenEditor(const std::string& folder, const std::string& answers) {
-        _putenv(("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
-        _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
+        // Through the wide environment: answers and paths may hold any
+        // character.
+        _wputenv(win::Widen("ORVEXA_MESSAGE_LOG=" + (logs_ / "log.txt")).c_str());
+        _wputenv(win::Widen("ORVEXA_ANSWERS=" + answers).c_str());
         MessageLog::Reload();
         RecordingReporter r;
         r.answers = {answer::kYes};

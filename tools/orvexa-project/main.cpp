@@ -1,18 +1,24 @@
 // orvexa-project: a command-line view of project files.
 //
+//   orvexa-project [--codepage N] COMMAND ...
+//       --codepage reads and writes texts of the legacy form in code page N
+//       (natively 1252 unless given; on Windows the machine's);
+//
 //   orvexa-project dump FOLDER_OR_FILE
 //       prints the project settings, the page table and every page's object
 //       tree with kinds, paths and action lists;
 //   orvexa-project roundtrip IN OUT
 //       reads a project with every page parsed into objects and writes it
 //       back from the model (no page record is copied as bytes), keeping the
-//       header key so the two files can be compared byte for byte;
+//       header key and the file's form so the two files can be compared
+//       byte for byte;
 //   orvexa-project from-template PAGE_TEMPLATE FOLDER
 //       writes FOLDER\autorun.aru: a project of one page "Main" made from a
 //       page template file, captioned with the template's file name, as a
 //       new page made from that template in the editor.
 //
 // A damaged file gives its message on stderr and exit code 1.
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -21,6 +27,7 @@
 #include "model/project.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 using namespace orv;
@@ -29,9 +36,10 @@ using namespace orv::model;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: orvexa-project dump FOLDER_OR_FILE\n"
-                         "       orvexa-project roundtrip IN OUT\n"
-                         "       orvexa-project from-template PAGE_TEMPLATE FOLDER\n");
+    std::fprintf(stderr,
+                 "usage: orvexa-project [--codepage N] dump FOLDER_OR_FILE\n"
+                 "       orvexa-project [--codepage N] roundtrip IN OUT\n"
+                 "       orvexa-project [--codepage N] from-template PAGE_TEMPLATE FOLDER\n");
     return 2;
 }
 
@@ -115,6 +123,16 @@ int FromTemplate(const std::string& templateFile, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--codepage") {
+        char* end = nullptr;
+        const long cp = std::strtol(argv[2], &end, 10);
+        if (*end != '\0' || cp <= 0 || cp > 65535 || !SetLegacyCodePage(static_cast<int>(cp))) {
+            std::fprintf(stderr, "unknown code page %s\n", argv[2]);
+            return 2;
+        }
+        argc -= 2;
+        argv += 2;
+    }
     if (argc == 3 && std::string(argv[1]) == "dump")
         return Dump(argv[2]);
     if (argc == 4 && std::string(argv[1]) == "roundtrip")

@@ -9,14 +9,14 @@ namespace vyk {
 
 namespace {
 
-std::wstring CodePageToWide(UINT codePage, std::string_view s) {
+std::wstring Utf8ToWide(std::string_view s) {
     if (s.empty())
         return {};
-    const int n = MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), nullptr, 0);
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
     if (n <= 0)
         return {};
     std::wstring wide(size_t(n), L'\0');
-    MultiByteToWideChar(codePage, 0, s.data(), int(s.size()), wide.data(), n);
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), wide.data(), n);
     return wide;
 }
 
@@ -44,34 +44,6 @@ private:
 };
 
 } // namespace
-
-bool SystemCodePage::Encode(std::u16string_view text, std::string& out) const {
-    out.clear();
-    if (text.empty())
-        return true;
-    const std::wstring_view w = AsWide(text);
-    const UINT cp = GetACP();
-    if (cp == CP_UTF8) {
-        // Every character has a form; the flags below are refused for UTF-8.
-        const int n =
-            WideCharToMultiByte(cp, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
-        if (n <= 0)
-            return false;
-        out.resize(size_t(n));
-        WideCharToMultiByte(cp, 0, w.data(), int(w.size()), out.data(), n, nullptr, nullptr);
-        return true;
-    }
-    // No best-fit look-alikes ("Łukasz" is not "Lukasz"), no default character.
-    BOOL usedDefault = FALSE;
-    const int n = WideCharToMultiByte(cp, WC_NO_BEST_FIT_CHARS, w.data(), int(w.size()), nullptr, 0,
-                                      nullptr, &usedDefault);
-    if (n <= 0 || usedDefault)
-        return false;
-    out.resize(size_t(n));
-    WideCharToMultiByte(cp, WC_NO_BEST_FIT_CHARS, w.data(), int(w.size()), out.data(), n, nullptr,
-                        &usedDefault);
-    return !usedDefault;
-}
 
 bool SystemCodePage::ShortPath(std::u16string_view path, std::u16string& out) const {
     const std::wstring p(AsWide(path));
@@ -130,10 +102,10 @@ std::wstring ReadTrailerText(const std::wstring& path) {
     const Trailer t = FindTrailer(static_cast<const uint8_t*>(view), length);
     switch (t.encoding) {
     case TrailerEncoding::Ansi:
-        text = CodePageToWide(CP_ACP, t.text);
+        text = AnsiToWide(t.text);
         break;
     case TrailerEncoding::Utf8:
-        text = CodePageToWide(CP_UTF8, t.text);
+        text = Utf8ToWide(t.text);
         break;
     case TrailerEncoding::Utf16:
         text = Utf16BytesToWide(t.text);

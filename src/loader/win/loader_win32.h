@@ -37,12 +37,16 @@ std::string ToUtf8(std::wstring_view s);
 std::wstring FromUtf8(std::string_view s);
 
 // The system's ANSI code page, which the engine reads its command line in,
-// with the short forms of existing paths.
+// with the short forms of existing paths (Encode: ansi_win32.cpp, the
+// loader's only use of that code page).
 class SystemCodePage : public EngineCodePage {
 public:
     bool Encode(std::u16string_view text, std::string& out) const override;
     bool ShortPath(std::u16string_view path, std::u16string& out) const override;
 };
+
+// Text of the ANSI code page (an ANSI argument trailer) to UTF-16.
+std::wstring AnsiToWide(std::string_view s);
 
 // The "Arguments" string of the file's version block; empty when there is
 // none.

@@ -42,6 +42,61 @@ void WriteProject(const std::string& folder, std::initializer_list<const char*> 
     ASSERT_TRUE(SaveProject(ep, r, {}));
 }
 
+// A project read in the older form is saved in it while its text fits, and
+// in the Unicode form, said once, when it no longer does.
+TEST(EditorProject, SavingALegacyProjectInUnicodeSaysSoOnce) {
+    TempDir folder;
+    const std::string file = fsys::Join(folder.path(), model::kProjectFileName);
+    {
+        model::TAuProject p;
+        model::ResetProject(p, true);
+        p.ApplicationTitle = "Grüße";
+        RecordingReporter r;
+        model::ProjectWriteOptions legacy;
+        legacy.form = model::TextForm::Legacy;
+        ASSERT_TRUE(model::WriteProjectFile(p, file, "", r, legacy));
+    }
+    EditorProject ep;
+    RecordingReporter r;
+    ASSERT_TRUE(OpenProjectFolder(ep, folder.path(), r));
+    ASSERT_EQ(ep.project.Form, model::TextForm::Legacy);
+    ep.project.ApplicationTitle = "Größe";
+    ep.project.Modified = true;
+    ASSERT_TRUE(SaveProject(ep, r, {}));
+    EXPECT_TRUE(r.entries.empty()) << "1252 holds the text: no word";
+    EXPECT_EQ(ep.project.Form, model::TextForm::Legacy);
+
+    for (const char* title : {"Zażółć", "Zażółć 2"}) {
+        ep.project.ApplicationTitle = title;
+        ep.project.Modified = true;
+        ASSERT_TRUE(SaveProject(ep, r, {}));
+    }
+    ASSERT_EQ(r.entries.size(), 1u);
+    EXPECT_EQ(r.entries[0].caption, "Project Saved in Unicode");
+    EXPECT_EQ(r.entries[0].text, UnicodeFormText(1252));
+    EXPECT_EQ(r.entries[0].flags, mb::kOk | mb::kIconInformation);
+    model::TAuProject back;
+    ASSERT_TRUE(model::ReadProjectFile(back, file, r));
+    EXPECT_EQ(back.Form, model::TextForm::Unicode);
+    EXPECT_EQ(back.ApplicationTitle, "Zażółć 2");
+}
+
+// A copy that cannot write a file names that file, in the folder it was
+// copying to, not the source it read.
+TEST(EditorProject, AFailedCopyNamesTheFileItCouldNotWrite) {
+    TempDir from, to;
+    ASSERT_TRUE(test::WriteFile(fsys::Join(from.path(), "Zażółć.txt"), "text"));
+    const std::string blocked = fsys::Join(to.path(), "Zażółć.txt");
+    ASSERT_TRUE(fsys::CreateDir(blocked)); // a folder where the file should go
+    RecordingReporter r;
+    EXPECT_FALSE(CopyProjectFolder(from.path(), to.path(), r));
+    ASSERT_EQ(r.entries.size(), 2u);
+    const std::string& reason = r.entries[0].text;
+    EXPECT_EQ(reason.substr(reason.find("\r\n")), "\r\n\"" + blocked + "\"") << reason;
+    EXPECT_EQ(reason.find(kNoReasonText), std::string::npos) << "the platform's reason";
+    EXPECT_EQ(r.entries[1].text, "Copy files to the project folder \"" + to.path() + "\" failed!");
+}
+
 TEST(EditorProject, AnyOfTheThreeMarkersMakesItUnsaved) {
     EditorProject ep;
     model::ResetProject(ep.project, true);

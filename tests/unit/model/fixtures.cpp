@@ -148,8 +148,9 @@ int ReportedCode(const RecordingReporter& r, size_t index) {
 // ------------------------------------------------------------ Mutator
 
 void Mutator::Str(const char*, std::string& v) {
-    // CR LF, the separator byte and a byte above 0x7F all have to survive.
-    v += "s" + std::to_string(n++) + "\r\n\x01\xE9";
+    // CR LF, the separator byte and a letter outside ASCII all have to
+    // survive (é is in code page 1252, so the legacy form holds it too).
+    v += "s" + std::to_string(n++) + "\r\n\x01é";
 }
 
 void Mutator::Font(const char*, TFont& f) {

@@ -47,7 +47,7 @@ TEST(ProjectFile, ProjectWithoutPagesHoldsNothingAfterTheCount) {
     const Bytes& b = out.Data();
 
     Bytes settings;
-    PutI32(settings, 0);
+    PutI32(settings, 1); // a new project is written in the Unicode form
     PutStr(settings, "AutoRun CD");
     settings.push_back(0);
     settings.insert(settings.end(), 8, 0); // date-time 0.0

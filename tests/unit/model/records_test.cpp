@@ -38,7 +38,7 @@ TEST(ActionRecords, DefaultActionHasTwoZerosBeforeItsLists) {
     MemoryStream m;
     RecordingReporter r;
     TAuAction a;
-    ASSERT_TRUE(WriteActionRecord(m, a, r));
+    ASSERT_TRUE(WriteActionRecord(m, a, r, TextForm::Legacy));
     Bytes want;
     PutI32(want, 0); // version
     want.push_back(0);
@@ -83,7 +83,7 @@ TEST(ActionRecords, PresenceBelowOneMeansNothingFollows) {
     EXPECT_EQ(a.Font.Style, fontstyle::kItalic);
     // Written back as it was read.
     MemoryStream out;
-    ASSERT_TRUE(WriteActionRecord(out, a, r));
+    ASSERT_TRUE(WriteActionRecord(out, a, r, TextForm::Legacy));
     EXPECT_EQ(out.Data(), b);
 }
 
@@ -132,18 +132,32 @@ TEST(ActionRecords, HostileCountsFailBeforeAllocating) {
     EXPECT_EQ(ReportedCode(r), 5512);
 }
 
-TEST(ActionRecords, RecordVersionOtherThanZeroIsADataError) {
-    Bytes b;
-    PutI32(b, 1);
-    PutAction(b, 0);
-    b[4] = 1; // the action's version
-    MemoryStream m(b);
-    RecordingReporter r;
-    TAuActions list;
-    EXPECT_FALSE(ReadActionList(m, list, r));
-    ASSERT_EQ(r.entries.size(), 1u);
-    EXPECT_EQ(r.entries[0].text, "Invalid data, maybe software version problem.");
-    EXPECT_EQ(r.entries[0].caption, "Data Error");
+// Versions 0 (legacy text) and 1 (UTF-8 text) are known; another version,
+// or a list whose records disagree, is refused.
+TEST(ActionRecords, UnknownOrMixedRecordVersionIsADataError) {
+    Bytes twoActions;
+    PutI32(twoActions, 2);
+    PutAction(twoActions, 0);
+    const size_t second = twoActions.size();
+    PutAction(twoActions, 0);
+    struct Case {
+        int32_t first, second;
+        bool ok;
+    } cases[] = {{0, 0, true}, {1, 1, true}, {2, 2, false}, {0, 1, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        Bytes b = twoActions;
+        b[4] = static_cast<uint8_t>(c.first);
+        b[second] = static_cast<uint8_t>(c.second);
+        MemoryStream m(b);
+        RecordingReporter r;
+        TAuActions list;
+        EXPECT_EQ(ReadActionList(m, list, r), c.ok) << c.first << " " << c.second;
+        if (c.ok)
+            continue;
+        ASSERT_EQ(r.entries.size(), 1u);
+        EXPECT_EQ(r.entries[0].text, "Invalid data, maybe software version problem.");
+        EXPECT_EQ(r.entries[0].caption, "Data Error");
+    }
 }
 
 TEST(MenuHints, CarryNameAndActionList) {
@@ -200,7 +214,7 @@ TEST(StatusPanels, LayoutAndPath) {
     p.Width = 120;
     MemoryStream s;
     RecordingReporter r;
-    ASSERT_TRUE(WriteStatusPanel(s, p, r));
+    ASSERT_TRUE(WriteStatusPanel(s, p, r, TextForm::Legacy));
     Bytes want;
     PutI32(want, 0);
     want.push_back(2);
@@ -212,10 +226,10 @@ TEST(StatusPanels, LayoutAndPath) {
 
 // ------------------------------------------------------- object records
 
-Bytes ObjectBytes(const TAuObject& o) {
+Bytes ObjectBytes(const TAuObject& o, TextForm form = TextForm::Legacy) {
     MemoryStream s;
     RecordingReporter r;
-    EXPECT_TRUE(WriteObjectRecord(s, o, r));
+    EXPECT_TRUE(WriteObjectRecord(s, o, r, form));
     return s.Data();
 }
 
@@ -224,7 +238,7 @@ TEST(ObjectRecords, MinimalPanelRecord) {
     panel.Name = "Panel1";
     MemoryStream block;
     RecordingReporter r;
-    ASSERT_TRUE(WriteKindBlock(block, panel.Props, r));
+    ASSERT_TRUE(WriteKindBlock(block, panel.Props, r, TextForm::Legacy));
     Bytes b = ObjectBytes(panel);
     EXPECT_EQ(b.size(), 4 + 4 + 6 + 4 + 1 + 5 + 2 + 16 + 24 + 4 + block.Data().size() + 4);
 
@@ -309,7 +323,7 @@ TEST(ObjectRecords, TreesDeeperThanTheLimitAreRefused) {
     EXPECT_EQ(ReportedCode(r), 5513);
 
     TAuObject outer(TAuObjectKind::Panel);
-    Bytes b = ObjectBytes(outer);
+    Bytes b = ObjectBytes(outer, TextForm::Unicode); // the form of the record it wraps
     b.resize(b.size() - 4);
     PutI32(b, 1);
     b.insert(b.end(), ok.Data().begin(), ok.Data().end());

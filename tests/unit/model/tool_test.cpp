@@ -1,4 +1,5 @@
 // Drives the orvexa-project tool that lands beside this test program.
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "fixtures.h"
@@ -66,6 +67,30 @@ TEST_F(ProjectTool, RoundTripWritesTheSameBytes) {
     ToolRun run = RunTool(dir, "roundtrip '" + file + "' '" + out + "'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(test::ReadAll(out), test::ReadAll(file));
+}
+
+// A legacy project is read in the code page given, and written back in its
+// own form byte for byte.
+TEST_F(ProjectTool, ReadsLegacyTextInTheCodePageGiven) {
+    // 1250 holds the fixture's é as well as the Polish letters.
+    ASSERT_TRUE(SetLegacyCodePage(1250));
+    project.ApplicationTitle = "Zażółć gęślą jaźń";
+    RecordingReporter r;
+    ProjectWriteOptions legacy;
+    legacy.form = TextForm::Legacy;
+    const bool written = WriteProjectFile(project, file, "", r, legacy);
+    SetLegacyCodePage(0);
+    ASSERT_TRUE(written);
+
+    ToolRun run = RunTool(dir, "--codepage 1250 dump '" + file + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("TextForm: legacy, code page 1250"), std::string::npos);
+    EXPECT_NE(run.out.find("ApplicationTitle: \"Zażółć gęślą jaźń\""), std::string::npos);
+    std::string out = dir.File("copy.aru");
+    run = RunTool(dir, "--codepage 1250 roundtrip '" + file + "' '" + out + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(test::ReadAll(out), test::ReadAll(file));
+    EXPECT_EQ(RunTool(dir, "--codepage 77777 dump '" + file + "'").exitCode, 2);
 }
 
 TEST_F(ProjectTool, DamagedFileGivesItsMessageAndFails) {

@@ -26,13 +26,27 @@ TEST(ValueEncodings, StringsAreCountAndBytes) {
     EXPECT_EQ(Written([](Stream& s, Reporter& r) { return WriteStr(s, "abc", r); }),
               (Bytes{3, 0, 0, 0, 0x61, 0x62, 0x63}));
 
-    // Any byte survives, the field separator and line breaks included.
-    std::string odd("a\x01\r\n\0\xFF", 6);
-    MemoryStream m(Written([&](Stream& s, Reporter& r) { return WriteStr(s, odd, r); }));
-    RecordingReporter r;
-    std::string back;
-    ASSERT_TRUE(ReadStr(m, back, r));
-    EXPECT_EQ(back, odd);
+    // The field separator, line breaks and NUL survive in both forms; the
+    // legacy form stores the code page's byte (1252 natively), the Unicode
+    // form UTF-8.
+    const std::string odd("a\x01\r\n\0ÿ", 7);
+    struct Case {
+        TextForm form;
+        Bytes bytes;
+    } cases[] = {{TextForm::Legacy, {6, 0, 0, 0, 'a', 1, '\r', '\n', 0, 0xFF}},
+                 {TextForm::Unicode, {7, 0, 0, 0, 'a', 1, '\r', '\n', 0, 0xC3, 0xBF}}};
+    for (const Case& c : cases) {
+        Bytes stored = Written([&](Stream& s, Reporter& r) { return WriteStr(s, odd, r, c.form); });
+        EXPECT_EQ(stored, c.bytes);
+        MemoryStream m(stored);
+        RecordingReporter r;
+        std::string back;
+        ASSERT_TRUE(ReadStr(m, back, r, c.form));
+        EXPECT_EQ(back, odd);
+    }
+    // Bytes that are no UTF-8 are never stored as text: they become U+FFFD.
+    EXPECT_EQ(Written([](Stream& s, Reporter& r) { return WriteStr(s, "a\xFF", r); }),
+              (Bytes{4, 0, 0, 0, 'a', 0xEF, 0xBF, 0xBD}));
 }
 
 TEST(ValueEncodings, DamagedStringsFailWithTheirCodeAndKeepTheTarget) {
@@ -44,6 +58,7 @@ TEST(ValueEncodings, DamagedStringsFailWithTheirCodeAndKeepTheTarget) {
         {"fewer bytes than the count", {3, 0, 0, 0, 'a', 'b'}},
         {"negative count", {0xFF, 0xFF, 0xFF, 0xFF}},
         {"huge count", {0xFF, 0xFF, 0xFF, 0x7F, 'a'}},
+        {"no UTF-8 in the Unicode form", {2, 0, 0, 0, 0xC3, 'a'}},
     };
     for (const auto& c : cases) {
         MemoryStream m(c.bytes);
