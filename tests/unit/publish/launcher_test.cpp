@@ -315,6 +315,26 @@ TEST(UpdateLauncherInformation, FailuresLeaveTheLauncherAsItWas) {
     EXPECT_EQ(test::ReadFile(launcher), before);
 }
 
+// A folder inside the project whatever the letter case of its name, in any
+// script, as the platform's file system finds it.
+TEST(IsInsideFolder, LetterCaseIsIgnoredInEveryScript) {
+    struct Case {
+        const char *folder, *path;
+        bool inside;
+    } cases[] = {
+        {"C:\\Users\\Łukasz\\Menu", "C:\\Users\\łukasz\\menu\\out", true},
+        {"C:\\Users\\łukasz\\menu\\", "C:\\USERS\\ŁUKASZ\\MENU", true},
+        {"D:\\Меню", "d:\\меню\\Копия", true},
+        {"D:\\Μενού", "D:\\ΜΕΝΟΎ\\x.exe", true},
+        {"D:\\Меню", "D:\\Меню2\\x.exe", false},
+        {"D:\\田中", "D:\\田中\\😀\\x.exe", true},
+        {"D:\\田中", "D:\\田中です\\x.exe", false},
+        {"D:\\😀", "D:\\😁\\x.exe", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(publish::IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
+}
+
 TEST(ChooseCDIcon, CopiesAnotherIconOnly) {
     test::PublishFixture fx;
     ASSERT_TRUE(test::WriteFile(fx.root / "cd.ico", "cd icon"));
