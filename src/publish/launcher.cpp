@@ -139,19 +139,24 @@ bool IsInsideFolder(const std::string& folder, const std::string& path) {
     return p.size() == f.size() || separator(f.back()) || separator(p[f.size()]);
 }
 
+std::string AutorunInfBytes(std::string_view old, const std::string& label) {
+    bool utf16 = false;
+    IniFile ini;
+    ini.Parse(DecodeInf(old, utf16));
+    ini.WriteString(kInfSection, "OPEN", "AUTORUN.EXE");
+    ini.WriteString(kInfSection, "ICON", "AUTORUN.ICO");
+    ini.WriteString(kInfSection, "LABEL", label);
+    return EncodeInf(ini.Text(), utf16);
+}
+
 bool WriteAutorunInf(const std::string& folder, const std::string& label) {
     std::string path = fsys::Join(folder, kAutorunInfFile);
     std::vector<uint8_t> old;
     if (fsys::FileExists(path) && !fsys::ReadFileBytes(path, kMaxInfSize, old))
         return false;
-    bool utf16 = false;
-    IniFile ini;
-    ini.Parse(
-        DecodeInf(std::string_view(reinterpret_cast<const char*>(old.data()), old.size()), utf16));
-    ini.WriteString(kInfSection, "OPEN", "AUTORUN.EXE");
-    ini.WriteString(kInfSection, "ICON", "AUTORUN.ICO");
-    ini.WriteString(kInfSection, "LABEL", label);
-    return ReplaceFileBytes(path, EncodeInf(ini.Text(), utf16));
+    return ReplaceFileBytes(
+        path, AutorunInfBytes(
+                  std::string_view(reinterpret_cast<const char*>(old.data()), old.size()), label));
 }
 
 bool RefreshLauncherFiles(const LauncherContext& ctx, Reporter& reporter) {
