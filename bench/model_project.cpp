@@ -169,6 +169,7 @@ void BM_SaveUnchanged(benchmark::State& state) {
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * f.bytes);
+    state.counters["file_MB"] = static_cast<double>(f.bytes) / 1e6;
 }
 BENCHMARK(BM_SaveUnchanged)->Apply(Forms)->Unit(benchmark::kMillisecond);
 
