@@ -467,7 +467,7 @@ int main(int argc, char** argv) {
 
     if (!o.iso.empty()) {
         std::string target = Absolute(o.iso);
-        if (orv::iso::IsInsideFolder(o.folder, target))
+        if (orv::publish::IsInsideFolder(o.folder, target))
             return Fail("The ISO file can not be in the project folder.");
         std::string label;
         if (o.label) {

@@ -226,6 +226,13 @@ TEST(PublishTool, FoldersNamedInEveryScript) {
         SevenZipNames(iso, "udf"),
         sorted({"Zażółć", "Zażółć/łódź.txt", "autorun.aru", "autorun.exe", "autorun.ico",
                 "autorun.inf", "ファイル", "ファイル/😀 ☺.txt", "Привет", "Привет/Ελληνικά.txt"}));
+    // A target inside the project whose name differs only in the letter
+    // case of its non-ASCII letters is inside it all the same.
+    for (const char* inside : {"PAWEŁ MENU 田中/x.iso", "paweł menu 田中/ファイル/x.iso"}) {
+        EXPECT_EQ(Publish(Quote(project) + " --iso " + Quote(fx.root / inside), out), 1) << inside;
+        EXPECT_EQ(out, "orvexa-publish: The ISO file can not be in the project folder.\n")
+            << inside;
+    }
     struct Charset {
         const char* name;
         const char* want; // a line of isoinfo's list, in UTF-8
