@@ -24,6 +24,9 @@ inline constexpr const char* kExtracting = "Error %u while extracting VYK.DLL to
 inline constexpr const char* kLoading = "Error %u while loading VYK.DLL %s";
 inline constexpr const char* kEntryPoint =
     "Error %u while retrieving VykRunInstaller() entry point from %s";
+// A part of the command line that the engine's code page cannot carry.
+inline constexpr const char* kCommandLine =
+    "Error %u while passing the command line to VYK.DLL: %s";
 } // namespace msg
 
 // Exit codes of the loader's own failures.
@@ -50,6 +53,7 @@ std::string LibraryFileName(uint32_t processId);
 // the program name (up to the closing double quote when it starts with one,
 // else up to the next space) and the spaces after it.
 std::string_view OwnArguments(std::string_view commandLine);
+std::u16string_view OwnArguments(std::u16string_view commandLine);
 
 enum class TrailerEncoding { None, Ansi, Utf8, Utf16 };
 
@@ -70,13 +74,44 @@ Trailer FindTrailer(const uint8_t* tail, size_t size);
 uint64_t TrailerMapOffset(uint64_t fileSize);
 
 // "%s %s %s" of the Arguments string, the trailer text and the loader's own
-// arguments, then " /d:\"%s\"" with the loader's path.
-std::string BuildEngineCommandLine(std::string_view arguments, std::string_view trailer,
-                                   std::string_view own, std::string_view loaderPath);
+// arguments, then " /d:\"%s\"" with the loader's path. The line is put
+// together in UTF-16, so that no character is lost before it is converted
+// for the engine (EncodeForEngine).
+std::u16string BuildEngineCommandLine(std::u16string_view arguments, std::u16string_view trailer,
+                                      std::u16string_view own, std::u16string_view loaderPath);
+
+// The engine reads its command line in the system's ANSI code page, which
+// lacks most characters of most scripts: a user folder "C:\Users\田中" has
+// no form there. The system gives every file and folder a short (8.3) name
+// as well, in plain letters, and the engine opens a file by it all the same.
+class EngineCodePage {
+public:
+    virtual ~EngineCodePage() = default;
+    // The text in the code page; false when a character has no form of its
+    // own there (nothing is replaced by a look-alike or a question mark).
+    virtual bool Encode(std::u16string_view text, std::string& out) const = 0;
+    // The short form of an existing file or folder; false when it has none.
+    virtual bool ShortPath(std::u16string_view path, std::u16string& out) const = 0;
+};
+
+// The text in the engine's code page. When it does not fit, each part of it
+// (the text between spaces or tabs outside double quotes) that does not fit
+// is given with the path in it shortened: after an optional switch ("/d:",
+// "-log=") and an optional opening quote, the longest leading part of the
+// path, ending before a backslash or at its end, that names an existing file
+// or folder is replaced by its short form, so "/log:C:\Users\田中\new.log"
+// still names the folder of the log to come. False when a part still does
+// not fit; that part is then in failed.
+bool EncodeForEngine(std::u16string_view text, const EngineCodePage& codePage, std::string& out,
+                     std::u16string& failed);
+
+// Ends a UTF-8 text before a character that was cut off at its end.
+size_t WholeUtf8Length(std::string_view text);
 
 // Formats a report into buf (kReportBufferSize characters with the
-// terminator) and ends it with a line feed. A long text is cut so that the
-// line feed still fits; returns the length.
+// terminator) and ends it with a line feed. The texts are UTF-8. A long text
+// is cut, between characters, so that the line feed still fits; returns the
+// length.
 size_t FormatReport(char* buf, const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 2, 3)))

@@ -1,7 +1,11 @@
+#include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/profile.h"
+#include "base/stream.h"
 #include "base/text.h"
+#include "base/utf8.h"
+#include "iso/names.h"
 #include "pe/pe_error.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
@@ -39,29 +43,120 @@ void ReportAndDiscard(Reporter& reporter, int code, const std::string& part) {
     fsys::RemoveFile(part);
 }
 
+// A file-information text as stored: exactly kFileInfoLength UTF-16 units,
+// cut or padded with blanks. A cut never splits a character outside the
+// basic plane.
 std::u16string FitText(const std::string& text) {
-    std::u16string t = AnsiToUtf16(text);
-    if (t.size() > kFileInfoLength)
-        t.resize(kFileInfoLength);
+    std::u16string t = Utf8ToUtf16(text);
+    if (t.size() > kFileInfoLength) {
+        size_t keep = kFileInfoLength;
+        if (t[keep - 1] >= 0xD800 && t[keep - 1] <= 0xDBFF)
+            --keep; // the first half of a pair whose second half is cut
+        t.resize(keep);
+    }
     t.append(kFileInfoLength - t.size(), u' ');
     return t;
+}
+
+// autorun.inf is read by the platform's profile functions on the machine
+// that plays the disc. They read a file that begins with the UTF-16
+// little-endian mark as UTF-16 and any other in that machine's ANSI code
+// page, so only plain ASCII and UTF-16 read the same everywhere: a file
+// whose text is ASCII is written as it always was, any other as UTF-16 with
+// its mark (and a file that is UTF-16 already stays UTF-16).
+constexpr int64_t kMaxInfSize = 1 << 20;
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string Utf16BytesToUtf8(std::string_view bytes, bool bigEndian) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (size_t i = 0; i < units.size(); ++i) {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]);
+        const auto b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
+    }
+    return Utf16ToUtf8(units);
+}
+
+// The text of an autorun.inf in any of the forms the platform reads.
+std::string DecodeInf(std::string_view bytes, bool& utf16) {
+    utf16 = StartsWith(bytes, kUtf16LeMark) || StartsWith(bytes, kUtf16BeMark);
+    if (utf16)
+        return Utf16BytesToUtf8(bytes.substr(2), StartsWith(bytes, kUtf16BeMark));
+    if (StartsWith(bytes, kUtf8Mark))
+        return std::string(bytes.substr(kUtf8Mark.size()));
+    return IsValidUtf8(bytes) ? std::string(bytes) : LegacyToUtf8(bytes);
+}
+
+std::string EncodeInf(const std::string& text, bool utf16) {
+    if (!utf16 && IsAscii(text))
+        return text;
+    std::string bytes(kUtf16LeMark);
+    for (char16_t c : Utf8ToUtf16(text)) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// Writes bytes to a temporary file beside path that then replaces it.
+bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
+    const std::string part = path + kPartSuffix;
+    {
+        FileStream f;
+        if (!f.Open(part, FileStream::Mode::Create))
+            return false;
+        bool ok = f.Write(bytes.data(), bytes.size()) == bytes.size() && f.Flush();
+        ok = f.Close() && ok;
+        if (!ok) {
+            fsys::RemoveFile(part);
+            return false;
+        }
+    }
+    if (!fsys::MoveReplace(part, path)) {
+        fsys::RemoveFile(part);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 bool IsInsideFolder(const std::string& folder, const std::string& path) {
-    return !folder.empty() && !MakeRelativePath(ExcludeTrailingBackslash(folder), path).empty();
+    if (folder.empty())
+        return false;
+    // Letter case is ignored in every script, as the platform's file
+    // system ignores it: "C:\Users\łukasz\Menu\out" lies in
+    // "C:\Users\Łukasz\Menu".
+    const std::u16string f = iso::FoldCase(Utf8ToUtf16(ExcludeTrailingBackslash(folder)));
+    const std::u16string p = iso::FoldCase(Utf8ToUtf16(path));
+    auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+    if (p.size() < f.size() || p.compare(0, f.size(), f) != 0)
+        return false;
+    // The folder ends at a separator of the path (or is a root that ends
+    // in one).
+    return p.size() == f.size() || separator(f.back()) || separator(p[f.size()]);
+}
+
+std::string AutorunInfBytes(std::string_view old, const std::string& label) {
+    bool utf16 = false;
+    IniFile ini;
+    ini.Parse(DecodeInf(old, utf16));
+    ini.WriteString(kInfSection, "OPEN", "AUTORUN.EXE");
+    ini.WriteString(kInfSection, "ICON", "AUTORUN.ICO");
+    ini.WriteString(kInfSection, "LABEL", label);
+    return EncodeInf(ini.Text(), utf16);
 }
 
 bool WriteAutorunInf(const std::string& folder, const std::string& label) {
     std::string path = fsys::Join(folder, kAutorunInfFile);
-    IniFile ini;
-    if (!ini.Load(path))
+    std::vector<uint8_t> old;
+    if (fsys::FileExists(path) && !fsys::ReadFileBytes(path, kMaxInfSize, old))
         return false;
-    ini.WriteString(kInfSection, "OPEN", "AUTORUN.EXE");
-    ini.WriteString(kInfSection, "ICON", "AUTORUN.ICO");
-    ini.WriteString(kInfSection, "LABEL", label);
-    return ini.Save(path);
+    return ReplaceFileBytes(
+        path, AutorunInfBytes(
+                  std::string_view(reinterpret_cast<const char*>(old.data()), old.size()), label));
 }
 
 bool RefreshLauncherFiles(const LauncherContext& ctx, Reporter& reporter) {

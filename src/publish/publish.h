@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace orv::publish {
 
@@ -74,6 +75,11 @@ bool RefreshLauncherFiles(const LauncherContext& ctx, Reporter& reporter);
 // Writes OPEN, ICON and LABEL of section "autorun" into the folder's
 // autorun.inf, keeping every other section and key. False on failure.
 bool WriteAutorunInf(const std::string& folder, const std::string& label);
+// The new bytes of an autorun.inf whose old bytes are old (empty for a new
+// file): plain ASCII while its text is ASCII, else UTF-16 with its mark
+// (the form every machine's profile functions read); an old file in UTF-16,
+// UTF-8 or the ANSI code page is read in its form.
+std::string AutorunInfBytes(std::string_view old, const std::string& label);
 
 // The file information dialog's apply step: brings the launcher to the
 // program's version when needed, replaces its main icon with iconFile (when
@@ -145,8 +151,5 @@ void ReplaceMainIcon(const std::string& file, const std::string& iconFile);
 // or null when it has none. Throws pe::PeError as pe::LoadMainIcon.
 void* CreateMainIcon(const std::string& file);
 #endif
-
-// Single-byte text of the platform's code page to UTF-16.
-std::u16string AnsiToUtf16(const std::string& text);
 
 } // namespace orv::publish

@@ -34,16 +34,23 @@
 #include "base/path.h"
 #include "base/report.h"
 #include "base/text.h"
+#include "base/utf8.h"
 #include "iso/image.h"
 #include "model/project.h"
 #include "model/references.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
 #ifdef _WIN32
+#include "base/ansi.h"
 #include "webpub/render.h"
 #include "webpub/webfolder.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -76,29 +83,84 @@ struct Options {
     std::string timestampUrl;
 };
 
+// Text for the user; UTF-8 inside, as every name is. A Windows console
+// shows every character only when it is handed UTF-16 (its own code page
+// has few of them), so a console gets UTF-16; a file or a pipe gets the
+// UTF-8 bytes, which is what scripts and other programs read.
+void Write(std::FILE* stream, const std::string& text) {
+    std::fflush(stream);
+#ifdef _WIN32
+    HANDLE h = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (h && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
+        const std::wstring wide = orv::Widen(text);
+        DWORD written = 0;
+        WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+#endif
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+// Messages of the publishing steps, on standard error.
+class ConsoleReporter : public orv::Reporter {
+public:
+    int Show(const std::string& text, const std::string& caption, uint32_t flags) override {
+        Write(stderr, caption + ": " + text + "\n");
+        return orv::DefaultAnswer(flags);
+    }
+};
+
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "orvexa-publish: %s\n%s", problem.c_str(), kUsage);
+    Write(stderr, "orvexa-publish: " + problem + "\n" + kUsage);
     return 2;
 }
 
 int Fail(const std::string& text) {
-    std::fprintf(stderr, "orvexa-publish: %s\n", text.c_str());
+    Write(stderr, "orvexa-publish: " + text + "\n");
     return 1;
+}
+
+// UTF-8 names to the library's paths and back (a path made from a plain
+// string would be read in the ANSI code page on Windows).
+std::filesystem::path PathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& p) {
+    const std::u8string u = p.u8string();
+    return std::string(u.begin(), u.end());
 }
 
 // An absolute, normalised path without a trailing separator, so that
 // folders given in different spellings compare.
 std::string Absolute(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    std::filesystem::path p = std::filesystem::absolute(PathOf(path), ec);
     if (ec)
         return path;
-    std::string s = p.lexically_normal().string();
-    return orv::ExcludeTrailingBackslash(s);
+    return orv::ExcludeTrailingBackslash(Utf8Of(p.lexically_normal()));
 }
 
-bool Parse(int argc, char** argv, Options& o, std::string& problem) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+// The arguments after the program's name, in UTF-8. On Windows they come
+// from the wide command line: the narrow arguments hold only what the ANSI
+// code page can spell, and a look-alike or "?" for every other character.
+std::vector<std::string> Arguments(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        std::vector<std::string> args;
+        for (int i = 1; i < count; ++i)
+            args.push_back(orv::Narrow(wide[i]));
+        LocalFree(wide);
+        return args;
+    }
+#endif
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool Parse(const std::vector<std::string>& args, Options& o, std::string& problem) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -186,19 +248,44 @@ void ReadFirstLine(std::FILE* f, std::string& line) {
         line.pop_back();
 }
 
+// A line typed at a Windows console, in UTF-8 (the bytes of the console's
+// own code page would lose most characters); false when standard input is
+// no console.
+bool ReadConsoleLine(std::string& line) {
+#ifdef _WIN32
+    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    if (!h || h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode))
+        return false;
+    std::wstring wide;
+    wchar_t c = 0;
+    DWORD read = 0;
+    while (ReadConsoleW(h, &c, 1, &read, nullptr) && read == 1 && c != L'\n')
+        wide += c;
+    if (!wide.empty() && wide.back() == L'\r')
+        wide.pop_back();
+    line = orv::Narrow(wide);
+    std::fill(wide.begin(), wide.end(), L'\0');
+    return true;
+#else
+    (void)line;
+    return false;
+#endif
+}
+
 // Reads the PFX of --sign with its password; the message of a refusal
 // otherwise.
 bool LoadSigner(const Options& o, orv::sign::IdentityPtr& identity, std::string& message) {
     std::string password;
     if (!o.signPasswordFile.empty()) {
-        std::FILE* f = std::fopen(o.signPasswordFile.c_str(), "rb");
+        std::FILE* f = orv::fsys::OpenFile(o.signPasswordFile, "rb");
         if (!f) {
             message = "The password file \"" + o.signPasswordFile + "\" cannot be read";
             return false;
         }
         ReadFirstLine(f, password);
         std::fclose(f);
-    } else {
+    } else if (!ReadConsoleLine(password)) {
         ReadFirstLine(stdin, password);
     }
     orv::sign::PfxResult r = orv::sign::LoadPfx(o.signCertificate, password);
@@ -209,6 +296,14 @@ bool LoadSigner(const Options& o, orv::sign::IdentityPtr& identity, std::string&
     }
     identity = std::move(r.identity);
     return true;
+}
+
+// A file-information text of the launcher in UTF-8, every character kept.
+std::string LauncherText(const std::string& launcher, const std::string& key) {
+    std::u16string value;
+    if (!orv::pe::ReadVersionStringUtf16(launcher, key, value))
+        return {};
+    return orv::Utf16ToUtf8(value);
 }
 
 // Whether a name a project stores (relative to the project folder, "\\"
@@ -257,13 +352,11 @@ void WarnMissingFiles(const std::string& folder) {
         !orv::model::FindMissingFiles(
             pages, [&](const std::string& name) { return ProjectEntryExists(folder, name); },
             missing, quiet))
-        std::fprintf(stderr, "orvexa-publish: warning: the project file could not be read "
-                             "through, so the files its actions name were not all checked\n");
+        Write(stderr, "orvexa-publish: warning: the project file could not be read through, so "
+                      "the files its actions name were not all checked\n");
     for (const orv::model::MissingFile& m : missing)
-        std::fprintf(stderr,
-                     "orvexa-publish: warning: \"%s\" (%s) is named by an action but is not in the "
-                     "project folder\n",
-                     m.file.c_str(), m.place.c_str());
+        Write(stderr, "orvexa-publish: warning: \"" + m.file + "\" (" + m.place +
+                          ") is named by an action but is not in the project folder\n");
 }
 
 } // namespace
@@ -271,14 +364,14 @@ void WarnMissingFiles(const std::string& folder) {
 int main(int argc, char** argv) {
     Options o;
     std::string problem;
-    if (!Parse(argc, argv, o, problem)) {
+    if (!Parse(Arguments(argc, argv), o, problem)) {
         if (problem == "help") {
-            std::fputs(kUsage, stdout);
+            Write(stdout, kUsage);
             return 0;
         }
         return Usage(problem);
     }
-    orv::StderrReporter reporter;
+    ConsoleReporter reporter;
     o.folder = Absolute(o.folder);
     if (!orv::fsys::DirectoryExists(o.folder))
         return Fail("Directory \"" + o.folder + "\" not found");
@@ -337,9 +430,9 @@ int main(int argc, char** argv) {
             return Fail("The icon file \"" + o.icon + "\" does not exist");
         if (!o.fileInfo) {
             // Only the icon changes: the texts stay as they are.
-            o.description = orv::Trim(orv::pe::ReadVersionString(launcher, "FileDescription"));
-            o.company = orv::Trim(orv::pe::ReadVersionString(launcher, "CompanyName"));
-            o.copyright = orv::Trim(orv::pe::ReadVersionString(launcher, "LegalCopyright"));
+            o.description = orv::Trim(LauncherText(launcher, "FileDescription"));
+            o.company = orv::Trim(LauncherText(launcher, "CompanyName"));
+            o.copyright = orv::Trim(LauncherText(launcher, "LegalCopyright"));
         }
         if (!orv::publish::UpdateLauncherInformation(ctx, o.icon, o.description, o.company,
                                                      o.copyright, reporter))
@@ -369,12 +462,12 @@ int main(int argc, char** argv) {
         if (!orv::publish::BuildSingleFileTo(o.folder, target, reporter,
                                              orv::publish::kMaxSingleFileSize, signing))
             return 1;
-        std::printf("%s\n", target.c_str());
+        Write(stdout, target + "\n");
     }
 
     if (!o.iso.empty()) {
         std::string target = Absolute(o.iso);
-        if (orv::iso::IsInsideFolder(o.folder, target))
+        if (orv::publish::IsInsideFolder(o.folder, target))
             return Fail("The ISO file can not be in the project folder.");
         std::string label;
         if (o.label) {
@@ -396,11 +489,11 @@ int main(int argc, char** argv) {
         if (!image.AddFolderContent(o.folder, error))
             return Fail(error);
         for (const std::string& w : image.Warnings())
-            std::fprintf(stderr, "orvexa-publish: warning: %s\n", w.c_str());
+            Write(stderr, "orvexa-publish: warning: " + w + "\n");
         orv::iso::WriteResult r = image.WriteFile(target);
         if (!r.ok())
             return Fail(r.message);
-        std::printf("%s\n", target.c_str());
+        Write(stdout, target + "\n");
     }
 
     if (!o.web.empty()) {
@@ -418,10 +511,10 @@ int main(int argc, char** argv) {
         const orv::webpub::WebResult r = orv::webpub::PublishWebFolder(web);
         if (!r.ok)
             return Fail(r.message);
-        std::printf("%s\n", target.c_str());
+        Write(stdout, target + "\n");
 #else
-        std::fprintf(stderr, "orvexa-publish: --web needs the Windows program; run "
-                             "orvexa-publish.exe under Wine\n");
+        Write(stderr, "orvexa-publish: --web needs the Windows program; run orvexa-publish.exe "
+                      "under Wine\n");
         return 2;
 #endif
     }

@@ -9,11 +9,7 @@ namespace vyk {
 
 namespace {
 
-std::string WideToAnsi(const wchar_t* s, size_t n) {
-    return ToAnsi(std::wstring(s, n));
-}
-
-std::string Utf8ToAnsi(std::string_view s) {
+std::wstring Utf8ToWide(std::string_view s) {
     if (s.empty())
         return {};
     const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
@@ -21,14 +17,14 @@ std::string Utf8ToAnsi(std::string_view s) {
         return {};
     std::wstring wide(size_t(n), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), wide.data(), n);
-    return ToAnsi(wide);
+    return wide;
 }
 
-std::string Utf16ToAnsi(std::string_view bytes) {
+std::wstring Utf16BytesToWide(std::string_view bytes) {
     // The mapping gives no alignment guarantee for the text: copy it.
     std::wstring wide(bytes.size() / 2, L'\0');
     std::memcpy(wide.data(), bytes.data(), wide.size() * 2);
-    return ToAnsi(wide);
+    return wide;
 }
 
 class Handle {
@@ -49,7 +45,21 @@ private:
 
 } // namespace
 
-std::string ReadArgumentsString(const std::wstring& path) {
+bool SystemCodePage::ShortPath(std::u16string_view path, std::u16string& out) const {
+    const std::wstring p(AsWide(path));
+    const DWORD n = GetShortPathNameW(p.c_str(), nullptr, 0);
+    if (n == 0)
+        return false;
+    std::wstring buf(size_t(n), L'\0');
+    const DWORD got = GetShortPathNameW(p.c_str(), buf.data(), n);
+    if (got == 0 || got >= n)
+        return false;
+    buf.resize(got);
+    out.assign(AsUtf16(buf));
+    return true;
+}
+
+std::wstring ReadArgumentsString(const std::wstring& path) {
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
     if (size == 0)
@@ -68,10 +78,10 @@ std::string ReadArgumentsString(const std::wstring& path) {
     if (!VerQueryValueW(block.data(), key, &p, &len) || len == 0)
         return {};
     const wchar_t* value = static_cast<const wchar_t*>(p);
-    return WideToAnsi(value, wcsnlen(value, len));
+    return std::wstring(value, wcsnlen(value, len));
 }
 
-std::string ReadTrailerText(const std::wstring& path) {
+std::wstring ReadTrailerText(const std::wstring& path) {
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.ok())
@@ -88,17 +98,17 @@ std::string ReadTrailerText(const std::wstring& path) {
         MapViewOfFile(mapping.get(), FILE_MAP_READ, DWORD(offset >> 32), DWORD(offset), length);
     if (!view)
         return {};
-    std::string text;
+    std::wstring text;
     const Trailer t = FindTrailer(static_cast<const uint8_t*>(view), length);
     switch (t.encoding) {
     case TrailerEncoding::Ansi:
-        text.assign(t.text);
+        text = AnsiToWide(t.text);
         break;
     case TrailerEncoding::Utf8:
-        text = Utf8ToAnsi(t.text);
+        text = Utf8ToWide(t.text);
         break;
     case TrailerEncoding::Utf16:
-        text = Utf16ToAnsi(t.text);
+        text = Utf16BytesToWide(t.text);
         break;
     case TrailerEncoding::None:
         break;

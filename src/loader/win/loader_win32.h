@@ -3,36 +3,57 @@
 // that come from the loader's own file.
 #pragma once
 
+#include "loader/cmdline.h"
 #include "loader/peimage.h"
 
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 
 namespace vyk {
 
-// Formats a report (cut to the report buffer, ending in a line feed), writes
-// it to the debugger output and shows it in a message box captioned
-// "VYK Loader" with the error icon and the service-notification flag; when
-// VYK_MESSAGE_LOG names a file, a line is appended there instead of the box.
+// Formats a report (UTF-8 texts, cut to the report buffer, ending in a line
+// feed), writes it to the debugger output and shows it in a message box
+// captioned "VYK Loader" with the error icon and the service-notification
+// flag; when VYK_MESSAGE_LOG names a file, a UTF-8 line is appended there
+// instead of the box.
 void Report(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
 
-// The engine's entry takes its command line in the ANSI code page, so the
-// loader's texts are kept in it; these two conversions (ansi_win32.cpp) are
-// the loader's only use of that code page.
-std::string ToAnsi(const std::wstring& s);
-std::wstring FromAnsi(const std::string& s);
+// The system's wide characters are UTF-16 code units.
+inline std::u16string_view AsUtf16(std::wstring_view s) {
+    return {reinterpret_cast<const char16_t*>(s.data()), s.size()};
+}
+inline std::wstring_view AsWide(std::u16string_view s) {
+    return {reinterpret_cast<const wchar_t*>(s.data()), s.size()};
+}
 
-// The "Arguments" string of the file's version block, in the ANSI code page;
-// empty when there is none.
-std::string ReadArgumentsString(const std::wstring& path);
-// The argument trailer at the end of the file, converted to the ANSI code
-// page; empty when there is none.
-std::string ReadTrailerText(const std::wstring& path);
+// UTF-16 of the system to the UTF-8 of the reports, and back.
+std::string ToUtf8(std::wstring_view s);
+std::wstring FromUtf8(std::string_view s);
+
+// The system's ANSI code page, which the engine reads its command line in,
+// with the short forms of existing paths (Encode: ansi_win32.cpp, the
+// loader's only use of that code page).
+class SystemCodePage : public EngineCodePage {
+public:
+    bool Encode(std::u16string_view text, std::string& out) const override;
+    bool ShortPath(std::u16string_view path, std::u16string& out) const override;
+};
+
+// Text of the ANSI code page (an ANSI argument trailer) to UTF-16.
+std::wstring AnsiToWide(std::string_view s);
+
+// The "Arguments" string of the file's version block; empty when there is
+// none.
+std::wstring ReadArgumentsString(const std::wstring& path);
+// The text of the argument trailer at the end of the file (an ANSI trailer
+// read in the ANSI code page); empty when there is none.
+std::wstring ReadTrailerText(const std::wstring& path);
 
 // The engine library on disk. It is written into a freshly made folder with
 // a random name that only the current user may open, and the file stays

@@ -53,10 +53,36 @@ int RunLoader() {
         return exitcode::kNoPath;
     }
 
+    std::wstring tempDir(temp, tempLength);
+    // The engine is a program of the ANSI code page: it finds its own file
+    // only by a name that code page can spell.
+    const SystemCodePage codePage;
+    std::string ignored;
+    std::u16string shortTemp;
+    if (!codePage.Encode(AsUtf16(tempDir), ignored) &&
+        codePage.ShortPath(AsUtf16(tempDir), shortTemp) && codePage.Encode(shortTemp, ignored))
+        tempDir.assign(AsWide(shortTemp));
+
+    // The command line is made before anything is unpacked: one that the
+    // engine cannot be given stops the loader with nothing left behind.
+    const std::wstring arguments = ReadArgumentsString(loaderPath);
+    const std::wstring trailer = ReadTrailerText(loaderPath);
+    const std::u16string wideLine =
+        BuildEngineCommandLine(AsUtf16(arguments), AsUtf16(trailer),
+                               OwnArguments(AsUtf16(GetCommandLineW())), AsUtf16(loaderPath));
+    std::string commandLine;
+    std::u16string failed;
+    if (!EncodeForEngine(wideLine, codePage, commandLine, failed)) {
+        Report(msg::kCommandLine, unsigned(ERROR_NO_UNICODE_TRANSLATION),
+               ToUtf8(AsWide(failed)).c_str());
+        return exitcode::kNoEngine;
+    }
+
     EngineFile engine; // removes the library and its folder on every way out
-    const std::wstring fileName = FromAnsi(LibraryFileName(processId));
-    if (DWORD rc = engine.Extract(std::wstring(temp, tempLength), fileName, loaderPath, stub)) {
-        Report(msg::kExtracting, unsigned(rc), ToAnsi(engine.Path()).c_str());
+    const std::string fileName = LibraryFileName(processId);
+    if (DWORD rc = engine.Extract(tempDir, std::wstring(fileName.begin(), fileName.end()),
+                                  loaderPath, stub)) {
+        Report(msg::kExtracting, unsigned(rc), ToUtf8(engine.Path()).c_str());
         return exitcode::kNoEngine;
     }
 
@@ -64,7 +90,7 @@ int RunLoader() {
     const DWORD loadError = GetLastError();
     engine.ReleaseHold();
     if (!library) {
-        Report(msg::kLoading, unsigned(loadError), ToAnsi(engine.Path()).c_str());
+        Report(msg::kLoading, unsigned(loadError), ToUtf8(engine.Path()).c_str());
         return exitcode::kNoEngine;
     }
     auto entry = reinterpret_cast<RunInstallerFn>(
@@ -72,14 +98,10 @@ int RunLoader() {
     if (!entry) {
         const DWORD e = GetLastError();
         FreeLibrary(library);
-        Report(msg::kEntryPoint, unsigned(e), ToAnsi(engine.Path()).c_str());
+        Report(msg::kEntryPoint, unsigned(e), ToUtf8(engine.Path()).c_str());
         return exitcode::kNoEngine;
     }
 
-    const std::string ownCommandLine = ToAnsi(GetCommandLineW());
-    const std::string commandLine =
-        BuildEngineCommandLine(ReadArgumentsString(loaderPath), ReadTrailerText(loaderPath),
-                               OwnArguments(ownCommandLine), ToAnsi(loaderPath));
     const DWORD result = entry(commandLine.c_str(), 0);
     FreeLibrary(library);
     engine.Remove();

@@ -1,4 +1,5 @@
 #include "loader/cmdline.h"
+#include "loader/textcodec.h"
 #include "loader/win/loader_win32.h"
 
 #include <cstdarg>
@@ -36,13 +37,26 @@ void Report(const char* format, ...) {
     va_start(ap, format);
     FormatReportV(text, format, ap);
     va_end(ap);
-    // The text is in the engine's ANSI code page; the platform is given it
-    // through the wide functions.
-    const std::wstring wide = FromAnsi(text);
+    const std::wstring wide = FromUtf8(text);
     OutputDebugStringW(wide.c_str());
     if (WriteMessageLog(text))
         return;
-    MessageBoxW(nullptr, wide.c_str(), FromAnsi(msg::kCaption).c_str(), kReportFlags);
+    MessageBoxW(nullptr, wide.c_str(), FromUtf8(msg::kCaption).c_str(), kReportFlags);
+}
+
+std::string ToUtf8(std::wstring_view s) {
+    return Utf16ToUtf8(AsUtf16(s));
+}
+
+std::wstring FromUtf8(std::string_view s) {
+    std::u16string u;
+    if (!Utf8ToUtf16(s, u)) {
+        // Not well-formed: keep what can be read, one character per byte.
+        u.clear();
+        for (unsigned char c : s)
+            u += c < 0x80 ? char16_t(c) : u'\uFFFD';
+    }
+    return std::wstring(AsWide(u));
 }
 
 } // namespace vyk

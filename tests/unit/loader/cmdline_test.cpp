@@ -38,11 +38,99 @@ TEST(OwnArguments, SkipsTheProgramName) {
         EXPECT_EQ(OwnArguments(c.line), c.want) << c.line;
 }
 
+TEST(OwnArguments, SkipsTheProgramNameOfTheWideCommandLine) {
+    EXPECT_EQ(OwnArguments(std::u16string_view(u"\"C:\\Users\\田中\\setup.exe\" /q \"Paweł\"")),
+              u"/q \"Paweł\"");
+    EXPECT_EQ(OwnArguments(std::u16string_view(u"setup.exe")), u"");
+}
+
 TEST(BuildEngineCommandLine, JoinsThePartsWithTheLoaderPath) {
-    EXPECT_EQ(BuildEngineCommandLine("", "", "", "C:\\x\\setup.exe"), "   /d:\"C:\\x\\setup.exe\"");
-    EXPECT_EQ(BuildEngineCommandLine("/lang:de", "/log", "/q", "C:\\a b\\s.exe"),
-              "/lang:de /log /q /d:\"C:\\a b\\s.exe\"");
-    EXPECT_EQ(BuildEngineCommandLine("", "", "/q", "C:\\a b\\s.exe"), "  /q /d:\"C:\\a b\\s.exe\"");
+    EXPECT_EQ(BuildEngineCommandLine(u"", u"", u"", u"C:\\x\\setup.exe"),
+              u"   /d:\"C:\\x\\setup.exe\"");
+    EXPECT_EQ(BuildEngineCommandLine(u"/lang:de", u"/log", u"/q", u"C:\\a b\\s.exe"),
+              u"/lang:de /log /q /d:\"C:\\a b\\s.exe\"");
+    EXPECT_EQ(BuildEngineCommandLine(u"", u"", u"/q", u"C:\\田中\\s.exe"),
+              u"  /q /d:\"C:\\田中\\s.exe\"");
+    EXPECT_EQ(BuildEngineCommandLine(std::u16string_view(u"/a\0/b", 5), u"", u"", u"s.exe"),
+              u"/a   /d:\"s.exe\"");
+}
+
+// A code page of the characters up to U+00FF (as Windows-1252 for these
+// cases) over a few existing paths with short names.
+class FakeCodePage : public EngineCodePage {
+public:
+    bool Encode(std::u16string_view text, std::string& out) const override {
+        out.clear();
+        for (char16_t c : text) {
+            if (c > 0xFF)
+                return false;
+            out += char(c);
+        }
+        return true;
+    }
+    bool ShortPath(std::u16string_view path, std::u16string& out) const override {
+        ++lookups;
+        for (const auto& [longName, shortName] : paths)
+            if (path == longName) {
+                out = shortName;
+                return true;
+            }
+        return false;
+    }
+    std::vector<std::pair<std::u16string, std::u16string>> paths = {
+        {u"C:\\Users\\田中", u"C:\\Users\\__~1"},
+        {u"C:\\Users\\田中\\setup.exe", u"C:\\Users\\__~1\\SETUP.EXE"},
+        {u"C:\\Users\\Paweł Menu", u"C:\\Users\\PAWEME~1"},
+        {u"C:\\Users\\Paweł Menu\\a b.txt", u"C:\\Users\\PAWEME~1\\AB~1.TXT"},
+        // 8.3 names switched off: the short form is the long one.
+        {u"D:\\Łódź", u"D:\\Łódź"},
+    };
+    mutable int lookups = 0;
+};
+
+TEST(EncodeForEngine, GivesPathsThatDoNotFitByTheirShortNames) {
+    struct Case {
+        const char16_t* line;
+        const char* want;     // nullptr: refused
+        const char16_t* part; // the part refused
+    } cases[] = {
+        {u"/q café", "/q caf\xE9", u""},
+        {u"  /d:\"C:\\Users\\田中\\setup.exe\"", "  /d:\"C:\\Users\\__~1\\SETUP.EXE\"", u""},
+        {u"C:\\Users\\田中\\setup.exe\t/x", "C:\\Users\\__~1\\SETUP.EXE\t/x", u""},
+        // A file to come, in an existing folder.
+        {u"/log=C:\\Users\\田中\\new.log", "/log=C:\\Users\\__~1\\new.log", u""},
+        {u"-o:\"C:\\Users\\田中\\sub\\new.log\" /q", "-o:\"C:\\Users\\__~1\\sub\\new.log\" /q",
+         u""},
+        // Spaces inside quotes keep one part.
+        {u"\"C:\\Users\\Paweł Menu\\a b.txt\" /é", "\"C:\\Users\\PAWEME~1\\AB~1.TXT\" /\xE9", u""},
+        {u"\"C:\\Users\\Paweł Menu\\new file.txt\"", "\"C:\\Users\\PAWEME~1\\new file.txt\"", u""},
+        // No existing path behind the text, or no short form that fits.
+        {u"/q /title:Zażółć", nullptr, u"/title:Zażółć"},
+        {u"/q \"C:\\Users\\佐藤\\x.log\"", nullptr, u"\"C:\\Users\\佐藤\\x.log\""},
+        {u"D:\\Łódź\\a.txt", nullptr, u"D:\\Łódź\\a.txt"},
+        // A name that fits after a folder that does not.
+        {u"C:\\Users\\田中\\日本.txt", nullptr, u"C:\\Users\\田中\\日本.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.want ? c.want : "(refused)")));
+        FakeCodePage cp;
+        std::string out = "unchanged";
+        std::u16string failed;
+        const bool ok = EncodeForEngine(c.line, cp, out, failed);
+        EXPECT_EQ(ok, c.want != nullptr);
+        if (c.want) {
+            EXPECT_EQ(out, c.want);
+        } else {
+            EXPECT_EQ(out, "unchanged");
+            EXPECT_TRUE(failed == c.part);
+        }
+    }
+    // A line that fits asks for no short name at all.
+    FakeCodePage cp;
+    std::string out;
+    std::u16string failed;
+    EXPECT_TRUE(EncodeForEngine(u"  /d:\"C:\\x y\\s.exe\"", cp, out, failed));
+    EXPECT_EQ(cp.lookups, 0);
 }
 
 std::vector<uint8_t> Bytes(std::string_view s) {
@@ -133,6 +221,25 @@ TEST(FormatReport, EndsWithALineFeedAndNeverOverflows) {
     EXPECT_EQ(std::string(buf, 35), "Error 193 while loading VYK.DLL ppp");
     for (size_t i = kReportBufferSize; i < sizeof buf; ++i)
         ASSERT_EQ(buf[i], '#') << "overflow at " << i;
+}
+
+TEST(FormatReport, CutsBetweenCharacters) {
+    char buf[kReportBufferSize];
+    // "Error 193 while loading VYK.DLL " is 32 bytes; each 田 is 3 bytes.
+    std::string path;
+    for (int i = 0; i < 400; ++i)
+        path += "\xE7\x94\xB0";
+    const size_t n = FormatReport(buf, msg::kLoading, 193u, path.c_str());
+    // 1030 bytes of text would fit; 32 + 3 * 332 = 1028 keeps whole characters.
+    EXPECT_EQ(n, 1029u);
+    EXPECT_EQ(std::string(buf + 32, n - 33), path.substr(0, 996));
+    EXPECT_EQ(buf[n - 1], '\n');
+
+    EXPECT_EQ(WholeUtf8Length("ab\xC5\x81"), 4u);
+    EXPECT_EQ(WholeUtf8Length("ab\xC5"), 2u);
+    EXPECT_EQ(WholeUtf8Length("a\xF0\x9F\x98"), 1u);
+    EXPECT_EQ(WholeUtf8Length("a\xF0\x9F\x98\x80"), 5u);
+    EXPECT_EQ(WholeUtf8Length(""), 0u);
 }
 
 TEST(MessageLogLine, EscapesControlCharacters) {

@@ -80,6 +80,85 @@ TEST(RefreshLauncherFiles, ExistingAutorunInfKeepsItsOtherKeys) {
                    "label=MYCD\r\nICON=AUTORUN.ICO\r\n\r\n[Content]\r\nMusicFiles=true\r\n");
 }
 
+// The bytes of a UTF-16 little-endian file with its mark, as the compiler
+// spells the text.
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+// A label in any script reaches every machine's AutoRun: the platform's
+// profile functions read UTF-16 with its mark on every code page, so any
+// text beyond ASCII is written that way; an ASCII file stays as it was.
+TEST(RefreshLauncherFiles, AutorunInfOfALabelInAnyScriptIsUtf16) {
+    struct Case {
+        const char* label;
+        std::u16string_view label16;
+    } cases[] = {{"Paweł Menu", u"Paweł Menu"},
+                 {"田中のCD", u"田中のCD"},
+                 {"Привет", u"Привет"},
+                 {"Café 😀", u"Café 😀"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        test::PublishFixture fx;
+        publish::LauncherContext ctx = fx.Context();
+        ctx.cdLabel = c.label;
+        RecordingReporter r;
+        ASSERT_TRUE(publish::RefreshLauncherFiles(ctx, r));
+        EXPECT_EQ(test::ReadFile(fx.Project("autorun.inf")),
+                  Utf16File(u"[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\nLABEL=" +
+                            std::u16string(c.label16) + u"\r\n"));
+        // Back to ASCII: a UTF-16 file stays UTF-16.
+        ctx.cdLabel = "MYCD";
+        ASSERT_TRUE(publish::RefreshLauncherFiles(ctx, r));
+        EXPECT_EQ(
+            test::ReadFile(fx.Project("autorun.inf")),
+            Utf16File(u"[autorun]\r\nOPEN=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\nLABEL=MYCD\r\n"));
+        EXPECT_TRUE(r.entries.empty());
+    }
+}
+
+// The other keys of an existing file survive in whichever form it was
+// written: UTF-16 in either byte order, UTF-8 with or without its mark, or
+// the code page of an older version (Windows-1252 in these tests).
+TEST(RefreshLauncherFiles, AutorunInfInEveryFormKeepsItsOtherKeys) {
+    const std::u16string want = u"[AutoRun]\r\nopen=AUTORUN.EXE\r\nICON=AUTORUN.ICO\r\n"
+                                u"LABEL=Zażółć\r\n[Content]\r\nTitel=Über\r\n";
+    std::string be = "\xFE\xFF";
+    for (char16_t c :
+         std::u16string_view(u"[AutoRun]\r\nopen=x.exe\r\n[Content]\r\nTitel=Über\r\n")) {
+        be += static_cast<char>(c >> 8);
+        be += static_cast<char>(c & 0xFF);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-16 LE", Utf16File(u"[AutoRun]\r\nopen=x.exe\r\n[Content]\r\nTitel=Über\r\n")},
+        {"UTF-16 BE", be},
+        {"UTF-8 with mark", "\xEF\xBB\xBF[AutoRun]\r\nopen=x.exe\r\n[Content]\r\nTitel=\xC3\x9C"
+                            "ber\r\n"},
+        {"UTF-8", "[AutoRun]\r\nopen=x.exe\r\n[Content]\r\nTitel=\xC3\x9C"
+                  "ber\r\n"},
+        {"Windows-1252", "[AutoRun]\r\nopen=x.exe\r\n[Content]\r\nTitel=\xDC"
+                         "ber\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::PublishFixture fx;
+        ASSERT_TRUE(test::WriteFile(fx.Project("autorun.inf"), c.bytes));
+        publish::LauncherContext ctx = fx.Context();
+        ctx.cdLabel = "Zażółć";
+        RecordingReporter r;
+        ASSERT_TRUE(publish::RefreshLauncherFiles(ctx, r));
+        EXPECT_EQ(test::ReadFile(fx.Project("autorun.inf")), Utf16File(want));
+    }
+}
+
 TEST(RefreshLauncherFiles, WithoutDefaultIconTheInfStillNamesOne) {
     test::PublishFixture fx;
     fsys::RemoveFile(fsys::Join(fx.programFolder, "Default.ico"));
@@ -188,6 +267,25 @@ TEST(UpdateLauncherInformation, PadsTextsAndReplacesTheIcon) {
     }
 }
 
+// The texts are UTF-8 and stored as UTF-16; a cut at 100 units never splits
+// a character outside the basic plane.
+TEST(UpdateLauncherInformation, TextsInAnyScriptAreStoredWhole) {
+    test::PublishFixture fx;
+    RecordingReporter r;
+    const std::string emoji99 = std::string(99, 'x') + "😀";
+    ASSERT_TRUE(publish::UpdateLauncherInformation(fx.Context(), "", "Zażółć Привет 田中 😀",
+                                                   emoji99, "© Łukasz", r));
+    EXPECT_TRUE(r.entries.empty());
+    const std::string launcher = fx.Project("autorun.exe");
+    std::u16string value;
+    ASSERT_TRUE(pe::ReadVersionStringUtf16(launcher, "FileDescription", value));
+    EXPECT_TRUE(value == u"Zażółć Привет 田中 😀" + std::u16string(81, u' '));
+    ASSERT_TRUE(pe::ReadVersionStringUtf16(launcher, "CompanyName", value));
+    EXPECT_TRUE(value == std::u16string(99, u'x') + u" ");
+    ASSERT_TRUE(pe::ReadVersionStringUtf16(launcher, "LegalCopyright", value));
+    EXPECT_TRUE(value == u"© Łukasz" + std::u16string(92, u' '));
+}
+
 TEST(UpdateLauncherInformation, FailuresLeaveTheLauncherAsItWas) {
     test::PublishFixture fx;
     RecordingReporter r;
@@ -215,6 +313,26 @@ TEST(UpdateLauncherInformation, FailuresLeaveTheLauncherAsItWas) {
         "Platform error 32. If the \"autorun.exe\" is running, please terminate it and try again.");
     EXPECT_EQ(r.entries[0].caption, "Update File Infomation Failed");
     EXPECT_EQ(test::ReadFile(launcher), before);
+}
+
+// A folder inside the project whatever the letter case of its name, in any
+// script, as the platform's file system finds it.
+TEST(IsInsideFolder, LetterCaseIsIgnoredInEveryScript) {
+    struct Case {
+        const char *folder, *path;
+        bool inside;
+    } cases[] = {
+        {"C:\\Users\\Łukasz\\Menu", "C:\\Users\\łukasz\\menu\\out", true},
+        {"C:\\Users\\łukasz\\menu\\", "C:\\USERS\\ŁUKASZ\\MENU", true},
+        {"D:\\Меню", "d:\\меню\\Копия", true},
+        {"D:\\Μενού", "D:\\ΜΕΝΟΎ\\x.exe", true},
+        {"D:\\Меню", "D:\\Меню2\\x.exe", false},
+        {"D:\\田中", "D:\\田中\\😀\\x.exe", true},
+        {"D:\\田中", "D:\\田中です\\x.exe", false},
+        {"D:\\😀", "D:\\😁\\x.exe", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(publish::IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
 }
 
 TEST(ChooseCDIcon, CopiesAnotherIconOnly) {

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace orv {
 namespace {
 
@@ -153,6 +157,97 @@ TEST(PublishTool, WarnsOfFilesActionsNameThatAreMissing) {
         << out;
     EXPECT_EQ(out.find("Intro.WAV"), std::string::npos) << out;
     EXPECT_TRUE(fsys::FileExists(fx.root / "cd.iso"));
+}
+
+// The names of what 7-Zip lists in an image, through the handler given
+// ("iso": the Joliet tree; "udf": the UDF tree).
+std::vector<std::string> SevenZipNames(const std::string& image, const std::string& type) {
+    std::string out;
+    EXPECT_EQ(test::RunCommand("7z l -slt -t" + type + " " + Quote(image) + " 2>&1", out), 0)
+        << out;
+    std::vector<std::string> names;
+    for (size_t pos = out.find("----------"); pos != std::string::npos && pos < out.size();) {
+        const size_t eol = out.find('\n', pos);
+        const std::string line = out.substr(pos, eol - pos);
+        if (line.rfind("Path = ", 0) == 0)
+            names.push_back(line.substr(7));
+        pos = eol == std::string::npos ? eol : eol + 1;
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Folders named in several scripts, as the publisher's arguments and in the
+// project: every target is written where its name says, the output names
+// them exactly, and the disc image's names read back with isoinfo (Joliet
+// names in the single-byte character sets it knows) and 7-Zip (both trees).
+TEST(PublishTool, FoldersNamedInEveryScript) {
+    if (std::string found; test::RunCommand("command -v 7z && command -v isoinfo", found) != 0)
+        GTEST_SKIP() << "7-Zip or isoinfo is missing";
+    test::PublishFixture fx;
+    const std::string project = fx.root / "Paweł Menu 田中";
+    ASSERT_TRUE(fsys::CreateDir(project));
+    WriteProject(project, "Zażółć 田中");
+    for (const char* dir : {"Zażółć", "Привет", "ファイル"})
+        ASSERT_TRUE(fsys::CreateDir(fsys::Join(project, dir)));
+    ASSERT_TRUE(test::WriteFile(fsys::Join(project, "Привет/Ελληνικά.txt"), "1"));
+    ASSERT_TRUE(test::WriteFile(fsys::Join(project, "ファイル/😀 ☺.txt"), "22"));
+    ASSERT_TRUE(test::WriteFile(fsys::Join(project, "Zażółć/łódź.txt"), "333"));
+    const std::string outFolder = fx.root / "Wyjście Ελληνικά";
+    ASSERT_TRUE(fsys::CreateDir(outFolder));
+    const std::string menu = fsys::Join(outFolder, "меню 😀.exe");
+    const std::string iso = fsys::Join(outFolder, "диск 日本.iso");
+
+    std::string out;
+    ASSERT_EQ(Publish(Quote(project) + " --launcher " + Quote(fx.program) +
+                          " --file-info 'Opis Zażółć' 'Фирма' '© 田中' --single-file " +
+                          Quote(menu) + " --iso " + Quote(iso),
+                      out),
+              0)
+        << out;
+    EXPECT_EQ(out, menu + "\n" + iso + "\n");
+    EXPECT_TRUE(fsys::FileExists(menu));
+    EXPECT_TRUE(fsys::FileExists(fsys::Join(project, "autorun.exe")));
+    std::u16string description;
+    ASSERT_TRUE(pe::ReadVersionStringUtf16(menu, "FileDescription", description));
+    EXPECT_TRUE(description == u"Opis Zażółć" + std::u16string(89, u' '));
+
+    // Joliet holds UCS-2: a character outside the basic plane is "_"
+    // there, and whole in the UDF tree.
+    auto sorted = [](std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(
+        SevenZipNames(iso, "iso"),
+        sorted({"Zażółć", "Zażółć/łódź.txt", "autorun.aru", "autorun.exe", "autorun.ico",
+                "autorun.inf", "ファイル", "ファイル/_ ☺.txt", "Привет", "Привет/Ελληνικά.txt"}));
+    EXPECT_EQ(
+        SevenZipNames(iso, "udf"),
+        sorted({"Zażółć", "Zażółć/łódź.txt", "autorun.aru", "autorun.exe", "autorun.ico",
+                "autorun.inf", "ファイル", "ファイル/😀 ☺.txt", "Привет", "Привет/Ελληνικά.txt"}));
+    // A target inside the project whose name differs only in the letter
+    // case of its non-ASCII letters is inside it all the same.
+    for (const char* inside : {"PAWEŁ MENU 田中/x.iso", "paweł menu 田中/ファイル/x.iso"}) {
+        EXPECT_EQ(Publish(Quote(project) + " --iso " + Quote(fx.root / inside), out), 1) << inside;
+        EXPECT_EQ(out, "orvexa-publish: The ISO file can not be in the project folder.\n")
+            << inside;
+    }
+    struct Charset {
+        const char* name;
+        const char* want; // a line of isoinfo's list, in UTF-8
+    } charsets[] = {{"cp1250", "/Zażółć/łódź.txt"},
+                    {"cp1251", "/Привет"},
+                    {"iso8859-7", "/______/Ελληνικά.txt"}};
+    for (const Charset& c : charsets) {
+        std::string list;
+        ASSERT_EQ(test::RunCommand(std::string("isoinfo -J -j ") + c.name + " -f -i " + Quote(iso) +
+                                       " | iconv -f " + c.name + " -t UTF-8",
+                                   list),
+                  0);
+        EXPECT_NE(list.find(std::string(c.want) + "\n"), std::string::npos) << c.name << "\n"
+                                                                            << list;
+    }
 }
 
 } // namespace

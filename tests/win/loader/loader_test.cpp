@@ -37,6 +37,25 @@ std::string Narrow(const std::wstring& w) {
     return s;
 }
 
+std::wstring FromUtf8(const std::string& s) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), nullptr, 0);
+    std::wstring w(size_t(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, s.data(), int(s.size()), w.data(), n);
+    return w;
+}
+
+// The system's own short and long forms of an existing path.
+std::wstring ShortName(const std::wstring& path) {
+    wchar_t buf[2 * MAX_PATH];
+    const DWORD n = GetShortPathNameW(path.c_str(), buf, 2 * MAX_PATH);
+    return n && n < 2 * MAX_PATH ? std::wstring(buf, n) : L"(no short name)";
+}
+std::wstring LongName(const std::wstring& path) {
+    wchar_t buf[2 * MAX_PATH];
+    const DWORD n = GetLongPathNameW(path.c_str(), buf, 2 * MAX_PATH);
+    return n && n < 2 * MAX_PATH ? std::wstring(buf, n) : L"(no long name)";
+}
+
 std::wstring BinDir() {
     wchar_t path[MAX_PATH];
     const DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
@@ -420,6 +439,77 @@ TEST_F(LoaderTest, LockedLibraryIsLeftBehindAndTheResultKept) {
     ASSERT_TRUE(IsLibraryPath(path, p.processId));
     EXPECT_NE(GetFileAttributesW(Widen(path).c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(Messages(), "");
+}
+
+// Folder names in several scripts, as user profiles have them. The engine
+// reads its command line in the ANSI code page (Windows-1252 here), where of
+// these only "Café" has a form: every other path reaches it by the short
+// name the system gives it, and the library is unpacked under the short
+// name of the temporary folder, so that the engine finds its own file.
+TEST_F(LoaderTest, NamesInEveryScriptReachTheEngine) {
+    ASSERT_EQ(GetACP(), 1252u) << "the cases are written for Windows-1252";
+    struct Case {
+        const char* name; // UTF-8
+        bool fits;        // in Windows-1252
+    } cases[] = {{"Paweł Menu", false},
+                 {"田中", false},
+                 {"Привет мир", false},
+                 {"x😀y", false},
+                 {"Café", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring dir = work_ + L"\\" + FromUtf8(c.name);
+        const std::wstring temp = dir + L"\\tmp";
+        ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+        ASSERT_TRUE(CreateDirectoryW(temp.c_str(), nullptr));
+        const std::wstring data = dir + L"\\data.txt";
+        WriteBytes(data, {'x'});
+        // The trailer names the file as well: /src:"<data>".
+        const std::wstring packed =
+            Pack(L"--trailer \"/src:\\\"" + data + L"\\\"\" --trailer-encoding utf16");
+        const std::wstring setup = dir + L"\\setup.exe";
+        ASSERT_TRUE(MoveFileW(packed.c_str(), setup.c_str()));
+        SetEnvironmentVariableW(L"TMP", temp.c_str());
+        SetEnvironmentVariableW(L"TEMP", temp.c_str());
+        DeleteFileW((work_ + L"\\record.txt").c_str());
+
+        const Process p = Run(setup, Quote(data) + L" /log:" + Quote(dir + L"\\new.log"));
+        EXPECT_EQ(p.exitCode, 42u);
+        EXPECT_EQ(Messages(), "");
+        auto engineForm = [&](const std::wstring& path) {
+            return Narrow(c.fits ? path : ShortName(path));
+        };
+        auto rec = Record();
+        EXPECT_EQ(rec["cmdline"], " /src:\"" + engineForm(data) + "\" \"" + engineForm(data) +
+                                      "\" /log:\"" + engineForm(dir) + "\\new.log\" /d:\"" +
+                                      engineForm(setup) + "\"");
+        // The engine's own file as the ANSI functions name it is the file
+        // the system loaded, in the temporary folder.
+        const std::wstring loaded = FromUtf8(rec["widepath"]);
+        EXPECT_EQ(rec["path"], Narrow(loaded));
+        EXPECT_EQ(rec["path"].find('?'), std::string::npos) << rec["path"];
+        // <temporary folder>\Vyk<16 hexadecimal digits>\Vyk-XXXX.dll
+        const size_t file = loaded.rfind(L'\\');
+        const size_t folder = file == std::wstring::npos ? file : loaded.rfind(L'\\', file - 1);
+        ASSERT_NE(folder, std::wstring::npos) << rec["widepath"];
+        EXPECT_EQ(loaded.compare(folder, 4, L"\\Vyk"), 0) << rec["widepath"];
+        EXPECT_EQ(LongName(loaded.substr(0, folder)), LongName(temp)) << rec["widepath"];
+        EXPECT_TRUE(ListFolder(temp).empty()) << "left behind in the temporary folder";
+    }
+}
+
+// A text no code page form can carry and no file stands behind is refused
+// before anything is unpacked: the engine would read another text.
+TEST_F(LoaderTest, ArgumentTheEngineCannotReadIsRefused) {
+    ASSERT_EQ(GetACP(), 1252u);
+    const std::wstring setup = Pack(L"");
+    const Process p = Run(setup, L"/q /title:" + FromUtf8("Zażółć"));
+    EXPECT_EQ(p.exitCode, 249u);
+    EXPECT_EQ(Messages(), "MessageBox\tVYK Loader\tError 1113 while passing the command line to "
+                          "VYK.DLL: /title:Zażółć\\n\t" +
+                              std::string(kFlags) + "\n");
+    EXPECT_EQ(ReadText(work_ + L"\\record.txt"), "") << "the engine must not have run";
+    EXPECT_TRUE(ListFolder(temp_).empty());
 }
 
 } // namespace

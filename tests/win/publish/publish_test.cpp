@@ -22,6 +22,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -359,6 +360,200 @@ TEST(PublishUnderWindows, SingleFileMenuBuiltByThePublisherPlaysAndCleansUp) {
     EXPECT_EQ(Folders(temp), (std::vector<std::string>{"Orvexa0", "Orvexa1", "Orvexa2"}));
 }
 
+// Runs a program with its standard output and error in one file; returns
+// its exit code (-1 when it did not end) and the bytes it wrote.
+int RunCaptured(const std::string& commandLine, std::string& output) {
+    Scratch dir;
+    const std::wstring file = Widen(dir / "output.txt");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE)
+        return -1;
+    std::wstring cmd = Widen(commandLine);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = out;
+    si.hStdError = out;
+    PROCESS_INFORMATION pi{};
+    int result = -1;
+    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
+                       &pi)) {
+        if (WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0) {
+            DWORD code = 0;
+            GetExitCodeProcess(pi.hProcess, &code);
+            result = static_cast<int>(code);
+        } else {
+            TerminateProcess(pi.hProcess, 99);
+        }
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    CloseHandle(out);
+    output = ReadAll(dir / "output.txt");
+    return result;
+}
+
+// The Linux file name of a path, where the tests run under Wine; empty
+// elsewhere.
+std::string UnixPath(const std::string& path) {
+    using UnixName = char*(CDECL*)(LPCWSTR);
+    auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!convert)
+        return {};
+    char* name = convert(Widen(path).c_str());
+    if (!name)
+        return {};
+    std::string s = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return s;
+}
+
+// Runs a Linux shell command beside Wine (the outside readers of disc
+// images: isoinfo, 7-Zip) and gives what it wrote. Wine starts Linux
+// programs but cannot wait for them: the output is written to a file that
+// is renamed when complete. False when there is no such way here.
+bool RunLinuxCommand(const std::string& command, std::string& output) {
+    Scratch dir;
+    const std::string part = UnixPath(dir / "out.part"), done = UnixPath(dir / "out.txt");
+    if (part.empty() || command.find('"') != std::string::npos)
+        return false;
+    std::wstring cmd = Widen("/bin/sh -c \"(" + command + ") >'" + part + "' 2>&1; mv '" + part +
+                             "' '" + done + "'\"");
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return false;
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    for (int waited = 0; waited < 60000 && !fsys::FileExists(dir / "out.txt"); waited += 100)
+        Sleep(100);
+    output = ReadAll(dir / "out.txt");
+    return fsys::FileExists(dir / "out.txt");
+}
+
+// A project whose folder and files are named in several scripts, with its
+// CD label in two of them.
+void WriteScriptsProject(const std::string& project) {
+    ASSERT_TRUE(fsys::CreateDir(project));
+    test::WritePlacedProject(project, "Scripts",
+                             {{model::TAuObjectKind::Panel, "Panel1", 40, 40, 120, 80}});
+    model::TAuProject p;
+    RecordingReporter r;
+    const std::string file = fsys::Join(project, "autorun.aru");
+    ASSERT_TRUE(model::ReadProjectFile(p, file, r));
+    p.CDLabel = "Zażółć 田中";
+    ASSERT_TRUE(model::WriteProjectFile(p, file, file, r));
+    for (const char* dir : {"Zażółć", "Привет", "ファイル"})
+        ASSERT_TRUE(fsys::CreateDir(fsys::Join(project, dir)));
+    for (const char* name : {"Zażółć\\łódź.txt", "Привет\\Ελληνικά.txt", "ファイル\\😀 ☺.txt"}) {
+        FileStream f;
+        ASSERT_TRUE(f.Open(fsys::Join(project, name), FileStream::Mode::Create)) << name;
+        f.WriteString(name);
+    }
+}
+
+// orvexa-publish.exe takes every name from its wide command line and writes
+// each target where its name says; its output, redirected, is UTF-8 naming
+// them exactly; the platform's own readers find the launcher's texts and
+// the AutoRun label; and the disc image's names read back with 7-Zip and
+// isoinfo.
+TEST(PublishUnderWindows, PublisherTakesFolderNamesInEveryScript) {
+    std::string orvexa = fsys::Join(ProgramFolder(), "Orvexa.exe");
+    std::string tool = fsys::Join(ProgramFolder(), "orvexa-publish.exe");
+    if (!fsys::FileExists(orvexa))
+        GTEST_SKIP() << "Orvexa.exe is not built beside the tests";
+    Scratch dir;
+    const std::string project = dir / "Paweł 田中 Привет 😀";
+    WriteScriptsProject(project);
+    const std::string out = dir / "Wyjście Ελληνικά";
+    ASSERT_TRUE(fsys::CreateDir(out));
+    const std::string menu = fsys::Join(out, "меню 😀.exe"), iso = fsys::Join(out, "диск 日本.iso");
+
+    std::string said;
+    ASSERT_EQ(
+        RunCaptured(Quoted(tool) + " " + Quoted(project) + " --launcher " + Quoted(orvexa) +
+                        " --file-info \"Opis Zażółć 田中 😀\" Фирма \"© Łukasz\" --single-file " +
+                        Quoted(menu) + " --iso " + Quoted(iso),
+                    said),
+        0)
+        << said;
+    EXPECT_EQ(said, menu + "\r\n" + iso + "\r\n");
+    EXPECT_EQ(PlatformVersionString(menu, L"FileDescription"),
+              L"Opis Zażółć 田中 😀" + std::wstring(83, L' '));
+    EXPECT_EQ(PlatformVersionString(fsys::Join(project, "autorun.exe"), L"CompanyName"),
+              L"Фирма" + std::wstring(95, L' '));
+    wchar_t label[64] = {};
+    GetPrivateProfileStringW(L"autorun", L"LABEL", L"(none)", label, 64,
+                             Widen(fsys::Join(project, "autorun.inf")).c_str());
+    EXPECT_EQ(std::wstring(label), L"Zażółć 田中");
+
+    std::string list;
+    if (!RunLinuxCommand("7z l -tiso '" + UnixPath(iso) + "'", list))
+        GTEST_SKIP() << "no Linux programs beside Wine to read the image with";
+    for (const char* name : {"Zażółć/łódź.txt", "Привет/Ελληνικά.txt", "ファイル/_ ☺.txt"})
+        EXPECT_NE(list.find(name), std::string::npos) << name << "\n" << list;
+    ASSERT_TRUE(RunLinuxCommand(
+        "isoinfo -J -j cp1251 -f -i '" + UnixPath(iso) + "' | iconv -f cp1251 -t UTF-8", list));
+    EXPECT_NE(list.find("/Привет\n"), std::string::npos) << list;
+    ASSERT_TRUE(RunLinuxCommand(
+        "isoinfo -J -j cp1250 -f -i '" + UnixPath(iso) + "' | iconv -f cp1250 -t UTF-8", list));
+    EXPECT_NE(list.find("/Zażółć/łódź.txt\n"), std::string::npos) << list;
+}
+
+// What a console shows: the publisher writes its messages to a console as
+// UTF-16, so every character of a name shows.
+TEST(PublishUnderWindows, PublisherShowsNamesOnTheConsole) {
+    std::string tool = fsys::Join(ProgramFolder(), "orvexa-publish.exe");
+    ASSERT_TRUE(fsys::FileExists(tool));
+    Scratch dir;
+    const std::string missing = dir / "Brak 田中 😀";
+    // A console of the test's own that the publisher shares.
+    HANDLE oldOut = GetStdHandle(STD_OUTPUT_HANDLE), oldErr = GetStdHandle(STD_ERROR_HANDLE),
+           oldIn = GetStdHandle(STD_INPUT_HANDLE);
+    FreeConsole();
+    ASSERT_TRUE(AllocConsole());
+    HANDLE screen =
+        CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    std::wstring shown;
+    if (screen != INVALID_HANDLE_VALUE) {
+        std::wstring cmd = Widen(Quoted(tool) + " " + Quoted(missing) + " --iso x.iso");
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        DWORD code = 0;
+        if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                           &pi)) {
+            WaitForSingleObject(pi.hProcess, 60000);
+            GetExitCodeProcess(pi.hProcess, &code);
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+        EXPECT_EQ(code, 1u);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(screen, &info);
+        const DWORD cells = DWORD(info.dwSize.X) * DWORD(info.dwCursorPosition.Y + 1);
+        shown.assign(cells, L' ');
+        DWORD read = 0;
+        ReadConsoleOutputCharacterW(screen, shown.data(), cells, COORD{0, 0}, &read);
+        shown.resize(read);
+        CloseHandle(screen);
+    }
+    FreeConsole();
+    SetStdHandle(STD_OUTPUT_HANDLE, oldOut);
+    SetStdHandle(STD_ERROR_HANDLE, oldErr);
+    SetStdHandle(STD_INPUT_HANDLE, oldIn);
+    ASSERT_NE(screen, INVALID_HANDLE_VALUE);
+    const std::wstring want = L"orvexa-publish: Directory \"" + Widen(missing) + L"\" not found";
+    EXPECT_NE(shown.find(want), std::wstring::npos) << Narrow(shown);
+}
+
 // Closes a visible top-level window of process pid, as its close box does.
 BOOL CALLBACK CloseWindowOf(HWND w, LPARAM pid) {
     DWORD owner = 0;
@@ -372,7 +567,7 @@ BOOL CALLBACK CloseWindowOf(HWND w, LPARAM pid) {
 // then closes its windows as a user would; returns its exit code (-1 when
 // no page showed within the time).
 int PlayFirstPage(const std::string& menu, const std::string& temp, const std::string& snapshots,
-                  const std::string& log) {
+                  const std::string& log, const std::function<void()>& onShown = {}) {
     std::vector<std::pair<std::string, std::string>> env{{"TEMP", temp},
                                                          {"TMP", temp},
                                                          {"ORVEXA_MESSAGE_LOG", log},
@@ -396,6 +591,8 @@ int PlayFirstPage(const std::string& menu, const std::string& temp, const std::s
         }
         if (shown) {
             Sleep(300);
+            if (onShown)
+                onShown();
             EnumWindows(CloseWindowOf, static_cast<LPARAM>(pi.dwProcessId));
         }
         if (WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0 && shown) {
@@ -468,6 +665,76 @@ TEST(PublishUnderWindows, SignedSingleFileMenuPlaysItsFirstPage) {
     }
     EXPECT_FALSE(pictures[1].empty());
     EXPECT_EQ(pictures[1], pictures[0]);
+}
+
+// The files of a folder and its sub-folders, relative to it ("\\" between
+// the parts), sorted.
+std::vector<std::string> FilesBelow(const std::string& folder, const std::string& prefix = "") {
+    std::vector<std::string> out, names;
+    fsys::ListDir(folder, false, names);
+    for (const std::string& n : names)
+        out.push_back(prefix + n);
+    names.clear();
+    fsys::ListDir(folder, true, names);
+    for (const std::string& n : names) {
+        std::vector<std::string> below = FilesBelow(fsys::Join(folder, n), prefix + n + "\\");
+        out.insert(out.end(), below.begin(), below.end());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A single-file menu run by a user whose temporary folder lies in a profile
+// named in any script unpacks there with every name whole, plays its first
+// page and removes what it unpacked.
+TEST(PublishUnderWindows, SingleFileMenuPlaysFromATemporaryFolderNamedInAnyScript) {
+    std::string orvexa = fsys::Join(ProgramFolder(), "Orvexa.exe");
+    std::string tool = fsys::Join(ProgramFolder(), "orvexa-publish.exe");
+    if (!fsys::FileExists(orvexa))
+        GTEST_SKIP() << "Orvexa.exe is not built beside the tests";
+    Scratch dir;
+    const std::string project = dir / "project";
+    WriteScriptsProject(project);
+    const std::string menu = dir / "menu.exe";
+    ASSERT_EQ(RunProgram(Quoted(tool) + " " + Quoted(project) + " --launcher " + Quoted(orvexa) +
+                         " --single-file " + Quoted(menu)),
+              0);
+    const std::vector<std::string> packed = [&] {
+        std::vector<std::string> all = FilesBelow(project);
+        all.erase(std::find(all.begin(), all.end(), "autorun.exe"));
+        return all;
+    }();
+    ASSERT_TRUE(fsys::CreateDir(dir / "Users"));
+    int run = 0;
+    for (const char* user : {"Łukasz", "田中", "Привет мир", "😀 emoji"}) {
+        SCOPED_TRACE(user);
+        const std::string profile = fsys::Join(dir / "Users", user);
+        const std::string temp = fsys::Join(profile, "Temp");
+        ASSERT_TRUE(fsys::CreateDir(profile) && fsys::CreateDir(temp));
+        const std::string shots = dir / ("shots-" + std::to_string(run));
+        ASSERT_TRUE(fsys::CreateDir(shots));
+        const std::string log = dir / ("messages-" + std::to_string(run++) + ".log");
+        std::vector<std::string> unpackedFolders, unpackedFiles;
+        EXPECT_EQ(PlayFirstPage(menu, temp, shots, log,
+                                [&] {
+                                    unpackedFolders = Folders(temp);
+                                    unpackedFiles = FilesBelow(fsys::Join(temp, "Orvexa0"));
+                                }),
+                  0)
+            << ReadAll(log);
+        EXPECT_EQ(ReadAll(log), "");
+        std::vector<std::string> files;
+        fsys::ListDir(shots, false, files);
+        EXPECT_EQ(files, std::vector<std::string>{"001-Home.png"});
+        // While it played, its folder was in the temporary folder given,
+        // with the project's files under their own names.
+        EXPECT_EQ(unpackedFolders, std::vector<std::string>{"Orvexa0"});
+        std::vector<std::string> withLauncher = packed;
+        withLauncher.push_back("autorun.exe");
+        std::sort(withLauncher.begin(), withLauncher.end());
+        EXPECT_EQ(unpackedFiles, withLauncher);
+        EXPECT_EQ(Folders(temp), std::vector<std::string>{});
+    }
 }
 
 } // namespace

@@ -112,18 +112,23 @@ BOOL CALLBACK CloseWindowOf(HWND h, LPARAM pid) {
 // the page showed.
 bool PlayMenu(const std::string& exe, const std::string& temp) {
     TempDir shots;
-    char oldTemp[MAX_PATH] = "", oldTmp[MAX_PATH] = "";
-    GetEnvironmentVariableA("TEMP", oldTemp, MAX_PATH);
-    GetEnvironmentVariableA("TMP", oldTmp, MAX_PATH);
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", shots.path().c_str());
-    SetEnvironmentVariableA("TEMP", temp.c_str());
-    SetEnvironmentVariableA("TMP", temp.c_str());
-    std::string cmd = "\"" + exe + "\"";
-    STARTUPINFOA si{};
+    // Through the wide environment and command line, so that any name
+    // reaches the menu.
+    auto get = [](const wchar_t* name) {
+        wchar_t buf[32768];
+        const DWORD n = GetEnvironmentVariableW(name, buf, 32768);
+        return n && n < 32768 ? std::wstring(buf, n) : std::wstring();
+    };
+    const std::wstring oldTemp = get(L"TEMP"), oldTmp = get(L"TMP");
+    SetEnvironmentVariableW(L"ORVEXA_SNAPSHOT_DIR", win::Widen(shots.path()).c_str());
+    SetEnvironmentVariableW(L"TEMP", win::Widen(temp).c_str());
+    SetEnvironmentVariableW(L"TMP", win::Widen(temp).c_str());
+    std::wstring cmd = L"\"" + win::Widen(exe) + L"\"";
+    STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     bool shown = false;
-    if (CreateProcessA(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                        &pi)) {
         for (int waited = 0; waited < 60000 && !shown; waited += 100) {
             if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0)
@@ -137,9 +142,9 @@ bool PlayMenu(const std::string& exe, const std::string& temp) {
         CloseHandle(pi.hProcess);
         CloseHandle(pi.hThread);
     }
-    SetEnvironmentVariableA("ORVEXA_SNAPSHOT_DIR", nullptr);
-    SetEnvironmentVariableA("TEMP", oldTemp);
-    SetEnvironmentVariableA("TMP", oldTmp);
+    SetEnvironmentVariableW(L"ORVEXA_SNAPSHOT_DIR", nullptr);
+    SetEnvironmentVariableW(L"TEMP", oldTemp.empty() ? nullptr : oldTemp.c_str());
+    SetEnvironmentVariableW(L"TMP", oldTmp.empty() ? nullptr : oldTmp.c_str());
     return shown;
 }
 
