@@ -3,6 +3,7 @@
 // a name it might take; a resolver that does not answer holds a time-stamp
 // request no longer than its deadline; orvexa-sign does not show a password
 // typed in a console.
+#include "base/ansi.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "sign/net.h"
@@ -167,9 +168,48 @@ void Type(HANDLE in, const std::wstring& text) {
     WriteConsoleInputW(in, keys.data(), static_cast<DWORD>(keys.size()), &written);
 }
 
+// The output of a command line run with its standard output on a pipe.
+std::string OutputOf(std::wstring command, DWORD& code) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inherit, 0))
+        return {};
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = write;
+    si.hStdError = write;
+    PROCESS_INFORMATION pi{};
+    code = 1;
+    std::string out;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                       nullptr, &si, &pi)) {
+        CloseHandle(write);
+        write = nullptr;
+        char buffer[4096];
+        DWORD got = 0;
+        while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
+            out.append(buffer, got);
+        WaitForSingleObject(pi.hProcess, 30000);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    if (write)
+        CloseHandle(write);
+    CloseHandle(read);
+    return out;
+}
+
+// Signs a program in a folder named in several scripts with the password
+// typed at a console, then checks it: the names reach the tool whole and
+// come back whole on a pipe.
 TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     TempDir t;
-    std::string exe = t / "prog.exe";
+    const std::string folder = t / "Łukasz 田中";
+    ASSERT_TRUE(fsys::CreateDir(folder));
+    const std::string exe = fsys::Join(folder, "Menü 😀.exe");
     ASSERT_TRUE(WriteFile(exe, ReadFile(Data("launcher.exe"))));
     // A console of our own for the tool (any other is let go first).
     FreeConsole();
@@ -185,10 +225,8 @@ TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     ASSERT_NE(out, INVALID_HANDLE_VALUE);
 
     std::string tool = fsys::Join(ExtractFileDir(fsys::ExecutablePath()), "orvexa-sign.exe");
-    std::wstring command = L"\"" + std::wstring(tool.begin(), tool.end()) + L"\" \"" +
-                           std::wstring(exe.begin(), exe.end()) + L"\" --sign \"";
-    std::string pfx = Data("pki\\signer.pfx");
-    command += std::wstring(pfx.begin(), pfx.end()) + L"\"";
+    std::wstring command =
+        Widen("\"" + tool + "\" \"" + exe + "\" --sign \"" + Data("pki\\signer.pfx") + "\"");
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -219,6 +257,12 @@ TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     EXPECT_NE(shown.find("Password: "), std::string::npos);
     EXPECT_EQ(shown.find("test-pass"), std::string::npos) << shown;
     EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+
+    // On a pipe the names are written in UTF-8.
+    DWORD checked = 1;
+    EXPECT_EQ(OutputOf(Widen("\"" + tool + "\" --check \"" + exe + "\""), checked),
+              exe + ": Valid\r\n"); // a text stream ends lines with CR LF
+    EXPECT_EQ(checked, 0u);
 }
 
 } // namespace
