@@ -8,6 +8,7 @@
 #include "base/path.h"
 #include "sign/net.h"
 #include "sign/sign.h"
+#include "support/processes.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -168,40 +169,6 @@ void Type(HANDLE in, const std::wstring& text) {
     WriteConsoleInputW(in, keys.data(), static_cast<DWORD>(keys.size()), &written);
 }
 
-// The output of a command line run with its standard output on a pipe.
-std::string OutputOf(std::wstring command, DWORD& code) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE read = nullptr, write = nullptr;
-    if (!CreatePipe(&read, &write, &inherit, 0))
-        return {};
-    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = write;
-    si.hStdError = write;
-    PROCESS_INFORMATION pi{};
-    code = 1;
-    std::string out;
-    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                       nullptr, &si, &pi)) {
-        CloseHandle(write);
-        write = nullptr;
-        char buffer[4096];
-        DWORD got = 0;
-        while (::ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0)
-            out.append(buffer, got);
-        WaitForSingleObject(pi.hProcess, 30000);
-        GetExitCodeProcess(pi.hProcess, &code);
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    if (write)
-        CloseHandle(write);
-    CloseHandle(read);
-    return out;
-}
-
 // Signs a program in a folder named in several scripts with the password
 // typed at a console, then checks it: the names reach the tool whole and
 // come back whole on a pipe.
@@ -259,10 +226,10 @@ TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
 
     // On a pipe the names are written in UTF-8.
-    DWORD checked = 1;
-    EXPECT_EQ(OutputOf(Widen("\"" + tool + "\" --check \"" + exe + "\""), checked),
+    std::string checked;
+    EXPECT_EQ(test::RunCaptured("\"" + tool + "\" --check \"" + exe + "\"", checked), 0);
+    EXPECT_EQ(checked,
               exe + ": Valid\r\n"); // a text stream ends lines with CR LF
-    EXPECT_EQ(checked, 0u);
 }
 
 } // namespace
