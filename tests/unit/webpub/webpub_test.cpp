@@ -499,7 +499,7 @@ TEST_F(WebFolder, LoginChecksAreWrittenForTheFieldsALoginSubmits) {
     auto login = model::MakeBlankPage("Sign in");
     TAuObject& account = AddObject(*login->Root, TAuObjectKind::UserPassword, "Account");
     auto& up = account.As<model::UserPasswordProps>();
-    up.UserList = "demo,orvexa\r\n\r\ngast,k\xE4se\r\n"; // a blank line, e-umlaut
+    up.UserList = "demo,orvexa\r\n\r\ngast,käse\r\n"; // a blank line, a-umlaut
     up.AllowRetry = 2;
     up.RetryMessage = "Try again.";
     TAuObject& code = AddObject(*login->Root, TAuObjectKind::Edit, "Code");
