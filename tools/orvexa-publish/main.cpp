@@ -451,7 +451,6 @@ int main(int argc, char** argv) {
         web.projectFolder = o.folder;
         web.target = target;
         web.renderer = renderer.get();
-        web.toUtf8 = orv::webpub::SystemToUtf8;
         const orv::webpub::WebResult r = orv::webpub::PublishWebFolder(web);
         if (!r.ok)
             return Fail(r.message);

@@ -540,7 +540,6 @@ private:
             o.projectFolder = hooks_.launcher.projectFolder;
             o.target = target;
             o.renderer = renderer.get();
-            o.toUtf8 = webpub::SystemToUtf8;
             r = webpub::PublishWebFolder(o);
         } else {
             r.message = error;
