@@ -22,13 +22,12 @@ std::string MakeProjectPath(const std::string& folder, const std::string& name) 
 }
 
 std::string MakeRelativePath(const std::string& folder, const std::string& path) {
-    if (folder.empty() || path.size() < folder.size())
+    if (folder.empty())
         return {};
-    // A capital and its small letter take the same bytes in UTF-8, so the
-    // folder's length marks the same place in the path.
-    if (!SameFileText(path.substr(0, folder.size()), folder))
+    const size_t matched = FileTextPrefix(path, folder);
+    if (matched == std::string_view::npos)
         return {};
-    std::string rest = path.substr(folder.size());
+    std::string rest = path.substr(matched);
     // The prefix must end at a folder boundary. A folder given with its
     // trailing backslash has already consumed the separator.
     bool folderEndsInSep = IsSep(folder.back());
@@ -39,6 +38,10 @@ std::string MakeRelativePath(const std::string& folder, const std::string& path)
     if (folderEndsInSep)
         return "\\" + rest;
     return rest;
+}
+
+bool IsInsideFolder(const std::string& folder, const std::string& path) {
+    return !folder.empty() && !MakeRelativePath(ExcludeTrailingBackslash(folder), path).empty();
 }
 
 std::string ExcludeTrailingBackslash(const std::string& path) {

@@ -15,6 +15,10 @@ std::string MakeProjectPath(const std::string& folder, const std::string& name);
 // folder. The match must end at a
 // folder boundary: C:\P does not claim C:\P2\a.mp3.
 std::string MakeRelativePath(const std::string& folder, const std::string& path);
+// True when path is folder or lies inside it, letter case ignored in every
+// script as the platform's file system ignores it: "C:\Users\łukasz\Menu\out"
+// lies in "C:\Users\Łukasz\Menu".
+bool IsInsideFolder(const std::string& folder, const std::string& path);
 
 // Removes one trailing backslash (or slash), but keeps a drive root "C:\".
 std::string ExcludeTrailingBackslash(const std::string& path);

@@ -833,7 +833,7 @@ private:
         if (!win::UI().PickFile(true, kIsoFilter, "iso", path))
             return;
         // A laid-out file could be read while the image overwrites it.
-        if (iso::IsInsideFolder(folder_, path)) {
+        if (IsInsideFolder(folder_, path)) {
             Show(kIsoInProject, kInformation, mb::kIconInformation);
             return;
         }

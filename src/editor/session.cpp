@@ -3,7 +3,6 @@
 #include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
-#include "iso/image.h"
 #include "model/references.h"
 #include "publish/publish.h"
 
@@ -249,7 +248,7 @@ void WarnMissingFiles(EditorProject& ep, Reporter& r) {
 
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {
     std::string dir = ExcludeTrailingBackslash(target);
-    if (iso::IsInsideFolder(projectFolder, dir)) {
+    if (IsInsideFolder(projectFolder, dir)) {
         r.Show(kSaveAsInsideText, kSaveAsCaption, mb::kOk | mb::kIconInformation);
         return false;
     }

@@ -1212,20 +1212,4 @@ WriteResult Image::WriteFile(const std::string& path, const ProgressFn& progress
     return r;
 }
 
-bool IsInsideFolder(const std::string& folder, const std::string& path) {
-    if (folder.empty())
-        return false;
-    // Letter case is ignored in every script, as the platform's file
-    // system ignores it: "C:\Users\łukasz\Menu\out" lies in
-    // "C:\Users\Łukasz\Menu".
-    const std::u16string f = FoldCase(Utf8ToUtf16(ExcludeTrailingBackslash(folder)));
-    const std::u16string p = FoldCase(Utf8ToUtf16(path));
-    auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
-    if (p.size() < f.size() || p.compare(0, f.size(), f) != 0)
-        return false;
-    // The folder ends at a separator of the path (or is a root that ends
-    // in one).
-    return p.size() == f.size() || separator(f.back()) || separator(p[f.size()]);
-}
-
 } // namespace orv::iso

@@ -24,14 +24,6 @@ std::u16string NameToUtf16(const std::string& name);
 // plane, which UCS-2 cannot hold, become "_".
 std::u16string NameToUcs2(const std::string& name);
 
-// A character's case folded as names are compared: letters of every
-// script that has case (Latin, Greek, Cyrillic, Armenian, Georgian, ...)
-// to one form, so that "П" and "п" are the same letter. It also
-// joins the letters that a comparison by upper case joins (dotless i and
-// i, long s and s). Surrogates stand for themselves.
-char16_t FoldCase(char16_t c);
-std::u16string FoldCase(const std::u16string& s);
-
 // The plain name of a file (with ";1") or a directory, before it is made
 // unique: upper case, other characters than A-Z, 0-9 and "_" become "_",
 // the name cut to 8 characters and the extension (after the last dot) to 3.

@@ -1,6 +1,7 @@
 #include "webpub/webfolder.h"
 
 #include "base/fsys.h"
+#include "base/path.h"
 #include "base/report.h"
 #include "model/accessibility.h"
 #include "model/project.h"
@@ -43,15 +44,6 @@ constexpr const char* kFallbackTemplate =
     "<script src=\"project.js\"></script>\n<script src=\"orvexa.js\"></script>\n"
     "</head>\n<body></body>\n</html>\n";
 
-std::string LowerPath(const fs::path& p) {
-    std::string s = p.generic_string();
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    while (s.size() > 1 && s.back() == '/')
-        s.pop_back();
-    return s;
-}
-
 fs::path Normal(const std::string& path) {
     std::error_code ec;
     fs::path p = fs::absolute(fs::path(path), ec);
@@ -60,11 +52,11 @@ fs::path Normal(const std::string& path) {
     return p.lexically_normal();
 }
 
-// Whether inner is outer or lies inside it (ignoring ASCII case).
+// Whether inner is outer or lies inside it, letter case ignored in every
+// script as the platform's file system ignores it.
 bool Within(const fs::path& inner, const fs::path& outer) {
-    const std::string i = LowerPath(inner), o = LowerPath(outer);
-    return i == o || (i.size() > o.size() && i.compare(0, o.size(), o) == 0 &&
-                      (i[o.size()] == '/' || o.back() == '/'));
+    const std::u8string i = inner.generic_u8string(), o = outer.generic_u8string();
+    return IsInsideFolder(std::string(o.begin(), o.end()), std::string(i.begin(), i.end()));
 }
 
 bool WriteText(const fs::path& file, const std::string& text) {

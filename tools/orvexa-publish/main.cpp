@@ -399,7 +399,7 @@ int main(int argc, char** argv) {
 
     if (!o.singleFile.empty()) {
         std::string target = Absolute(o.singleFile);
-        if (orv::iso::IsInsideFolder(o.folder, target))
+        if (orv::IsInsideFolder(o.folder, target))
             return Fail("Selected folder can not be in the current project folder.");
         if (!orv::fsys::FileExists(launcher))
             return Fail("The project folder has no \"autorun.exe\" (give --launcher)");
@@ -411,7 +411,7 @@ int main(int argc, char** argv) {
 
     if (!o.iso.empty()) {
         std::string target = Absolute(o.iso);
-        if (orv::iso::IsInsideFolder(o.folder, target))
+        if (orv::IsInsideFolder(o.folder, target))
             return Fail("The ISO file can not be in the project folder.");
         std::string label;
         if (o.label) {

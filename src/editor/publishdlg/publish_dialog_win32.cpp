@@ -7,7 +7,6 @@
 #include "editor/session.h"
 #include "editor/settings.h"
 #include "gfx/codecs.h"
-#include "iso/image.h"
 #include "pe/icons.h"
 #include "webpub/render.h"
 #include "webpub/webfolder.h"
@@ -527,7 +526,7 @@ private:
         if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
             return false;
         target = ExcludeTrailingBackslash(target);
-        if (iso::IsInsideFolder(hooks_.launcher.projectFolder, target)) {
+        if (IsInsideFolder(hooks_.launcher.projectFolder, target)) {
             win::UI().Show(kSaveAsInsideText, kPublishCaption, mb::kOk | mb::kIconInformation);
             return false;
         }

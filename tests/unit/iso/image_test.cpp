@@ -466,7 +466,7 @@ TEST(IsoImage, TargetsInsideTheProjectFolder) {
         {"C:\\Menu", "C:\\Menus\\x.iso", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(iso::IsInsideFolder(c.folder, c.target), c.inside) << c.folder << " " << c.target;
+        EXPECT_EQ(IsInsideFolder(c.folder, c.target), c.inside) << c.folder << " " << c.target;
 }
 
 // Free space of DVDs does not fit 32 bits; the texts show megabytes with

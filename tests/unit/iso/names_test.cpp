@@ -1,4 +1,5 @@
 // Name mangling and the "~N" suffixes at the edges of the name limits.
+#include "base/text.h"
 #include "iso/names.h"
 
 #include <gtest/gtest.h>

@@ -434,6 +434,31 @@ TEST(PublishUnderWindows, PublisherTakesFolderNamesInEveryScript) {
     EXPECT_NE(list.find("/Zażółć/łódź.txt\n"), std::string::npos) << list;
 }
 
+// The web page folder from and into folders named in several scripts: the
+// folder is written where its name says, and the report names the project
+// folder as it is.
+TEST(PublishUnderWindows, WebFolderFromAndIntoFoldersNamedInEveryScript) {
+    std::string tool = fsys::Join(ProgramFolder(), "orvexa-publish.exe");
+    Scratch dir;
+    const std::string project = dir / "Paweł 田中 Привет 😀";
+    WriteScriptsProject(project);
+    const std::string web = dir / "Strona Ελληνικά 日本";
+
+    std::string said;
+    ASSERT_EQ(RunCaptured(Quoted(tool) + " " + Quoted(project) + " --web " + Quoted(web), said), 0)
+        << said;
+    EXPECT_NE(said.find(web), std::string::npos) << said;
+    for (const char* name : {"index.html", "project.js", "orvexa.js", "publish-report.txt"})
+        EXPECT_TRUE(fsys::FileExists(fsys::Join(web, name))) << name << "\n" << said;
+    const std::string report = ReadAll(fsys::Join(web, "publish-report.txt"));
+    EXPECT_NE(report.find("Published from " + project + "\n"), std::string::npos) << report;
+    // Nothing was written beside the folders named.
+    std::vector<std::string> names;
+    fsys::ListDir(dir.path(), true, names);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Paweł 田中 Привет 😀", "Strona Ελληνικά 日本"}));
+}
+
 // What a console shows: the publisher writes its messages to a console as
 // UTF-16, so every character of a name shows.
 TEST(PublishUnderWindows, PublisherShowsNamesOnTheConsole) {
