@@ -29,6 +29,15 @@ CLOSING = "The menu has ended. You can close this tab."
 W, H = 320, 240
 
 
+def look(path):
+    """A look's pictures as the publisher names them: 1x and 2x."""
+    return {"picture": path, "picture2x": path.replace(".png", "@2x.png")}
+
+
+def looks(**names):
+    return {name: look(path) for name, path in names.items()}
+
+
 def rect(o):
     return (o["x"], o["y"], o["w"], o["h"])
 
@@ -50,8 +59,8 @@ def welcome_objects():
     return [
         button("p0o0", "GoNext", "Products >", 200, 40, [{"kind": "GoToPage", "p1": "Products",
                                                           "page": 1}],
-               looks={"normal": "pictures/p0-o0-normal.png", "hover": "pictures/p0-o0-hover.png",
-                      "down": "pictures/p0-o0-down.png"}),
+               looks=looks(normal="pictures/p0-o0-normal.png", hover="pictures/p0-o0-hover.png",
+                            down="pictures/p0-o0-down.png")),
         button("p0o1", "Ask", "Ask me", 200, 80, [{
             "kind": "ShowMessage", "p1": "Leave the page?", "p2": "Question", "number": 3,
             "then": [text_shown("t1", "Yes was chosen")],
@@ -59,10 +68,9 @@ def welcome_objects():
         button("p0o2", "Hidden", "Secret", 200, 120, [], visible=False),
         {"id": "p0o3", "path": "Status", "kind": "Label", "role": "text", "name": "Ready",
          "text": "Ready", "x": 10, "y": 200, "w": 180, "h": 30, "visible": True, "enabled": True,
-         "tab": False, "looks": {},
-         "texts": {"Yes was chosen": "pictures/p0-o3-t1.png",
-                   "No was chosen": "pictures/p0-o3-t2.png",
-                   "Login failed": "pictures/p0-o3-t3.png"}},
+         "tab": False,
+         "looks": looks(t1="pictures/p0-o3-t1.png", t2="pictures/p0-o3-t2.png",
+                        t3="pictures/p0-o3-t3.png")},
         # A list that breaks in the middle: the broken record and the skipped
         # one must not stop the last action.
         button("p0o4", "Robust", "Robust", 200, 160, [
@@ -96,7 +104,7 @@ README_TEXT = "Read me first."
 def project(exit_page=-1, on_exit=()):
     objects = welcome_objects()
     return {
-        "format": 1, "title": "Fixture menu", "lang": "en", "first": 0, "exitPage": exit_page,
+        "format": 2, "title": "Fixture menu", "lang": "en", "first": 0, "exitPage": exit_page,
         "closing": CLOSING, "onStart": [], "onExit": list(on_exit),
         "pages": [
             {"name": "Welcome", "caption": "Welcome page", "w": W, "h": H, "kind": "page",
@@ -113,8 +121,8 @@ def project(exit_page=-1, on_exit=()):
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
              # Lights up under the mouse by an action, over its own hover look.
              "objects": [button("p1o0", "Back", "< Back", 10, 10, [{"kind": "PreviousPage"}],
-                                w=80, looks={"c1": "pictures/p1-o0-c1.png",
-                                             "hover": "pictures/p1-o0-hover.png"},
+                                w=80, looks=looks(c1="pictures/p1-o0-c1.png",
+                                                   hover="pictures/p1-o0-hover.png"),
                                 events={"click": [{"kind": "PreviousPage"}],
                                         "enter": [{"kind": "SetObjectBackColor",
                                                    "number": 0x00A000, "p2": "Back",
@@ -122,7 +130,7 @@ def project(exit_page=-1, on_exit=()):
                          {"id": "p1o1", "path": "Note", "kind": "Label", "role": "text",
                           "name": "A note", "text": "A note", "x": 100, "y": 100, "w": 100,
                           "h": 30, "visible": True, "enabled": True, "tab": False,
-                          "looks": {"faded": "pictures/p1-o1-faded.png"}},
+                          "looks": looks(faded="pictures/p1-o1-faded.png")},
                          button("p1o2", "Dim", "Dim", 10, 50, [{
                              "kind": "SetObjectAlpha", "p2": "Note", "target": "p1o1",
                              "number": 30, "look": "faded"}], w=80)]},

@@ -43,8 +43,8 @@ def build(folder, transitions=("fade", "fade", "fade"), ms=0, play=True, loop=Fa
             fixture.paint(rows, ax, ay, aw, ah, picture, scale)
             fixture.paint(rows, ax, ay, 8, ah, STRIPE, scale)
             pngio.write_png(os.path.join(pics, "p0-o0-s%d%s.png" % (i + 1, suffix)), rows)
-        slides.append({"picture": "pictures/p0-o0-s%d.png" % (i + 1), "name": "slide %d" % (i + 1),
-                       "effect": "Fade", "transition": transitions[i]})
+        slides.append(dict(fixture.look("pictures/p0-o0-s%d.png" % (i + 1)),
+                           name="slide %d" % (i + 1), effect="Fade", transition=transitions[i]))
     show = {"id": "p0o0", "path": "Show", "kind": "SlideShow", "role": "panel", "name": "Show",
             "x": x, "y": y, "w": w, "h": h, "visible": True, "enabled": True, "tab": False,
             "looks": {}, "events": {},
@@ -55,7 +55,7 @@ def build(folder, transitions=("fade", "fade", "fade"), ms=0, play=True, loop=Fa
         fixture.button("p0o%d" % (i + 1), label, label, 10 + 50 * i, 200,
                        [{"kind": kind, "p2": "Show", "target": "p0o0"}], w=48, h=30)
         for i, (label, kind) in enumerate(COMMANDS)]
-    proj = {"format": 1, "title": "Slides", "lang": "en", "first": 0, "exitPage": -1,
+    proj = {"format": 2, "title": "Slides", "lang": "en", "first": 0, "exitPage": -1,
             "closing": fixture.CLOSING, "onStart": [], "onExit": [],
             "pages": [{"name": "Slides", "caption": "Slides", "w": W, "h": H, "kind": "page",
                        "picture": "pictures/p0.png", "picture2x": "pictures/p0@2x.png",
