@@ -12,12 +12,16 @@
 
 namespace orv::webpub {
 
-// Converts stored text (bytes of the ANSI code page) to UTF-8.
+// Converts the program's text to the UTF-8 the page reads.
 using Utf8Converter = std::function<std::string(std::string_view)>;
 
 // Windows-1252 bytes as UTF-8 (the code page of the projects we write;
 // the Windows program passes the system's own conversion instead).
 std::string Cp1252ToUtf8(std::string_view text);
+
+// Text as the program keeps it (UTF-8) for the page: valid UTF-8 as it
+// is, every byte that is not part of a valid sequence as U+FFFD.
+std::string Utf8Text(std::string_view text);
 
 // A UTF-8 string as a quoted JSON string with the escapes above.
 std::string JsonQuote(std::string_view utf8);
@@ -26,7 +30,7 @@ std::string JsonQuote(std::string_view utf8);
 // objects and arrays, Key before each member of an object.
 class JsonWriter {
 public:
-    explicit JsonWriter(Utf8Converter toUtf8 = Cp1252ToUtf8) : toUtf8_(std::move(toUtf8)) {}
+    explicit JsonWriter(Utf8Converter toUtf8 = Utf8Text) : toUtf8_(std::move(toUtf8)) {}
 
     JsonWriter& BeginObject();
     JsonWriter& EndObject();

@@ -48,6 +48,12 @@ bool NamesProjectFolder(const std::string& name);
 // the parts, UTF-8 with everything but letters, digits, "-._~/" escaped.
 std::string FileAddress(const std::string& name, const Utf8Converter& toUtf8);
 
+// Whether an address without a scheme names a web site ("www.example.com"),
+// which the shell opens as a web address, not as a file.
+bool NamesWebSite(const std::string& address);
+// The address a browser follows: a web site named without a scheme gets
+// "http://", as the shell gives it; anything else as it is.
+std::string WebAddress(const std::string& address);
 // Whether an address starts with a scheme of its own ("https:",
 // "javascript:"); a drive letter ("C:") is none.
 bool HasScheme(const std::string& address);
@@ -76,7 +82,7 @@ struct ActionResolver {
     // The look an ObjectShowText, ObjectShowImage, SetObjectBackColor or
     // SetObjectAlpha action shows, or "".
     std::function<std::string(const model::TAuAction& a)> look;
-    Utf8Converter toUtf8 = Cp1252ToUtf8;
+    Utf8Converter toUtf8 = Utf8Text;
 };
 
 // One line of the report for each action left out: "<Kind> of <where>:

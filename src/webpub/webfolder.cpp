@@ -31,6 +31,10 @@ namespace {
 std::string BaseRole(const TAuObject& o, const model::AccessibleFacts& facts);
 
 constexpr const char* kReportFile = "publish-report.txt";
+// The format of project.js; the page refuses any other. 2: every look by
+// its name with its 1x and 2x pictures, radio buttons with their group,
+// pages behind a login.
+constexpr int kDescriptionFormat = 2;
 constexpr const char* kClosing = "The menu has ended. You can close this tab.";
 
 // The index.html used when the program carries no template of its own.
@@ -216,10 +220,17 @@ struct WebPage {
     std::unique_ptr<model::TPageRecord> record;
     PageRender render;
     std::vector<WebObject> objects;
-    std::map<std::string, size_t> byPath; // lower-case path -> index
+    std::map<std::string, size_t> byPath;         // lower-case path -> index
+    std::map<const TAuObject*, std::string> idOf; // record -> object id
     std::vector<std::string> leftOut;
     std::set<const TAuObject*> loginChecked; // objects whose login check the page runs
 };
+
+// The 2x picture beside a 1x one: "a.png" gives "a@2x.png".
+std::string TwiceFile(const std::string& file) {
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file + "@2x" : file.substr(0, dot) + "@2x" + file.substr(dot);
+}
 
 std::string LowerText(std::string s) {
     for (char& c : s)
@@ -733,8 +744,95 @@ private:
                                 {});
         for (WebPage& page : pages_)
             page.loginChecked = LoginCheckedObjects(page);
+        NoteLoginPages();
+        NotePagesShownInPlace();
         PlanFiles();
         return true;
+    }
+
+    // Calls visit on every action of the project: its start and exit
+    // lists and every page's lists, menus and nested lists included.
+    void VisitAllActions(const model::ActionVisitor& visit) {
+        model::VisitActions(proj_.OnStart, visit, {});
+        model::VisitActions(proj_.OnExit, visit, {});
+        for (WebPage& page : pages_) {
+            RecordingReporter quiet;
+            model::VisitPageActions(*page.record, visit, false, quiet);
+        }
+    }
+
+    static bool ShowsPage(K kind) {
+        return kind == K::GoToPage || kind == K::ShowSubPage || kind == K::ShowSubPageModal ||
+               kind == K::ShowFullScreenBackground;
+    }
+
+    // Pages the menu shows only after a login: every action that shows
+    // them lies in what a ShowLoginPage runs when the login passes. The
+    // web page asks for that login when such a page is opened by its
+    // address. A login page protects the first page its passed login
+    // goes to.
+    void NoteLoginPages() {
+        std::map<int, int> shown, shownAfterLogin, loginOf;
+        VisitAllActions([&](TAuAction& a, const model::ActionPlace&) {
+            const auto kind = static_cast<K>(a.Kind);
+            if (ShowsPage(kind))
+                ++shown[proj_.FindPage(a.Param1)];
+            if (kind != K::ShowLoginPage || proj_.FindPage(a.Param1) < 0)
+                return false;
+            const int login = proj_.FindPage(a.Param1);
+            model::VisitActions(a.ThenActions,
+                                [&](TAuAction& t, const model::ActionPlace&) {
+                                    const auto then = static_cast<K>(t.Kind);
+                                    const int page = proj_.FindPage(t.Param1);
+                                    if (!ShowsPage(then) || page < 0)
+                                        return false;
+                                    ++shownAfterLogin[page];
+                                    loginOf.emplace(page, login);
+                                    if (then == K::GoToPage)
+                                        protects_.emplace(login, page);
+                                    return false;
+                                },
+                                {});
+            return false;
+        });
+        for (const auto& [page, login] : loginOf)
+            if (page > 0 && page != login && shownAfterLogin[page] >= shown[page])
+                behindLogin_.emplace(page, login);
+    }
+
+    // A page switched in place keeps the window's size. The menu's window
+    // has the size of the first page; every page its page switches reach
+    // shows at that size, cut to it, as the web page shows it too.
+    void NotePagesShownInPlace() {
+        std::vector<std::set<size_t>> next(pages_.size());
+        const int last = static_cast<int>(pages_.size()) - 1;
+        for (size_t from = 0; from < pages_.size(); ++from) {
+            RecordingReporter quiet;
+            const int at = static_cast<int>(from);
+            model::VisitPageActions(
+                *pages_[from].record,
+                [&](TAuAction& a, const model::ActionPlace&) {
+                    const std::map<K, int> targets = {{K::GoToPage, proj_.FindPage(a.Param1)},
+                                                      {K::NextPage, at + 1},
+                                                      {K::PreviousPage, at - 1},
+                                                      {K::FirstPage, 0},
+                                                      {K::LastPage, last}};
+                    auto to = targets.find(static_cast<K>(a.Kind));
+                    if (to != targets.end() && to->second >= 0 && to->second <= last)
+                        next[from].insert(static_cast<size_t>(to->second));
+                    return false;
+                },
+                false, quiet);
+        }
+        std::vector<size_t> todo = {0};
+        inMainWindow_.insert(0);
+        while (!todo.empty()) {
+            const size_t page = todo.back();
+            todo.pop_back();
+            for (size_t to : next[page])
+                if (inMainWindow_.insert(to).second)
+                    todo.push_back(to);
+        }
     }
 
     bool ReadPage(size_t i) {
@@ -763,6 +861,7 @@ private:
             wo.render = &page.render.objects[k];
             wo.render->path = wo.path;
             page.byPath.emplace(LowerText(wo.path), k);
+            page.idOf.emplace(wo.record, wo.id);
             // A slide show's pictures are painted one by one with it.
             if (order[k]->Kind() == O::SlideShow) {
                 wo.render->slides.wanted = true;
@@ -924,7 +1023,7 @@ private:
     bool WriteDescription() {
         JsonWriter w(o_.toUtf8);
         w.BeginObject();
-        w.Key("format").Int(1);
+        w.Key("format").Int(kDescriptionFormat);
         w.Key("title").Text(proj_.ApplicationTitle);
         w.Key("lang").Utf8(o_.lang);
         w.Key("first").Int(0);
@@ -961,6 +1060,10 @@ private:
         w.Key("w").Int(page.render.width > 0 ? page.render.width : rec.Width);
         w.Key("h").Int(page.render.height > 0 ? page.render.height : rec.Height);
         w.Key("kind").Utf8(loginPages_.count(proj_.Pages[i]->Name) ? "login" : "page");
+        if (auto login = behindLogin_.find(static_cast<int>(i)); login != behindLogin_.end())
+            w.Key("behindLogin").Int(login->second);
+        if (auto goes = protects_.find(static_cast<int>(i)); goes != protects_.end())
+            w.Key("protects").Int(goes->second);
         if (o_.renderer) {
             w.Key("picture").Utf8(page.render.picture);
             w.Key("picture2x").Utf8(page.render.picture2x);
@@ -1025,21 +1128,22 @@ private:
         w.Key("visible").Bool(visible);
         w.Key("enabled").Bool(enabled);
         w.Key("tab").Bool(facts.hasActions || IsHtmlControl(wo.role));
+        // Every look by its name, as actions name it, with its pictures.
         w.Key("looks").BeginObject();
-        for (const LookRequest& l : rd.looks)
-            if (l.done && l.look[0] != 't' && l.look[0] != 'i')
-                w.Key(l.look).Utf8(l.file);
+        for (const LookRequest& l : rd.looks) {
+            if (!l.done)
+                continue;
+            w.Key(l.look).BeginObject();
+            w.Key("picture").Utf8(l.file);
+            w.Key("picture2x").Utf8(TwiceFile(l.file));
+            w.EndObject();
+        }
         w.EndObject();
-        w.Key("texts").BeginObject();
-        for (const LookRequest& l : rd.looks)
-            if (l.done && l.look[0] == 't')
-                w.Key(o_.toUtf8(l.text)).Utf8(l.file);
-        w.EndObject();
-        w.Key("images").BeginObject();
-        for (const LookRequest& l : rd.looks)
-            if (l.done && l.look[0] == 'i')
-                w.Key(o_.toUtf8(l.picture)).Utf8(l.file);
-        w.EndObject();
+        // Radio buttons with the same parent exclude each other.
+        if (ob.Kind() == O::RadioButton) {
+            auto parent = page.idOf.find(ob.Parent());
+            w.Key("group").Utf8(parent == page.idOf.end() ? "page" : parent->second);
+        }
         if (IsHtmlControl(wo.role))
             std::visit([&](const auto& p) { WriteControlContent(w, p); }, ob.Props);
         if (page.loginChecked.count(&ob))
@@ -1167,8 +1271,10 @@ private:
         if (const std::string login = LoginReportLine(page, page.loginChecked, o_.toUtf8);
             !login.empty())
             notes.push_back(login);
-        report += "  Plays as in the player: the page's picture and " + std::to_string(plays) +
-                  " object" + (plays == 1 ? "" : "s") + " with actions.\n";
+        report += "  In the web page: the page's picture and " + std::to_string(plays) + " object" +
+                  (plays == 1 ? "" : "s") + " with actions.\n";
+        for (const std::string& n : InPlaceNotes(i))
+            report += "  " + n + "\n";
         for (const std::string& n : notes)
             report += "  " + n + "\n";
         std::set<std::string> said;
@@ -1176,6 +1282,25 @@ private:
             if (said.insert(l).second)
                 report += "  Left out: " + l + "\n";
         return report;
+    }
+
+    // For a page the menu's window switches to that is not of the
+    // window's size: it shows cut to it.
+    std::vector<std::string> InPlaceNotes(size_t i) const {
+        const auto [w, h] = PageSize(i);
+        const auto [fw, fh] = PageSize(0);
+        if (i == 0 || !inMainWindow_.count(i) || (fw == w && fh == h))
+            return {};
+        return {"Switched into the menu's window of \"" + o_.toUtf8(proj_.Pages[0]->Name) +
+                "\", it shows at " + std::to_string(fw) + " x " + std::to_string(fh) +
+                " (its own size is " + std::to_string(w) + " x " + std::to_string(h) +
+                "), cut to it."};
+    }
+
+    std::pair<int, int> PageSize(size_t i) const {
+        const WebPage& p = pages_[i];
+        return {p.render.width > 0 ? p.render.width : p.record->Width,
+                p.render.height > 0 ? p.render.height : p.record->Height};
     }
 
     // The list of everything written, by which the next publish knows the
@@ -1213,6 +1338,9 @@ private:
     bool done_ = false;
     std::vector<WebPage> pages_;
     std::set<std::string> loginPages_;
+    std::map<int, int> behindLogin_; // page -> the login page shown before it
+    std::map<int, int> protects_;    // login page -> the page it goes on to
+    std::set<size_t> inMainWindow_;  // pages the first page's window switches to
     FilePlan files_;
     std::vector<std::string> projectLeftOut_;
     std::string report_, message_;
@@ -1245,14 +1373,23 @@ bool ReadPublishedList(std::string_view text, std::set<std::string>& entries) {
 
 std::string FillTemplate(const std::string& html, const std::string& titleUtf8,
                          const std::string& lang) {
-    std::string out = html;
-    auto replace = [&](const std::string& key, const std::string& value) {
-        for (size_t at = out.find(key); at != std::string::npos;
-             at = out.find(key, at + value.size()))
-            out.replace(at, key.size(), value);
-    };
-    replace("{{TITLE}}", HtmlEscape(titleUtf8));
-    replace("{{LANG}}", HtmlEscape(lang));
+    // One pass over the template, so that a title holding "{{LANG}}" is
+    // written as it is.
+    const std::pair<std::string, std::string> values[] = {{"{{TITLE}}", HtmlEscape(titleUtf8)},
+                                                          {"{{LANG}}", HtmlEscape(lang)}};
+    std::string out;
+    size_t at = 0;
+    while (at < html.size()) {
+        const auto* hit = std::find_if(std::begin(values), std::end(values), [&](const auto& v) {
+            return html.compare(at, v.first.size(), v.first) == 0;
+        });
+        if (hit != std::end(values)) {
+            out += hit->second;
+            at += hit->first.size();
+        } else {
+            out += html[at++];
+        }
+    }
     return out;
 }
 

@@ -24,6 +24,8 @@ import fixture  # noqa: E402
 import measure_load  # noqa: E402
 import test_demo  # noqa: E402
 import test_fixture  # noqa: E402
+import test_keyboard  # noqa: E402
+import test_player  # noqa: E402
 import test_slides  # noqa: E402
 import test_templates  # noqa: E402
 
@@ -43,7 +45,7 @@ def main():
     fixture.build(resources["on_exit_folder"], on_exit=[
         {"kind": "ShowSubPageModal", "p1": "About", "page": 4, "flag": True, "number": 10000}])
 
-    modules = [test_fixture, test_slides]
+    modules = [test_fixture, test_player, test_keyboard, test_slides]
     if "--demo" in sys.argv:
         at = sys.argv.index("--demo")
         resources["demo_web"], resources["demo_snapshot"] = sys.argv[at + 1:at + 3]

@@ -28,7 +28,7 @@ COMMANDS = [("Go next", "Next"), ("Go back", "Prev"), ("Go first", "Back/First")
 
 
 def build(folder, transitions=("fade", "fade", "fade"), ms=0, play=True, loop=False,
-          interval=400):
+          interval=400, show_bar=True):
     """A page with one slide show of three slides and a button per command."""
     if os.path.exists(folder):
         shutil.rmtree(folder)
@@ -48,7 +48,7 @@ def build(folder, transitions=("fade", "fade", "fade"), ms=0, play=True, loop=Fa
     show = {"id": "p0o0", "path": "Show", "kind": "SlideShow", "role": "panel", "name": "Show",
             "x": x, "y": y, "w": w, "h": h, "visible": True, "enabled": True, "tab": False,
             "looks": {}, "events": {},
-            "slideShow": {"area": {"x": ax, "y": ay, "w": aw, "h": ah}, "bar": True,
+            "slideShow": {"area": {"x": ax, "y": ay, "w": aw, "h": ah}, "bar": show_bar,
                           "play": play, "loop": loop, "interval": interval, "transitionMs": ms,
                           "slides": slides}}
     objects = [show] + [
@@ -220,3 +220,48 @@ def test_wipe_and_push_move_the_pictures_as_their_effects_do(b):
         # The stripe is 8 pixels wide; mid-motion it may stand at a fraction
         # of a pixel, so its last column can be a blend.
         assert row[edge:edge + 7] == [STRIPE] * 7, (edge, row[edge:edge + 10])
+
+
+def shown_slide(b):
+    return b.driver.execute_script(
+        "var s = document.querySelectorAll('.orv-slide-area [data-slide]');"
+        "return s.length ? Number(s[s.length - 1].getAttribute('data-slide')) : 0;")
+
+
+def test_a_show_without_its_bar_pauses_from_the_keyboard(b):
+    # It moves by itself every 0.4 s with no bar to stop it: the first Tab
+    # reaches a button that pauses it, named for what it does.
+    with Folder(loop=True, show_bar=False) as folder:
+        b.open(folder, "", W, H)
+        b.wait(lambda: shown_slide(b) >= 1, what="the first slide")
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        ActionChains(b.driver).send_keys(Keys.TAB).perform()
+        focused = b.driver.switch_to.active_element
+        assert focused.text == "Pause slide show", focused.get_attribute("outerHTML")
+        assert focused.is_displayed()
+        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+        assert b.driver.switch_to.active_element.text == "Play slide show"
+        held = shown_slide(b)
+        time.sleep(1.2)
+        assert shown_slide(b) == held, "the show went on after the pause"
+        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+        b.wait(lambda: shown_slide(b) != held, what="the show to go on")
+
+
+def test_less_motion_shows_each_slide_at_once(b):
+    # Two-second fades; a user who asks for less motion gets each picture
+    # at once, with no animation running.
+    b.cdp("Emulation.setEmulatedMedia",
+          {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    try:
+        with Folder(ms=2000, interval=5000) as folder:
+            b.open(folder, "", W, H)
+            shows(b, 1, "a second after the page")
+            running = b.driver.execute_script("return document.getAnimations().length")
+            assert running == 0, "%d animations running" % running
+            press(b, "Go next")
+            shows(b, 2, "at once")
+            assert b.driver.execute_script("return document.getAnimations().length") == 0
+    finally:
+        b.cdp("Emulation.setEmulatedMedia", {"features": []})

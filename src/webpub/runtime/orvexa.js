@@ -814,6 +814,31 @@
             history.pushState({ orvexaPage: index }, '', '#page=' + index);
     }
 
+    const FOCUSABLE = 'button:not([disabled]), a[href], input:not([disabled]), ' +
+        'select:not([disabled]), textarea:not([disabled]), iframe, [tabindex="0"]';
+    // Tab and Shift+Tab go round the keyboard's places inside containers.
+    function cycleFocus(backwards, containers) {
+        const own = containers.flatMap((c) => Array.from(c.querySelectorAll(FOCUSABLE)))
+            .filter((x) => x.getClientRects().length > 0);
+        if (!own.length) return;
+        const at = own.indexOf(document.activeElement);
+        const step = backwards ? own.length - 1 : 1;
+        own[at < 0 ? (backwards ? own.length - 1 : 0) : (at + step) % own.length].focus();
+    }
+
+    // The keyboard stays in the topmost modal page (the message box keeps
+    // it itself).
+    function holdKeyboardInModalPages() {
+        document.addEventListener('keydown', (e) => {
+            const top = topLayer();
+            if (e.key !== 'Tab' || !top || top.mode < Mode.MODAL || top.closing ||
+                document.querySelector('.orv-dialog-back'))
+                return;
+            e.preventDefault();
+            cycleFocus(e.shiftKey, [top.el, top.menuBar].filter(Boolean));
+        });
+    }
+
     // Everything below the topmost modal page is inert, menu bars included.
     function refreshInert() {
         let top = null;
@@ -1007,13 +1032,9 @@
         return new Promise((resolve) => {
             const keys = (e) => {
                 if (Array.from(document.querySelectorAll('.orv-dialog-back')).pop() !== back) return;
-                const own = Array.from(row.children);
-                if (e.key === 'Escape' && escape) {
-                    answer(escape);
-                } else if (e.key === 'Tab') {
-                    const at = own.indexOf(document.activeElement);
-                    own[(at + (e.shiftKey ? own.length - 1 : 1)) % own.length].focus();
-                } else return;
+                if (e.key === 'Escape' && escape) answer(escape);
+                else if (e.key === 'Tab') cycleFocus(e.shiftKey, [row]);
+                else return;
                 e.preventDefault();
                 e.stopPropagation();
             };
@@ -1424,6 +1445,7 @@
         stage.appendChild(main.el);
         buildMenu(main);
         listenForMenuKeys();
+        holdKeyboardInModalPages();
         history.replaceState({ orvexaPage: first }, '', behind ? location.pathname : location.href);
         listenForHistory();
         main.el.style.opacity = motionMs(main.page.fadeIn) > 0 ? 0 : 1;
