@@ -257,11 +257,14 @@ def test_less_motion_shows_each_slide_at_once(b):
     try:
         with Folder(ms=2000, interval=5000) as folder:
             b.open(folder, "", W, H)
+            start = time.time()
             shows(b, 1, "a second after the page")
+            assert time.time() - start < 1.8, "slide 1 took %.2f s" % (time.time() - start)
             running = b.driver.execute_script("return document.getAnimations().length")
             assert running == 0, "%d animations running" % running
             press(b, "Go next")
-            shows(b, 2, "at once")
+            time.sleep(0.2)
+            assert area_colour(b) == PICTURES[1], area_colour(b)
             assert b.driver.execute_script("return document.getAnimations().length") == 0
     finally:
         b.cdp("Emulation.setEmulatedMedia", {"features": []})
