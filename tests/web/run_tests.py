@@ -4,7 +4,7 @@ also the tests on a published demo folder against the player's snapshot
 of its first page.
 
     /usr/bin/python3 tests/web/run_tests.py [-k SUBSTRING] [--demo WEB_FOLDER SNAPSHOT.png]
-                                            [--templates TEMPLATES_FOLDER]
+                                            [--templates TEMPLATES_FOLDER] [--scripts FOLDER]
 
 With --templates, also the tests on the starter page templates published
 by tests/web/run (see test_templates.py for the folder's layout).
@@ -26,6 +26,7 @@ import test_demo  # noqa: E402
 import test_fixture  # noqa: E402
 import test_keyboard  # noqa: E402
 import test_player  # noqa: E402
+import test_scripts  # noqa: E402
 import test_slides  # noqa: E402
 import test_templates  # noqa: E402
 
@@ -53,6 +54,9 @@ def main():
     if "--templates" in sys.argv:
         resources["templates_folder"] = sys.argv[sys.argv.index("--templates") + 1]
         modules.append(test_templates)
+    if "--scripts" in sys.argv:
+        resources["scripts_web"] = sys.argv[sys.argv.index("--scripts") + 1]
+        modules.append(test_scripts)
     tests = [(n, f) for m in modules for n, f in inspect.getmembers(m, inspect.isfunction)
              if n.startswith("test_") and f.__module__ == m.__name__ and only in n]
     tests.sort(key=lambda t: (modules.index(sys.modules[t[1].__module__]),
