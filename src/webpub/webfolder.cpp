@@ -56,11 +56,23 @@ std::string LowerPath(const fs::path& p) {
     return s;
 }
 
+// Paths are UTF-8 text in the program, while std::filesystem on Windows
+// reads and writes narrow strings in the ANSI code page: every path made
+// from text or turned into text goes through these two.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextOf(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
 fs::path Normal(const std::string& path) {
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
+    fs::path p = fs::absolute(PathOf(path), ec);
     if (ec)
-        p = fs::path(path);
+        p = PathOf(path);
     return p.lexically_normal();
 }
 
@@ -72,7 +84,7 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 }
 
 bool WriteText(const fs::path& file, const std::string& text) {
-    std::FILE* f = fsys::OpenFile(file.string(), "wb");
+    std::FILE* f = fsys::OpenFile(TextOf(file), "wb");
     if (!f)
         return false;
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -328,14 +340,14 @@ fs::path FindInProject(const fs::path& folder, const std::string& name) {
         if (part.empty() || part == ".")
             continue;
         std::error_code ec;
-        if (fs::exists(at / part, ec)) {
-            at /= part;
+        if (fs::exists(at / PathOf(part), ec)) {
+            at /= PathOf(part);
             continue;
         }
         bool found = false;
         for (auto it = fs::directory_iterator(at, ec); !ec && it != fs::directory_iterator();
              it.increment(ec)) {
-            if (LowerText(it->path().filename().string()) == LowerText(part)) {
+            if (LowerText(TextOf(it->path().filename())) == LowerText(part)) {
                 at = it->path();
                 found = true;
                 break;
@@ -436,10 +448,10 @@ std::string CheckTarget(const fs::path& target) {
     if (!fs::exists(fs::symlink_status(target, ec)))
         return "";
     if (!fs::is_directory(target, ec))
-        return "\"" + target.string() + "\" is a file, not a folder.";
+        return "\"" + TextOf(target) + "\" is a file, not a folder.";
     if (fs::is_empty(target, ec) && !ec)
         return "";
-    const std::string folder = "The folder \"" + target.string() + "\" ";
+    const std::string folder = "The folder \"" + TextOf(target) + "\" ";
     const std::string advice = " Nothing in it was changed: choose an empty or a new folder.";
     std::set<std::string> listed;
     {
@@ -495,13 +507,13 @@ bool ReplaceTarget(const fs::path& work, const fs::path& target, std::string& er
         else
             fs::rename(target, aside, ec);
         if (ec) {
-            error = "Cannot replace the folder \"" + target.string() + "\": " + ec.message();
+            error = "Cannot replace the folder \"" + TextOf(target) + "\": " + ec.message();
             return false;
         }
     }
     fs::rename(work, target, ec);
     if (ec) {
-        error = "Cannot write the folder \"" + target.string() + "\": " + ec.message();
+        error = "Cannot write the folder \"" + TextOf(target) + "\": " + ec.message();
         std::error_code back;
         if (!aside.empty())
             fs::rename(aside, target, back);
@@ -521,14 +533,14 @@ bool CopyOne(const fs::path& from, const fs::path& to, std::string& error) {
         return true;
     fs::copy_file(from, to, fs::copy_options::none, ec);
     if (ec) {
-        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
+        error = "Cannot copy \"" + TextOf(from) + "\": " + ec.message();
         return false;
     }
     return true;
 }
 
 bool IsProjectFileName(const fs::path& p) {
-    return LowerText(p.filename().string()) == model::kProjectFileName;
+    return LowerText(TextOf(p.filename())) == model::kProjectFileName;
 }
 
 // Copies a folder of the project with everything in it, except project
@@ -554,7 +566,7 @@ bool CopyTree(const fs::path& project, const fs::path& from, const fs::path& to,
         }
     }
     if (ec) {
-        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
+        error = "Cannot copy \"" + TextOf(from) + "\": " + ec.message();
         return false;
     }
     return true;
@@ -688,7 +700,7 @@ private:
     bool CheckFolders() {
         std::error_code ec;
         if (!fs::is_directory(project_, ec))
-            return Fail("The project folder \"" + project_.string() + "\" does not exist.");
+            return Fail("The project folder \"" + TextOf(project_) + "\" does not exist.");
         if (Within(target_, project_))
             return Fail("Selected folder can not be in the current project folder.");
         if (Within(project_, target_))
@@ -698,7 +710,7 @@ private:
     }
 
     bool ReadProject() {
-        projectFile_ = (project_ / model::kProjectFileName).string();
+        projectFile_ = TextOf(project_ / model::kProjectFileName);
         if (!model::ReadProjectFile(proj_, projectFile_, reporter_))
             return Fail(reporter_.entries.empty()
                             ? "The project file \"" + projectFile_ + "\" could not be read."
@@ -715,13 +727,15 @@ private:
     // place: beside the target, under a name nothing has.
     bool MakeWorkFolder() {
         std::error_code ec;
-        const fs::path work = FreePlaceBeside(target_, ".tmp-web");
+        // Named in plain letters whatever the target's name, so that the
+        // pictures' paths inside it are plain too.
+        const fs::path work = FreePlaceBeside(target_.parent_path() / ".orvexa-web", ".tmp");
         if (!work.empty() && fs::create_directory(work, ec) && !ec) {
             work_ = work;
             if (fs::create_directory(work_ / "pictures", ec) && !ec)
                 return true;
         }
-        return Fail("Cannot write into \"" + target_.parent_path().string() +
+        return Fail("Cannot write into \"" + TextOf(target_.parent_path()) +
                     "\": " + (ec ? ec.message() : std::string("the folder cannot be made")));
     }
 
@@ -975,7 +989,7 @@ private:
             if (!o_.renderer)
                 break;
             std::string error;
-            if (!o_.renderer->Render(work_.string(), page.render, error))
+            if (!o_.renderer->Render(TextOf(work_), page.render, error))
                 return Fail(error);
         }
         return true;
@@ -1042,7 +1056,7 @@ private:
         w.EndArray();
         w.EndObject();
         if (!WriteText(work_ / "project.js", "window.ORVEXA_PROJECT = " + w.str() + ";\n"))
-            return Fail("Cannot write \"" + (target_ / "project.js").string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / "project.js") + "\".");
         return true;
     }
 
@@ -1195,11 +1209,11 @@ private:
                 continue;
             }
             if (!WriteText(work_ / f.name, content))
-                return Fail("Cannot write \"" + (target_ / f.name).string() + "\".");
+                return Fail("Cannot write \"" + TextOf(target_ / f.name) + "\".");
         }
         if (!WriteText(work_ / "index.html",
                        FillTemplate(html, o_.toUtf8(proj_.ApplicationTitle), o_.lang)))
-            return Fail("Cannot write \"" + (target_ / "index.html").string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / "index.html") + "\".");
         return true;
     }
 
@@ -1212,7 +1226,7 @@ private:
         const Utf8Converter& u = o_.toUtf8;
         std::string& report = report_;
         report = "Web page folder of \"" + u(proj_.ApplicationTitle) + "\"\n";
-        report += "Published from " + project_.string() + "\n";
+        report += "Published from " + TextOf(project_) + "\n";
         bool copies2x = false;
         for (const WebPage& page : pages_)
             copies2x = copies2x || (o_.renderer && !page.render.twiceScale);
@@ -1237,7 +1251,7 @@ private:
                 report += "  " + l + "\n";
         }
         if (!WriteText(work_ / kReportFile, report))
-            return Fail("Cannot write \"" + (target_ / kReportFile).string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / kReportFile) + "\".");
         return true;
     }
 
@@ -1309,14 +1323,14 @@ private:
         std::vector<std::string> entries, links;
         std::error_code ec;
         if (!ListTree(work_, entries, links, ec))
-            return Fail("Cannot list \"" + work_.string() + "\": " + ec.message());
+            return Fail("Cannot list \"" + TextOf(work_) + "\": " + ec.message());
         entries.push_back(kPublishedListFile);
         std::sort(entries.begin(), entries.end());
         std::string text = std::string(kListHeader) + "\n";
         for (const std::string& e : entries)
             text += e + "\n";
         if (!WriteText(work_ / kPublishedListFile, text))
-            return Fail("Cannot write \"" + (target_ / kPublishedListFile).string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / kPublishedListFile) + "\".");
         return true;
     }
 

@@ -679,7 +679,7 @@ TEST_F(WebFolder, AnEarlierPublishIsReplacedOnlyWhileItHoldsNothingElse) {
     ASSERT_TRUE(Publish(out).ok);
     const auto published = Tree(out);
     // A folder of the user's named like the work folder is not touched.
-    Write(base_ / "web.tmp-web" / "keep.txt", "mine");
+    Write(base_ / ".orvexa-web.tmp" / "keep.txt", "mine");
     Write(base_ / "web.old-web" / "keep.txt", "mine too");
 
     // Something the user put in the folder: refused, named, nothing lost.
@@ -725,7 +725,7 @@ TEST_F(WebFolder, AnEarlierPublishIsReplacedOnlyWhileItHoldsNothingElse) {
     Write(out / "index.html", "edited");
     ASSERT_TRUE(Publish(out).ok);
     EXPECT_EQ(Tree(out), published);
-    EXPECT_EQ(Read(base_ / "web.tmp-web" / "keep.txt"), "mine");
+    EXPECT_EQ(Read(base_ / ".orvexa-web.tmp" / "keep.txt"), "mine");
     EXPECT_EQ(Read(base_ / "web.old-web" / "keep.txt"), "mine too");
     // An empty folder is taken.
     fs::create_directories(base_ / "empty");
@@ -1077,7 +1077,7 @@ TEST_F(WebFolder, AFailureLeavesTheTargetAsItWas) {
         EXPECT_EQ(Read(out / "project.js"), before);
     }
     for (const auto& e : fs::directory_iterator(base_))
-        EXPECT_EQ(e.path().string().find(".tmp-web"), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".orvexa-web"), std::string::npos) << e.path();
 }
 
 } // namespace
