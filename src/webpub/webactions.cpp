@@ -377,6 +377,17 @@ std::string ActionFile(const model::TAuAction& a) {
     return "";
 }
 
+bool BrowserShowsFile(const std::string& name) {
+    return BrowserShows("." + Extension(name));
+}
+
+bool BrowserPlaysFile(const std::string& name) {
+    static const char* const kPlayed[] = {"mp4", "webm", "ogg", "ogv", "oga", "mp3", "wav"};
+    const std::string ext = Extension(name);
+    return std::any_of(std::begin(kPlayed), std::end(kPlayed),
+                       [&](const char* e) { return ext == e; });
+}
+
 void WriteActionList(JsonWriter& w, const model::TAuActions& list, const ActionResolver& r,
                      const std::string& where, std::vector<std::string>& leftOut) {
     w.BeginArray();
@@ -405,9 +416,12 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
     }
     const SkipReason skip = SkipOf(a);
     if (!skip.Skipped()) {
-        if (const std::string file = ActionFile(a); !file.empty())
+        if (const std::string file = ActionFile(a); !file.empty()) {
             w.Key("href").Utf8(r.fileAddress ? r.fileAddress(file) : FileAddress(file, r.toUtf8));
-        else if (kind == K::VisitWebsite && !a.Param1.empty())
+            // A file the browser cannot show is saved rather than opened.
+            if (IsFileAction(kind))
+                w.Key("download").Bool(!BrowserShowsFile(file));
+        } else if (kind == K::VisitWebsite && !a.Param1.empty())
             w.Key("href").Text(WebAddress(Trimmed(a.Param1)));
         else if (kind == K::SendEmail)
             w.Key("href").Text(a.Param1.rfind("mailto:", 0) == 0 ? a.Param1 : "mailto:" + a.Param1);

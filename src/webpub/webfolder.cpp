@@ -1169,6 +1169,7 @@ private:
                                    o_.toUtf8(wo.path) + ": " + o_.toUtf8(skip) + ".");
         } else if (const auto* m = ob.If<model::MediaPlayerProps>(); m && !m->FileName.empty()) {
             w.Key("src").Utf8(files_.Address(m->FileName));
+            w.Key("plays").Bool(BrowserPlaysFile(m->FileName));
         } else if (const auto* b = ob.If<model::BrowserProps>(); b && !b->Location.empty()) {
             if (ShowsWebAddress(ob))
                 w.Key("src").Text(b->Location);

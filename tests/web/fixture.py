@@ -93,7 +93,8 @@ def welcome_objects():
                enabled=False),
         # The publisher writes file addresses already escaped.
         button("p0o10", "ReadMe", "Read me", 100, 40, [{
-            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "files/docs/read%20me.txt"}],
+            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "files/docs/read%20me.txt",
+            "download": False}],
                w=60, h=20, role="link"),
     ]
 

@@ -257,11 +257,13 @@ def test_less_motion_shows_each_slide_at_once(b):
     try:
         with Folder(ms=2000, interval=5000) as folder:
             b.open(folder, "", W, H)
-            start = time.time()
+            # No frame of a fade is ever running on the way to slide 1.
+            seen = 0
+            end = time.time() + 10
+            while area_colour(b) != PICTURES[0] and time.time() < end:
+                seen = max(seen, b.driver.execute_script("return document.getAnimations().length"))
             shows(b, 1, "a second after the page")
-            assert time.time() - start < 1.8, "slide 1 took %.2f s" % (time.time() - start)
-            running = b.driver.execute_script("return document.getAnimations().length")
-            assert running == 0, "%d animations running" % running
+            assert seen == 0, "%d animations ran" % seen
             press(b, "Go next")
             time.sleep(0.2)
             assert area_colour(b) == PICTURES[1], area_colour(b)

@@ -88,12 +88,6 @@
         el.style.width = o.w + 'px';
         el.style.height = o.h + 'px';
     }
-    function extension(path) {
-        const m = /\.([a-z0-9]+)$/i.exec(String(path).split(/[?#]/)[0]);
-        return m ? m[1].toLowerCase() : '';
-    }
-    const browserOpens = /^(pdf|html?|txt|png|jpe?g|gif|bmp|svg|webp|mp4|webm|ogg|ogv|mp3|wav|xml)$/;
-    const browserPlays = /^(mp4|webm|ogg|ogv|oga|mp3|wav)$/;
     // A stored colour (0x00BBGGRR) as CSS; the system colours at their usual values.
     const systemColors = new Map([[5, '#ffffff'], [8, '#000000'], [15, '#f0f0f0'],
                                   [13, '#0078d7'], [14, '#ffffff']]);
@@ -137,14 +131,14 @@
     const linkSchemes = ['http:', 'https:', 'mailto:'];
     const frameSchemes = ['http:', 'https:'];
 
-    // Opens an address the way a link does: a new tab for web pages and
-    // documents, a download for files a browser cannot show.
-    function follow(href, asFile) {
+    // Opens an address the way a link does: a new tab, or a download for a
+    // file the publisher found a browser cannot show.
+    function follow(href, download) {
         const a = make('a', '', document.body);
         a.href = href;
         a.target = '_blank';
         a.rel = 'noopener';
-        if (asFile && !browserOpens.test(extension(href))) a.download = '';
+        if (download) a.download = '';
         a.click();
         a.remove();
     }
@@ -155,7 +149,6 @@
         const note = make('div', 'orv-closing orv-problem', stage);
         note.setAttribute('role', 'alert');
         note.textContent = text;
-        Orvexa.problem = text;
     }
 
     // ---- layers: the main page and the sub pages over it
@@ -275,7 +268,7 @@
                 el.href = fileUrl(only.href);
                 el.target = '_blank';
                 el.rel = 'noopener';
-                if (!browserOpens.test(extension(only.href))) el.download = '';
+                if (only.download) el.download = '';
                 el.setAttribute('data-direct', '1');
             }
             el.addEventListener('keydown', (e) => {
@@ -630,7 +623,7 @@
     // A media player plays in the page when the browser plays its file;
     // otherwise it is a link that opens the file.
     function mediaControl(o, tag) {
-        if (o.src && browserPlays.test(extension(o.src))) {
+        if (o.src && o.plays) {
             const el = make(tag, 'orv-obj');
             el.controls = true;
             el.src = fileUrl(o.src);
@@ -1181,7 +1174,7 @@
                                   ['[DefaultPlayer3]', 2]]);
 
     function openFile(a) {
-        if (a.href) follow(fileUrl(a.href), true);
+        if (a.href) follow(fileUrl(a.href), a.download === true);
     }
 
     function pickItem(a, layer) {
@@ -1434,7 +1427,7 @@
     async function start() {
         const problem = problemWith(project);
         if (problem) return fail(problem);
-        if (project.lang) document.documentElement.lang = project.lang;
+        document.documentElement.lang = project.lang;
         const asked = hashPage();
         let first = asked === null ? firstPage() : asked;
         const behind = asked !== null && pageAt(pageAt(asked).behindLogin) &&

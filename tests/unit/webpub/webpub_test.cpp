@@ -766,6 +766,8 @@ TEST_F(WebFolder, TheDescriptionNamesGroupsLooksLoginsAndAddressesForThePage) {
     AddButton(*home->Root, "Enter", "Enter", enter);
     AddButton(*home->Root, "Site", "Site", Make(TAuActionKind::VisitWebsite, " www.example.com"));
     AddButton(*home->Root, "Doc", "Doc", Make(TAuActionKind::VisitWebsite, "docs\\page.html"));
+    AddButton(*home->Root, "Zip", "Zip", Make(TAuActionKind::OpenRunFile, "pack.ZIP"));
+    AddButton(*home->Root, "Pdf", "Pdf", Make(TAuActionKind::OpenRunFile, "guide.Pdf"));
     auto extras = model::MakeBlankPage("Extras"); // 696 x 480
     AddButton(*extras->Root, "Back", "Back", Make(TAuActionKind::GoToPage, "Home"));
     auto login = model::MakeBlankPage("Login");
@@ -833,6 +835,11 @@ TEST_F(WebFolder, TheDescriptionNamesGroupsLooksLoginsAndAddressesForThePage) {
     EXPECT_EQ(site["href"].text, "http://www.example.com");
     EXPECT_FALSE(site.Has("skip"));
     EXPECT_EQ((*ObjectAt(h, "Doc"))["events"]["click"][0]["href"].text, "files/docs/page.html");
+    // Whether the browser shows a file or saves it is decided here, so
+    // that the page reads no file names.
+    EXPECT_TRUE((*ObjectAt(h, "Zip"))["events"]["click"][0]["download"].boolean);
+    EXPECT_TRUE((*ObjectAt(h, "Pdf"))["events"]["click"][0].Has("download"));
+    EXPECT_FALSE((*ObjectAt(h, "Pdf"))["events"]["click"][0]["download"].boolean);
 
     // The report tells what the page does, and that Extras shows cut to
     // the window of Home.
