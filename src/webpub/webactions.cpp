@@ -207,6 +207,17 @@ bool NamesProjectFolder(const std::string& name) {
     return true;
 }
 
+bool NamesWebSite(const std::string& address) {
+    std::string start = address.substr(0, 4);
+    for (char& c : start)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return start == "www." && address.size() > 4 && !HasScheme(address);
+}
+
+std::string WebAddress(const std::string& address) {
+    return NamesWebSite(address) ? "http://" + address : address;
+}
+
 bool HasScheme(const std::string& address) {
     // A scheme is a letter, then letters, digits, "+", "-" or ".", then ":";
     // one letter before ":" is a drive.
@@ -340,7 +351,8 @@ SkipReason SkipOf(const model::TAuAction& a) {
                 "follow.",
                 "opens " + a.Param1 +
                     ", which is not an http:, https: or mailto: address a web page may follow"};
-    const bool namesFile = IsFileAction(kind) || (kind == K::VisitWebsite && !HasScheme(address));
+    const bool namesFile = IsFileAction(kind) || (kind == K::VisitWebsite && !HasScheme(address) &&
+                                                  !NamesWebSite(address));
     if (namesFile && !a.Param1.empty()) {
         const std::string detail = FileSkip(a.Param1, "names");
         if (NamesProjectFolder(a.Param1))
@@ -358,9 +370,22 @@ std::string ActionFile(const model::TAuAction& a) {
     const auto kind = static_cast<K>(a.Kind);
     if (a.Kind >= model::kActionKindCount || a.Param1.empty() || SkipOf(a).Skipped())
         return "";
-    if (IsFileAction(kind) || (kind == K::VisitWebsite && !HasScheme(Trimmed(a.Param1))))
+    const std::string address = Trimmed(a.Param1);
+    if (IsFileAction(kind) ||
+        (kind == K::VisitWebsite && !HasScheme(address) && !NamesWebSite(address)))
         return a.Param1;
     return "";
+}
+
+bool BrowserShowsFile(const std::string& name) {
+    return BrowserShows("." + Extension(name));
+}
+
+bool BrowserPlaysFile(const std::string& name) {
+    static const char* const kPlayed[] = {"mp4", "webm", "ogg", "ogv", "oga", "mp3", "wav"};
+    const std::string ext = Extension(name);
+    return std::any_of(std::begin(kPlayed), std::end(kPlayed),
+                       [&](const char* e) { return ext == e; });
 }
 
 void WriteActionList(JsonWriter& w, const model::TAuActions& list, const ActionResolver& r,
@@ -391,10 +416,13 @@ void WriteAction(JsonWriter& w, const model::TAuAction& a, const ActionResolver&
     }
     const SkipReason skip = SkipOf(a);
     if (!skip.Skipped()) {
-        if (const std::string file = ActionFile(a); !file.empty())
+        if (const std::string file = ActionFile(a); !file.empty()) {
             w.Key("href").Utf8(r.fileAddress ? r.fileAddress(file) : FileAddress(file, r.toUtf8));
-        else if (kind == K::VisitWebsite && !a.Param1.empty())
-            w.Key("href").Text(Trimmed(a.Param1));
+            // A file the browser cannot show is saved rather than opened.
+            if (IsFileAction(kind))
+                w.Key("download").Bool(!BrowserShowsFile(file));
+        } else if (kind == K::VisitWebsite && !a.Param1.empty())
+            w.Key("href").Text(WebAddress(Trimmed(a.Param1)));
         else if (kind == K::SendEmail)
             w.Key("href").Text(a.Param1.rfind("mailto:", 0) == 0 ? a.Param1 : "mailto:" + a.Param1);
     }

@@ -48,6 +48,18 @@ bool NamesProjectFolder(const std::string& name);
 // the parts, UTF-8 with everything but letters, digits, "-._~/" escaped.
 std::string FileAddress(const std::string& name, const Utf8Converter& toUtf8);
 
+// Whether a browser shows a file of the menu in a tab of its own (by its
+// name's extension); other files are saved. Whether it plays a media file
+// in the page.
+bool BrowserShowsFile(const std::string& name);
+bool BrowserPlaysFile(const std::string& name);
+
+// Whether an address without a scheme names a web site ("www.example.com"),
+// which the shell opens as a web address, not as a file.
+bool NamesWebSite(const std::string& address);
+// The address a browser follows: a web site named without a scheme gets
+// "http://", as the shell gives it; anything else as it is.
+std::string WebAddress(const std::string& address);
 // Whether an address starts with a scheme of its own ("https:",
 // "javascript:"); a drive letter ("C:") is none.
 bool HasScheme(const std::string& address);

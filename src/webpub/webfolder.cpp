@@ -32,6 +32,10 @@ namespace {
 std::string BaseRole(const TAuObject& o, const model::AccessibleFacts& facts);
 
 constexpr const char* kReportFile = "publish-report.txt";
+// The format of project.js; the page refuses any other. 2: every look by
+// its name with its 1x and 2x pictures, radio buttons with their group,
+// pages behind a login.
+constexpr int kDescriptionFormat = 2;
 constexpr const char* kClosing = "The menu has ended. You can close this tab.";
 
 // The index.html used when the program carries no template of its own.
@@ -44,11 +48,23 @@ constexpr const char* kFallbackTemplate =
     "<script src=\"project.js\"></script>\n<script src=\"orvexa.js\"></script>\n"
     "</head>\n<body></body>\n</html>\n";
 
+// Paths are UTF-8 text in the program, while std::filesystem on Windows
+// reads and writes narrow strings in the ANSI code page: every path made
+// from text or turned into text goes through these two.
+fs::path PathOf(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string TextOf(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
 fs::path Normal(const std::string& path) {
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
+    fs::path p = fs::absolute(PathOf(path), ec);
     if (ec)
-        p = fs::path(path);
+        p = PathOf(path);
     return p.lexically_normal();
 }
 
@@ -60,7 +76,7 @@ bool Within(const fs::path& inner, const fs::path& outer) {
 }
 
 bool WriteText(const fs::path& file, const std::string& text) {
-    std::FILE* f = fsys::OpenFile(file.string(), "wb");
+    std::FILE* f = fsys::OpenFile(TextOf(file), "wb");
     if (!f)
         return false;
     const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -208,10 +224,17 @@ struct WebPage {
     std::unique_ptr<model::TPageRecord> record;
     PageRender render;
     std::vector<WebObject> objects;
-    std::map<std::string, size_t> byPath; // lower-case path -> index
+    std::map<std::string, size_t> byPath;         // lower-case path -> index
+    std::map<const TAuObject*, std::string> idOf; // record -> object id
     std::vector<std::string> leftOut;
     std::set<const TAuObject*> loginChecked; // objects whose login check the page runs
 };
+
+// The 2x picture beside a 1x one: "a.png" gives "a@2x.png".
+std::string TwiceFile(const std::string& file) {
+    const size_t dot = file.rfind('.');
+    return dot == std::string::npos ? file + "@2x" : file.substr(0, dot) + "@2x" + file.substr(dot);
+}
 
 std::string LowerText(std::string s) {
     for (char& c : s)
@@ -309,14 +332,14 @@ fs::path FindInProject(const fs::path& folder, const std::string& name) {
         if (part.empty() || part == ".")
             continue;
         std::error_code ec;
-        if (fs::exists(at / part, ec)) {
-            at /= part;
+        if (fs::exists(at / PathOf(part), ec)) {
+            at /= PathOf(part);
             continue;
         }
         bool found = false;
         for (auto it = fs::directory_iterator(at, ec); !ec && it != fs::directory_iterator();
              it.increment(ec)) {
-            if (LowerText(it->path().filename().string()) == LowerText(part)) {
+            if (LowerText(TextOf(it->path().filename())) == LowerText(part)) {
                 at = it->path();
                 found = true;
                 break;
@@ -417,10 +440,10 @@ std::string CheckTarget(const fs::path& target) {
     if (!fs::exists(fs::symlink_status(target, ec)))
         return "";
     if (!fs::is_directory(target, ec))
-        return "\"" + target.string() + "\" is a file, not a folder.";
+        return "\"" + TextOf(target) + "\" is a file, not a folder.";
     if (fs::is_empty(target, ec) && !ec)
         return "";
-    const std::string folder = "The folder \"" + target.string() + "\" ";
+    const std::string folder = "The folder \"" + TextOf(target) + "\" ";
     const std::string advice = " Nothing in it was changed: choose an empty or a new folder.";
     std::set<std::string> listed;
     {
@@ -476,13 +499,13 @@ bool ReplaceTarget(const fs::path& work, const fs::path& target, std::string& er
         else
             fs::rename(target, aside, ec);
         if (ec) {
-            error = "Cannot replace the folder \"" + target.string() + "\": " + ec.message();
+            error = "Cannot replace the folder \"" + TextOf(target) + "\": " + ec.message();
             return false;
         }
     }
     fs::rename(work, target, ec);
     if (ec) {
-        error = "Cannot write the folder \"" + target.string() + "\": " + ec.message();
+        error = "Cannot write the folder \"" + TextOf(target) + "\": " + ec.message();
         std::error_code back;
         if (!aside.empty())
             fs::rename(aside, target, back);
@@ -502,14 +525,14 @@ bool CopyOne(const fs::path& from, const fs::path& to, std::string& error) {
         return true;
     fs::copy_file(from, to, fs::copy_options::none, ec);
     if (ec) {
-        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
+        error = "Cannot copy \"" + TextOf(from) + "\": " + ec.message();
         return false;
     }
     return true;
 }
 
 bool IsProjectFileName(const fs::path& p) {
-    return LowerText(p.filename().string()) == model::kProjectFileName;
+    return LowerText(TextOf(p.filename())) == model::kProjectFileName;
 }
 
 // Copies a folder of the project with everything in it, except project
@@ -535,7 +558,7 @@ bool CopyTree(const fs::path& project, const fs::path& from, const fs::path& to,
         }
     }
     if (ec) {
-        error = "Cannot copy \"" + from.string() + "\": " + ec.message();
+        error = "Cannot copy \"" + TextOf(from) + "\": " + ec.message();
         return false;
     }
     return true;
@@ -669,7 +692,7 @@ private:
     bool CheckFolders() {
         std::error_code ec;
         if (!fs::is_directory(project_, ec))
-            return Fail("The project folder \"" + project_.string() + "\" does not exist.");
+            return Fail("The project folder \"" + TextOf(project_) + "\" does not exist.");
         if (Within(target_, project_))
             return Fail("Selected folder can not be in the current project folder.");
         if (Within(project_, target_))
@@ -679,7 +702,7 @@ private:
     }
 
     bool ReadProject() {
-        projectFile_ = (project_ / model::kProjectFileName).string();
+        projectFile_ = TextOf(project_ / model::kProjectFileName);
         if (!model::ReadProjectFile(proj_, projectFile_, reporter_))
             return Fail(reporter_.entries.empty()
                             ? "The project file \"" + projectFile_ + "\" could not be read."
@@ -696,13 +719,15 @@ private:
     // place: beside the target, under a name nothing has.
     bool MakeWorkFolder() {
         std::error_code ec;
-        const fs::path work = FreePlaceBeside(target_, ".tmp-web");
+        // Named in plain letters whatever the target's name, so that the
+        // pictures' paths inside it are plain too.
+        const fs::path work = FreePlaceBeside(target_.parent_path() / ".orvexa-web", ".tmp");
         if (!work.empty() && fs::create_directory(work, ec) && !ec) {
             work_ = work;
             if (fs::create_directory(work_ / "pictures", ec) && !ec)
                 return true;
         }
-        return Fail("Cannot write into \"" + target_.parent_path().string() +
+        return Fail("Cannot write into \"" + TextOf(target_.parent_path()) +
                     "\": " + (ec ? ec.message() : std::string("the folder cannot be made")));
     }
 
@@ -725,8 +750,95 @@ private:
                                 {});
         for (WebPage& page : pages_)
             page.loginChecked = LoginCheckedObjects(page);
+        NoteLoginPages();
+        NotePagesShownInPlace();
         PlanFiles();
         return true;
+    }
+
+    // Calls visit on every action of the project: its start and exit
+    // lists and every page's lists, menus and nested lists included.
+    void VisitAllActions(const model::ActionVisitor& visit) {
+        model::VisitActions(proj_.OnStart, visit, {});
+        model::VisitActions(proj_.OnExit, visit, {});
+        for (WebPage& page : pages_) {
+            RecordingReporter quiet;
+            model::VisitPageActions(*page.record, visit, false, quiet);
+        }
+    }
+
+    static bool ShowsPage(K kind) {
+        return kind == K::GoToPage || kind == K::ShowSubPage || kind == K::ShowSubPageModal ||
+               kind == K::ShowFullScreenBackground;
+    }
+
+    // Pages the menu shows only after a login: every action that shows
+    // them lies in what a ShowLoginPage runs when the login passes. The
+    // web page asks for that login when such a page is opened by its
+    // address. A login page protects the first page its passed login
+    // goes to.
+    void NoteLoginPages() {
+        std::map<int, int> shown, shownAfterLogin, loginOf;
+        VisitAllActions([&](TAuAction& a, const model::ActionPlace&) {
+            const auto kind = static_cast<K>(a.Kind);
+            if (ShowsPage(kind))
+                ++shown[proj_.FindPage(a.Param1)];
+            if (kind != K::ShowLoginPage || proj_.FindPage(a.Param1) < 0)
+                return false;
+            const int login = proj_.FindPage(a.Param1);
+            model::VisitActions(a.ThenActions,
+                                [&](TAuAction& t, const model::ActionPlace&) {
+                                    const auto then = static_cast<K>(t.Kind);
+                                    const int page = proj_.FindPage(t.Param1);
+                                    if (!ShowsPage(then) || page < 0)
+                                        return false;
+                                    ++shownAfterLogin[page];
+                                    loginOf.emplace(page, login);
+                                    if (then == K::GoToPage)
+                                        protects_.emplace(login, page);
+                                    return false;
+                                },
+                                {});
+            return false;
+        });
+        for (const auto& [page, login] : loginOf)
+            if (page > 0 && page != login && shownAfterLogin[page] >= shown[page])
+                behindLogin_.emplace(page, login);
+    }
+
+    // A page switched in place keeps the window's size. The menu's window
+    // has the size of the first page; every page its page switches reach
+    // shows at that size, cut to it, as the web page shows it too.
+    void NotePagesShownInPlace() {
+        std::vector<std::set<size_t>> next(pages_.size());
+        const int last = static_cast<int>(pages_.size()) - 1;
+        for (size_t from = 0; from < pages_.size(); ++from) {
+            RecordingReporter quiet;
+            const int at = static_cast<int>(from);
+            model::VisitPageActions(
+                *pages_[from].record,
+                [&](TAuAction& a, const model::ActionPlace&) {
+                    const std::map<K, int> targets = {{K::GoToPage, proj_.FindPage(a.Param1)},
+                                                      {K::NextPage, at + 1},
+                                                      {K::PreviousPage, at - 1},
+                                                      {K::FirstPage, 0},
+                                                      {K::LastPage, last}};
+                    auto to = targets.find(static_cast<K>(a.Kind));
+                    if (to != targets.end() && to->second >= 0 && to->second <= last)
+                        next[from].insert(static_cast<size_t>(to->second));
+                    return false;
+                },
+                false, quiet);
+        }
+        std::vector<size_t> todo = {0};
+        inMainWindow_.insert(0);
+        while (!todo.empty()) {
+            const size_t page = todo.back();
+            todo.pop_back();
+            for (size_t to : next[page])
+                if (inMainWindow_.insert(to).second)
+                    todo.push_back(to);
+        }
     }
 
     bool ReadPage(size_t i) {
@@ -755,6 +867,7 @@ private:
             wo.render = &page.render.objects[k];
             wo.render->path = wo.path;
             page.byPath.emplace(LowerText(wo.path), k);
+            page.idOf.emplace(wo.record, wo.id);
             // A slide show's pictures are painted one by one with it.
             if (order[k]->Kind() == O::SlideShow) {
                 wo.render->slides.wanted = true;
@@ -868,7 +981,7 @@ private:
             if (!o_.renderer)
                 break;
             std::string error;
-            if (!o_.renderer->Render(work_.string(), page.render, error))
+            if (!o_.renderer->Render(TextOf(work_), page.render, error))
                 return Fail(error);
         }
         return true;
@@ -916,7 +1029,7 @@ private:
     bool WriteDescription() {
         JsonWriter w(o_.toUtf8);
         w.BeginObject();
-        w.Key("format").Int(1);
+        w.Key("format").Int(kDescriptionFormat);
         w.Key("title").Text(proj_.ApplicationTitle);
         w.Key("lang").Utf8(o_.lang);
         w.Key("first").Int(0);
@@ -935,7 +1048,7 @@ private:
         w.EndArray();
         w.EndObject();
         if (!WriteText(work_ / "project.js", "window.ORVEXA_PROJECT = " + w.str() + ";\n"))
-            return Fail("Cannot write \"" + (target_ / "project.js").string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / "project.js") + "\".");
         return true;
     }
 
@@ -953,6 +1066,10 @@ private:
         w.Key("w").Int(page.render.width > 0 ? page.render.width : rec.Width);
         w.Key("h").Int(page.render.height > 0 ? page.render.height : rec.Height);
         w.Key("kind").Utf8(loginPages_.count(proj_.Pages[i]->Name) ? "login" : "page");
+        if (auto login = behindLogin_.find(static_cast<int>(i)); login != behindLogin_.end())
+            w.Key("behindLogin").Int(login->second);
+        if (auto goes = protects_.find(static_cast<int>(i)); goes != protects_.end())
+            w.Key("protects").Int(goes->second);
         if (o_.renderer) {
             w.Key("picture").Utf8(page.render.picture);
             w.Key("picture2x").Utf8(page.render.picture2x);
@@ -1017,21 +1134,22 @@ private:
         w.Key("visible").Bool(visible);
         w.Key("enabled").Bool(enabled);
         w.Key("tab").Bool(facts.hasActions || IsHtmlControl(wo.role));
+        // Every look by its name, as actions name it, with its pictures.
         w.Key("looks").BeginObject();
-        for (const LookRequest& l : rd.looks)
-            if (l.done && l.look[0] != 't' && l.look[0] != 'i')
-                w.Key(l.look).Utf8(l.file);
+        for (const LookRequest& l : rd.looks) {
+            if (!l.done)
+                continue;
+            w.Key(l.look).BeginObject();
+            w.Key("picture").Utf8(l.file);
+            w.Key("picture2x").Utf8(TwiceFile(l.file));
+            w.EndObject();
+        }
         w.EndObject();
-        w.Key("texts").BeginObject();
-        for (const LookRequest& l : rd.looks)
-            if (l.done && l.look[0] == 't')
-                w.Key(o_.toUtf8(l.text)).Utf8(l.file);
-        w.EndObject();
-        w.Key("images").BeginObject();
-        for (const LookRequest& l : rd.looks)
-            if (l.done && l.look[0] == 'i')
-                w.Key(o_.toUtf8(l.picture)).Utf8(l.file);
-        w.EndObject();
+        // Radio buttons with the same parent exclude each other.
+        if (ob.Kind() == O::RadioButton) {
+            auto parent = page.idOf.find(ob.Parent());
+            w.Key("group").Utf8(parent == page.idOf.end() ? "page" : parent->second);
+        }
         if (IsHtmlControl(wo.role))
             std::visit([&](const auto& p) { WriteControlContent(w, p); }, ob.Props);
         if (page.loginChecked.count(&ob))
@@ -1043,6 +1161,7 @@ private:
                                    o_.toUtf8(wo.path) + ": " + o_.toUtf8(skip) + ".");
         } else if (const auto* m = ob.If<model::MediaPlayerProps>(); m && !m->FileName.empty()) {
             w.Key("src").Utf8(files_.Address(m->FileName));
+            w.Key("plays").Bool(BrowserPlaysFile(m->FileName));
         } else if (const auto* b = ob.If<model::BrowserProps>(); b && !b->Location.empty()) {
             if (ShowsWebAddress(ob))
                 w.Key("src").Text(b->Location);
@@ -1083,11 +1202,11 @@ private:
                 continue;
             }
             if (!WriteText(work_ / f.name, content))
-                return Fail("Cannot write \"" + (target_ / f.name).string() + "\".");
+                return Fail("Cannot write \"" + TextOf(target_ / f.name) + "\".");
         }
         if (!WriteText(work_ / "index.html",
                        FillTemplate(html, o_.toUtf8(proj_.ApplicationTitle), o_.lang)))
-            return Fail("Cannot write \"" + (target_ / "index.html").string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / "index.html") + "\".");
         return true;
     }
 
@@ -1100,7 +1219,7 @@ private:
         const Utf8Converter& u = o_.toUtf8;
         std::string& report = report_;
         report = "Web page folder of \"" + u(proj_.ApplicationTitle) + "\"\n";
-        report += "Published from " + project_.string() + "\n";
+        report += "Published from " + TextOf(project_) + "\n";
         bool copies2x = false;
         for (const WebPage& page : pages_)
             copies2x = copies2x || (o_.renderer && !page.render.twiceScale);
@@ -1125,7 +1244,7 @@ private:
                 report += "  " + l + "\n";
         }
         if (!WriteText(work_ / kReportFile, report))
-            return Fail("Cannot write \"" + (target_ / kReportFile).string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / kReportFile) + "\".");
         return true;
     }
 
@@ -1159,8 +1278,10 @@ private:
         if (const std::string login = LoginReportLine(page, page.loginChecked, o_.toUtf8);
             !login.empty())
             notes.push_back(login);
-        report += "  Plays as in the player: the page's picture and " + std::to_string(plays) +
-                  " object" + (plays == 1 ? "" : "s") + " with actions.\n";
+        report += "  In the web page: the page's picture and " + std::to_string(plays) + " object" +
+                  (plays == 1 ? "" : "s") + " with actions.\n";
+        for (const std::string& n : InPlaceNotes(i))
+            report += "  " + n + "\n";
         for (const std::string& n : notes)
             report += "  " + n + "\n";
         std::set<std::string> said;
@@ -1170,20 +1291,39 @@ private:
         return report;
     }
 
+    // For a page the menu's window switches to that is not of the
+    // window's size: it shows cut to it.
+    std::vector<std::string> InPlaceNotes(size_t i) const {
+        const auto [w, h] = PageSize(i);
+        const auto [fw, fh] = PageSize(0);
+        if (i == 0 || !inMainWindow_.count(i) || (fw == w && fh == h))
+            return {};
+        return {"Switched into the menu's window of \"" + o_.toUtf8(proj_.Pages[0]->Name) +
+                "\", it shows at " + std::to_string(fw) + " x " + std::to_string(fh) +
+                " (its own size is " + std::to_string(w) + " x " + std::to_string(h) +
+                "), cut to it."};
+    }
+
+    std::pair<int, int> PageSize(size_t i) const {
+        const WebPage& p = pages_[i];
+        return {p.render.width > 0 ? p.render.width : p.record->Width,
+                p.render.height > 0 ? p.render.height : p.record->Height};
+    }
+
     // The list of everything written, by which the next publish knows the
     // folder as its own.
     bool WriteList() {
         std::vector<std::string> entries, links;
         std::error_code ec;
         if (!ListTree(work_, entries, links, ec))
-            return Fail("Cannot list \"" + work_.string() + "\": " + ec.message());
+            return Fail("Cannot list \"" + TextOf(work_) + "\": " + ec.message());
         entries.push_back(kPublishedListFile);
         std::sort(entries.begin(), entries.end());
         std::string text = std::string(kListHeader) + "\n";
         for (const std::string& e : entries)
             text += e + "\n";
         if (!WriteText(work_ / kPublishedListFile, text))
-            return Fail("Cannot write \"" + (target_ / kPublishedListFile).string() + "\".");
+            return Fail("Cannot write \"" + TextOf(target_ / kPublishedListFile) + "\".");
         return true;
     }
 
@@ -1205,6 +1345,9 @@ private:
     bool done_ = false;
     std::vector<WebPage> pages_;
     std::set<std::string> loginPages_;
+    std::map<int, int> behindLogin_; // page -> the login page shown before it
+    std::map<int, int> protects_;    // login page -> the page it goes on to
+    std::set<size_t> inMainWindow_;  // pages the first page's window switches to
     FilePlan files_;
     std::vector<std::string> projectLeftOut_;
     std::string report_, message_;
@@ -1237,14 +1380,23 @@ bool ReadPublishedList(std::string_view text, std::set<std::string>& entries) {
 
 std::string FillTemplate(const std::string& html, const std::string& titleUtf8,
                          const std::string& lang) {
-    std::string out = html;
-    auto replace = [&](const std::string& key, const std::string& value) {
-        for (size_t at = out.find(key); at != std::string::npos;
-             at = out.find(key, at + value.size()))
-            out.replace(at, key.size(), value);
-    };
-    replace("{{TITLE}}", HtmlEscape(titleUtf8));
-    replace("{{LANG}}", HtmlEscape(lang));
+    // One pass over the template, so that a title holding "{{LANG}}" is
+    // written as it is.
+    const std::pair<std::string, std::string> values[] = {{"{{TITLE}}", HtmlEscape(titleUtf8)},
+                                                          {"{{LANG}}", HtmlEscape(lang)}};
+    std::string out;
+    size_t at = 0;
+    while (at < html.size()) {
+        const auto* hit = std::find_if(std::begin(values), std::end(values), [&](const auto& v) {
+            return html.compare(at, v.first.size(), v.first) == 0;
+        });
+        if (hit != std::end(values)) {
+            out += hit->second;
+            at += hit->first.size();
+        } else {
+            out += html[at++];
+        }
+    }
     return out;
 }
 

@@ -47,6 +47,7 @@ void WriteSlideShow(JsonWriter& w, const model::TAuObject& o, const SlideShowRen
     for (const SlideShot& s : r.slides) {
         w.BeginObject();
         w.Key("picture").Utf8(s.file);
+        w.Key("picture2x").Utf8(s.file.substr(0, s.file.rfind('.')) + "@2x.png");
         w.Key("name").Text(s.name);
         w.Key("effect").Utf8(s.effect);
         const std::string web = WebTransition(s.style);

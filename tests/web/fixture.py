@@ -29,6 +29,15 @@ CLOSING = "The menu has ended. You can close this tab."
 W, H = 320, 240
 
 
+def look(path):
+    """A look's pictures as the publisher names them: 1x and 2x."""
+    return {"picture": path, "picture2x": path.replace(".png", "@2x.png")}
+
+
+def looks(**names):
+    return {name: look(path) for name, path in names.items()}
+
+
 def rect(o):
     return (o["x"], o["y"], o["w"], o["h"])
 
@@ -50,8 +59,8 @@ def welcome_objects():
     return [
         button("p0o0", "GoNext", "Products >", 200, 40, [{"kind": "GoToPage", "p1": "Products",
                                                           "page": 1}],
-               looks={"normal": "pictures/p0-o0-normal.png", "hover": "pictures/p0-o0-hover.png",
-                      "down": "pictures/p0-o0-down.png"}),
+               looks=looks(normal="pictures/p0-o0-normal.png", hover="pictures/p0-o0-hover.png",
+                            down="pictures/p0-o0-down.png")),
         button("p0o1", "Ask", "Ask me", 200, 80, [{
             "kind": "ShowMessage", "p1": "Leave the page?", "p2": "Question", "number": 3,
             "then": [text_shown("t1", "Yes was chosen")],
@@ -59,10 +68,9 @@ def welcome_objects():
         button("p0o2", "Hidden", "Secret", 200, 120, [], visible=False),
         {"id": "p0o3", "path": "Status", "kind": "Label", "role": "text", "name": "Ready",
          "text": "Ready", "x": 10, "y": 200, "w": 180, "h": 30, "visible": True, "enabled": True,
-         "tab": False, "looks": {},
-         "texts": {"Yes was chosen": "pictures/p0-o3-t1.png",
-                   "No was chosen": "pictures/p0-o3-t2.png",
-                   "Login failed": "pictures/p0-o3-t3.png"}},
+         "tab": False,
+         "looks": looks(t1="pictures/p0-o3-t1.png", t2="pictures/p0-o3-t2.png",
+                        t3="pictures/p0-o3-t3.png")},
         # A list that breaks in the middle: the broken record and the skipped
         # one must not stop the last action.
         button("p0o4", "Robust", "Robust", 200, 160, [
@@ -85,7 +93,8 @@ def welcome_objects():
                enabled=False),
         # The publisher writes file addresses already escaped.
         button("p0o10", "ReadMe", "Read me", 100, 40, [{
-            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "files/docs/read%20me.txt"}],
+            "kind": "OpenRunFile", "p1": "docs\\read me.txt", "href": "files/docs/read%20me.txt",
+            "download": False}],
                w=60, h=20, role="link"),
     ]
 
@@ -96,7 +105,7 @@ README_TEXT = "Read me first."
 def project(exit_page=-1, on_exit=()):
     objects = welcome_objects()
     return {
-        "format": 1, "title": "Fixture menu", "lang": "en", "first": 0, "exitPage": exit_page,
+        "format": 2, "title": "Fixture menu", "lang": "en", "first": 0, "exitPage": exit_page,
         "closing": CLOSING, "onStart": [], "onExit": list(on_exit),
         "pages": [
             {"name": "Welcome", "caption": "Welcome page", "w": W, "h": H, "kind": "page",
@@ -113,8 +122,8 @@ def project(exit_page=-1, on_exit=()):
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
              # Lights up under the mouse by an action, over its own hover look.
              "objects": [button("p1o0", "Back", "< Back", 10, 10, [{"kind": "PreviousPage"}],
-                                w=80, looks={"c1": "pictures/p1-o0-c1.png",
-                                             "hover": "pictures/p1-o0-hover.png"},
+                                w=80, looks=looks(c1="pictures/p1-o0-c1.png",
+                                                   hover="pictures/p1-o0-hover.png"),
                                 events={"click": [{"kind": "PreviousPage"}],
                                         "enter": [{"kind": "SetObjectBackColor",
                                                    "number": 0x00A000, "p2": "Back",
@@ -122,7 +131,7 @@ def project(exit_page=-1, on_exit=()):
                          {"id": "p1o1", "path": "Note", "kind": "Label", "role": "text",
                           "name": "A note", "text": "A note", "x": 100, "y": 100, "w": 100,
                           "h": 30, "visible": True, "enabled": True, "tab": False,
-                          "looks": {"faded": "pictures/p1-o1-faded.png"}},
+                          "looks": looks(faded="pictures/p1-o1-faded.png")},
                          button("p1o2", "Dim", "Dim", 10, 50, [{
                              "kind": "SetObjectAlpha", "p2": "Note", "target": "p1o1",
                              "number": 30, "look": "faded"}], w=80)]},
@@ -131,6 +140,7 @@ def project(exit_page=-1, on_exit=()):
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
              "objects": members_objects()},
             {"name": "Login", "caption": "Members' login", "w": 200, "h": 120, "kind": "login",
+             "protects": 2,
              "picture": "pictures/p3.png", "picture2x": "pictures/p3@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
              "objects": login_objects()},
@@ -143,7 +153,54 @@ def project(exit_page=-1, on_exit=()):
              "picture": "pictures/p5.png", "picture2x": "pictures/p5@2x.png",
              "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
              "objects": frames_objects()},
+            {"name": "Choices", "caption": "Choices page", "w": W, "h": H, "kind": "page",
+             "picture": "pictures/p6.png", "picture2x": "pictures/p6@2x.png",
+             "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [],
+             "objects": choices_objects()},
+            # Wider than the window it is switched into.
+            {"name": "Wide", "caption": "Wide page", "w": WIDE_W, "h": H, "kind": "page",
+             "picture": "pictures/p7.png", "picture2x": "pictures/p7@2x.png",
+             "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [], "objects": []},
+            # Shown only after the members' login.
+            {"name": "Vault", "caption": "Vault page", "w": W, "h": H, "kind": "page",
+             "behindLogin": 3,
+             "picture": "pictures/p8.png", "picture2x": "pictures/p8@2x.png",
+             "fadeIn": 0, "fadeOut": 0, "onShow": [], "onClose": [], "menu": [], "objects": []},
         ]}
+
+
+WIDE_W = 360
+WIDE_BACK = (90, 200, 90)
+
+
+def radio(oid, path, name, x, y, group, checked=False):
+    return {"id": oid, "path": path, "kind": "RadioButton", "role": "radio", "name": name,
+            "text": name, "checked": checked, "group": group, "x": x, "y": y, "w": 120,
+            "h": 20, "visible": True, "enabled": True, "tab": True}
+
+
+def choices_objects():
+    """Radio buttons on the page and in a panel (names with " - " among
+    them), a page wider than this one, a label an action gives the text
+    "__proto__", and a tree whose items do nothing."""
+    return [
+        radio("p6o0", "Yes", "Yes", 10, 10, "page", checked=True),
+        radio("p6o1", "No", "No", 10, 35, "page"),
+        {"id": "p6o2", "path": "Box", "kind": "Panel", "role": "panel", "name": "Box",
+         "x": 150, "y": 5, "w": 160, "h": 60, "visible": True, "enabled": True, "tab": False},
+        radio("p6o3", "Box - A - B", "A - B", 160, 10, "p6o2"),
+        radio("p6o4", "Box - C", "C", 160, 35, "p6o2"),
+        button("p6o5", "Wider", "Wider", 10, 70, [{"kind": "GoToPage", "p1": "Wide", "page": 7}]),
+        {"id": "p6o6", "path": "Status", "kind": "Label", "role": "text", "name": "Status",
+         "text": "Status", "x": 10, "y": 200, "w": 180, "h": 30, "visible": True,
+         "enabled": True, "tab": False, "looks": looks(t1="pictures/p6-o6-t1.png")},
+        button("p6o7", "Odd", "Odd", 150, 70, [{
+            "kind": "ObjectShowText", "p1": "__proto__", "p2": "Status", "target": "p6o6",
+            "look": "t1"}]),
+        {"id": "p6o8", "path": "Plain", "kind": "TreeView", "role": "tree", "name": "Plain",
+         "x": 10, "y": 110, "w": 140, "h": 60, "visible": True, "enabled": True, "tab": True,
+         "items": ["Alpha", "Beta", "Gamma"], "events": {"select": [[], [], []]}},
+    ]
 
 
 INTRO_TEXT = "The intro page of the menu's folder."
@@ -278,15 +335,17 @@ def build(folder, exit_page=-1, on_exit=()):
         f.write("<!DOCTYPE html><p>%s</p>" % INTRO_TEXT)
     proj = project(exit_page, on_exit)
     backs = [WELCOME_BACK, PRODUCTS_BACK, (236, 246, 250), (240, 244, 250), (250, 250, 210),
-             (230, 230, 230)]
+             (230, 230, 230), (246, 240, 230), WIDE_BACK, (200, 180, 240)]
     for i, page in enumerate(proj["pages"]):
         pngio.write_png(os.path.join(pics, "p%d.png" % i), page_picture(page, backs[i], 1))
         back2 = WELCOME_BACK_2X if i == 0 else backs[i]
         pngio.write_png(os.path.join(pics, "p%d@2x.png" % i), page_picture(page, back2, 2))
     looks = {"p0-o0-normal": BUTTON, "p0-o0-hover": HOVER, "p0-o0-down": DOWN,
              "p0-o3-t1": STATUS_YES, "p0-o3-t2": STATUS_NO, "p0-o3-t3": STATUS_FAILED,
-             "p1-o0-hover": HOVER, "p1-o0-c1": STATUS_YES, "p1-o1-faded": FADED}
-    sizes = {"p0-o0": (100, 30), "p0-o3": (180, 30), "p1-o0": (80, 30), "p1-o1": (100, 30)}
+             "p1-o0-hover": HOVER, "p1-o0-c1": STATUS_YES, "p1-o1-faded": FADED,
+             "p6-o6-t1": STATUS_YES}
+    sizes = {"p0-o0": (100, 30), "p0-o3": (180, 30), "p1-o0": (80, 30), "p1-o1": (100, 30),
+             "p6-o6": (180, 30)}
     for name, colour in looks.items():
         w, h = sizes[name[:5]]
         pngio.write_png(os.path.join(pics, name + ".png"), fill(w, h, colour))

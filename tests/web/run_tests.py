@@ -4,7 +4,7 @@ also the tests on a published demo folder against the player's snapshot
 of its first page.
 
     /usr/bin/python3 tests/web/run_tests.py [-k SUBSTRING] [--demo WEB_FOLDER SNAPSHOT.png]
-                                            [--templates TEMPLATES_FOLDER]
+                                            [--templates TEMPLATES_FOLDER] [--scripts FOLDER]
 
 With --templates, also the tests on the starter page templates published
 by tests/web/run (see test_templates.py for the folder's layout).
@@ -24,6 +24,9 @@ import fixture  # noqa: E402
 import measure_load  # noqa: E402
 import test_demo  # noqa: E402
 import test_fixture  # noqa: E402
+import test_keyboard  # noqa: E402
+import test_player  # noqa: E402
+import test_scripts  # noqa: E402
 import test_slides  # noqa: E402
 import test_templates  # noqa: E402
 
@@ -43,7 +46,7 @@ def main():
     fixture.build(resources["on_exit_folder"], on_exit=[
         {"kind": "ShowSubPageModal", "p1": "About", "page": 4, "flag": True, "number": 10000}])
 
-    modules = [test_fixture, test_slides]
+    modules = [test_fixture, test_player, test_keyboard, test_slides]
     if "--demo" in sys.argv:
         at = sys.argv.index("--demo")
         resources["demo_web"], resources["demo_snapshot"] = sys.argv[at + 1:at + 3]
@@ -51,6 +54,9 @@ def main():
     if "--templates" in sys.argv:
         resources["templates_folder"] = sys.argv[sys.argv.index("--templates") + 1]
         modules.append(test_templates)
+    if "--scripts" in sys.argv:
+        resources["scripts_web"] = sys.argv[sys.argv.index("--scripts") + 1]
+        modules.append(test_scripts)
     tests = [(n, f) for m in modules for n, f in inspect.getmembers(m, inspect.isfunction)
              if n.startswith("test_") and f.__module__ == m.__name__ and only in n]
     tests.sort(key=lambda t: (modules.index(sys.modules[t[1].__module__]),

@@ -104,6 +104,12 @@ def test_demo_every_page_shows_its_picture(b, demo_web):
         " p.objects.filter(function (o) { return o.visible && ['input', 'password', 'memo',"
         " 'list', 'combo', 'check', 'radio', 'tree', 'listview', 'video', 'audio', 'frame']"
         ".indexOf(o.role) >= 0; }).map(function (o) { return [o.x, o.y, o.w, o.h]; })]; });")
+    # A tab that has passed the logins: the pages behind them open
+    # directly (the tests of the fixture check that they ask first).
+    b.driver.execute_script(
+        "window.ORVEXA_PROJECT.pages.forEach(function (p) {"
+        " if (p.behindLogin !== undefined) sessionStorage.setItem('orvexa-login-' + p.behindLogin,"
+        " '1'); });")
     bad = []
     for i, (w, h, picture, controls) in enumerate(pages):
         b.open(demo_web, "#page=%d" % i, w, h)

@@ -28,7 +28,7 @@ COMMANDS = [("Go next", "Next"), ("Go back", "Prev"), ("Go first", "Back/First")
 
 
 def build(folder, transitions=("fade", "fade", "fade"), ms=0, play=True, loop=False,
-          interval=400):
+          interval=400, show_bar=True):
     """A page with one slide show of three slides and a button per command."""
     if os.path.exists(folder):
         shutil.rmtree(folder)
@@ -43,19 +43,19 @@ def build(folder, transitions=("fade", "fade", "fade"), ms=0, play=True, loop=Fa
             fixture.paint(rows, ax, ay, aw, ah, picture, scale)
             fixture.paint(rows, ax, ay, 8, ah, STRIPE, scale)
             pngio.write_png(os.path.join(pics, "p0-o0-s%d%s.png" % (i + 1, suffix)), rows)
-        slides.append({"picture": "pictures/p0-o0-s%d.png" % (i + 1), "name": "slide %d" % (i + 1),
-                       "effect": "Fade", "transition": transitions[i]})
+        slides.append(dict(fixture.look("pictures/p0-o0-s%d.png" % (i + 1)),
+                           name="slide %d" % (i + 1), effect="Fade", transition=transitions[i]))
     show = {"id": "p0o0", "path": "Show", "kind": "SlideShow", "role": "panel", "name": "Show",
             "x": x, "y": y, "w": w, "h": h, "visible": True, "enabled": True, "tab": False,
             "looks": {}, "events": {},
-            "slideShow": {"area": {"x": ax, "y": ay, "w": aw, "h": ah}, "bar": True,
+            "slideShow": {"area": {"x": ax, "y": ay, "w": aw, "h": ah}, "bar": show_bar,
                           "play": play, "loop": loop, "interval": interval, "transitionMs": ms,
                           "slides": slides}}
     objects = [show] + [
         fixture.button("p0o%d" % (i + 1), label, label, 10 + 50 * i, 200,
                        [{"kind": kind, "p2": "Show", "target": "p0o0"}], w=48, h=30)
         for i, (label, kind) in enumerate(COMMANDS)]
-    proj = {"format": 1, "title": "Slides", "lang": "en", "first": 0, "exitPage": -1,
+    proj = {"format": 2, "title": "Slides", "lang": "en", "first": 0, "exitPage": -1,
             "closing": fixture.CLOSING, "onStart": [], "onExit": [],
             "pages": [{"name": "Slides", "caption": "Slides", "w": W, "h": H, "kind": "page",
                        "picture": "pictures/p0.png", "picture2x": "pictures/p0@2x.png",
@@ -220,3 +220,53 @@ def test_wipe_and_push_move_the_pictures_as_their_effects_do(b):
         # The stripe is 8 pixels wide; mid-motion it may stand at a fraction
         # of a pixel, so its last column can be a blend.
         assert row[edge:edge + 7] == [STRIPE] * 7, (edge, row[edge:edge + 10])
+
+
+def shown_slide(b):
+    return b.driver.execute_script(
+        "var s = document.querySelectorAll('.orv-slide-area [data-slide]');"
+        "return s.length ? Number(s[s.length - 1].getAttribute('data-slide')) : 0;")
+
+
+def test_a_show_without_its_bar_pauses_from_the_keyboard(b):
+    # It moves by itself every 0.4 s with no bar to stop it: the first Tab
+    # reaches a button that pauses it, named for what it does.
+    with Folder(loop=True, show_bar=False) as folder:
+        b.open(folder, "", W, H)
+        b.wait(lambda: shown_slide(b) >= 1, what="the first slide")
+        from selenium.webdriver.common.action_chains import ActionChains
+        from selenium.webdriver.common.keys import Keys
+        ActionChains(b.driver).send_keys(Keys.TAB).perform()
+        focused = b.driver.switch_to.active_element
+        assert focused.text == "Pause slide show", focused.get_attribute("outerHTML")
+        assert focused.is_displayed()
+        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+        assert b.driver.switch_to.active_element.text == "Play slide show"
+        held = shown_slide(b)
+        time.sleep(1.2)
+        assert shown_slide(b) == held, "the show went on after the pause"
+        ActionChains(b.driver).send_keys(Keys.ENTER).perform()
+        b.wait(lambda: shown_slide(b) != held, what="the show to go on")
+
+
+def test_less_motion_shows_each_slide_at_once(b):
+    # Two-second fades; a user who asks for less motion gets each picture
+    # at once, with no animation running.
+    b.cdp("Emulation.setEmulatedMedia",
+          {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    try:
+        with Folder(ms=2000, interval=5000) as folder:
+            b.open(folder, "", W, H)
+            # No frame of a fade is ever running on the way to slide 1.
+            seen = 0
+            end = time.time() + 10
+            while area_colour(b) != PICTURES[0] and time.time() < end:
+                seen = max(seen, b.driver.execute_script("return document.getAnimations().length"))
+            shows(b, 1, "a second after the page")
+            assert seen == 0, "%d animations ran" % seen
+            press(b, "Go next")
+            time.sleep(0.2)
+            assert area_colour(b) == PICTURES[1], area_colour(b)
+            assert b.driver.execute_script("return document.getAnimations().length") == 0
+    finally:
+        b.cdp("Emulation.setEmulatedMedia", {"features": []})

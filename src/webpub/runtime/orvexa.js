@@ -6,22 +6,44 @@
 (function () {
     'use strict';
 
-    var project = window.ORVEXA_PROJECT;
-    var stage = document.getElementById('orv-stage');
-    var Orvexa = (window.Orvexa = { project: project, page: -1, closed: false });
-    var main = null; // the layer of the main page
-    var layers = []; // sub pages on top of it, topmost last
-    var channels = [null, null, null]; // background sounds
-    var exitStarted = false; // no more page switches or sub pages of the menu itself
-    var windowless = { mode: 0, objects: {}, failures: {}, index: -1, page: { objects: [] } };
+    // The page description this script plays; project.js says which it is.
+    const FORMAT = 2;
+
+    // How a layer shows its page.
+    const Mode = Object.freeze({ MAIN: 0, SUB: 1, MODAL: 2, LOGIN: 3 });
+    // The message box's icon and buttons (the ShowMessage action's number).
+    const MessageOption = Object.freeze({
+        WARNING: 0, INFORMATION: 1, ERROR: 2, YES_NO: 3, YES_NO_CANCEL: 4,
+    });
+    // The If conditions a browser answers itself; the publisher decides the rest.
+    const Condition = Object.freeze({ SELECTED: 9, NOT_SELECTED: 10 });
+
+    const EVENT_NAMES = ['click', 'dblclick', 'enter', 'leave', 'down', 'up'];
+    const DOM_EVENTS = { dblclick: 'dblclick', enter: 'mouseenter', leave: 'mouseleave',
+                         down: 'mousedown', up: 'mouseup' };
+
+    const project = window.ORVEXA_PROJECT;
+    const stage = document.getElementById('orv-stage');
+    const Orvexa = (window.Orvexa = { project, page: -1, closed: false });
+    let main = null; // the layer of the main page
+    let layers = []; // sub pages on top of it, topmost last
+    const channels = [null, null, null]; // background sounds
+    let exitStarted = false; // no more page switches or sub pages of the menu itself
+    let layerCount = 0;
 
     // ---- small helpers
 
+    const reducedMotion = window.matchMedia ? matchMedia('(prefers-reduced-motion: reduce)') : null;
+    // Fades and transitions take no time for a user who asked for less motion.
+    function motionMs(ms) {
+        return reducedMotion && reducedMotion.matches ? 0 : ms;
+    }
+
     function pageAt(i) {
-        return typeof i === 'number' && i >= 0 && project.pages[i] ? project.pages[i] : null;
+        return Number.isInteger(i) && i >= 0 && i < project.pages.length ? project.pages[i] : null;
     }
     function make(tag, cls, parent) {
-        var e = document.createElement(tag);
+        const e = document.createElement(tag);
         if (cls) e.className = cls;
         if (parent) parent.appendChild(e);
         return e;
@@ -32,27 +54,32 @@
     function fileUrl(path) {
         return String(path)
             .split('/')
-            .map(function (part) {
+            .map((part) => {
                 try {
-                    part = decodeURIComponent(part);
-                } catch (e) {
-                    // a lone '%' is part of the name
+                    return encodeURIComponent(decodeURIComponent(part));
+                } catch {
+                    return encodeURIComponent(part); // a lone '%' is part of the name
                 }
-                return encodeURIComponent(part);
             })
             .join('/');
     }
-    function twoX(path) {
-        return path.replace(/(\.[a-z0-9]+)$/i, '@2x$1');
-    }
-    function picture(path, w, h, cls) {
-        var img = make('img', cls);
+    // A picture at its place, with the 2x picture for screens that have
+    // the pixels. A page or look without a picture is an empty box.
+    function picture(files, w, h, cls) {
+        if (!files || !files.picture) {
+            const box = make('div', cls);
+            box.style.width = w + 'px';
+            box.style.height = h + 'px';
+            return box;
+        }
+        const img = make('img', cls);
         img.alt = '';
         img.draggable = false;
         img.width = w;
         img.height = h;
-        img.src = fileUrl(path);
-        img.srcset = fileUrl(path) + ' 1x, ' + fileUrl(twoX(path)) + ' 2x';
+        img.src = fileUrl(files.picture);
+        if (files.picture2x)
+            img.srcset = fileUrl(files.picture) + ' 1x, ' + fileUrl(files.picture2x) + ' 2x';
         return img;
     }
     function place(el, o) {
@@ -61,25 +88,19 @@
         el.style.width = o.w + 'px';
         el.style.height = o.h + 'px';
     }
-    function extension(path) {
-        var m = /\.([a-z0-9]+)$/i.exec(String(path).split(/[?#]/)[0]);
-        return m ? m[1].toLowerCase() : '';
-    }
-    var browserOpens = /^(pdf|html?|txt|png|jpe?g|gif|bmp|svg|webp|mp4|webm|ogg|ogv|mp3|wav|xml)$/;
-    var browserPlays = /^(mp4|webm|ogg|ogv|oga|mp3|wav)$/;
     // A stored colour (0x00BBGGRR) as CSS; the system colours at their usual values.
-    var systemColors = { 5: '#ffffff', 8: '#000000', 15: '#f0f0f0', 13: '#0078d7', 14: '#ffffff' };
+    const systemColors = new Map([[5, '#ffffff'], [8, '#000000'], [15, '#f0f0f0'],
+                                  [13, '#0078d7'], [14, '#ffffff']]);
     function cssColor(n) {
-        n = n >>> 0;
-        if (n >>> 24) return systemColors[n & 0xff] || null;
-        return 'rgb(' + (n & 255) + ',' + ((n >> 8) & 255) + ',' + ((n >> 16) & 255) + ')';
+        n >>>= 0;
+        if (n >>> 24) return systemColors.get(n & 0xff) || null;
+        return `rgb(${n & 255},${(n >> 8) & 255},${(n >> 16) & 255})`;
     }
     function sleep(ms) {
-        return new Promise(function (done) {
-            setTimeout(done, ms);
-        });
+        return new Promise((done) => setTimeout(done, ms));
     }
     function fade(el, ms, to) {
+        ms = motionMs(ms);
         if (!(ms > 0)) {
             el.style.opacity = to;
             return Promise.resolve();
@@ -93,76 +114,101 @@
     // web address of one of the schemes allowed, or a file of the page's
     // own folder (a relative address that stays below it). Script, data
     // and other schemes are never followed, however they are written.
-    var folderUrl = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
+    const folderUrl = location.href.replace(/[?#].*$/, '').replace(/[^/]*$/, '');
+    const schemePattern = /^\s*[a-z][a-z0-9+.-]*:/i;
     function allowed(address, schemes) {
-        var url;
+        let url;
         try {
             url = new URL(String(address), folderUrl);
-        } catch (e) {
+        } catch {
             return null;
         }
-        if (schemes.indexOf(url.protocol) >= 0) return url.href;
-        var own = !/^\s*[a-z][a-z0-9+.-]*:/i.test(address) && url.protocol === location.protocol &&
-            url.href.indexOf(folderUrl) === 0;
+        if (schemes.includes(url.protocol)) return url.href;
+        const own = !schemePattern.test(address) && url.protocol === location.protocol &&
+            url.href.startsWith(folderUrl);
         return own ? url.href : null;
     }
-    var linkSchemes = ['http:', 'https:', 'mailto:'];
-    var frameSchemes = ['http:', 'https:'];
+    const linkSchemes = ['http:', 'https:', 'mailto:'];
+    const frameSchemes = ['http:', 'https:'];
 
-    // Opens an address the way a link does: a new tab for web pages and
-    // documents, a download for files a browser cannot show.
-    function follow(href, asFile) {
-        var a = make('a', '', document.body);
+    // Opens an address the way a link does: a new tab, or a download for a
+    // file the publisher found a browser cannot show.
+    function follow(href, download) {
+        const a = make('a', '', document.body);
         a.href = href;
         a.target = '_blank';
         a.rel = 'noopener';
-        if (asFile && !browserOpens.test(extension(href))) a.download = '';
+        if (download) a.download = '';
         a.click();
         a.remove();
     }
 
+    // What the page shows when it cannot play the menu.
+    function fail(text) {
+        stage.textContent = '';
+        const note = make('div', 'orv-closing orv-problem', stage);
+        note.setAttribute('role', 'alert');
+        note.textContent = text;
+    }
+
     // ---- layers: the main page and the sub pages over it
 
-    function Layer(mode) {
-        var self = this;
-        this.mode = mode; // 0 main, 1 sub page, 2 modal sub page, 3 login page
-        this.el = make('div', 'orv-page' + (mode ? ' orv-sub' : ''));
-        this.el.setAttribute('data-kind', mode ? 'sub' : 'main');
-        this.objects = {};
-        this.failures = {};
-        this.loginPassed = false;
-        this.index = -1;
-        this.done = new Promise(function (resolve) {
-            self.resolve = resolve;
-        });
+    class Layer {
+        constructor(mode) {
+            this.mode = mode;
+            this.uid = ++layerCount;
+            this.el = make('div', 'orv-page' + (mode === Mode.MAIN ? '' : ' orv-sub'));
+            this.el.setAttribute('data-kind', mode === Mode.MAIN ? 'main' : 'sub');
+            this.objects = new Map(); // object id -> { def, el, control }
+            this.failures = new Map(); // object id -> wrong login entries
+            this.running = new Set(); // event lists still running on this layer
+            this.cleanup = [];
+            this.loginPassed = false;
+            this.index = -1;
+            this.frame = null; // the window's size, kept when pages switch in place
+            this.done = new Promise((resolve) => {
+                this.resolve = resolve;
+            });
+        }
+    }
+    // The runner of the project's start and exit lists: no page of its own.
+    const windowless = new Layer(Mode.MAIN);
+
+    function topLayer() {
+        return layers.length ? layers[layers.length - 1] : main;
     }
 
     function build(layer, index) {
-        var page = pageAt(index);
-        var el = layer.el;
+        const page = pageAt(index);
+        const el = layer.el;
         layer.index = index;
         layer.page = page;
-        layer.objects = {};
+        layer.objects = new Map();
+        // A page switched in place keeps the window's frame and size, and
+        // is cut to it as in the player.
+        layer.frame = layer.frame || { w: page.w, h: page.h };
         el.textContent = '';
-        el.style.width = page.w + 'px';
-        el.style.height = page.h + 'px';
-        el.setAttribute('role', layer.mode ? 'dialog' : 'main');
+        el.style.width = layer.frame.w + 'px';
+        el.style.height = layer.frame.h + 'px';
+        el.setAttribute('role', layer.mode === Mode.MAIN ? 'main' : 'dialog');
         el.setAttribute('aria-label', page.caption || page.name);
-        if (layer.mode >= 2) el.setAttribute('aria-modal', 'true');
-        var back = picture(page.picture, page.w, page.h, 'orv-picture');
+        if (layer.mode >= Mode.MODAL) el.setAttribute('aria-modal', 'true');
+        const back = picture(page, page.w, page.h, 'orv-picture');
         el.appendChild(back);
         // The page's own click lists run for a click where no object is.
-        var pageEvents = page.events || {};
-        if (pageEvents.click) back.addEventListener('click', function () { runList(pageEvents.click, layer); });
-        if (pageEvents.dblclick) back.addEventListener('dblclick', function () { runList(pageEvents.dblclick, layer); });
-        (page.objects || []).forEach(function (o) {
-            var e = buildObject(layer, o);
+        const pageEvents = page.events || {};
+        for (const name of ['click', 'dblclick']) {
+            if (pageEvents[name])
+                back.addEventListener(name, () => runEvent(pageEvents[name], layer));
+        }
+        for (const o of page.objects) {
+            const e = buildObject(layer, o);
             if (!document.getElementById(o.id)) e.id = o.id;
             place(e, o);
             if (o.visible === false) e.hidden = true;
             el.appendChild(e);
-            layer.objects[o.id] = { def: o, el: e, control: e.orvControl || null };
-        });
+            layer.objects.set(o.id, { def: o, el: e, control: e.orvControl || null });
+        }
         if (layer === main) {
             document.title = page.caption || page.name || project.title || '';
             Orvexa.page = index;
@@ -173,81 +219,59 @@
         return o.events || {};
     }
     function hasActions(o) {
-        var ev = events(o);
-        return ['click', 'dblclick', 'enter', 'leave', 'down', 'up'].some(function (k) {
-            return ev[k] && ev[k].length;
-        });
+        const ev = events(o);
+        return EVENT_NAMES.some((k) => ev[k] && ev[k].length);
     }
-    // Look names of an object with their pictures: hover, down, ... and the
-    // t1.., i1.. pictures that actions show.
-    function lookPaths(o) {
-        var out = {};
-        Object.keys(o.looks || {}).forEach(function (k) {
-            out[k] = o.looks[k];
-        });
-        [o.texts || {}, o.images || {}].forEach(function (map) {
-            Object.keys(map).forEach(function (key) {
-                var m = /-([a-z]+[0-9]+)\.[a-z]+$/i.exec(map[key]);
-                if (m) out[m[1]] = map[key];
-            });
-        });
-        return out;
-    }
+    // The pictures of an object's looks, named as the publisher names
+    // them (hover, down, disabled, t1, i1, c1, faded..).
     function addLooks(el, o) {
-        var paths = lookPaths(o);
-        Object.keys(paths).forEach(function (name) {
-            var cls = 'orv-look orv-' + (name === 'disabled' ? 'disabled-look' : name);
-            var img = picture(paths[name], o.w, o.h, cls);
+        for (const [name, files] of Object.entries(o.looks || {})) {
+            const cls = 'orv-look orv-' + (name === 'disabled' ? 'disabled-look' : name);
+            const img = picture(files, o.w, o.h, cls);
             img.setAttribute('data-look', name);
             if (name === 'normal') img.classList.add('orv-current');
             el.appendChild(img);
-        });
+        }
     }
     function showLook(t, name) {
-        var imgs = t.el.querySelectorAll('img[data-look]');
-        var found = Array.prototype.some.call(imgs, function (img) {
-            return img.getAttribute('data-look') === name;
-        });
-        if (!found) return;
-        Array.prototype.forEach.call(imgs, function (img) {
+        const imgs = Array.from(t.el.querySelectorAll('[data-look]'));
+        if (!imgs.some((img) => img.getAttribute('data-look') === name)) return;
+        for (const img of imgs)
             img.classList.toggle('orv-current', img.getAttribute('data-look') === name);
-        });
         // A look an action chose stays under the mouse too: the hover and
         // down pictures show the object as it first was.
         t.el.classList.toggle('orv-changed', name !== 'normal');
     }
     function bindEvents(layer, el, o) {
-        var ev = events(o);
-        el.addEventListener('click', function (e) {
+        const ev = events(o);
+        el.addEventListener('click', (e) => {
             if (el.getAttribute('data-direct')) return; // the link itself opens the file
             e.preventDefault();
             if (el.classList.contains('orv-disabled')) return;
-            runList(ev.click, layer);
+            runEvent(ev.click, layer);
         });
-        if (ev.dblclick) el.addEventListener('dblclick', function () { runList(ev.dblclick, layer); });
-        if (ev.enter) el.addEventListener('mouseenter', function () { runList(ev.enter, layer); });
-        if (ev.leave) el.addEventListener('mouseleave', function () { runList(ev.leave, layer); });
-        if (ev.down) el.addEventListener('mousedown', function () { runList(ev.down, layer); });
-        if (ev.up) el.addEventListener('mouseup', function () { runList(ev.up, layer); });
+        for (const [name, domEvent] of Object.entries(DOM_EVENTS)) {
+            if (ev[name]) el.addEventListener(domEvent, () => runEvent(ev[name], layer));
+        }
     }
 
     // A windowless object with actions: a transparent button or link over
     // its place in the picture, named as the player names it.
     function pressable(layer, o) {
-        var click = events(o).click || [];
-        var el;
+        const click = events(o).click || [];
+        let el;
         if (o.role === 'link') {
             el = make('a', 'orv-obj');
             el.href = '#';
-            var only = click.length === 1 ? click[0] : null;
+            const only = click.length === 1 ? click[0] : null;
             if (only && !only.skip && only.href && /^(OpenRunFile|PrintDocument)$/.test(only.kind)) {
                 el.href = fileUrl(only.href);
                 el.target = '_blank';
                 el.rel = 'noopener';
-                if (!browserOpens.test(extension(only.href))) el.download = '';
+                if (only.download) el.download = '';
                 el.setAttribute('data-direct', '1');
             }
-            el.addEventListener('keydown', function (e) {
+            el.addEventListener('keydown', (e) => {
                 if (e.key === ' ') {
                     e.preventDefault();
                     el.click();
@@ -267,10 +291,14 @@
         return el;
     }
 
+    // Buttons and form controls are disabled as such; links, trees and
+    // drawn objects are marked.
     function setEnabled(el, on) {
-        var ctl = el.orvControl || el;
-        if ('disabled' in ctl && ctl.tagName !== 'A' && ctl.tagName !== 'DIV') ctl.disabled = !on;
-        if (el.orvPair) el.orvPair.forEach(function (i) { i.disabled = !on; });
+        const ctl = el.orvControl || el;
+        if (ctl.tagName === 'BUTTON' || ctl.tagName === 'INPUT' || ctl.tagName === 'SELECT' ||
+            ctl.tagName === 'TEXTAREA')
+            ctl.disabled = !on;
+        if (el.orvPair) for (const input of el.orvPair) input.disabled = !on;
         if (el.tagName === 'A' || el.tagName === 'DIV' || el.tagName === 'UL') {
             el.classList.toggle('orv-disabled', !on);
             if (on) el.removeAttribute('aria-disabled');
@@ -280,13 +308,13 @@
 
     function isControl(el) {
         return el.classList.contains('orv-control') || el.classList.contains('orv-check') ||
-            !!el.orvPair;
+            Boolean(el.orvPair);
     }
 
     function styleControl(el, o) {
-        var f = o.font;
+        const f = o.font;
         if (f) {
-            el.style.fontFamily = '"' + f.family + '", sans-serif';
+            el.style.fontFamily = `"${f.family}", sans-serif`;
             el.style.fontSize = f.px + 'px';
             el.style.color = f.color;
             el.style.fontWeight = f.bold ? 'bold' : 'normal';
@@ -296,52 +324,53 @@
     }
 
     function selectControl(layer, o, size) {
-        var el = make('select', 'orv-obj orv-control');
-        if (size) el.size = Math.max(2, (o.items || []).length);
+        const el = make('select', 'orv-obj orv-control');
+        const items = o.items || [];
+        if (size) el.size = Math.max(2, items.length);
         if (o.role === 'listview') el.multiple = true;
-        (o.items || []).forEach(function (text) {
-            make('option', '', el).textContent = text;
-        });
+        for (const text of items) make('option', '', el).textContent = text;
         el.selectedIndex = size ? -1 : 0;
-        el.addEventListener('change', function () {
-            var lists = events(o).select || [];
-            runList(lists[el.selectedIndex], layer);
+        el.addEventListener('change', () => {
+            const lists = events(o).select || [];
+            runEvent(lists[el.selectedIndex], layer);
         });
         return el;
     }
 
     function selectedNode(nodes) {
-        return nodes.findIndex(function (n) {
-            return n.getAttribute('aria-selected') === 'true';
-        });
+        return nodes.findIndex((n) => n.getAttribute('aria-selected') === 'true');
     }
 
+    // A tree list: the selected item is the one the keyboard is on and the
+    // one a screen reader announces (a roving tab stop).
     function treeControl(layer, o) {
-        var el = make('ul', 'orv-obj orv-control orv-tree');
+        const el = make('ul', 'orv-obj orv-control orv-tree');
         el.setAttribute('role', 'tree');
-        el.tabIndex = 0;
-        var nodes = (o.items || []).map(function (text, i) {
-            var li = make('li', '', el);
+        const nodes = (o.items || []).map((text, i) => {
+            const li = make('li', '', el);
             li.setAttribute('role', 'treeitem');
-            li.setAttribute('aria-selected', i === 0 ? 'true' : 'false');
+            li.setAttribute('aria-selected', String(i === 0));
+            li.tabIndex = i === 0 ? 0 : -1;
             li.textContent = text;
-            li.addEventListener('click', function () { choose(i); });
+            li.addEventListener('click', () => choose(i));
             return li;
         });
         function choose(i) {
             if (el.classList.contains('orv-disabled') || !nodes[i]) return;
-            if (nodes[i].getAttribute('aria-selected') === 'true') return;
-            nodes.forEach(function (n, k) {
-                n.setAttribute('aria-selected', k === i ? 'true' : 'false');
+            const hadFocus = el.contains(document.activeElement);
+            const changed = selectedNode(nodes) !== i;
+            nodes.forEach((n, k) => {
+                n.setAttribute('aria-selected', String(k === i));
+                n.tabIndex = k === i ? 0 : -1;
             });
-            runList((events(o).select || [])[i], layer);
+            if (hadFocus) nodes[i].focus();
+            if (changed) runEvent((events(o).select || [])[i], layer);
         }
-        el.addEventListener('keydown', function (e) {
-            var cur = selectedNode(nodes);
-            if (e.key === 'ArrowDown') choose(cur + 1);
-            else if (e.key === 'ArrowUp') choose(cur - 1);
-            else return;
+        el.addEventListener('keydown', (e) => {
+            const step = { ArrowDown: 1, ArrowUp: -1 }[e.key];
+            if (!step) return;
             e.preventDefault();
+            choose(selectedNode(nodes) + step);
         });
         el.orvNodes = nodes;
         return el;
@@ -355,14 +384,16 @@
     // after the page shows, the next one the interval after a transition
     // ends, while the show plays.
 
-    var barButtons = [['Slide Show', 2], ['First', 24], ['Previous', 46], ['Next', 68],
-                      ['Last', 90]];
-    var slideMotions = {
+    const BAR_BUTTONS = [['Slide Show', 2, 'Toggle'], ['First', 24, 'Back/First'],
+                         ['Previous', 46, 'Prev'], ['Next', 68, 'Next'], ['Last', 90, 'Step/Last']];
+    const FIRST_SLIDE_MS = 1000;
+    const whole = 'inset(0 0 0 0)';
+    const SLIDE_MOTIONS = {
         fade: [{ opacity: 0 }, { opacity: 1 }],
-        'wipe-left': [{ clipPath: 'inset(0 100% 0 0)' }, { clipPath: 'inset(0 0 0 0)' }],
-        'wipe-right': [{ clipPath: 'inset(0 0 0 100%)' }, { clipPath: 'inset(0 0 0 0)' }],
-        'wipe-top': [{ clipPath: 'inset(0 0 100% 0)' }, { clipPath: 'inset(0 0 0 0)' }],
-        'wipe-bottom': [{ clipPath: 'inset(100% 0 0 0)' }, { clipPath: 'inset(0 0 0 0)' }],
+        'wipe-left': [{ clipPath: 'inset(0 100% 0 0)' }, { clipPath: whole }],
+        'wipe-right': [{ clipPath: 'inset(0 0 0 100%)' }, { clipPath: whole }],
+        'wipe-top': [{ clipPath: 'inset(0 0 100% 0)' }, { clipPath: whole }],
+        'wipe-bottom': [{ clipPath: 'inset(100% 0 0 0)' }, { clipPath: whole }],
         'slide-right': [{ transform: 'translateX(100%)' }, { transform: 'none' }],
         'slide-left': [{ transform: 'translateX(-100%)' }, { transform: 'none' }],
         'slide-bottom': [{ transform: 'translateY(100%)' }, { transform: 'none' }],
@@ -370,204 +401,272 @@
         'push-right': [{ transform: 'translateX(100%)' }, { transform: 'none' }],
         'push-left': [{ transform: 'translateX(-100%)' }, { transform: 'none' }],
         'push-bottom': [{ transform: 'translateY(100%)' }, { transform: 'none' }],
-        'push-top': [{ transform: 'translateY(-100%)' }, { transform: 'none' }]
+        'push-top': [{ transform: 'translateY(-100%)' }, { transform: 'none' }],
     };
     // Where a push moves the old picture.
-    var pushedOut = { 'push-right': 'translateX(-100%)', 'push-left': 'translateX(100%)',
-                      'push-bottom': 'translateY(-100%)', 'push-top': 'translateY(100%)' };
+    const PUSHED_OUT = { 'push-right': 'translateX(-100%)', 'push-left': 'translateX(100%)',
+                         'push-bottom': 'translateY(-100%)', 'push-top': 'translateY(100%)' };
 
-    function slideShow(layer, o) {
-        var s = o.slideShow, slides = s.slides, count = slides.length, a = s.area;
-        var el = make('div', 'orv-obj orv-slideshow');
-        el.setAttribute('role', 'group');
-        el.setAttribute('aria-roledescription', 'slide show');
-        if (o.name) el.setAttribute('aria-label', o.name);
-        el.style.pointerEvents = hasActions(o) ? 'auto' : 'none';
-        var area = make('div', 'orv-slide-area', el);
-        place(area, a);
-        var bar = make('div', 'orv-slide-bar', el);
-        place(bar, { x: a.x, y: a.y + a.h, w: a.w, h: o.h - a.y - a.h });
-        bar.hidden = !s.bar;
-        var said = make('span', 'orv-hidden-text', el);
-        var st = { index: 0, play: s.play !== false, timer: null, running: null, pending: [] };
-        var buttons = barButtons.map(function (d, i) {
-            var b = make('button', 'orv-slide-button', bar);
-            b.type = 'button';
-            b.setAttribute('aria-label', d[0]);
-            b.style.left = d[1] + 'px';
-            b.addEventListener('click', function (e) {
-                e.stopPropagation();
-                command(['Toggle', 'Back/First', 'Prev', 'Next', 'Step/Last'][i], true);
+    class SlideShow {
+        constructor(layer, o) {
+            const s = o.slideShow, a = s.area;
+            this.o = o;
+            this.s = s;
+            this.count = s.slides.length;
+            this.index = 0;
+            this.play = s.play !== false;
+            this.timer = null;
+            this.running = null;
+            const el = (this.el = make('div', 'orv-obj orv-slideshow'));
+            el.setAttribute('role', 'group');
+            el.setAttribute('aria-roledescription', 'slide show');
+            if (o.name) el.setAttribute('aria-label', o.name);
+            el.style.pointerEvents = hasActions(o) ? 'auto' : 'none';
+            this.area = make('div', 'orv-slide-area', el);
+            place(this.area, a);
+            this.bar = make('div', 'orv-slide-bar', el);
+            place(this.bar, { x: a.x, y: a.y + a.h, w: a.w, h: o.h - a.y - a.h });
+            this.bar.hidden = !s.bar;
+            this.said = make('span', 'orv-hidden-text', el);
+            this.buttons = BAR_BUTTONS.map(([label, left, kind]) => {
+                const b = make('button', 'orv-slide-button', this.bar);
+                b.type = 'button';
+                b.setAttribute('aria-label', label);
+                b.style.left = left + 'px';
+                b.addEventListener('click', (e) => {
+                    e.stopPropagation();
+                    this.command(kind, true);
+                });
+                return b;
             });
-            return b;
-        });
+            // With its bar hidden, a show that moves by itself still has a
+            // button to pause it, seen only when the keyboard is on it.
+            if (!s.bar) {
+                this.pause = make('button', 'orv-slide-pause', el);
+                this.pause.type = 'button';
+                this.pause.addEventListener('click', (e) => {
+                    e.stopPropagation();
+                    this.command('Toggle', true);
+                });
+            }
+            el.orvSlides = this;
+            this.buttonStates(0);
+            bindEvents(layer, el, o);
+            this.startTimer(FIRST_SLIDE_MS);
+        }
+
         // Clipped to the area or the bar: the painted show offset so that
         // its part under the box is the part shown.
-        function piece(i, box) {
-            var d = make('div', 'orv-slide');
-            var img = picture(slides[i].picture, o.w, o.h, '');
+        piece(i, box) {
+            const d = make('div', 'orv-slide');
+            const img = picture(this.s.slides[i], this.o.w, this.o.h, '');
             img.style.left = -box.x + 'px';
             img.style.top = -box.y + 'px';
             d.appendChild(img);
             return d;
         }
-        function buttonStates(shown) {
-            var on = [count > 0, shown !== 0, shown !== 0, shown !== count - 1, shown !== count - 1];
-            buttons.forEach(function (b, i) { b.disabled = !on[i]; });
-            buttons[0].setAttribute('aria-pressed', String(st.play));
+
+        buttonStates(shown) {
+            const last = this.count - 1;
+            const on = [this.count > 0, shown !== 0, shown !== 0, shown !== last, shown !== last];
+            this.buttons.forEach((b, i) => {
+                b.disabled = !on[i];
+            });
+            this.showPlaying();
         }
-        function stopTimer() {
-            clearInterval(st.timer);
-            st.timer = null;
+
+        stopTimer() {
+            clearInterval(this.timer);
+            this.timer = null;
         }
-        function startTimer(ms) {
-            stopTimer();
-            st.timer = setInterval(function () {
-                if (!el.isConnected) return stopTimer();
-                if (st.play) showPicture();
+
+        startTimer(ms) {
+            this.stopTimer();
+            this.timer = setInterval(() => {
+                if (!this.el.isConnected) this.stopTimer();
+                else if (this.play) this.showPicture();
             }, Math.max(ms, 1));
         }
-        function finishTransition() {
-            var running = st.running;
-            st.running = null;
-            if (running) running.forEach(function (an) { an.finish(); });
+
+        finishTransition() {
+            const running = this.running;
+            this.running = null;
+            if (running) for (const an of running) an.finish();
         }
-        function showPicture() {
-            stopTimer();
-            finishTransition();
-            if (st.index >= count) st.index -= count;
-            if (st.index < 0) st.index += count;
-            if (st.index >= count || st.index < 0) st.index = 0;
-            var i = st.index, slide = slides[i];
-            var before = Array.prototype.slice.call(area.children);
-            var next = piece(i, a);
+
+        showPicture() {
+            this.stopTimer();
+            this.finishTransition();
+            const count = this.count, a = this.s.area;
+            this.index = ((this.index % count) + count) % count;
+            const i = this.index, slide = this.s.slides[i];
+            const before = Array.from(this.area.children);
+            const next = this.piece(i, a);
             next.setAttribute('data-slide', String(i + 1));
-            area.appendChild(next);
-            bar.querySelectorAll('.orv-slide').forEach(function (x) { x.remove(); });
-            bar.insertBefore(piece(i, { x: a.x, y: a.y + a.h }), bar.firstChild);
-            said.textContent = (i + 1) + '/' + count + ' ' + slide.name;
-            st.index = i + 1;
-            if (st.index >= count && !s.loop) st.play = false;
-            buttonStates(i);
-            var motion = slideMotions[slide.transition] || slideMotions.fade;
-            var ms = s.transitionMs > 0 && next.animate ? s.transitionMs : 0;
-            var running = [];
+            this.area.appendChild(next);
+            for (const x of this.bar.querySelectorAll('.orv-slide')) x.remove();
+            this.bar.insertBefore(this.piece(i, { x: a.x, y: a.y + a.h }), this.bar.firstChild);
+            this.said.textContent = `${i + 1}/${count} ${slide.name}`;
+            this.index = i + 1;
+            if (this.index >= count && !this.s.loop) this.play = false;
+            this.buttonStates(i);
+            const ms = this.s.transitionMs > 0 && next.animate ? motionMs(this.s.transitionMs) : 0;
+            const running = [];
             // The timer starts again when this transition ends, unless
             // another has taken its place.
-            var done = function () {
-                before.forEach(function (x) { x.remove(); });
-                if (st.running !== running) return;
-                st.running = null;
-                if (el.isConnected) startTimer(s.interval);
+            const done = () => {
+                for (const x of before) x.remove();
+                if (this.running !== running) return;
+                this.running = null;
+                if (this.el.isConnected) this.startTimer(this.s.interval);
             };
-            st.running = running;
+            this.running = running;
             if (!ms) return done();
-            var timing = { duration: ms, easing: 'linear' };
-            running.push(next.animate(motion, timing));
-            var out = pushedOut[slide.transition];
-            if (out) before.forEach(function (x) {
-                running.push(x.animate([{ transform: 'none' }, { transform: out }], timing));
-            });
+            const timing = { duration: ms, easing: 'linear' };
+            running.push(next.animate(SLIDE_MOTIONS[slide.transition] || SLIDE_MOTIONS.fade, timing));
+            const out = PUSHED_OUT[slide.transition];
+            if (out) {
+                for (const x of before)
+                    running.push(x.animate([{ transform: 'none' }, { transform: out }], timing));
+            }
             running[0].finished.then(done, done);
         }
-        function command(kind, byUser) {
-            if (byUser) said.setAttribute('aria-live', 'polite');
-            if (kind === 'Toggle') st.play = !st.play;
-            else if (kind === 'Play') st.play = true;
-            else if (kind === 'Pause' || kind === 'Stop') st.play = false;
-            else {
-                if (kind === 'Back/First') st.index = count;
-                else if (kind === 'Prev') st.index = Math.max(st.index - 2, 0);
-                else if (kind === 'Step/Last') st.index = count - 1;
-                return showPicture();
+
+        command(kind, byUser) {
+            if (byUser) this.said.setAttribute('aria-live', 'polite');
+            const moves = {
+                'Back/First': () => { this.index = this.count; },
+                Prev: () => { this.index = Math.max(this.index - 2, 0); },
+                Next: () => {},
+                'Step/Last': () => { this.index = this.count - 1; },
+            };
+            if (moves[kind]) {
+                moves[kind]();
+                this.showPicture();
+                return;
             }
-            buttons[0].setAttribute('aria-pressed', String(st.play));
+            if (kind === 'Toggle') this.play = !this.play;
+            else this.play = kind === 'Play';
+            this.showPlaying();
         }
-        el.orvSlides = { command: command };
-        buttonStates(0);
+
+        showPlaying() {
+            this.buttons[0].setAttribute('aria-pressed', String(this.play));
+            if (this.pause)
+                this.pause.textContent = this.play ? 'Pause slide show' : 'Play slide show';
+        }
+    }
+
+    // The HTML element an object of each role becomes.
+    const BUILDERS = {
+        input: (layer, o) => textField(o, 'text'),
+        password: (layer, o) => textField(o, 'password'),
+        memo: (layer, o) => {
+            const el = make('textarea', 'orv-obj orv-control');
+            el.value = o.text || '';
+            return el;
+        },
+        list: (layer, o) => selectControl(layer, o, true),
+        listview: (layer, o) => selectControl(layer, o, true),
+        combo: (layer, o) => selectControl(layer, o, false),
+        tree: (layer, o) => treeControl(layer, o),
+        check: (layer, o) => checkControl(layer, o, 'checkbox'),
+        radio: (layer, o) => checkControl(layer, o, 'radio'),
+        video: (layer, o) => mediaControl(o, 'video'),
+        audio: (layer, o) => mediaControl(o, 'audio'),
+        frame: (layer, o) => {
+            const el = make('iframe', 'orv-obj');
+            const shown = o.src &&
+                allowed(schemePattern.test(o.src) ? o.src : fileUrl(o.src), frameSchemes);
+            if (shown) el.src = shown;
+            el.title = o.name || '';
+            return el;
+        },
+    };
+
+    function textField(o, type) {
+        const el = make('input', 'orv-obj orv-control');
+        el.type = type;
+        el.value = o.text || '';
+        return el;
+    }
+
+    // A user name field above a masked password field.
+    function userPassword(o) {
+        const el = make('div', 'orv-obj orv-pair');
+        const user = make('input', '', el), pass = make('input', '', el);
+        user.type = 'text';
+        pass.type = 'password';
+        const prefix = o.name ? o.name + ': ' : '';
+        user.setAttribute('aria-label', prefix + 'user name');
+        pass.setAttribute('aria-label', prefix + 'password');
+        el.orvPair = [user, pass];
+        return el;
+    }
+
+    // Radio buttons exclude each other within the group the publisher
+    // names (those with one parent); each page shown has groups of its own.
+    function checkControl(layer, o, type) {
+        const el = make('label', 'orv-obj orv-check');
+        const box = make('input', '', el);
+        box.type = type;
+        if (type === 'radio') box.name = `orv-${layer.uid}-${o.group}`;
+        box.checked = Boolean(o.checked);
+        make('span', '', el).textContent = o.text || o.name || '';
+        box.addEventListener('change', () => {
+            if (box.checked) runEvent((events(o).select || [])[0], layer);
+        });
+        el.orvControl = box;
+        return el;
+    }
+
+    // A media player plays in the page when the browser plays its file;
+    // otherwise it is a link that opens the file.
+    function mediaControl(o, tag) {
+        if (o.src && o.plays) {
+            const el = make(tag, 'orv-obj');
+            el.controls = true;
+            el.src = fileUrl(o.src);
+            el.preload = 'metadata';
+            return el;
+        }
+        const el = make('a', 'orv-obj');
+        if (o.src) el.href = fileUrl(o.src);
+        el.target = '_blank';
+        el.rel = 'noopener';
+        el.setAttribute('data-direct', '1');
+        addLooks(el, o);
+        return el;
+    }
+
+    // Drawn in the picture: only its name for a screen reader, and the
+    // pictures that actions may show in its place.
+    function drawnObject(layer, o) {
+        const el = make('div', 'orv-obj');
+        if (o.role === 'image' && o.name) {
+            el.setAttribute('role', 'img');
+            el.setAttribute('aria-label', o.name);
+        } else if (o.role === 'text' && (o.text || o.name)) {
+            make('span', 'orv-hidden-text', el).textContent = o.text || o.name;
+        }
+        el.style.pointerEvents = hasActions(o) ? 'auto' : 'none';
+        addLooks(el, o);
         bindEvents(layer, el, o);
-        startTimer(1000);
         return el;
     }
 
     function buildObject(layer, o) {
-        var el, role = o.role;
-        if (o.slideShow && o.slideShow.slides && o.slideShow.slides.length)
-            return slideShow(layer, o);
-        if (o.kind === 'UserPassword') {
-            // A user name field above a masked password field.
-            el = make('div', 'orv-obj orv-pair');
-            var user = make('input', '', el), pass = make('input', '', el);
-            user.type = 'text';
-            pass.type = 'password';
-            user.setAttribute('aria-label', (o.name ? o.name + ': ' : '') + 'user name');
-            pass.setAttribute('aria-label', (o.name ? o.name + ': ' : '') + 'password');
-            el.orvPair = [user, pass];
-            styleControl(el, o);
-        } else if (role === 'input' || role === 'password') {
-            el = make('input', 'orv-obj orv-control');
-            el.type = role === 'password' ? 'password' : 'text';
-            el.value = o.text || '';
-        } else if (role === 'memo') {
-            el = make('textarea', 'orv-obj orv-control');
-            el.value = o.text || '';
-        } else if (role === 'list' || role === 'listview' || role === 'combo') {
-            el = selectControl(layer, o, role !== 'combo');
-        } else if (role === 'tree') {
-            el = treeControl(layer, o);
-        } else if (role === 'check' || role === 'radio') {
-            el = make('label', 'orv-obj orv-check');
-            var box = make('input', '', el);
-            box.type = role === 'check' ? 'checkbox' : 'radio';
-            box.name = 'orv-' + String(o.path).replace(/ - [^-]*$/, '');
-            box.checked = !!o.checked;
-            make('span', '', el).textContent = o.text || o.name || '';
-            box.addEventListener('change', function () {
-                if (box.checked) runList((events(o).select || [])[0], layer);
-            });
-            el.orvControl = box;
-        } else if ((role === 'video' || role === 'audio') && o.src &&
-                   browserPlays.test(extension(o.src))) {
-            el = make(role, 'orv-obj');
-            el.controls = true;
-            el.src = fileUrl(o.src);
-            el.preload = 'metadata';
-        } else if (role === 'frame' && o.src) {
-            el = make('iframe', 'orv-obj');
-            var shown = allowed(/^\s*[a-z][a-z0-9+.-]*:/i.test(o.src) ? o.src : fileUrl(o.src),
-                                frameSchemes);
-            if (shown) el.src = shown;
-            el.title = o.name || '';
-        } else if (role === 'video' || role === 'audio') {
-            el = make('a', 'orv-obj');
-            if (o.src) el.href = fileUrl(o.src);
-            el.target = '_blank';
-            el.rel = 'noopener';
-            el.setAttribute('data-direct', '1');
-            if (o.name) el.setAttribute('aria-label', o.name);
-            addLooks(el, o);
-            return el;
-        } else if (role === 'button' || role === 'link' || (hasActions(o) && o.tab !== false)) {
+        if (o.slideShow && o.slideShow.slides.length) return new SlideShow(layer, o).el;
+        let el;
+        if (o.kind === 'UserPassword') el = userPassword(o);
+        else if (BUILDERS[o.role]) el = BUILDERS[o.role](layer, o);
+        else if (o.role === 'button' || o.role === 'link' || (hasActions(o) && o.tab !== false))
             return pressable(layer, o);
-        } else {
-            // Drawn in the picture: only its name for a screen reader, and
-            // the pictures that actions may show in its place.
-            el = make('div', 'orv-obj');
-            if (role === 'image' && o.name) {
-                el.setAttribute('role', 'img');
-                el.setAttribute('aria-label', o.name);
-            } else if (role === 'text' && (o.text || o.name)) {
-                make('span', 'orv-hidden-text', el).textContent = o.text || o.name;
-            }
-            el.style.pointerEvents = hasActions(o) ? 'auto' : 'none';
-            addLooks(el, o);
-            bindEvents(layer, el, o);
-            return el;
-        }
+        else return drawnObject(layer, o);
         if (isControl(el)) styleControl(el, o);
-        if (o.tab === false) (el.orvControl || el).tabIndex = -1;
-        if (o.name && !el.orvPair && el.tagName !== 'IFRAME')
-            (el.orvControl || el).setAttribute('aria-label', o.name);
+        const ctl = el.orvControl || el;
+        if (o.tab === false) ctl.tabIndex = -1;
+        if (o.name && !el.orvPair && el.tagName !== 'IFRAME') ctl.setAttribute('aria-label', o.name);
         setEnabled(el, o.enabled !== false);
         return el;
     }
@@ -576,59 +675,64 @@
     // The page fills the window as the player's client area does, so the
     // menu bar, which the player shows above that area, lies over the page
     // and shows only while the keyboard is in it: F10 or Alt brings it up,
-    // Tab past the page's last object reaches it, Escape leaves it.
+    // Tab past the page's last object reaches it, Escape leaves it (in a
+    // submenu, Escape closes only that submenu).
 
     function spoken(caption) {
         return String(caption).replace(/&(&?)/g, '$1');
     }
+    function menuItem(layer, list, item, role, bar) {
+        const b = make('button', 'orv-menuitem', list);
+        b.type = 'button';
+        b.setAttribute('role', 'menuitem');
+        b.textContent = spoken(item.caption);
+        b.disabled = item.enabled === false;
+        const sub = item.items && item.items.length ?
+            menuList(layer, item.items, 'menu', bar || list) : null;
+        if (sub) {
+            b.setAttribute('aria-haspopup', 'menu');
+            b.setAttribute('aria-expanded', 'false');
+            sub.orvOpener = b;
+            list.appendChild(sub);
+        }
+        b.addEventListener('click', () => {
+            if (!sub) {
+                leaveMenu(bar || list);
+                runEvent(item.actions, layer);
+                return;
+            }
+            const open = sub.hidden;
+            closeMenus(list);
+            sub.hidden = !open;
+            if (role === 'menubar') sub.style.left = b.offsetLeft + 'px';
+            b.setAttribute('aria-expanded', String(open));
+            const first = sub.querySelector('button:not([disabled])');
+            if (open && first) first.focus();
+        });
+    }
     function menuList(layer, items, role, bar) {
-        var list = make('div', role === 'menubar' ? 'orv-menubar' : 'orv-menu');
+        const list = make('div', role === 'menubar' ? 'orv-menubar' : 'orv-menu');
         list.setAttribute('role', role);
         if (role === 'menubar') list.setAttribute('aria-label', 'Menu');
         else list.hidden = true;
-        items.forEach(function (item) {
-            if (item.caption === '-') {
+        for (const item of items) {
+            if (item.caption === '-')
                 make('div', 'orv-menu-separator', list).setAttribute('role', 'separator');
-                return;
-            }
-            var b = make('button', 'orv-menuitem', list);
-            b.type = 'button';
-            b.setAttribute('role', 'menuitem');
-            b.textContent = spoken(item.caption);
-            b.disabled = item.enabled === false;
-            var sub = item.items && item.items.length ?
-                menuList(layer, item.items, 'menu', bar || list) : null;
-            if (sub) {
-                b.setAttribute('aria-haspopup', 'menu');
-                b.setAttribute('aria-expanded', 'false');
-                list.appendChild(sub);
-            }
-            b.addEventListener('click', function () {
-                if (sub) {
-                    var open = sub.hidden;
-                    closeMenus(list);
-                    sub.hidden = !open;
-                    if (role === 'menubar') sub.style.left = b.offsetLeft + 'px';
-                    b.setAttribute('aria-expanded', String(open));
-                    var first = sub.querySelector('button:not([disabled])');
-                    if (open && first) first.focus();
-                    return;
-                }
-                leaveMenu(bar || list);
-                runList(item.actions, layer);
-            });
-        });
-        list.addEventListener('keydown', function (e) {
-            var own = Array.prototype.filter.call(list.children, function (c) {
-                return c.tagName === 'BUTTON' && !c.disabled;
-            });
-            var at = own.indexOf(document.activeElement);
-            var step = { ArrowRight: 1, ArrowLeft: -1 }[e.key];
-            if (role === 'menu') step = { ArrowDown: 1, ArrowUp: -1 }[e.key];
+            else menuItem(layer, list, item, role, bar);
+        }
+        list.addEventListener('keydown', (e) => {
+            const own = Array.from(list.children).filter((c) => c.tagName === 'BUTTON' && !c.disabled);
+            const at = own.indexOf(document.activeElement);
+            const keys = role === 'menu' ? { ArrowDown: 1, ArrowUp: -1 } : { ArrowRight: 1, ArrowLeft: -1 };
+            const step = keys[e.key];
             if (step && at >= 0) {
                 own[(at + step + own.length) % own.length].focus();
+            } else if (e.key === 'Escape' && role === 'menu') {
+                list.hidden = true;
+                list.orvOpener.setAttribute('aria-expanded', 'false');
+                list.orvOpener.focus();
             } else if (e.key === 'Escape') {
-                leaveMenu(bar || list);
+                leaveMenu(list);
             } else return;
             e.preventDefault();
             e.stopPropagation();
@@ -636,12 +740,8 @@
         return list;
     }
     function closeMenus(root) {
-        root.querySelectorAll('.orv-menu').forEach(function (m) {
-            m.hidden = true;
-        });
-        root.querySelectorAll('[aria-expanded]').forEach(function (b) {
-            b.setAttribute('aria-expanded', 'false');
-        });
+        for (const m of root.querySelectorAll('.orv-menu')) m.hidden = true;
+        for (const b of root.querySelectorAll('[aria-expanded]')) b.setAttribute('aria-expanded', 'false');
     }
     function leaveMenu(bar) {
         closeMenus(bar);
@@ -649,50 +749,133 @@
         if (bar.contains(document.activeElement)) document.activeElement.blur();
     }
     function buildMenu(layer) {
-        var items = layer.page.menu || [];
+        const items = layer.page.menu || [];
         if (!items.length) return;
         layer.menuBar = menuList(layer, items, 'menubar', null);
-        layer.el.parentNode.insertBefore(layer.menuBar, layer.el.nextSibling);
+        layer.el.after(layer.menuBar);
+    }
+
+    // ---- running event lists
+    // Page switches, closing a page and the exit take effect when the list
+    // that asked for them has run to its end, as in the player, where they
+    // come through the window's timers once the event has been handled: the
+    // rest of the list still acts on the old page. The last switch asked
+    // for wins.
+
+    async function runEvent(list, layer) {
+        if (!list || !list.length) return;
+        const run = { switchTo: null, close: false, exit: false };
+        const running = runList(list, layer, run);
+        layer.running.add(running);
+        try {
+            await running;
+        } finally {
+            layer.running.delete(running);
+        }
+        if (run.exit) exitMenu();
+        else if (run.close) closeLayer(layer);
+        else if (run.switchTo !== null) switchPage(layer, run.switchTo, false);
+    }
+
+    // Runs a list in order. An action that fails is logged and the list
+    // goes on: a page never stops working because of one action.
+    async function runList(list, layer, run) {
+        for (const a of list || []) {
+            try {
+                await runAction(a, layer, run);
+            } catch (e) {
+                console.error('Orvexa: ' + (a && a.kind) + ' failed:', e);
+            }
+        }
+    }
+
+    // Once every list running on the layer has ended.
+    function whenIdle(layer) {
+        return Promise.allSettled(Array.from(layer.running));
     }
 
     // ---- page switching and sub pages
 
-    function go(layer, index, fromHistory) {
-        if (!pageAt(index) || exitStarted || layer === windowless || layer.closed) return;
-        // Like the player, the switch happens just after the running list
-        // has handed over; the rest of the list still acts on the old page.
-        clearTimeout(layer.switchTimer);
-        layer.switchTimer = setTimeout(function () {
-            if (exitStarted || layer.closed || layer.closing) return;
-            build(layer, index);
-            if (layer === main && !fromHistory && (!history.state || history.state.orvexaPage !== index))
-                history.pushState({ orvexaPage: index }, '', '#page=' + index);
-        }, 10);
+    function go(layer, run, index) {
+        if (pageAt(index) && !exitStarted && layer !== windowless) run.switchTo = index;
     }
 
-    function refreshInert() {
-        var top = null;
-        layers.forEach(function (l) {
-            if (l.mode >= 2) top = l;
+    function switchPage(layer, index, fromHistory) {
+        if (exitStarted || layer.closed || layer.closing || !pageAt(index)) return;
+        build(layer, index);
+        if (layer === main && !fromHistory && (!history.state || history.state.orvexaPage !== index))
+            history.pushState({ orvexaPage: index }, '', '#page=' + index);
+    }
+
+    const FOCUSABLE = 'button:not([disabled]), a[href], input:not([disabled]), ' +
+        'select:not([disabled]), textarea:not([disabled]), iframe, [tabindex="0"]';
+    // Tab and Shift+Tab go round the keyboard's places inside containers.
+    function cycleFocus(backwards, containers) {
+        const own = containers.flatMap((c) => Array.from(c.querySelectorAll(FOCUSABLE)))
+            .filter((x) => x.getClientRects().length > 0);
+        if (!own.length) return;
+        const at = own.indexOf(document.activeElement);
+        const step = backwards ? own.length - 1 : 1;
+        own[at < 0 ? (backwards ? own.length - 1 : 0) : (at + step) % own.length].focus();
+    }
+
+    // The keyboard stays in the topmost modal page (the message box keeps
+    // it itself).
+    function holdKeyboardInModalPages() {
+        document.addEventListener('keydown', (e) => {
+            const top = topLayer();
+            if (e.key !== 'Tab' || !top || top.mode < Mode.MODAL || top.closing ||
+                document.querySelector('.orv-dialog-back'))
+                return;
+            e.preventDefault();
+            cycleFocus(e.shiftKey, [top.el, top.menuBar].filter(Boolean));
         });
-        var all = [main].concat(layers);
-        var below = !!top;
-        all.forEach(function (l) {
+    }
+
+    // Everything below the topmost modal page is inert, menu bars included.
+    function refreshInert() {
+        let top = null;
+        for (const l of layers) if (l.mode >= Mode.MODAL) top = l;
+        let below = Boolean(top);
+        for (const l of [main].concat(layers)) {
             if (l === top) below = false;
             l.el.inert = below;
+            if (l.menuBar) l.menuBar.inert = below;
+        }
+    }
+
+    // A sub page that closes on input: a click on it, after the clicked
+    // object has done its part, or any key pressed and released while it
+    // is the topmost page (a key already down when it opened does not count).
+    function closeOnInput(layer) {
+        let pressed = false;
+        const down = () => {
+            pressed = topLayer() === layer;
+        };
+        const up = () => {
+            if (pressed && topLayer() === layer && !document.querySelector('.orv-dialog-back'))
+                closeLayer(layer);
+        };
+        document.addEventListener('keydown', down, true);
+        document.addEventListener('keyup', up, true);
+        layer.cleanup.push(() => {
+            document.removeEventListener('keydown', down, true);
+            document.removeEventListener('keyup', up, true);
+        });
+        layer.el.addEventListener('click', () => {
+            whenIdle(layer).then(() => closeLayer(layer));
         });
     }
 
-    function openSub(index, mode, closeOnInput, closeAfter) {
-        var page = pageAt(index);
+    function openSub(index, mode, closeInput, closeAfter) {
+        const page = pageAt(index);
         if (!page || exitStarted) return Promise.resolve(false);
-        var layer = new Layer(mode);
+        const layer = new Layer(mode);
         layer.opener = document.activeElement;
         build(layer, index);
-        var w = main ? main.page.w : page.w, h = main ? main.page.h : page.h;
-        layer.el.style.left = Math.max(0, Math.floor((w - page.w) / 2)) + 'px';
-        layer.el.style.top = Math.max(0, Math.floor((h - page.h) / 2)) + 'px';
-        layer.el.style.opacity = page.fadeIn > 0 ? 0 : 1;
+        layer.el.style.left = Math.max(0, Math.floor((main.frame.w - page.w) / 2)) + 'px';
+        layer.el.style.top = Math.max(0, Math.floor((main.frame.h - page.h) / 2)) + 'px';
+        layer.el.style.opacity = motionMs(page.fadeIn) > 0 ? 0 : 1;
         stage.appendChild(layer.el);
         buildMenu(layer);
         if (layer.menuBar) {
@@ -702,19 +885,15 @@
         }
         layers.push(layer);
         refreshInert();
-        if (mode >= 2) {
-            var first = layer.el.querySelector(
+        if (mode >= Mode.MODAL) {
+            const first = layer.el.querySelector(
                 'button:not([disabled]), a[href], input, select, textarea, [tabindex="0"]');
             if (first) first.focus({ focusVisible: false });
         }
-        if (mode !== 3 && closeOnInput) {
-            layer.el.addEventListener('click', function () {
-                setTimeout(function () { closeLayer(layer); }, 10);
-            });
-            layer.el.addEventListener('keyup', function () { closeLayer(layer); });
-        }
-        if (mode !== 3 && closeAfter > 100) setTimeout(function () { closeLayer(layer); }, closeAfter);
-        runList(page.onShow, layer);
+        // A login page waits for its answer, whatever the action asked.
+        if (mode !== Mode.LOGIN && closeInput) closeOnInput(layer);
+        if (mode !== Mode.LOGIN && closeAfter > 100) setTimeout(() => closeLayer(layer), closeAfter);
+        runEvent(page.onShow, layer);
         fade(layer.el, page.fadeIn, 1);
         return layer.done;
     }
@@ -723,17 +902,19 @@
         if (layer === main) return exitMenu();
         if (layer.closing || layer === windowless) return;
         layer.closing = true;
+        for (const undo of layer.cleanup) undo();
         await fade(layer.el, layer.page.fadeOut, 0);
-        await runList(layer.page.onClose, layer);
+        await runEvent(layer.page.onClose, layer);
         layer.el.remove();
         if (layer.menuBar) layer.menuBar.remove();
-        if (layers.indexOf(layer) >= 0) layers.splice(layers.indexOf(layer), 1);
+        layers = layers.filter((l) => l !== layer);
         refreshInert();
         // The keyboard goes back to where it was when a modal page opened.
-        var back = layer.opener;
-        var usable = back && back.isConnected && back !== document.body && !back.closest('[inert]');
-        if (layer.mode >= 2 && usable) back.focus();
-        layer.resolve(layer.mode === 3 && layer.loginPassed);
+        const back = layer.opener;
+        const usable = back && back.isConnected && back !== document.body && !back.closest('[inert]');
+        if (layer.mode >= Mode.MODAL && usable) back.focus();
+        if (layer.mode === Mode.LOGIN && layer.loginPassed) rememberLogin(layer.index);
+        layer.resolve(layer.mode === Mode.LOGIN && layer.loginPassed);
     }
 
     // Exit: the main page fades and closes, the project's exit page is
@@ -741,76 +922,132 @@
     async function exitMenu() {
         if (exitStarted || !main || main.closed) return;
         exitStarted = true;
-        channels.forEach(function (a) { if (a) a.pause(); });
+        for (const sound of channels) if (sound) sound.pause();
         if (main.menuBar) main.menuBar.remove();
-        layers.slice().reverse().forEach(function (l) {
+        for (const l of layers.slice().reverse()) {
             l.closing = true;
+            for (const undo of l.cleanup) undo();
             l.el.remove();
             if (l.menuBar) l.menuBar.remove();
             l.resolve(false);
-        });
+        }
         layers = [];
         await fade(main.el, main.page.fadeOut, 0);
-        await runList(main.page.onClose, main);
+        await runEvent(main.page.onClose, main);
         main.el.remove();
         // The exit list and the exit page may open pages of their own.
         exitStarted = false;
         main.closed = true;
-        await runList(project.onExit, windowless);
-        if (pageAt(project.exitPage)) await openSub(project.exitPage, 2, true, 10000);
+        await runEvent(project.onExit, windowless);
+        if (pageAt(project.exitPage)) await openSub(project.exitPage, Mode.MODAL, true, 10000);
         exitStarted = true;
         stage.textContent = '';
-        var note = make('div', 'orv-closing', stage);
+        const note = make('div', 'orv-closing', stage);
         note.setAttribute('role', 'status');
         note.textContent = project.closing || '';
         Orvexa.closed = true;
     }
 
+    // ---- logins
+    // A page that the menu shows only after a login asks for that login
+    // when it is opened by its address; a login passed once is not asked
+    // again in the same browser tab.
+
+    function loginKey(index) {
+        return 'orvexa-login-' + index;
+    }
+    function rememberLogin(index) {
+        try {
+            sessionStorage.setItem(loginKey(index), '1');
+        } catch {
+            // storage refused (a private window): the login is asked again
+        }
+    }
+    function loginRemembered(index) {
+        try {
+            return sessionStorage.getItem(loginKey(index)) === '1';
+        } catch {
+            return false;
+        }
+    }
+    // Shows a page in the main window, asking for its login first when it
+    // is behind one; false when the login was not passed.
+    async function mayShow(index) {
+        const login = pageAt(index).behindLogin;
+        if (!pageAt(login) || loginRemembered(login)) return true;
+        return openSub(login, Mode.LOGIN, false, 0);
+    }
+
     // ---- the message box
 
-    var dialogCount = 0;
-    var icons = { 0: '\u26a0', 1: '\u2139', 2: '\u26d4', 3: '?', 4: '?' };
-    function messageBox(text, caption, option) {
-        var buttons = option === 3 ? ['Yes', 'No'] : option === 4 ? ['Yes', 'No', 'Cancel'] : ['OK'];
-        var escape = option === 3 ? null : option === 4 ? 'Cancel' : 'OK';
-        var back = make('div', 'orv-dialog-back', document.body);
-        var box = make('div', 'orv-dialog', back);
-        var id = 'orv-dialog-' + ++dialogCount;
+    let dialogCount = 0;
+    const ICONS = new Map([[MessageOption.WARNING, '\u26a0'], [MessageOption.INFORMATION, '\u2139'],
+                           [MessageOption.ERROR, '\u26d4'], [MessageOption.YES_NO, '?'],
+                           [MessageOption.YES_NO_CANCEL, '?']]);
+    const BUTTONS = new Map([[MessageOption.YES_NO, ['Yes', 'No']],
+                             [MessageOption.YES_NO_CANCEL, ['Yes', 'No', 'Cancel']]]);
+    // The answer Escape gives: none where the box has no Cancel or OK.
+    const ESCAPE_ANSWER = new Map([[MessageOption.YES_NO, null],
+                                   [MessageOption.YES_NO_CANCEL, 'Cancel']]);
+
+    function dialogBox(text, caption, option) {
+        const back = make('div', 'orv-dialog-back', document.body);
+        const box = make('div', 'orv-dialog', back);
+        const id = 'orv-dialog-' + ++dialogCount;
         box.setAttribute('role', 'alertdialog');
         box.setAttribute('aria-modal', 'true');
         box.setAttribute('aria-labelledby', id + 'c');
         box.setAttribute('aria-describedby', id + 't');
-        var cap = make('div', 'orv-dialog-caption', box);
+        const cap = make('div', 'orv-dialog-caption', box);
         cap.id = id + 'c';
         cap.textContent = caption;
-        var body = make('div', 'orv-dialog-text', box);
-        if (icons[option]) {
-            var icon = make('span', 'orv-dialog-icon', body);
+        const body = make('div', 'orv-dialog-text', box);
+        if (ICONS.has(option)) {
+            const icon = make('span', 'orv-dialog-icon', body);
             icon.setAttribute('aria-hidden', 'true');
-            icon.textContent = icons[option];
+            icon.textContent = ICONS.get(option);
         }
-        var t = make('span', '', body);
+        const t = make('span', '', body);
         t.id = id + 't';
         t.textContent = text;
-        var row = make('div', 'orv-dialog-buttons', box);
-        var before = document.activeElement;
+        return { back, row: make('div', 'orv-dialog-buttons', box) };
+    }
+
+    // A modal message box; resolves with the caption of the button chosen.
+    // The keyboard stays in it: Tab goes round its buttons, and a click
+    // beside them leaves the focus where it was.
+    function messageBox(text, caption, option) {
+        const buttons = BUTTONS.get(option) || ['OK'];
+        const escape = ESCAPE_ANSWER.has(option) ? ESCAPE_ANSWER.get(option) : 'OK';
+        const { back, row } = dialogBox(text, caption, option);
+        const before = document.activeElement;
         stage.inert = true;
-        return new Promise(function (resolve) {
+        return new Promise((resolve) => {
+            const keys = (e) => {
+                if (Array.from(document.querySelectorAll('.orv-dialog-back')).pop() !== back) return;
+                if (e.key === 'Escape' && escape) answer(escape);
+                else if (e.key === 'Tab') cycleFocus(e.shiftKey, [row]);
+                else return;
+                e.preventDefault();
+                e.stopPropagation();
+            };
             function answer(a) {
+                document.removeEventListener('keydown', keys, true);
                 back.remove();
                 if (!document.querySelector('.orv-dialog-back')) stage.inert = false;
                 if (before && before.isConnected) before.focus({ focusVisible: false });
                 resolve(a);
             }
-            buttons.forEach(function (b) {
-                var btn = make('button', '', row);
+            for (const b of buttons) {
+                const btn = make('button', '', row);
                 btn.type = 'button';
                 btn.textContent = b;
-                btn.addEventListener('click', function () { answer(b); });
+                btn.addEventListener('click', () => answer(b));
+            }
+            back.addEventListener('mousedown', (e) => {
+                if (e.target.tagName !== 'BUTTON') e.preventDefault();
             });
-            back.addEventListener('keydown', function (e) {
-                if (e.key === 'Escape' && escape) answer(escape);
-            });
+            document.addEventListener('keydown', keys, true);
             row.firstChild.focus();
         });
     }
@@ -818,12 +1055,12 @@
     // ---- actions
 
     function target(layer, a) {
-        return (a && a.target && layer.objects[a.target]) || null;
+        return (a && a.target && layer.objects.get(a.target)) || null;
     }
 
     // A login check's message, with the information icon, when it has one.
     function say(text, caption) {
-        return text ? messageBox(text, caption || '', 1) : Promise.resolve();
+        return text ? messageBox(text, caption || '', MessageOption.INFORMATION) : Promise.resolve();
     }
 
     // SHA-256 of salt + text (UTF-8) as lower-case hex, as the publisher
@@ -834,318 +1071,385 @@
             console.error('Orvexa: this browser cannot check the login here (no crypto.subtle)');
             return null;
         }
-        var bytes = new TextEncoder().encode(String(salt || '') + text);
-        var digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-        return Array.prototype.map.call(digest, function (b) {
-            return (b < 16 ? '0' : '') + b.toString(16);
-        }).join('');
+        const bytes = new TextEncoder().encode(String(salt || '') + text);
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
     }
 
-    // The login checks over a list of objects, in page order: 0 passed,
-    // 1 stay on the page, 2 failed.
+    // One object's login check: 0 passed, 1 stay on the page, 2 failed.
+    async function checkOne(layer, t) {
+        const o = t.def, login = o.login;
+        let entry = null;
+        if (o.kind === 'UserPassword') entry = t.el.orvPair[0].value + ',' + t.el.orvPair[1].value;
+        else if (login.hashes && t.el.tagName === 'INPUT') entry = t.el.value;
+        if (login.hashes && entry !== null) {
+            // The list holds the hashes of its non-empty lines only, so
+            // an empty entry never passes, as in the player.
+            if (entry !== '' && login.hashes.includes(await hashed(login.salt, entry))) return 0;
+            const n = (layer.failures.get(o.id) || 0) + 1;
+            layer.failures.set(o.id, n);
+            if (login.retry > 0 && n > login.retry) {
+                await say(login.failedMessage, login.failedCaption);
+                return 2;
+            }
+            await say(login.retryMessage, login.retryCaption);
+            return 1;
+        }
+        if (login.needCheck && t.control && !t.control.checked) {
+            await say(login.needCheckMessage, login.needCheckCaption);
+            return 1;
+        }
+        return 0;
+    }
+
+    // The login checks over a list of objects, in page order.
     async function validate(layer, list) {
-        for (var i = 0; i < list.length; ++i) {
-            var t = list[i], o = t.def, login = o.login;
-            if (!login) continue;
-            var entry = null;
-            if (o.kind === 'UserPassword') entry = t.el.orvPair[0].value + ',' + t.el.orvPair[1].value;
-            else if (login.hashes && t.el.tagName === 'INPUT') entry = t.el.value;
-            if (login.hashes && entry !== null) {
-                // The list holds the hashes of its non-empty lines only, so
-                // an empty entry never passes, as in the player.
-                if (entry !== '' && login.hashes.indexOf(await hashed(login.salt, entry)) >= 0)
-                    continue;
-                var n = (layer.failures[o.id] = (layer.failures[o.id] || 0) + 1);
-                if (login.retry > 0 && n > login.retry) {
-                    await say(login.failedMessage, login.failedCaption);
-                    return 2;
-                }
-                await say(login.retryMessage, login.retryCaption);
-                return 1;
-            }
-            if (login.needCheck && t.control && !t.control.checked) {
-                await say(login.needCheckMessage, login.needCheckCaption);
-                return 1;
-            }
+        for (const t of list) {
+            if (!t.def.login) continue;
+            const r = await checkOne(layer, t);
+            if (r !== 0) return r;
         }
         return 0;
     }
     function objectsBelow(layer, t) {
-        var prefix = t.def.path + ' - ';
-        return Object.keys(layer.objects)
-            .map(function (k) { return layer.objects[k]; })
-            .filter(function (x) { return String(x.def.path).indexOf(prefix) === 0; });
-    }
-    function allObjects(layer) {
-        return (layer.page.objects || []).map(function (o) { return layer.objects[o.id]; });
+        const prefix = t.def.path + ' - ';
+        return Array.from(layer.objects.values()).filter((x) => String(x.def.path).startsWith(prefix));
     }
 
-    // Conditions a browser can answer itself: whether an object or one of
-    // its items is selected. The publisher resolves the others.
+    // Whether an object or one of its items is selected; undefined when
+    // the browser cannot tell (the action then does nothing).
     function condition(a, layer) {
         if (typeof a.result === 'boolean') return a.result;
-        if (a.number !== 9 && a.number !== 10) return undefined;
-        var t = target(layer, a);
+        if (a.number !== Condition.SELECTED && a.number !== Condition.NOT_SELECTED) return undefined;
+        const t = target(layer, a);
         if (!t) return undefined;
-        var r, ctl = t.control || t.el, idx = Number(a.p2);
-        if (ctl.type === 'checkbox' || ctl.type === 'radio') r = ctl.checked;
-        else if (ctl.tagName === 'SELECT') {
-            var valid = String(a.p2).trim() !== '' && idx === Math.floor(idx) && idx >= 0 &&
+        const ctl = t.control || t.el, idx = Number(a.p2);
+        let r;
+        if (ctl.type === 'checkbox' || ctl.type === 'radio') {
+            r = ctl.checked;
+        } else if (ctl.tagName === 'SELECT') {
+            const valid = String(a.p2).trim() !== '' && Number.isInteger(idx) && idx >= 0 &&
                 idx < ctl.options.length;
             if (!valid) return undefined;
             r = ctl.multiple ? ctl.options[idx].selected : ctl.selectedIndex === idx;
         } else return undefined;
-        return a.number === 10 ? !r : r;
+        return a.number === Condition.NOT_SELECTED ? !r : r;
     }
 
     function setText(t, text) {
-        var el = t.el;
-        if ('value' in el && /^(INPUT|TEXTAREA)$/.test(el.tagName)) el.value = text;
+        const el = t.el;
+        if (el.tagName === 'INPUT' || el.tagName === 'TEXTAREA') el.value = text;
         else if (t.control) el.querySelector('span').textContent = text;
         else {
-            var hidden = el.querySelector('.orv-hidden-text');
+            const hidden = el.querySelector('.orv-hidden-text');
             if (hidden) hidden.textContent = text;
         }
     }
 
-    function media(t, kind) {
-        if (t && t.el.orvSlides) return t.el.orvSlides.command(kind);
-        var m = t && t.el;
-        if (!m || !m.play) return;
-        if (kind === 'Play') m.play().catch(function () {});
-        else if (kind === 'Pause') m.pause();
-        else if (kind === 'Stop') {
+    const MEDIA_COMMANDS = {
+        Play: (m) => m.play().catch(() => {}),
+        Pause: (m) => m.pause(),
+        Stop: (m) => {
             m.pause();
             m.currentTime = 0;
-        } else if (kind === 'Back/First') m.currentTime = 0;
-        else if (kind === 'Step/Last' && isFinite(m.duration)) m.currentTime = m.duration;
+        },
+        Prev: () => {},
+        Next: () => {},
+        'Back/First': (m) => {
+            m.currentTime = 0;
+        },
+        'Step/Last': (m) => {
+            if (Number.isFinite(m.duration)) m.currentTime = m.duration;
+        },
+    };
+    function media(a, layer) {
+        const t = target(layer, a);
+        if (!t) return;
+        if (t.el.orvSlides) t.el.orvSlides.command(a.kind, false);
+        else if (t.el.play) MEDIA_COMMANDS[a.kind](t.el);
     }
 
-    var soundChannel = { '[DefaultPlayer3]': 2, '[DefaultPlayer2]': 1 };
-    var stopChannel = { '[DefaultPlayer1]': 0, '[DefaultPlayer2]': 1, '[DefaultPlayer3]': 2 };
+    const SOUND_CHANNEL = new Map([['[DefaultPlayer3]', 2], ['[DefaultPlayer2]', 1]]);
+    const STOP_CHANNEL = new Map([['[DefaultPlayer1]', 0], ['[DefaultPlayer2]', 1],
+                                  ['[DefaultPlayer3]', 2]]);
 
-    async function runAction(a, layer) {
+    function openFile(a) {
+        if (a.href) follow(fileUrl(a.href), a.download === true);
+    }
+
+    function pickItem(a, layer) {
+        const t = target(layer, a);
+        if (!t) return;
+        const on = a.kind === 'SelectObjectOrItem';
+        const ctl = t.control || t.el;
+        if (ctl.type === 'checkbox' || ctl.type === 'radio') {
+            ctl.checked = on;
+        } else if (ctl.tagName === 'SELECT') {
+            const inRange = a.number >= 0 && a.number < ctl.options.length;
+            if (!on) ctl.selectedIndex = -1;
+            else if (!ctl.multiple) ctl.selectedIndex = inRange ? a.number : -1;
+            else if (inRange) ctl.options[a.number].selected = true;
+        }
+    }
+
+    async function doSelectActions(a, layer, run) {
+        const t = target(layer, a);
+        if (!t) return;
+        const lists = events(t.def).select || [];
+        const ctl = t.control || t.el;
+        if (ctl.type === 'checkbox' || ctl.type === 'radio') {
+            if (ctl.checked) await runList(lists[0], layer, run);
+        } else if (ctl.tagName === 'SELECT') {
+            for (let i = 0; i < ctl.options.length; ++i)
+                if (ctl.options[i].selected) await runList(lists[i], layer, run);
+        } else if (t.el.orvNodes) {
+            const k = selectedNode(t.el.orvNodes);
+            if (k >= 0) await runList(lists[k], layer, run);
+        }
+    }
+
+    // The login page checks what was typed; passed, it closes with its
+    // result, or, shown as the main page, goes on to the page it protects.
+    async function submitLoginPage(a, layer, run) {
+        const r = await validate(layer, Array.from(layer.objects.values()));
+        if (r === 0) layer.loginPassed = true;
+        if (r === 0 && layer === main && pageAt(layer.page.protects)) {
+            rememberLogin(layer.index);
+            run.switchTo = layer.page.protects;
+        } else if (r !== 1) {
+            run.close = true;
+        }
+    }
+
+    // One handler per action kind: (action, layer, run). A kind with no
+    // handler does nothing in a browser.
+    const ACTIONS = {
+        GoToPage: (a, layer, run) => go(layer, run, a.page),
+        NextPage: (a, layer, run) => go(layer, run, layer.index + 1),
+        PreviousPage: (a, layer, run) => go(layer, run, layer.index - 1),
+        FirstPage: (a, layer, run) => {
+            if (layer.index > 0) go(layer, run, 0);
+        },
+        LastPage: (a, layer, run) => {
+            const last = project.pages.length - 1;
+            if (layer.index !== last) go(layer, run, last);
+        },
+        ShowSubPage: (a) => {
+            openSub(a.page, Mode.SUB, a.flag, a.number);
+        },
+        ShowSubPageModal: (a) => openSub(a.page, Mode.MODAL, a.flag, a.number),
+        ShowLoginPage: async (a, layer, run) => {
+            if (!pageAt(a.page)) return;
+            const passed = await openSub(a.page, Mode.LOGIN, false, 0);
+            await runList(passed ? a.then : a.else, layer, run);
+        },
+        ClosePage: (a, layer, run) => {
+            run.close = true;
+        },
+        // In a modal page Exit closes that page; elsewhere it ends the menu.
+        Exit: (a, layer, run) => {
+            if (layer.mode >= Mode.MODAL) run.close = true;
+            else run.exit = true;
+        },
+        VisitWebsite: (a) => {
+            const site = a.href && allowed(a.href, linkSchemes);
+            if (site) follow(site, false);
+            else if (a.href) console.info('Orvexa: not an address the page opens: ' + a.href);
+        },
+        SendEmail: (a) => {
+            if (!a.href) return;
+            const mail = make('a', '', document.body);
+            mail.href = a.href;
+            mail.click();
+            mail.remove();
+        },
+        OpenRunFile: openFile,
+        PrintDocument: openFile,
+        Browse: openFile,
+        ShowImage: openFile,
+        LaunchMedia: openFile,
+        PlaySound: (a) => {
+            if (!a.href) return;
+            const ch = SOUND_CHANNEL.get(a.p2) || 0;
+            if (channels[ch]) channels[ch].pause();
+            const sound = (channels[ch] = new Audio(fileUrl(a.href)));
+            sound.loop = Boolean(a.flag);
+            sound.play().catch((e) => console.info('Orvexa: sound not played: ' + e.message));
+        },
+        StopSound: (a) => {
+            const ch = STOP_CHANNEL.get(a.p2);
+            if (ch !== undefined && channels[ch]) channels[ch].pause();
+        },
+        ShowMessage: async (a, layer, run) => {
+            const answer = await messageBox(a.p1 || '', a.p2 || '', a.number);
+            if (answer === 'Yes') await runList(a.then, layer, run);
+            else if (answer === 'No') await runList(a.else, layer, run);
+        },
+        IfThenElse: async (a, layer, run) => {
+            const c = condition(a, layer);
+            if (c === true) await runList(a.then, layer, run);
+            else if (c === false) await runList(a.else, layer, run);
+        },
+        ObjectShowText: (a, layer) => {
+            const t = target(layer, a);
+            if (!t) return;
+            if (a.look) showLook(t, a.look);
+            setText(t, a.p1 || '');
+        },
+        ObjectShowImage: (a, layer) => {
+            const t = target(layer, a);
+            if (t && a.look) showLook(t, a.look);
+        },
+        ObjectLoadFile: (a, layer) => {
+            const t = target(layer, a);
+            if (!t || !a.href) return;
+            if (t.el.tagName === 'VIDEO' || t.el.tagName === 'AUDIO') {
+                t.el.src = fileUrl(a.href);
+                t.el.play().catch(() => {});
+            } else if (t.el.tagName === 'IFRAME') {
+                t.el.src = fileUrl(a.href);
+            }
+        },
+        SetObjectVisible: (a, layer) => {
+            const t = target(layer, a);
+            if (t) t.el.hidden = !a.flag;
+        },
+        SetObjectEnable: (a, layer) => {
+            const t = target(layer, a);
+            if (t) setEnabled(t.el, Boolean(a.flag));
+        },
+        SetObjectBackColor: (a, layer) => {
+            const t = target(layer, a);
+            if (!t) return;
+            if (a.look) showLook(t, a.look);
+            const css = isControl(t.el) && cssColor(a.number);
+            if (css) t.el.style.backgroundColor = css;
+        },
+        // The object as it looks faded over what is behind it, drawn by
+        // the publisher; a control fades itself.
+        SetObjectAlpha: (a, layer) => {
+            const t = target(layer, a);
+            if (!t) return;
+            if (a.look) {
+                showLook(t, a.look);
+                return;
+            }
+            t.el.style.transition = `opacity ${motionMs(300)}ms linear`;
+            t.el.style.opacity = Math.max(0, Math.min(100, a.number)) / 100;
+        },
+        Play: media,
+        Pause: media,
+        Stop: media,
+        Prev: media,
+        Next: media,
+        'Back/First': media,
+        'Step/Last': media,
+        DoSelectActions: doSelectActions,
+        SubmitLoginPage: submitLoginPage,
+        SubmitLogin: async (a, layer, run) => {
+            const t = target(layer, a);
+            if (!t) return;
+            const s = await validate(layer, objectsBelow(layer, t));
+            if (s === 0) await runList(a.then, layer, run);
+            else if (s === 2) await runList(a.else, layer, run);
+        },
+        SelectObjectOrItem: pickItem,
+        UnselectObjectOrItem: pickItem,
+    };
+
+    async function runAction(a, layer, run) {
         if (a.skip) {
             console.info('Orvexa: ' + a.kind + ' does nothing here: ' + a.skip);
             return;
         }
-        var t = target(layer, a), pages = project.pages.length, ctl, ch;
-        switch (a.kind) {
-            case 'GoToPage': return go(layer, a.page);
-            case 'NextPage': return layer.index + 1 < pages && go(layer, layer.index + 1);
-            case 'PreviousPage': return layer.index > 0 && go(layer, layer.index - 1);
-            case 'FirstPage': return layer.index > 0 && go(layer, 0);
-            case 'LastPage': return layer.index !== pages - 1 && go(layer, pages - 1);
-            case 'ShowSubPage': openSub(a.page, 1, a.flag, a.number); return;
-            case 'ShowSubPageModal': await openSub(a.page, 2, a.flag, a.number); return;
-            case 'ShowLoginPage':
-                if (!pageAt(a.page)) return;
-                return runList((await openSub(a.page, 3)) ? a.then : a.else, layer);
-            case 'ClosePage': setTimeout(function () { closeLayer(layer); }, 10); return;
-            case 'Exit':
-                if (layer.mode >= 2) setTimeout(function () { closeLayer(layer); }, 10);
-                else setTimeout(exitMenu, 10);
-                return;
-            case 'VisitWebsite': {
-                var site = a.href && allowed(a.href, linkSchemes);
-                if (site) follow(site, false);
-                else if (a.href) console.info('Orvexa: not an address the page opens: ' + a.href);
-                return;
-            }
-            case 'SendEmail':
-                if (a.href || a.p1) {
-                    var address = a.href || a.p1;
-                    var mail = make('a', '', document.body);
-                    mail.href = /^mailto:/i.test(address) ? address : 'mailto:' + address;
-                    mail.click();
-                    mail.remove();
-                }
-                return;
-            case 'OpenRunFile':
-            case 'PrintDocument':
-            case 'Browse':
-            case 'ShowImage':
-            case 'LaunchMedia':
-                if (a.href) follow(fileUrl(a.href), true);
-                return;
-            case 'PlaySound': {
-                if (!a.href) return;
-                ch = soundChannel[a.p2] || 0;
-                if (channels[ch]) channels[ch].pause();
-                var sound = (channels[ch] = new Audio(fileUrl(a.href)));
-                sound.loop = !!a.flag;
-                sound.play().catch(function (e) {
-                    console.info('Orvexa: sound not played: ' + e.message);
-                });
-                return;
-            }
-            case 'StopSound':
-                ch = stopChannel[a.p2];
-                if (ch !== undefined && channels[ch]) channels[ch].pause();
-                return;
-            case 'ShowMessage': {
-                var answer = await messageBox(a.p1 || '', a.p2 || '', a.number);
-                if (a.number === 3 || a.number === 4) {
-                    if (answer === 'Yes') return runList(a.then, layer);
-                    if (answer === 'No') return runList(a.else, layer);
-                }
-                return;
-            }
-            case 'IfThenElse': {
-                var c = condition(a, layer);
-                if (c === true) return runList(a.then, layer);
-                if (c === false) return runList(a.else, layer);
-                return;
-            }
-            case 'ObjectShowText':
-                if (!t) return;
-                if (a.look) showLook(t, a.look);
-                setText(t, a.p1 || '');
-                return;
-            case 'ObjectShowImage': if (t && a.look) showLook(t, a.look); return;
-            case 'ObjectLoadFile':
-                if (t && a.href && (t.el.tagName === 'VIDEO' || t.el.tagName === 'AUDIO')) {
-                    t.el.src = fileUrl(a.href);
-                    t.el.play().catch(function () {});
-                } else if (t && a.href && t.el.tagName === 'IFRAME') t.el.src = fileUrl(a.href);
-                return;
-            case 'SetObjectVisible': if (t) t.el.hidden = !a.flag; return;
-            case 'SetObjectEnable': if (t) setEnabled(t.el, !!a.flag); return;
-            case 'SetObjectBackColor':
-                if (t && a.look) showLook(t, a.look);
-                if (t && isControl(t.el)) {
-                    var css = cssColor(a.number);
-                    if (css) t.el.style.backgroundColor = css;
-                }
-                return;
-            case 'SetObjectAlpha':
-                if (!t) return;
-                // The object as it looks faded over what is behind it, drawn
-                // by the publisher; a control fades itself.
-                if (a.look) return showLook(t, a.look);
-                t.el.style.transition = 'opacity 300ms linear';
-                t.el.style.opacity = Math.max(0, Math.min(100, a.number)) / 100;
-                return;
-            case 'Play':
-            case 'Pause':
-            case 'Stop':
-            case 'Prev':
-            case 'Next':
-            case 'Back/First':
-            case 'Step/Last':
-                return media(t, a.kind);
-            case 'DoSelectActions': {
-                if (!t) return;
-                var lists = events(t.def).select || [];
-                ctl = t.control || t.el;
-                if (ctl.type === 'checkbox' || ctl.type === 'radio')
-                    return ctl.checked && runList(lists[0], layer);
-                if (ctl.tagName === 'SELECT') {
-                    for (var i = 0; i < ctl.options.length; ++i)
-                        if (ctl.options[i].selected) await runList(lists[i], layer);
-                } else if (t.el.orvNodes) {
-                    var k = selectedNode(t.el.orvNodes);
-                    if (k >= 0) return runList(lists[k], layer);
-                }
-                return;
-            }
-            case 'SubmitLoginPage': {
-                var r = await validate(layer, allObjects(layer));
-                if (r === 0) layer.loginPassed = true;
-                if (r !== 1) closeLayer(layer);
-                return;
-            }
-            case 'SubmitLogin': {
-                if (!t) return;
-                var s = await validate(layer, objectsBelow(layer, t));
-                if (s === 0) return runList(a.then, layer);
-                if (s === 2) return runList(a.else, layer);
-                return;
-            }
-            case 'SelectObjectOrItem':
-            case 'UnselectObjectOrItem': {
-                if (!t) return;
-                var on = a.kind === 'SelectObjectOrItem';
-                ctl = t.control || t.el;
-                if (ctl.type === 'checkbox' || ctl.type === 'radio') ctl.checked = on;
-                else if (ctl.tagName === 'SELECT') {
-                    var inRange = a.number >= 0 && a.number < ctl.options.length;
-                    if (!on) ctl.selectedIndex = -1;
-                    else if (ctl.multiple) {
-                        if (inRange) ctl.options[a.number].selected = true;
-                    } else ctl.selectedIndex = inRange ? a.number : -1;
-                }
-                return;
-            }
-            default:
-                return; // nothing a browser does for it
-        }
-    }
-
-    // Runs a list in order. An action that fails is logged and the list
-    // goes on: a page never stops working because of one action.
-    async function runList(list, layer) {
-        if (!list || !list.length) return;
-        for (var i = 0; i < list.length; ++i) {
-            try {
-                await runAction(list[i], layer);
-            } catch (e) {
-                console.error('Orvexa: ' + (list[i] && list[i].kind) + ' failed:', e);
-            }
-        }
+        const handler = Object.hasOwn(ACTIONS, a.kind) ? ACTIONS[a.kind] : null;
+        if (handler) await handler(a, layer, run);
     }
 
     // ---- start
 
     function hashPage() {
-        var m = /^#page=(\d+)$/.exec(location.hash);
+        const m = /^#page=(\d+)$/.exec(location.hash);
         return m && pageAt(Number(m[1])) ? Number(m[1]) : null;
     }
 
-    async function start() {
-        if (!project || !project.pages || !project.pages.length) return;
-        document.documentElement.lang = project.lang || document.documentElement.lang;
-        var first = hashPage();
-        if (first === null) first = pageAt(project.first) ? project.first : 0;
-        main = new Layer(0);
-        build(main, first);
-        stage.appendChild(main.el);
-        buildMenu(main);
-        // F10, or Alt pressed and let go on its own (Alt with another key
-        // is the browser's), brings up the menu bar of the topmost page.
-        var altAlone = false;
+    // F10, or Alt pressed and let go on its own (Alt with another key is
+    // the browser's), brings up the menu bar of the topmost page.
+    function listenForMenuKeys() {
+        let altAlone = false;
         function menuKey(e) {
-            var top = layers.length ? layers[layers.length - 1] : main;
-            var bar = top.menuBar || (top.mode < 2 ? main.menuBar : null);
-            if (!bar || exitStarted) return;
+            const top = topLayer();
+            const bar = top.menuBar || (top.mode < Mode.MODAL ? main.menuBar : null);
+            if (!bar || exitStarted || bar.inert) return;
             e.preventDefault();
             bar.classList.add('orv-open');
-            var first = bar.querySelector('button:not([disabled])');
+            const first = bar.querySelector('button:not([disabled])');
             if (first) first.focus();
         }
-        document.addEventListener('keydown', function (e) {
+        document.addEventListener('keydown', (e) => {
             altAlone = e.key === 'Alt' && !e.repeat;
             if (e.key === 'F10') menuKey(e);
         });
-        document.addEventListener('keyup', function (e) {
+        document.addEventListener('keyup', (e) => {
             if (e.key === 'Alt' && altAlone) menuKey(e);
             altAlone = false;
         });
-        history.replaceState({ orvexaPage: first }, '');
-        window.addEventListener('popstate', function (e) {
-            var i = e.state && typeof e.state.orvexaPage === 'number' ? e.state.orvexaPage : hashPage();
-            if (i === null) i = pageAt(project.first) ? project.first : 0;
-            if (main && !exitStarted && pageAt(i) && i !== main.index) {
-                clearTimeout(main.switchTimer);
-                build(main, i);
-            }
+    }
+
+    // Back and forward go to the pages of the main window's history, each
+    // behind its login as when opened by its address.
+    function listenForHistory() {
+        window.addEventListener('popstate', async (e) => {
+            let i = e.state && Number.isInteger(e.state.orvexaPage) ? e.state.orvexaPage : hashPage();
+            if (i === null) i = firstPage();
+            if (!main || exitStarted || !pageAt(i) || i === main.index) return;
+            if (await mayShow(i)) switchPage(main, i, true);
         });
-        main.el.style.opacity = main.page.fadeIn > 0 ? 0 : 1;
+    }
+
+    function firstPage() {
+        return pageAt(project.first) ? project.first : 0;
+    }
+
+    // Why the page cannot play this description, or '' when it can.
+    function problemWith(p) {
+        if (!p || typeof p !== 'object')
+            return 'This menu cannot be played: its page description (project.js) is missing or ' +
+                'damaged. Publish the menu again.';
+        if (p.format !== FORMAT)
+            return `This menu cannot be played: its page description is of format ${p.format}, ` +
+                `and this page plays format ${FORMAT}. Publish the menu again.`;
+        if (!Array.isArray(p.pages) || !p.pages.length)
+            return 'This menu cannot be played: it has no page.';
+        return '';
+    }
+
+    async function start() {
+        const problem = problemWith(project);
+        if (problem) return fail(problem);
+        document.documentElement.lang = project.lang;
+        const asked = hashPage();
+        let first = asked === null ? firstPage() : asked;
+        const behind = asked !== null && pageAt(pageAt(asked).behindLogin) &&
+            !loginRemembered(pageAt(asked).behindLogin);
+        if (behind) first = firstPage();
+        main = new Layer(Mode.MAIN);
+        build(main, first);
+        stage.appendChild(main.el);
+        buildMenu(main);
+        listenForMenuKeys();
+        holdKeyboardInModalPages();
+        history.replaceState({ orvexaPage: first }, '', behind ? location.pathname : location.href);
+        listenForHistory();
+        main.el.style.opacity = motionMs(main.page.fadeIn) > 0 ? 0 : 1;
         // The start list runs first (a splash page shows over the page and
         // closes before the page starts), then the page's own show list.
-        await runList(project.onStart, windowless);
-        runList(main.page.onShow, main);
-        fade(main.el, main.page.fadeIn, 1);
+        await runEvent(project.onStart, windowless);
+        runEvent(main.page.onShow, main);
+        await fade(main.el, main.page.fadeIn, 1);
+        // A page opened by its address that is behind a login: the login
+        // first, then the page.
+        if (behind && (await mayShow(asked))) switchPage(main, asked, false);
     }
 
     start();

@@ -52,6 +52,14 @@ TEST(WebJson, StringsReadBackAsWrittenAndCannotEndAScript) {
         ASSERT_TRUE(test::JsonReader::Parse(q, back)) << q;
         EXPECT_EQ(back.text, c.utf8);
     }
+    // The program's own text is UTF-8 and stays as it is, from every
+    // script; a byte that is no UTF-8 becomes U+FFFD, never a broken string.
+    const std::string scripts = "Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xD0\x9F\xD1\x80\xD0\xB8 "
+                                "\xD7\xA9\xD7\x9C \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80";
+    EXPECT_EQ(ToValidUtf8(scripts), scripts);
+    EXPECT_EQ(ToValidUtf8("k\xE4se \xC0\xAF \xED\xA0\x80 \xF0\x9F"),
+              "k\xEF\xBF\xBDse \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD "
+              "\xEF\xBF\xBD\xEF\xBF\xBD");
     // A line separator inside UTF-8 text stays out of the script as such.
     EXPECT_EQ(webpub::JsonQuote("a\xE2\x80\xA8z\xE2\x80\xA9"), R"("a\u2028z\u2029")");
 }
@@ -410,7 +418,7 @@ TEST_F(WebFolder, WritesThePageDescriptionTheFilesAndTheReport) {
     ASSERT_TRUE(r.ok) << r.message;
     Json j;
     ASSERT_TRUE(test::ReadProjectScript(Read(out / "project.js"), j));
-    EXPECT_EQ(j["format"].Int(), 1);
+    EXPECT_EQ(j["format"].Int(), 2);
     EXPECT_EQ(j["title"].text, "Tools <CD>");
     ASSERT_EQ(j["pages"].items.size(), 2u);
     const Json& main = j["pages"][0];
@@ -673,7 +681,7 @@ TEST_F(WebFolder, AnEarlierPublishIsReplacedOnlyWhileItHoldsNothingElse) {
     ASSERT_TRUE(Publish(out).ok);
     const auto published = Tree(out);
     // A folder of the user's named like the work folder is not touched.
-    Write(base_ / "web.tmp-web" / "keep.txt", "mine");
+    Write(base_ / ".orvexa-web.tmp" / "keep.txt", "mine");
     Write(base_ / "web.old-web" / "keep.txt", "mine too");
 
     // Something the user put in the folder: refused, named, nothing lost.
@@ -719,12 +727,141 @@ TEST_F(WebFolder, AnEarlierPublishIsReplacedOnlyWhileItHoldsNothingElse) {
     Write(out / "index.html", "edited");
     ASSERT_TRUE(Publish(out).ok);
     EXPECT_EQ(Tree(out), published);
-    EXPECT_EQ(Read(base_ / "web.tmp-web" / "keep.txt"), "mine");
+    EXPECT_EQ(Read(base_ / ".orvexa-web.tmp" / "keep.txt"), "mine");
     EXPECT_EQ(Read(base_ / "web.old-web" / "keep.txt"), "mine too");
     // An empty folder is taken.
     fs::create_directories(base_ / "empty");
     EXPECT_TRUE(Publish(base_ / "empty").ok);
     EXPECT_TRUE(fs::exists(base_ / "empty" / "index.html"));
+}
+
+// Paints nothing: every look counts as painted, each page at its
+// designed size.
+class MarkingRenderer : public webpub::PageRenderer {
+public:
+    bool Render(const std::string&, webpub::PageRender& page, std::string&) override {
+        for (webpub::ObjectRender& o : page.objects)
+            for (webpub::LookRequest& l : o.looks)
+                l.done = true;
+        return true;
+    }
+};
+
+TEST_F(WebFolder, TheDescriptionNamesGroupsLooksLoginsAndAddressesForThePage) {
+    // Home (640 x 480): two radio buttons on the page itself and two in a
+    // panel, one of them with " - " in its name; a label whose text an
+    // action sets to "__proto__"; the way to the members behind a login,
+    // to the wider Extras page and to a web site named without a scheme.
+    auto home = model::MakeBlankPage("Home");
+    home->Width = 640;
+    AddObject(*home->Root, TAuObjectKind::RadioButton, "Yes");
+    AddObject(*home->Root, TAuObjectKind::RadioButton, "No");
+    TAuObject& box = AddObject(*home->Root, TAuObjectKind::Panel, "Box");
+    AddObject(box, TAuObjectKind::RadioButton, "A - B");
+    AddObject(box, TAuObjectKind::RadioButton, "C");
+    AddObject(*home->Root, TAuObjectKind::Label, "Status");
+    AddButton(*home->Root, "Odd", "Odd",
+              Make(TAuActionKind::ObjectShowText, "__proto__", "Status"));
+    AddButton(*home->Root, "More", "More", Make(TAuActionKind::GoToPage, "Extras"));
+    TAuAction enter = Make(TAuActionKind::ShowLoginPage, "Login");
+    enter.ThenActions.push_back(Make(TAuActionKind::GoToPage, "Members"));
+    AddButton(*home->Root, "Enter", "Enter", enter);
+    AddButton(*home->Root, "Site", "Site", Make(TAuActionKind::VisitWebsite, " www.example.com"));
+    AddButton(*home->Root, "Doc", "Doc", Make(TAuActionKind::VisitWebsite, "docs\\page.html"));
+    AddButton(*home->Root, "Zip", "Zip", Make(TAuActionKind::OpenRunFile, "pack.ZIP"));
+    AddButton(*home->Root, "Pdf", "Pdf", Make(TAuActionKind::OpenRunFile, "guide.Pdf"));
+    auto extras = model::MakeBlankPage("Extras"); // 696 x 480
+    AddButton(*extras->Root, "Back", "Back", Make(TAuActionKind::GoToPage, "Home"));
+    auto login = model::MakeBlankPage("Login");
+    AddButton(*login->Root, "Go", "Go", Make(TAuActionKind::SubmitLoginPage));
+    auto members = model::MakeBlankPage("Members");
+
+    model::TAuProject p;
+    p.ApplicationTitle = "A {{LANG}} menu";
+    RecordingReporter rep;
+    const std::pair<const char*, model::TPageRecord*> pages[] = {{"Home", home.get()},
+                                                                 {"Extras", extras.get()},
+                                                                 {"Login", login.get()},
+                                                                 {"Members", members.get()}};
+    for (const auto& [name, page] : pages) {
+        auto entry = std::make_unique<model::TFormData>();
+        entry->Name = name;
+        ASSERT_TRUE(model::StorePageInCache(*entry, *page, rep));
+        p.Pages.push_back(std::move(entry));
+    }
+    ASSERT_TRUE(model::WriteProjectFile(p, (project_ / "autorun.aru").string(), "", rep));
+
+    MarkingRenderer renderer;
+    webpub::WebOptions o;
+    o.projectFolder = project_.string();
+    o.target = (base_ / "web").string();
+    o.renderer = &renderer;
+    const webpub::WebResult r = webpub::PublishWebFolder(o);
+    ASSERT_TRUE(r.ok) << r.message;
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(Read(base_ / "web" / "project.js"), j));
+    EXPECT_EQ(j["format"].Int(), 2);
+    const Json& h = j["pages"][0];
+
+    // Radio buttons with one parent form one group, whatever their names.
+    const Json *yes = ObjectAt(h, "Yes"), *no = ObjectAt(h, "No"), *ab = ObjectAt(h, "Box - A - B"),
+               *c = ObjectAt(h, "Box - C"), *panel = ObjectAt(h, "Box");
+    ASSERT_TRUE(yes && no && ab && c && panel);
+    EXPECT_EQ((*yes)["group"].text, "page");
+    EXPECT_EQ((*no)["group"].text, "page");
+    EXPECT_EQ((*ab)["group"].text, (*panel)["id"].text);
+    EXPECT_EQ((*c)["group"].text, (*panel)["id"].text);
+    EXPECT_FALSE(panel->Has("group"));
+
+    // Looks by the names actions give, with both pictures; no map keyed
+    // by the texts themselves.
+    const Json* status = ObjectAt(h, "Status");
+    ASSERT_NE(status, nullptr);
+    EXPECT_FALSE(status->Has("texts"));
+    const Json& t1 = (*status)["looks"]["t1"];
+    EXPECT_EQ(t1["picture"].text,
+              "pictures/p0-o" + std::to_string(status - &h["objects"][0] + 1) + "-t1.png");
+    EXPECT_EQ(t1["picture2x"].text,
+              t1["picture"].text.substr(0, t1["picture"].text.size() - 4) + "@2x.png");
+    EXPECT_EQ((*ObjectAt(h, "Odd"))["events"]["click"][0]["look"].text, "t1");
+
+    // Members lies behind the login, which goes on to it; the other pages
+    // are reached without one.
+    EXPECT_EQ(j["pages"][3]["behindLogin"].Int(), 2);
+    EXPECT_EQ(j["pages"][2]["protects"].Int(), 3);
+    for (int i : {0, 1, 2})
+        EXPECT_FALSE(j["pages"][i].Has("behindLogin")) << i;
+
+    // A web site without a scheme is a web address, as the shell opens it.
+    const Json& site = (*ObjectAt(h, "Site"))["events"]["click"][0];
+    EXPECT_EQ(site["href"].text, "http://www.example.com");
+    EXPECT_FALSE(site.Has("skip"));
+    EXPECT_EQ((*ObjectAt(h, "Doc"))["events"]["click"][0]["href"].text, "files/docs/page.html");
+    // Whether the browser shows a file or saves it is decided here, so
+    // that the page reads no file names.
+    EXPECT_TRUE((*ObjectAt(h, "Zip"))["events"]["click"][0]["download"].boolean);
+    EXPECT_TRUE((*ObjectAt(h, "Pdf"))["events"]["click"][0].Has("download"));
+    EXPECT_FALSE((*ObjectAt(h, "Pdf"))["events"]["click"][0]["download"].boolean);
+
+    // The report tells what the page does, and that Extras shows cut to
+    // the window of Home.
+    EXPECT_EQ(r.report.find("Plays as in the player"), std::string::npos) << r.report;
+    const std::string cut = "  Switched into the menu's window of \"Home\", it shows at 640 x 480 "
+                            "(its own size is 696 x 480), cut to it.\n";
+    const size_t extrasAt = r.report.find("Page 1: Extras\n"),
+                 loginAt = r.report.find("Page 2: Login\n"),
+                 membersAt = r.report.find("Page 3: Members\n");
+    ASSERT_TRUE(extrasAt < loginAt && loginAt < membersAt) << r.report;
+    // Extras and Members are switched into Home's window; Login opens in
+    // a window of its own, and Home is that window's own page.
+    EXPECT_EQ(r.report.find(cut), r.report.find(cut, extrasAt)) << r.report;
+    EXPECT_LT(r.report.find(cut, extrasAt), loginAt) << r.report;
+    EXPECT_EQ(r.report.find(cut, loginAt), r.report.find(cut, membersAt)) << r.report;
+    EXPECT_NE(r.report.find(cut, membersAt), std::string::npos) << r.report;
+
+    // A title holding a placeholder is written as it is.
+    EXPECT_NE(Read(base_ / "web" / "index.html").find("<title>A {{LANG}} menu</title>"),
+              std::string::npos);
 }
 
 TEST(WebPublishedList, OnlyOurHeaderMakesAList) {
@@ -949,7 +1086,7 @@ TEST_F(WebFolder, AFailureLeavesTheTargetAsItWas) {
         EXPECT_EQ(Read(out / "project.js"), before);
     }
     for (const auto& e : fs::directory_iterator(base_))
-        EXPECT_EQ(e.path().string().find(".tmp-web"), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().find(".orvexa-web"), std::string::npos) << e.path();
 }
 
 } // namespace

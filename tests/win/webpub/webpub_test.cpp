@@ -177,7 +177,7 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     const Json* hot = ActionOf((*tile)["events"]["enter"], "SetObjectBackColor");
     ASSERT_NE(hot, nullptr);
     EXPECT_FALSE(hot->Has("skip"));
-    const std::string hotLook = (*tile)["looks"][(*hot)["look"].text].text;
+    const std::string hotLook = (*tile)["looks"][(*hot)["look"].text]["picture"].text;
     ASSERT_FALSE(hotLook.empty());
     const gfx::Image hotPicture = test::ReadPng(fsys::Join(web, hotLook));
     EXPECT_EQ(hotPicture.width, (*tile)["w"].Int());
@@ -256,7 +256,8 @@ TEST(WebPublish, DemoMenuBecomesAWebPageFolder) {
     // A button pressed looks pressed.
     const Json* button = ObjectAt(first, "ProductsButton");
     ASSERT_NE(button, nullptr);
-    const gfx::Image down = test::ReadPng(fsys::Join(web, (*button)["looks"]["down"].text));
+    const gfx::Image down =
+        test::ReadPng(fsys::Join(web, (*button)["looks"]["down"]["picture"].text));
     ASSERT_EQ(down.width, (*button)["w"].Int());
     EXPECT_GT(DifferingPixels(down, Crop(page, (*button)["x"].Int(), (*button)["y"].Int(),
                                          down.width, down.height)),
@@ -443,18 +444,21 @@ TEST(WebPublish, LooksThatActionsGiveArePaintedAsThePlayerPaintsThem) {
     ASSERT_TRUE(title && secret);
     // Faded to 20 %, the title is mostly the page behind it.
     ASSERT_TRUE((*title)["looks"].Has("faded"));
-    const gfx::Image faded = look(*title, (*title)["looks"]["faded"].text);
+    const gfx::Image faded = look(*title, (*title)["looks"]["faded"]["picture"].text);
     const double full = MeanDistance(onPage(*title), face);
     EXPECT_GT(full, 5.0);
     EXPECT_LT(MeanDistance(faded, face), full * 0.5);
-    // Another text is another picture.
-    ASSERT_TRUE((*title)["texts"].Has("Changed"));
-    EXPECT_GT(DifferingPixels(look(*title, (*title)["texts"]["Changed"].text), onPage(*title)), 0);
+    // Another text is another picture, named as the action names it.
+    ASSERT_TRUE((*title)["looks"].Has("t1"));
+    EXPECT_GT(
+        DifferingPixels(look(*title, (*title)["looks"]["t1"]["picture"].text), onPage(*title)), 0);
+    // Each look's 2x picture is there beside it.
+    EXPECT_FALSE(test::ReadPng(fsys::Join(web, (*title)["looks"]["t1"]["picture2x"].text)).Empty());
     // Hidden at first: the page does not show it, its shown look does.
     EXPECT_FALSE((*secret)["visible"].boolean);
     EXPECT_LT(MeanDistance(onPage(*secret), face), 1.0);
     ASSERT_TRUE((*secret)["looks"].Has("normal"));
-    EXPECT_GT(MeanDistance(look(*secret, (*secret)["looks"]["normal"].text), face), 5.0);
+    EXPECT_GT(MeanDistance(look(*secret, (*secret)["looks"]["normal"]["picture"].text), face), 5.0);
     // The actions name the looks they show.
     EXPECT_EQ((*ObjectAt(first, "Dim"))["events"]["click"][0]["look"].text, "faded");
     EXPECT_EQ((*ObjectAt(first, "Rename"))["events"]["click"][0]["look"].text, "t1");
@@ -770,6 +774,135 @@ TEST(WebPublish, AFailureLeavesNothingBehind) {
     std::vector<std::string> left;
     fsys::ListDir(dir.path(), true, left);
     EXPECT_EQ(left, std::vector<std::string>{"tools"});
+}
+
+// Runs orvexa-publish.exe --web with folder names in any script: the
+// command line goes through the wide functions.
+DWORD PublishWebWide(const std::string& project, const std::string& target) {
+    std::wstring cmd = Widen(Quoted(Tool()) + " " + Quoted(project) + " --web " + Quoted(target));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(Widen(Tool()).c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        Widen(test::ProgramFolder()).c_str(), &si, &pi))
+        return 0xFFFFFFFF;
+    DWORD code = 0xFFFFFFFF;
+    if (WaitForSingleObject(pi.hProcess, 300000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(pi.hProcess, &code);
+    else
+        TerminateProcess(pi.hProcess, 99);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}
+
+bool WriteUtf8File(const std::string& path, const std::string& text) {
+    std::FILE* f = fsys::OpenFile(path, "wb");
+    if (!f)
+        return false;
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+// Texts in every script, and a project folder, a web folder and files
+// named in them: the page description holds the texts as typed and the
+// files' addresses as UTF-8, percent-encoded (the addresses worked out with
+// Python's urllib.parse.quote), and the files are there under their names.
+// With ORVEXA_WEB_SCRIPTS_OUT set, the folders are made there and kept, for
+// the browser's test of the same page (tests/web/run).
+TEST(WebPublish, TextsAndNamesInEveryScriptAreWrittenAsTyped) {
+    struct Script {
+        const char* text;
+        const char* address; // of the file named by the text, or none
+    };
+    static const Script kScripts[] = {
+        {"Zażółć gęślą jaźń", "files/docs/Za%C5%BC%C3%B3%C5%82%C4%87%20g%C4%99%C5%9Bl%C4%85%20ja"
+                              "%C5%BA%C5%84.txt"},
+        {"Größe Übermaß", nullptr},
+        {"e\u0301te\u0301 garc\u0327on", "files/docs/e%CC%81te%CC%81%20garc%CC%A7on.txt"},
+        {"Καλημέρα κόσμε", nullptr},
+        {"Привет, мир",
+         "files/docs/%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%2C%20%D0%BC%D0%B8%D1%80.txt"},
+        {"שלום עולם", "files/docs/%D7%A9%D7%9C%D7%95%D7%9D%20%D7%A2%D7%95%D7%9C%D7%9D.txt"},
+        {"مرحبا بالعالم", nullptr},
+        {"日本語のテキスト", "files/docs/%E6%97%A5%E6%9C%AC%E8%AA%9E%E3%81%AE%E3%83%86%E3%82%AD"
+                             "%E3%82%B9%E3%83%88.txt"},
+        {"中文文本显示", nullptr},
+        {"한국어 텍스트", nullptr},
+        {"😀😁😊", "files/docs/%F0%9F%98%80%F0%9F%98%81%F0%9F%98%8A.txt"},
+    };
+    test::TempDir dir;
+    std::string root = dir.path();
+    if (fsys::GetEnv("ORVEXA_WEB_SCRIPTS_OUT", root) && !root.empty())
+        fsys::CreateDir(root);
+    else
+        root = dir.path();
+    const std::string project = fsys::Join(root, "Menü Zażółć Привет 日本語");
+    const std::string web = fsys::Join(root, "Web Καλημέρα 😀");
+    ASSERT_TRUE(fsys::CreateDir(project));
+    ASSERT_TRUE(fsys::CreateDir(fsys::Join(project, "docs")));
+    auto page = model::MakeBlankPage("Scripts");
+    page->Fade = false;
+    page->Height = 40 + 30 * static_cast<int>(std::size(kScripts));
+    int row = 0;
+    for (const Script& s : kScripts) {
+        ++row;
+        auto o = std::make_unique<TAuObject>(TAuObjectKind::Label);
+        o->Name = "Text" + std::to_string(row);
+        o->Left = 10;
+        o->Top = 10 + 30 * (row - 1);
+        o->Width = 400;
+        o->Height = 26;
+        auto& p = o->As<model::LabelProps>();
+        p.Caption = s.text;
+        p.Fade.Fade = false;
+        page->Root->AddChild(std::move(o));
+        if (!s.address)
+            continue;
+        ASSERT_TRUE(WriteUtf8File(
+            fsys::Join(fsys::Join(project, "docs"), std::string(s.text) + ".txt"), s.text));
+        auto b = std::make_unique<TAuObject>(TAuObjectKind::Button);
+        b->Name = "Open" + std::to_string(row);
+        b->Left = 420;
+        b->Top = 10 + 30 * (row - 1);
+        b->Width = 80;
+        b->Height = 26;
+        b->As<model::ButtonProps>().Caption = "Open";
+        TAuAction open;
+        open.Kind = static_cast<uint8_t>(TAuActionKind::OpenRunFile);
+        open.Param1 = "docs\\" + std::string(s.text) + ".txt";
+        b->OnClick.push_back(std::move(open));
+        page->Root->AddChild(std::move(b));
+    }
+    model::TAuProject p;
+    p.ApplicationTitle = "Zażółć Привет 日本語 😀";
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Scripts";
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(project, "autorun.aru"), "", r));
+
+    ASSERT_EQ(PublishWebWide(project, web), 0u);
+    Json j;
+    ASSERT_TRUE(test::ReadProjectScript(test::ReadAll(fsys::Join(web, "project.js")), j));
+    EXPECT_EQ(j["title"].text, "Zażółć Привет 日本語 😀");
+    const Json& first = j["pages"][0];
+    row = 0;
+    for (const Script& s : kScripts) {
+        ++row;
+        const Json* text = ObjectAt(first, "Text" + std::to_string(row));
+        ASSERT_NE(text, nullptr) << s.text;
+        EXPECT_EQ((*text)["name"].text, s.text);
+        if (!s.address)
+            continue;
+        const Json* open = ObjectAt(first, "Open" + std::to_string(row));
+        ASSERT_NE(open, nullptr) << s.text;
+        EXPECT_EQ((*open)["events"]["click"][0]["href"].text, s.address);
+        EXPECT_EQ(test::ReadAll(fsys::Join(fsys::Join(fsys::Join(web, "files"), "docs"),
+                                           std::string(s.text) + ".txt")),
+                  s.text);
+    }
 }
 
 } // namespace
