@@ -11,14 +11,17 @@
 #include "player/actions.h"
 #include "player/autorunform.h"
 #include "player/context.h"
+#include "win/controls/timer_clock.h"
 #include "win/platform.h"
 
 #include <windows.h>
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <variant>
+#include <vector>
 
 namespace orv::webpub {
 
@@ -27,9 +30,112 @@ namespace {
 using model::TAuObject;
 using objects::TAuControl;
 
-// Serves the window's messages for a while: timers of fades and effect
-// texts run, and what they change is painted.
+// Time that moves only when the renderer moves it. The timers of the
+// windows being rendered (fades, hot tracking, effect texts, slide shows)
+// are due at points of this time, and moving it on delivers each timer
+// that falls due on the way, in order, at once: a fade of half a second
+// comes to rest without any waiting. The timers of every other window run
+// on the system's timers as before.
+class SteppedClock : public win::TimerClock {
+public:
+    // The one clock of the process: control timers keep a pointer to the
+    // clock they were started on, so it outlives every renderer.
+    static SteppedClock& Instance() {
+        static SteppedClock clock;
+        return clock;
+    }
+
+    // While a window is driven, the clock serves the control timers of it
+    // and of its child windows.
+    void Drive(HWND window) {
+        driven_ = window;
+        win::SetTimerClock(this);
+    }
+    void Release() {
+        win::SetTimerClock(nullptr);
+        driven_ = nullptr;
+        due_.clear();
+    }
+
+    bool Start(HWND hwnd, UINT_PTR id, unsigned ms) override {
+        if (!driven_ || GetAncestor(hwnd, GA_ROOT) != driven_)
+            return SetTimer(hwnd, id, ms, nullptr) != 0;
+        // As the system's timers: nothing is due sooner than 10 ms.
+        const int64_t interval = std::max<unsigned>(ms, USER_TIMER_MINIMUM);
+        due_[Key{hwnd, id}] = Due{now_ + interval, interval};
+        return true;
+    }
+
+    void Stop(HWND hwnd, UINT_PTR id) override {
+        if (due_.erase(Key{hwnd, id}) == 0)
+            KillTimer(hwnd, id);
+    }
+
+    int64_t Now() const { return now_; }
+
+    struct Key {
+        HWND hwnd;
+        UINT_PTR id;
+        bool operator<(const Key& o) const { return hwnd != o.hwnd ? hwnd < o.hwnd : id < o.id; }
+    };
+    // The timers running now.
+    std::vector<Key> Running() const {
+        std::vector<Key> keys;
+        for (const auto& [key, due] : due_)
+            keys.push_back(key);
+        return keys;
+    }
+    // Each of these timers that still runs fires now, as a timer that
+    // fell due while the program was busy: its next time is a whole
+    // interval from now.
+    void FireNow(const std::vector<Key>& keys) {
+        for (const Key& key : keys) {
+            auto it = due_.find(key);
+            if (it == due_.end())
+                continue;
+            it->second.at = now_ + it->second.interval;
+            SendMessageW(key.hwnd, WM_TIMER, key.id, 0);
+        }
+    }
+
+    // Moves time on by ms: the pending messages are served (paints among
+    // them) and every timer due on the way fires in order of its time.
+    void Advance(int ms) {
+        const int64_t end = now_ + ms;
+        for (;;) {
+            if (!win::DispatchPendingMessages())
+                return;
+            auto next = due_.end();
+            for (auto it = due_.begin(); it != due_.end(); ++it)
+                if (it->second.at <= end && (next == due_.end() || it->second.at < next->second.at))
+                    next = it;
+            if (next == due_.end())
+                break;
+            const Key key = next->first;
+            now_ = next->second.at;
+            next->second.at += next->second.interval;
+            SendMessageW(key.hwnd, WM_TIMER, key.id, 0);
+        }
+        now_ = end;
+    }
+
+private:
+    struct Due {
+        int64_t at, interval;
+    };
+    HWND driven_ = nullptr;
+    int64_t now_ = 0;
+    std::map<Key, Due> due_;
+};
+
+// Moves the renderer's time on by ms (see SteppedClock).
 void Pump(int ms) {
+    SteppedClock::Instance().Advance(ms);
+}
+
+// Serves the window's messages for a while in real time: a slide show's
+// transition runs on a thread of its own.
+void PumpRealTime(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {
         if (!win::DispatchPendingMessages())
@@ -101,6 +207,10 @@ public:
 
     bool Render(const std::string& folder, PageRender& page, std::string& error) override {
         folder_ = folder;
+        // The page's timers run on the renderer's time while it renders.
+        struct ClockGuard {
+            ~ClockGuard() { SteppedClock::Instance().Release(); }
+        } clockGuard;
         // 1x at the page's own resolution, then 2x when the page lays out
         // at twice it.
         if (!RenderAt(page, 1, error))
@@ -133,6 +243,7 @@ private:
     // be built or does not take that size.
     std::unique_ptr<player::TAutoRunForm> Open(int index, int factor) {
         auto form = std::make_unique<player::TAutoRunForm>(ctx_);
+        SteppedClock::Instance().Drive(form->Handle());
         // Built where no monitor shows it; it paints all the same.
         form->MakeDesignHost(nullptr);
         if (!form->LoadPageByIndex(index, 0))
@@ -203,9 +314,9 @@ private:
             Pump(maxMs);
             return;
         }
-        const DWORD start = GetTickCount();
+        const int64_t start = SteppedClock::Instance().Now();
         Pump(20);
-        while (static_cast<LONG>(GetTickCount() - start) < maxMs &&
+        while (SteppedClock::Instance().Now() - start < maxMs &&
                (level->Current() != level->Target() || level->Target() != level->Requested() ||
                 level->ChangePending()))
             Pump(15);
@@ -307,8 +418,10 @@ private:
         }
         for (size_t i = 0; i < count; ++i) {
             show->ShowNextPicture();
-            for (int wait = 0; wait < 200 && show->Transit().Busy(); ++wait)
+            for (int wait = 0; wait < 200 && show->Transit().Busy(); ++wait) {
+                PumpRealTime(10);
                 Pump(10);
+            }
             Pump(20);
             const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
             const gfx::Image shot = CropImage(Client(form, &r), r);
@@ -369,7 +482,14 @@ private:
             else
                 Pump(40);
             if (l.look == "down") {
+                // In real time, painting the look under the pointer lets
+                // the next step of a fade that runs all along fall due
+                // before the press is served: the timers running before
+                // the press step once with it, as the pressed looks have
+                // always been painted.
+                const auto running = SteppedClock::Instance().Running();
                 SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pointAt());
+                SteppedClock::Instance().FireNow(running);
                 Pump(20);
             }
         } else if (l.look == "disabled") {
