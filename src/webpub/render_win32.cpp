@@ -11,6 +11,7 @@
 #include "player/actions.h"
 #include "player/autorunform.h"
 #include "player/context.h"
+#include "win/controls/surface.h"
 #include "win/controls/timer_clock.h"
 #include "win/platform.h"
 
@@ -274,21 +275,40 @@ private:
         return form;
     }
 
-    // The client area of the window as its controls paint it; only the
-    // part area (client coordinates) is painted again first when given, for
-    // a picture that is cut from there.
-    static gfx::Image Client(player::TAutoRunForm& form, const RECT* area = nullptr) {
-        RedrawWindow(form.Handle(), area, nullptr,
+    // The client area of the window as its controls paint it.
+    static gfx::Image Client(player::TAutoRunForm& form) {
+        RedrawWindow(form.Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         gfx::Image whole = form.Snapshot();
+        return CropImage(whole, ClientInWindow(form));
+    }
+
+    // The client area's rectangle in the window's own coordinates.
+    static RECT ClientInWindow(player::TAutoRunForm& form) {
         RECT wr, cr;
         GetWindowRect(form.Handle(), &wr);
         GetClientRect(form.Handle(), &cr);
         POINT origin{0, 0};
         ::ClientToScreen(form.Handle(), &origin);
-        const RECT client{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right,
-                          origin.y - wr.top + cr.bottom};
-        return CropImage(whole, client);
+        return RECT{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right,
+                    origin.y - wr.top + cr.bottom};
+    }
+
+    // The part area (client coordinates) of the client area, cut to it,
+    // painted again first: only the controls under it are painted.
+    static gfx::Image ClientPart(player::TAutoRunForm& form, RECT area) {
+        RedrawWindow(form.Handle(), &area, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT cr;
+        GetClientRect(form.Handle(), &cr);
+        if (!IntersectRect(&area, &area, &cr))
+            return gfx::Image{};
+        const RECT client = ClientInWindow(form);
+        win::Surface s;
+        if (!s.Resize(area.right - area.left, area.bottom - area.top))
+            return gfx::Image{};
+        form.PaintTo(s.Dc(), -(client.left + area.left), -(client.top + area.top));
+        return s.CopyOut(gfx::Rect{0, 0, area.right - area.left, area.bottom - area.top});
     }
 
     // The opacity of a fading control (Label, Text, Shape, Balloon, Note),
@@ -424,7 +444,7 @@ private:
             }
             Pump(20);
             const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
-            const gfx::Image shot = CropImage(Client(form, &r), r);
+            const gfx::Image shot = ClientPart(form, r);
             if (!WritePng(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
                 out.slides.clear();
                 return;
@@ -540,7 +560,7 @@ private:
         bool ok = false;
         RECT r;
         if (ClientRectOf(*form, *c, r)) {
-            const gfx::Image look = CropImage(Client(*form, &r), r);
+            const gfx::Image look = ClientPart(*form, r);
             ok = WritePng(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
         }
         if (l.look == "hover" || l.look == "down") {
