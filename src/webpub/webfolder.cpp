@@ -657,6 +657,7 @@ public:
                         RenderPages() && WriteDescription() && WritePage() && CopyFiles() &&
                         WriteReport() && WriteList() && Replace();
         result.ok = ok;
+        result.cancelled = cancelled_;
         result.message = ok ? "" : message_;
         result.report = ok ? report_ : "";
         return result;
@@ -872,13 +873,26 @@ private:
     }
 
     bool RenderPages() {
-        for (WebPage& page : pages_) {
-            if (!o_.renderer)
-                break;
+        if (!o_.renderer)
+            return true;
+        const int total = static_cast<int>(pages_.size());
+        for (int i = 0; i < total; ++i) {
+            if (Cancelled())
+                return false;
             std::string error;
-            if (!o_.renderer->Render(work_.string(), page.render, error))
+            if (!o_.renderer->Render(work_.string(), pages_[size_t(i)].render, error))
                 return Fail(error);
+            if (o_.progress)
+                o_.progress(i + 1, total, o_.toUtf8(proj_.Pages[size_t(i)]->Name));
         }
+        return !Cancelled();
+    }
+
+    bool Cancelled() {
+        if (!o_.cancelled || !o_.cancelled())
+            return false;
+        cancelled_ = true;
+        Fail("Publishing was cancelled; \"" + target_.string() + "\" was left as it was.");
         return true;
     }
 
@@ -1210,7 +1224,7 @@ private:
     RecordingReporter reporter_;
     std::string salt_;
     fs::path work_;
-    bool done_ = false;
+    bool done_ = false, cancelled_ = false;
     std::vector<WebPage> pages_;
     std::set<std::string> loginPages_;
     FilePlan files_;

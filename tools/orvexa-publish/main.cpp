@@ -508,6 +508,12 @@ int main(int argc, char** argv) {
         web.target = target;
         web.renderer = renderer.get();
         web.toUtf8 = orv::webpub::SystemToUtf8;
+        // One line a page, as its pictures are done: a long menu shows
+        // how far it has come.
+        web.progress = [](int rendered, int total, const std::string& page) {
+            Write(stdout, "Rendered page " + std::to_string(rendered) + " of " +
+                              std::to_string(total) + ": " + page + "\n");
+        };
         const orv::webpub::WebResult r = orv::webpub::PublishWebFolder(web);
         if (!r.ok)
             return Fail(r.message);
