@@ -17,10 +17,15 @@
 
 #include <windows.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -145,10 +150,7 @@ void PumpRealTime(int ms) {
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
-bool WritePng(const std::string& path, const gfx::Image& img) {
-    std::vector<uint8_t> bytes;
-    if (img.Empty() || !gfx::EncodePng(img, bytes))
-        return false;
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     std::FILE* f = fsys::OpenFile(path, "wb");
@@ -157,6 +159,114 @@ bool WritePng(const std::string& path, const gfx::Image& img) {
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
+
+// Encodes and writes the pictures on a thread of its own while the page
+// window paints the next ones. A picture equal to one written before (the
+// same tile on every page, a look that shows no change) is encoded once.
+class PngWriter {
+public:
+    PngWriter() : thread_([this] { Run(); }) {}
+    ~PngWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    // Queues img for path; false when there is no picture to write.
+    bool Write(const std::string& path, gfx::Image img) {
+        if (img.Empty())
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(Job{path, std::move(img)});
+        }
+        wake_.notify_all();
+        return true;
+    }
+
+    // Waits until every queued picture is written. False, with the path
+    // of the first that could not be, when one failed since the last call.
+    bool Wait(std::string& failedPath) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        failedPath = failed_;
+        failed_.clear();
+        return failedPath.empty();
+    }
+
+private:
+    struct Job {
+        std::string path;
+        gfx::Image img;
+    };
+    struct Encoded {
+        gfx::Image img;
+        std::vector<uint8_t> bytes;
+    };
+    // Only pictures up to this many pixels are kept for reuse.
+    static constexpr size_t kKeptPixels = 512 * 512;
+
+    static uint64_t Hash(const gfx::Image& img) {
+        uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(img.width) << 32 ^
+                     static_cast<uint64_t>(img.height);
+        for (uint32_t p : img.pixels)
+            h = (h ^ p) * 1099511628211ull;
+        return h;
+    }
+
+    bool Encode(const gfx::Image& img, std::vector<uint8_t>& bytes) {
+        if (img.pixels.size() > kKeptPixels)
+            return gfx::EncodePng(img, bytes);
+        const uint64_t h = Hash(img);
+        for (auto [it, end] = kept_.equal_range(h); it != end; ++it)
+            if (it->second.img.width == img.width && it->second.img.height == img.height &&
+                it->second.img.pixels == img.pixels) {
+                bytes = it->second.bytes;
+                return true;
+            }
+        if (!gfx::EncodePng(img, bytes))
+            return false;
+        kept_.emplace(h, Encoded{img, bytes});
+        return true;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            std::vector<uint8_t> bytes;
+            bool ok = false;
+            try {
+                ok = Encode(job.img, bytes) && WriteFileBytes(job.path, bytes);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            lock.lock();
+            busy_ = false;
+            if (!ok && failed_.empty())
+                failed_ = job.path;
+            if (queue_.empty())
+                idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    bool busy_ = false, stop_ = false;
+    std::string failed_;
+    std::unordered_multimap<uint64_t, Encoded> kept_; // the writer thread's own
+    std::thread thread_;
+};
 
 gfx::Image CropImage(const gfx::Image& from, RECT r) {
     r.left = std::max<LONG>(r.left, 0);
@@ -214,9 +324,18 @@ public:
         } clockGuard;
         // 1x at the page's own resolution, then 2x when the page lays out
         // at twice it.
-        if (!RenderAt(page, 1, error))
+        std::string failed;
+        if (!RenderAt(page, 1, error)) {
+            // Nothing is written into the folder after a failure.
+            writer_.Wait(failed);
             return false;
+        }
         page.twiceScale = RenderAt(page, 2, error);
+        if (!writer_.Wait(failed)) {
+            error = "Cannot write \"" + failed.substr(std::min(failed.size(), folder_.size() + 1)) +
+                    "\".";
+            return false;
+        }
         if (!page.twiceScale) {
             // The 1x pictures stand in for the 2x ones.
             std::error_code ec;
@@ -376,7 +495,7 @@ private:
         const std::string pictureFile = factor == 1 ? page.picture : page.picture2x;
         // The page as the player first shows it.
         gfx::Image shot = Client(*form);
-        if (!WritePng(fsys::Join(folder_, pictureFile), shot)) {
+        if (!writer_.Write(fsys::Join(folder_, pictureFile), shot)) {
             error = "Cannot write \"" + pictureFile + "\".";
             return false;
         }
@@ -445,7 +564,7 @@ private:
             Pump(20);
             const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
             const gfx::Image shot = ClientPart(form, r);
-            if (!WritePng(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
+            if (!writer_.Write(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
                 out.slides.clear();
                 return;
             }
@@ -561,7 +680,7 @@ private:
         RECT r;
         if (ClientRectOf(*form, *c, r)) {
             const gfx::Image look = ClientPart(*form, r);
-            ok = WritePng(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
+            ok = writer_.Write(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
         }
         if (l.look == "hover" || l.look == "down") {
             if (l.look == "down")
@@ -594,6 +713,7 @@ private:
 
     player::PlayerContext ctx_;
     std::string folder_;
+    PngWriter writer_;
 };
 
 } // namespace
