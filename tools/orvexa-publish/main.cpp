@@ -16,7 +16,8 @@
 // SOURCE_DATE_EPOCH to give every time stamp of the image that moment, so
 // that the same folder gives the same image. --web writes the menu as a web
 // page folder (Windows program only: the pages are rendered by the player's
-// windows, so it needs a display).
+// windows, so it needs a display), printing one line a page as its pictures
+// are done.
 //
 // --sign signs what is published with the certificate and key of a PFX
 // file: the single file when --single-file is given, and the project

@@ -261,10 +261,10 @@ protected:
 };
 
 TEST_F(WebPublishDialog, ShowsThePagesRenderedAndCancelLeavesTheEarlierFolderAsItWas) {
-    // Forty pages, so that publishing is still under way when Cancel comes.
+    // Twenty pages, so that publishing is still under way when Cancel comes.
     model::TAuProject p;
     RecordingReporter r;
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= 20; ++i) {
         auto page = model::MakeBlankPage("Page " + std::to_string(i));
         page->Fade = false;
         TAuObject& o = Add(*page, TAuObjectKind::FadeButton, "Next", 20, 20, 120, 40);
@@ -306,12 +306,12 @@ TEST_F(WebPublishDialog, ShowsThePagesRenderedAndCancelLeavesTheEarlierFolderAsI
         Pump(100);
     ASSERT_TRUE(watch.Seen());
 
-    // Seen while the pages were rendered: how many of the forty.
+    // Seen while the pages were rendered: how many of the twenty.
     ASSERT_EQ(progress.rfind("Pages rendered: ", 0), 0u) << progress;
     const int rendered = std::atoi(progress.c_str() + 16);
     EXPECT_GE(rendered, 1) << progress;
-    EXPECT_LT(rendered, 40) << progress;
-    EXPECT_EQ(progress.substr(progress.find(" of ")), " of 40") << progress;
+    EXPECT_LT(rendered, 20) << progress;
+    EXPECT_EQ(progress.substr(progress.find(" of ")), " of 20") << progress;
     std::string logged = web;
     for (size_t at = logged.find('\\'); at != std::string::npos; at = logged.find('\\', at + 2))
         logged.insert(at, 1, '\\');
