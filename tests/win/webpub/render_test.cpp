@@ -280,7 +280,7 @@ TEST_F(WebPublishDialog, ShowsThePagesRenderedAndCancelLeavesTheEarlierFolderAsI
     std::string out;
     ASSERT_EQ(PublishWeb(project_.path(), web, out), 0u) << out;
     const auto before = FolderTree(web);
-    ASSERT_TRUE(before.count("pictures\\p39.png"));
+    ASSERT_TRUE(before.count("pictures\\p19.png"));
 
     OpenEditor(project_.path(), web);
     std::string progress;
