@@ -169,9 +169,12 @@ std::vector<std::string> Pictures(const std::string& folder) {
 }
 
 // The references were made by orvexa-publish.exe as it was before it drove
-// the page's timers itself; ORVEXA_KEEP_WEB_PICTURES names a folder to
-// which this test copies the pictures it publishes (how the references
-// are made again on purpose).
+// the page's timers itself. (That renderer painted the pressed look of a
+// label whose fade runs all along after one fade step in most runs and
+// after none or two in others, as real time fell; the one-step look is the
+// reference, and the renderer now always paints that one.) ORVEXA_KEEP_WEB_PICTURES names a folder
+// to which this test copies the pictures it publishes (how the references are made again on
+// purpose).
 TEST(WebRender, PicturesAreTheSameBytesAsWhenFadesRanInRealTime) {
     test::TempDir dir;
     const std::string project = dir / "looks", web = dir / "web";
