@@ -3,6 +3,7 @@
 #include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
+#include "iso/image.h"
 #include "model/references.h"
 #include "publish/publish.h"
 
@@ -248,7 +249,7 @@ void WarnMissingFiles(EditorProject& ep, Reporter& r) {
 
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {
     std::string dir = ExcludeTrailingBackslash(target);
-    if (publish::IsInsideFolder(projectFolder, dir)) {
+    if (iso::IsInsideFolder(projectFolder, dir)) {
         r.Show(kSaveAsInsideText, kSaveAsCaption, mb::kOk | mb::kIconInformation);
         return false;
     }

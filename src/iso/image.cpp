@@ -2,6 +2,7 @@
 
 #include "base/fsys.h"
 #include "base/path.h"
+#include "base/utf8.h"
 #include "iso/names.h"
 #include "iso/udf.h"
 
@@ -1212,7 +1213,19 @@ WriteResult Image::WriteFile(const std::string& path, const ProgressFn& progress
 }
 
 bool IsInsideFolder(const std::string& folder, const std::string& path) {
-    return !folder.empty() && !MakeRelativePath(ExcludeTrailingBackslash(folder), path).empty();
+    if (folder.empty())
+        return false;
+    // Letter case is ignored in every script, as the platform's file
+    // system ignores it: "C:\Users\łukasz\Menu\out" lies in
+    // "C:\Users\Łukasz\Menu".
+    const std::u16string f = FoldCase(Utf8ToUtf16(ExcludeTrailingBackslash(folder)));
+    const std::u16string p = FoldCase(Utf8ToUtf16(path));
+    auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+    if (p.size() < f.size() || p.compare(0, f.size(), f) != 0)
+        return false;
+    // The folder ends at a separator of the path (or is a root that ends
+    // in one).
+    return p.size() == f.size() || separator(f.back()) || separator(p[f.size()]);
 }
 
 } // namespace orv::iso

@@ -119,8 +119,10 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// True when path lies inside folder (or is the folder): an image written
-// there could be laid out while it is being overwritten.
+// True when path lies inside folder (or is the folder), letter case ignored
+// in every script as the platform's file system ignores it: an image written
+// there could be laid out while it is being overwritten, and a publish
+// target there would copy itself.
 bool IsInsideFolder(const std::string& folder, const std::string& path);
 
 } // namespace orv::iso

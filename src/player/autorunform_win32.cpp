@@ -41,8 +41,8 @@ int g_snapshotSequence = 0;
 // With ORVEXA_SNAPSHOT_SCREEN=1 beside ORVEXA_SNAPSHOT_DIR, every snapshot
 // also has a capture of the screen where the window is.
 bool ScreenSnapshotsWanted() {
-    const char* v = std::getenv("ORVEXA_SNAPSHOT_SCREEN");
-    return v && v[0] == '1';
+    std::string v;
+    return fsys::GetEnv("ORVEXA_SNAPSHOT_SCREEN", v) && v == "1";
 }
 
 // Gives the window and the display time to settle (test seam only): the

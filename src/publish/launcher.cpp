@@ -123,22 +123,6 @@ bool ReplaceFileBytes(const std::string& path, const std::string& bytes) {
 
 } // namespace
 
-bool IsInsideFolder(const std::string& folder, const std::string& path) {
-    if (folder.empty())
-        return false;
-    // Letter case is ignored in every script, as the platform's file
-    // system ignores it: "C:\Users\łukasz\Menu\out" lies in
-    // "C:\Users\Łukasz\Menu".
-    const std::u16string f = iso::FoldCase(Utf8ToUtf16(ExcludeTrailingBackslash(folder)));
-    const std::u16string p = iso::FoldCase(Utf8ToUtf16(path));
-    auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
-    if (p.size() < f.size() || p.compare(0, f.size(), f) != 0)
-        return false;
-    // The folder ends at a separator of the path (or is a root that ends
-    // in one).
-    return p.size() == f.size() || separator(f.back()) || separator(p[f.size()]);
-}
-
 std::string AutorunInfBytes(std::string_view old, const std::string& label) {
     bool utf16 = false;
     IniFile ini;

@@ -137,9 +137,6 @@ bool BuildSingleFileTo(const std::string& projectFolder, const std::string& targ
                        Reporter& reporter, int64_t maxSize = kMaxSingleFileSize,
                        const Signing& signing = {});
 
-// True when path lies in folder or below it (letter case ignored).
-bool IsInsideFolder(const std::string& folder, const std::string& path);
-
 // Replaces the executable's "MAINICON" group with the icon file's images:
 // through the platform's resource update functions on Windows, through the
 // portable resource-section rewrite elsewhere. Throws

@@ -2,6 +2,7 @@
 #include "base/packfolder.h"
 #include "base/path.h"
 #include "base/stream.h"
+#include "iso/image.h"
 #include "pe/pe_error.h"
 #include "pe/pe_image.h"
 #include "pe/version_info.h"
@@ -161,7 +162,7 @@ bool BuildSingleFile(const LauncherContext& ctx, PublishUi& ui, const Signing& s
     if (ExtractFileName(target).find('.') == std::string::npos)
         target += ".exe";
     // Packing a folder into a file inside it would pack the file itself.
-    if (IsInsideFolder(ctx.projectFolder, target)) {
+    if (iso::IsInsideFolder(ctx.projectFolder, target)) {
         reporter.Show(kInsideProjectText, kCaption, mb::kIconInformation | mb::kOk);
         return false;
     }

@@ -5,6 +5,8 @@
 // which older script parsers take for line ends.
 #pragma once
 
+#include "base/utf8.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,12 +14,10 @@
 
 namespace orv::webpub {
 
-// Converts stored text (bytes of the ANSI code page) to UTF-8.
+// Makes stored text fit for the page: the model's text is UTF-8, and an
+// ill-formed sequence in it becomes U+FFFD (ToValidUtf8) so that the page
+// description stays valid.
 using Utf8Converter = std::function<std::string(std::string_view)>;
-
-// Windows-1252 bytes as UTF-8 (the code page of the projects we write;
-// the Windows program passes the system's own conversion instead).
-std::string Cp1252ToUtf8(std::string_view text);
 
 // A UTF-8 string as a quoted JSON string with the escapes above.
 std::string JsonQuote(std::string_view utf8);
@@ -26,7 +26,7 @@ std::string JsonQuote(std::string_view utf8);
 // objects and arrays, Key before each member of an object.
 class JsonWriter {
 public:
-    explicit JsonWriter(Utf8Converter toUtf8 = Cp1252ToUtf8) : toUtf8_(std::move(toUtf8)) {}
+    explicit JsonWriter(Utf8Converter toUtf8 = ToValidUtf8) : toUtf8_(std::move(toUtf8)) {}
 
     JsonWriter& BeginObject();
     JsonWriter& EndObject();

@@ -16,7 +16,4 @@ namespace orv::webpub {
 std::unique_ptr<PageRenderer> MakePlayerRenderer(const std::string& projectFolder,
                                                  std::string& error);
 
-// The stored text of a project as UTF-8 through the system's code page.
-std::string SystemToUtf8(std::string_view ansi);
-
 } // namespace orv::webpub

@@ -725,17 +725,4 @@ std::unique_ptr<PageRenderer> MakePlayerRenderer(const std::string& projectFolde
         return nullptr;
     return r;
 }
-
-std::string SystemToUtf8(std::string_view ansi) {
-    const std::wstring wide = Widen(ansi);
-    if (wide.empty())
-        return std::string();
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
-                                      nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n,
-                        nullptr, nullptr);
-    return out;
-}
-
 } // namespace orv::webpub

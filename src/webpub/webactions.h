@@ -76,7 +76,7 @@ struct ActionResolver {
     // The look an ObjectShowText, ObjectShowImage, SetObjectBackColor or
     // SetObjectAlpha action shows, or "".
     std::function<std::string(const model::TAuAction& a)> look;
-    Utf8Converter toUtf8 = Cp1252ToUtf8;
+    Utf8Converter toUtf8 = ToValidUtf8;
 };
 
 // One line of the report for each action left out: "<Kind> of <where>:

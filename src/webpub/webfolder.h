@@ -74,7 +74,7 @@ struct WebOptions {
     std::string target;
     // Null: no pictures (the description and the files only).
     PageRenderer* renderer = nullptr;
-    Utf8Converter toUtf8 = Cp1252ToUtf8;
+    Utf8Converter toUtf8 = ToValidUtf8;
     std::string lang = "en";
     // The salt of the login hashes; empty: a fresh random one.
     std::string salt;

@@ -10,8 +10,9 @@
 namespace orv::win {
 
 std::string SnapshotDir() {
-    const char* dir = std::getenv("ORVEXA_SNAPSHOT_DIR");
-    return dir ? dir : "";
+    // Read through the wide environment: the folder may have any name.
+    std::string dir;
+    return fsys::GetEnv("ORVEXA_SNAPSHOT_DIR", dir) ? dir : std::string();
 }
 
 void WriteSnapshotImage(const gfx::Image& image, const std::string& name) {

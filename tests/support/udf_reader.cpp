@@ -365,6 +365,9 @@ private:
         uint32_t ea = U32(p + 168), ads = U32(p + 172);
         if (176 + ea + ads > kSector || ads % 8)
             return Problem("\"" + path + "\": the allocation descriptors do not fit"), e;
+        // The CRC covers the whole entry, its allocation descriptors too.
+        if (U16(p + 10) != 176 + ea + ads - 16)
+            Problem("\"" + path + "\": the CRC does not cover the whole entry");
         uint64_t total = 0, blocks = 0;
         for (uint32_t i = 0; i < ads; i += 8) {
             const uint8_t* ad = p + 176 + ea + i;

@@ -19,6 +19,7 @@
 //
 // A damaged file gives its message on stderr and exit code 1.
 #include "base/codepage.h"
+#include "base/console.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -30,14 +31,6 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-#ifdef _WIN32
-#include "base/ansi.h"
-
-#include <windows.h>
-
-#include <shellapi.h>
-#endif
 
 using namespace orv;
 using namespace orv::model;
@@ -149,26 +142,10 @@ int Run(int argc, const char* const* argv) {
     return Usage();
 }
 
-// The arguments as UTF-8. A Windows program's narrow arguments are in the
-// ANSI code page; its wide command line has every character.
-std::vector<std::string> Arguments(int argc, char** argv) {
-#ifdef _WIN32
-    int count = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        std::vector<std::string> args;
-        for (int i = 0; i < count; ++i)
-            args.push_back(Narrow(wide[i]));
-        LocalFree(wide);
-        return args;
-    }
-#endif
-    return std::vector<std::string>(argv, argv + argc);
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args = Arguments(argc, argv);
+    const std::vector<std::string> args = orv::CommandLineArguments(argc, argv);
     std::vector<const char*> pointers;
     for (const std::string& a : args)
         pointers.push_back(a.c_str());

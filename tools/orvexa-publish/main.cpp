@@ -31,6 +31,7 @@
 //
 // Steps run in this order; the first failure stops with exit code 1, a
 // wrong command line exits with 2.
+#include "base/console.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -47,8 +48,6 @@
 #include "webpub/webfolder.h"
 
 #include <windows.h>
-
-#include <shellapi.h>
 #endif
 
 #include <algorithm>
@@ -84,24 +83,8 @@ struct Options {
     std::string timestampUrl;
 };
 
-// Text for the user; UTF-8 inside, as every name is. A Windows console
-// shows every character only when it is handed UTF-16 (its own code page
-// has few of them), so a console gets UTF-16; a file or a pipe gets the
-// UTF-8 bytes, which is what scripts and other programs read.
 void Write(std::FILE* stream, const std::string& text) {
-    std::fflush(stream);
-#ifdef _WIN32
-    HANDLE h = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    DWORD mode = 0;
-    if (h && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode)) {
-        const std::wstring wide = orv::Widen(text);
-        DWORD written = 0;
-        WriteConsoleW(h, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
-    }
-#endif
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
+    orv::WriteText(stream, text);
 }
 
 // Messages of the publishing steps, on standard error.
@@ -142,23 +125,6 @@ std::string Absolute(const std::string& path) {
     if (ec)
         return path;
     return orv::ExcludeTrailingBackslash(Utf8Of(p.lexically_normal()));
-}
-
-// The arguments after the program's name, in UTF-8. On Windows they come
-// from the wide command line: the narrow arguments hold only what the ANSI
-// code page can spell, and a look-alike or "?" for every other character.
-std::vector<std::string> Arguments(int argc, char** argv) {
-#ifdef _WIN32
-    int count = 0;
-    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
-        std::vector<std::string> args;
-        for (int i = 1; i < count; ++i)
-            args.push_back(orv::Narrow(wide[i]));
-        LocalFree(wide);
-        return args;
-    }
-#endif
-    return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& problem) {
@@ -249,31 +215,6 @@ void ReadFirstLine(std::FILE* f, std::string& line) {
         line.pop_back();
 }
 
-// A line typed at a Windows console, in UTF-8 (the bytes of the console's
-// own code page would lose most characters); false when standard input is
-// no console.
-bool ReadConsoleLine(std::string& line) {
-#ifdef _WIN32
-    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
-    DWORD mode = 0;
-    if (!h || h == INVALID_HANDLE_VALUE || !GetConsoleMode(h, &mode))
-        return false;
-    std::wstring wide;
-    wchar_t c = 0;
-    DWORD read = 0;
-    while (ReadConsoleW(h, &c, 1, &read, nullptr) && read == 1 && c != L'\n')
-        wide += c;
-    if (!wide.empty() && wide.back() == L'\r')
-        wide.pop_back();
-    line = orv::Narrow(wide);
-    std::fill(wide.begin(), wide.end(), L'\0');
-    return true;
-#else
-    (void)line;
-    return false;
-#endif
-}
-
 // Reads the PFX of --sign with its password; the message of a refusal
 // otherwise.
 bool LoadSigner(const Options& o, orv::sign::IdentityPtr& identity, std::string& message) {
@@ -286,8 +227,8 @@ bool LoadSigner(const Options& o, orv::sign::IdentityPtr& identity, std::string&
         }
         ReadFirstLine(f, password);
         std::fclose(f);
-    } else if (!ReadConsoleLine(password)) {
-        ReadFirstLine(stdin, password);
+    } else {
+        password = orv::ReadPasswordLine();
     }
     orv::sign::PfxResult r = orv::sign::LoadPfx(o.signCertificate, password);
     orv::publish::WipeSecret(password);
@@ -365,7 +306,10 @@ void WarnMissingFiles(const std::string& folder) {
 int main(int argc, char** argv) {
     Options o;
     std::string problem;
-    if (!Parse(Arguments(argc, argv), o, problem)) {
+    std::vector<std::string> args = orv::CommandLineArguments(argc, argv);
+    if (!args.empty())
+        args.erase(args.begin()); // the program's own name
+    if (!Parse(args, o, problem)) {
         if (problem == "help") {
             Write(stdout, kUsage);
             return 0;
@@ -456,7 +400,7 @@ int main(int argc, char** argv) {
 
     if (!o.singleFile.empty()) {
         std::string target = Absolute(o.singleFile);
-        if (orv::publish::IsInsideFolder(o.folder, target))
+        if (orv::iso::IsInsideFolder(o.folder, target))
             return Fail("Selected folder can not be in the current project folder.");
         if (!orv::fsys::FileExists(launcher))
             return Fail("The project folder has no \"autorun.exe\" (give --launcher)");
@@ -468,7 +412,7 @@ int main(int argc, char** argv) {
 
     if (!o.iso.empty()) {
         std::string target = Absolute(o.iso);
-        if (orv::publish::IsInsideFolder(o.folder, target))
+        if (orv::iso::IsInsideFolder(o.folder, target))
             return Fail("The ISO file can not be in the project folder.");
         std::string label;
         if (o.label) {
@@ -508,7 +452,6 @@ int main(int argc, char** argv) {
         web.projectFolder = o.folder;
         web.target = target;
         web.renderer = renderer.get();
-        web.toUtf8 = orv::webpub::SystemToUtf8;
         // One line a page, as its pictures are done: a long menu shows
         // how far it has come.
         web.progress = [](int rendered, int total, const std::string& page) {

@@ -7,6 +7,7 @@
 #include "editor/session.h"
 #include "editor/settings.h"
 #include "gfx/codecs.h"
+#include "iso/image.h"
 #include "pe/icons.h"
 #include "webpub/render.h"
 #include "webpub/webfolder.h"
@@ -536,7 +537,7 @@ private:
         if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
             return false;
         target = ExcludeTrailingBackslash(target);
-        if (publish::IsInsideFolder(hooks_.launcher.projectFolder, target)) {
+        if (iso::IsInsideFolder(hooks_.launcher.projectFolder, target)) {
             win::UI().Show(kSaveAsInsideText, kPublishCaption, mb::kOk | mb::kIconInformation);
             return false;
         }
@@ -549,7 +550,6 @@ private:
             o.projectFolder = hooks_.launcher.projectFolder;
             o.target = target;
             o.renderer = renderer.get();
-            o.toUtf8 = webpub::SystemToUtf8;
             o.progress = [this](int rendered, int total, const std::string&) {
                 SetProgress("Pages rendered: " + std::to_string(rendered) + " of " +
                             std::to_string(total));

@@ -1,8 +1,7 @@
 #include "editor/wizard/wizard.h"
 
+#include "base/text.h"
 #include "model/actions.h"
-
-#include <cctype>
 
 namespace orv::editor {
 
@@ -31,12 +30,6 @@ const OptionalInfo kOptional[kWizardOptionalCount] = {
     {"Exit Page", "Exit Page: ", 4, true, model::TAuActionKind::ShowSubPageModal, true, 10000,
      false},
 };
-
-std::string Upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 model::TAuAction Action(model::TAuActionKind kind, const std::string& param1, bool flag,
                         int32_t number) {
@@ -79,7 +72,7 @@ std::string CheckWizardPageNames(const WizardResult& answers, int& which) {
         if (name.empty())
             return "Please input a name for every page.";
         for (size_t j = 0; j < i; ++j)
-            if (Upper(pages[j].second->name) == Upper(name))
+            if (SameFileText(pages[j].second->name, name))
                 return "The page name \"" + name +
                        "\" is used twice; every page needs a name of its own.";
     }

@@ -170,6 +170,14 @@ TEST(Wizard, EmptyAndDuplicatePageNamesAreRefused) {
              w.optional[kSecurityPage].name = "Agreement Page";
          },
          kSecurityPage},
+        // Names of other scripts differ by letter case too.
+        {"exit page named like the main page in another case",
+         [](WizardResult& w) {
+             w.main.name = "Główna Страница";
+             w.optional[kExitPage].include = true;
+             w.optional[kExitPage].name = "GŁÓWNA страница";
+         },
+         kExitPage},
     };
     for (const Case& c : cases) {
         WizardResult w = DefaultWizardAnswers("C:\\menu");

@@ -494,16 +494,21 @@ TEST(DiscSpace, SixtyFourBitArithmeticAndTexts) {
 }
 
 // The path tables number directories in 16 bits: with the root, 65,535
-// directories fit. Building the layout in memory (disc paths of one small
-// file) reaches the limit quickly; a real folder that would pass it is
-// refused whole.
+// directories fit, whether added by a real folder or by files' paths.
+// Building the layout in memory (disc paths of one small file) reaches the
+// limit quickly; a real folder that would pass it is refused whole.
 TEST(IsoImage, MoreThan65535DirectoriesAreRefused) {
     test::TempDir dir;
     ASSERT_TRUE(test::WriteFile(dir / "f.txt", "x"));
     iso::Image img;
     std::string error;
-    // Folders "a" with sub-folders "a\b", 65,534 of them below the root.
-    int added = 0;
+    // A real tree first: "tree" with ten sub-folders, eleven in all.
+    ASSERT_TRUE(fsys::CreateDir(dir / "tree"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(fsys::CreateDir(dir / ("tree/s" + std::to_string(i))));
+    ASSERT_TRUE(img.AddFolder(dir / "tree", "\\tree", error)) << error;
+    // Then folders "a" with sub-folders "a\b" up to 65,534 below the root.
+    int added = 11;
     for (int a = 0; a < 256 && added < 65534; ++a) {
         ++added; // the folder "a" itself
         for (int b = 0; b < 255 && added < 65534; ++b, ++added) {
@@ -524,6 +529,7 @@ TEST(IsoImage, MoreThan65535DirectoriesAreRefused) {
     EXPECT_FALSE(img.AddFolder(dir / "real", "\\real", error));
     EXPECT_NE(error.find("65,535 folders"), std::string::npos) << error;
     EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\0\\g.txt", error)) << error;
+    EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\tree\\s9\\g.txt", error)) << error;
     // The refused folder left nothing behind.
     EXPECT_TRUE(img.AddFile(dir / "f.txt", "\\real", error)) << error;
 }

@@ -1,4 +1,5 @@
 #include "base/fsys.h"
+#include "iso/image.h"
 #include "pe/icons.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
@@ -332,7 +333,7 @@ TEST(IsInsideFolder, LetterCaseIsIgnoredInEveryScript) {
         {"D:\\😀", "D:\\😁\\x.exe", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(publish::IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
+        EXPECT_EQ(iso::IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
 }
 
 TEST(ChooseCDIcon, CopiesAnotherIconOnly) {

@@ -1,6 +1,7 @@
 #include "base/fsys.h"
 #include "base/packfolder.h"
 #include "base/stream.h"
+#include "iso/image.h"
 #include "pe/version_info.h"
 #include "publish/publish.h"
 #include "unit/pe/independent.h"
@@ -207,7 +208,7 @@ TEST(IsInsideFolder, FolderBoundariesAndCase) {
         {"/tmp/p", "/tmp/px.exe", false},   {"", "C:\\menu.exe", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(publish::IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
+        EXPECT_EQ(iso::IsInsideFolder(c.folder, c.path), c.inside) << c.folder << " " << c.path;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "base/fsys.h"
 #include "base/packfolder.h"
 #include "base/stream.h"
+#include "sign/der.h"
 #include "sign/net.h"
 #include "sign/timestamp.h"
 #include "startup/startup.h"
@@ -164,6 +165,14 @@ printf 'extendedKeyUsage=codeSigning\nkeyUsage=critical,digitalSignature\n' > le
 mk chained "Orvexa Chained Signer" rsa
 openssl x509 -req -in chained.csr -CA inter.pem -CAkey inter.key -CAcreateserial -days 365 -extfile leaf.ext -out chained.pem
 openssl pkcs12 -export -in chained.pem -inkey chained.key -certfile inter.pem -out chained.pfx -passout pass:secret
+# An intermediate authority with an ordinary full name (203 bytes of name):
+# the signer's issuer and serial number quote it, so the signature holds
+# lengths of 128 to 255 bytes, written with their 0x81 prefix.
+openssl req -newkey rsa:2048 -nodes -keyout fullca.key -out fullca.csr -subj "/C=DE/ST=Nordrhein-Westfalen/L=Moenchengladbach/O=Orvexa Test Authority GmbH/OU=Code Signing Certificates Department/CN=Orvexa Test Code Signing Authority 2026"
+openssl x509 -req -in fullca.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 365 -extfile ca.ext -out fullca.pem
+mk fullname "Orvexa Full Name Signer" rsa
+openssl x509 -req -in fullname.csr -CA fullca.pem -CAkey fullca.key -CAcreateserial -days 365 -extfile leaf.ext -out fullname.pem
+openssl pkcs12 -export -in fullname.pem -inkey fullname.key -certfile fullca.pem -out fullname.pfx -passout pass:secret
 # As older exporters write them: certificates under RC2, the key under 3DES.
 openssl pkcs12 -export -legacy -in signer.pem -inkey signer.key -out legacy.pfx -passout pass:secret
 head -c 700 signer.pfx > truncated.pfx
@@ -269,6 +278,8 @@ TEST_F(Certs, SignedProgramsVerifyAndOneChangedByteBreaksThem) {
         // Issued by an intermediate authority that only the PFX file
         // holds: the verifier is given the test authority alone.
         {"launcher.exe", "chained.pfx"},
+        // Issued by an authority with a full name of 203 bytes.
+        {"launcher64.exe", "fullname.pfx"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " / " + c.pfx);
@@ -648,6 +659,36 @@ TEST_F(Certs, SingleFileBuiltFromASignedLauncherCanBeSigned) {
     std::string folder = UnpackSingleFile(exe, tmp2.path(), r, created);
     EXPECT_EQ(r.shown, std::vector<std::string>{});
     EXPECT_EQ(ReadFile(fsys::Join(folder, "autorun.aru")), "project bytes");
+}
+
+// Lengths on each side of the one-, two- and three-byte forms, against the
+// bytes DER prescribes, and read back.
+TEST(Der, LengthsTakeTheirShortestForm) {
+    const struct {
+        size_t size;
+        der::Bytes header;
+    } cases[] = {
+        {0, {0x04, 0x00}},
+        {127, {0x04, 0x7F}},
+        {128, {0x04, 0x81, 0x80}},
+        {255, {0x04, 0x81, 0xFF}},
+        {256, {0x04, 0x82, 0x01, 0x00}},
+        {65535, {0x04, 0x82, 0xFF, 0xFF}},
+        {65536, {0x04, 0x83, 0x01, 0x00, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const der::Bytes contents(c.size, 0xA5);
+        const der::Bytes encoded = der::Tlv(der::kOctetString, contents);
+        ASSERT_EQ(encoded.size(), c.header.size() + c.size);
+        EXPECT_EQ(der::Bytes(encoded.begin(), encoded.begin() + c.header.size()), c.header);
+        der::Reader reader(encoded.data(), encoded.size());
+        std::optional<der::Node> node = reader.Next(der::kOctetString);
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node->headerSize, c.header.size());
+        EXPECT_EQ(node->size, c.size);
+        EXPECT_TRUE(reader.AtEnd());
+    }
 }
 
 TEST(FindCertificateTable, OnlyATableThatEndsTheFileCounts) {

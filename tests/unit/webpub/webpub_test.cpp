@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 TEST(WebJson, StringsReadBackAsWrittenAndCannotEndAScript) {
     struct Case {
-        std::string stored; // Windows-1252 bytes
+        std::string stored; // UTF-8, maybe ill-formed
         std::string quoted;
         std::string utf8; // what a JSON reader gets back
     } cases[] = {
@@ -40,11 +40,13 @@ TEST(WebJson, StringsReadBackAsWrittenAndCannotEndAScript) {
         {"a & b", R"("a \u0026 b")", "a & b"},
         {"say \"hi\"\\", R"("say \"hi\"\\")", "say \"hi\"\\"},
         {"line\r\nnext\ttab\x01", R"("line\r\nnext\ttab\u0001")", "line\r\nnext\ttab\x01"},
-        // The euro sign and e-acute of the code page.
-        {"\x80 caf\xE9", "\"\xE2\x82\xAC caf\xC3\xA9\"", "\xE2\x82\xAC caf\xC3\xA9"},
+        // Text in any script stays as it is; a byte that starts no
+        // character becomes U+FFFD, so the page description stays valid.
+        {"€ café Żółw 田中 😀", "\"€ café Żółw 田中 😀\"", "€ café Żółw 田中 😀"},
+        {"\x80 caf\xE9", "\"\xEF\xBF\xBD caf\xEF\xBF\xBD\"", "\xEF\xBF\xBD caf\xEF\xBF\xBD"},
     };
     for (const Case& c : cases) {
-        const std::string q = webpub::JsonQuote(webpub::Cp1252ToUtf8(c.stored));
+        const std::string q = webpub::JsonQuote(ToValidUtf8(c.stored));
         EXPECT_EQ(q, c.quoted) << c.stored;
         Json back;
         ASSERT_TRUE(test::JsonReader::Parse(q, back)) << q;
@@ -499,7 +501,7 @@ TEST_F(WebFolder, LoginChecksAreWrittenForTheFieldsALoginSubmits) {
     auto login = model::MakeBlankPage("Sign in");
     TAuObject& account = AddObject(*login->Root, TAuObjectKind::UserPassword, "Account");
     auto& up = account.As<model::UserPasswordProps>();
-    up.UserList = "demo,orvexa\r\n\r\ngast,k\xE4se\r\n"; // a blank line, e-umlaut
+    up.UserList = "demo,orvexa\r\n\r\ngast,käse\r\n"; // a blank line, a-umlaut
     up.AllowRetry = 2;
     up.RetryMessage = "Try again.";
     TAuObject& code = AddObject(*login->Root, TAuObjectKind::Edit, "Code");

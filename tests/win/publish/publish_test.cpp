@@ -17,6 +17,7 @@
 #include "publish/publish.h"
 #include "sign/sign.h"
 #include "support/editor_app.h"
+#include "support/processes.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -28,6 +29,10 @@
 
 namespace orv {
 namespace {
+
+using test::RunCaptured;
+using test::RunLinuxCommand;
+using test::UnixPath;
 
 std::string ProgramFolder() {
     return ExtractFileDir(fsys::ExecutablePath());
@@ -358,83 +363,6 @@ TEST(PublishUnderWindows, SingleFileMenuBuiltByThePublisherPlaysAndCleansUp) {
     EXPECT_EQ(messages.find("AutoRun CD Data file does not exist."), std::string::npos) << messages;
     // The folder it used is gone; the others are untouched.
     EXPECT_EQ(Folders(temp), (std::vector<std::string>{"Orvexa0", "Orvexa1", "Orvexa2"}));
-}
-
-// Runs a program with its standard output and error in one file; returns
-// its exit code (-1 when it did not end) and the bytes it wrote.
-int RunCaptured(const std::string& commandLine, std::string& output) {
-    Scratch dir;
-    const std::wstring file = Widen(dir / "output.txt");
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE out = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE)
-        return -1;
-    std::wstring cmd = Widen(commandLine);
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdInput = nullptr;
-    si.hStdOutput = out;
-    si.hStdError = out;
-    PROCESS_INFORMATION pi{};
-    int result = -1;
-    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si,
-                       &pi)) {
-        if (WaitForSingleObject(pi.hProcess, 120000) == WAIT_OBJECT_0) {
-            DWORD code = 0;
-            GetExitCodeProcess(pi.hProcess, &code);
-            result = static_cast<int>(code);
-        } else {
-            TerminateProcess(pi.hProcess, 99);
-        }
-        CloseHandle(pi.hThread);
-        CloseHandle(pi.hProcess);
-    }
-    CloseHandle(out);
-    output = ReadAll(dir / "output.txt");
-    return result;
-}
-
-// The Linux file name of a path, where the tests run under Wine; empty
-// elsewhere.
-std::string UnixPath(const std::string& path) {
-    using UnixName = char*(CDECL*)(LPCWSTR);
-    auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!convert)
-        return {};
-    char* name = convert(Widen(path).c_str());
-    if (!name)
-        return {};
-    std::string s = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return s;
-}
-
-// Runs a Linux shell command beside Wine (the outside readers of disc
-// images: isoinfo, 7-Zip) and gives what it wrote. Wine starts Linux
-// programs but cannot wait for them: the output is written to a file that
-// is renamed when complete. False when there is no such way here.
-bool RunLinuxCommand(const std::string& command, std::string& output) {
-    Scratch dir;
-    const std::string part = UnixPath(dir / "out.part"), done = UnixPath(dir / "out.txt");
-    if (part.empty() || command.find('"') != std::string::npos)
-        return false;
-    std::wstring cmd = Widen("/bin/sh -c \"(" + command + ") >'" + part + "' 2>&1; mv '" + part +
-                             "' '" + done + "'\"");
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int waited = 0; waited < 60000 && !fsys::FileExists(dir / "out.txt"); waited += 100)
-        Sleep(100);
-    output = ReadAll(dir / "out.txt");
-    return fsys::FileExists(dir / "out.txt");
 }
 
 // A project whose folder and files are named in several scripts, with its

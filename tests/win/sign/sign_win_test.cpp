@@ -3,10 +3,12 @@
 // a name it might take; a resolver that does not answer holds a time-stamp
 // request no longer than its deadline; orvexa-sign does not show a password
 // typed in a console.
+#include "base/ansi.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "sign/net.h"
 #include "sign/sign.h"
+#include "support/processes.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -167,9 +169,14 @@ void Type(HANDLE in, const std::wstring& text) {
     WriteConsoleInputW(in, keys.data(), static_cast<DWORD>(keys.size()), &written);
 }
 
+// Signs a program in a folder named in several scripts with the password
+// typed at a console, then checks it: the names reach the tool whole and
+// come back whole on a pipe.
 TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     TempDir t;
-    std::string exe = t / "prog.exe";
+    const std::string folder = t / "Łukasz 田中";
+    ASSERT_TRUE(fsys::CreateDir(folder));
+    const std::string exe = fsys::Join(folder, "Menü 😀.exe");
     ASSERT_TRUE(WriteFile(exe, ReadFile(Data("launcher.exe"))));
     // A console of our own for the tool (any other is let go first).
     FreeConsole();
@@ -185,10 +192,8 @@ TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     ASSERT_NE(out, INVALID_HANDLE_VALUE);
 
     std::string tool = fsys::Join(ExtractFileDir(fsys::ExecutablePath()), "orvexa-sign.exe");
-    std::wstring command = L"\"" + std::wstring(tool.begin(), tool.end()) + L"\" \"" +
-                           std::wstring(exe.begin(), exe.end()) + L"\" --sign \"";
-    std::string pfx = Data("pki\\signer.pfx");
-    command += std::wstring(pfx.begin(), pfx.end()) + L"\"";
+    std::wstring command =
+        Widen("\"" + tool + "\" \"" + exe + "\" --sign \"" + Data("pki\\signer.pfx") + "\"");
     STARTUPINFOW si{};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
@@ -219,6 +224,12 @@ TEST(SigningUnderWindows, ToolDoesNotShowAPasswordTypedInAConsole) {
     EXPECT_NE(shown.find("Password: "), std::string::npos);
     EXPECT_EQ(shown.find("test-pass"), std::string::npos) << shown;
     EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+
+    // On a pipe the names are written in UTF-8.
+    std::string checked;
+    EXPECT_EQ(test::RunCaptured("\"" + tool + "\" --check \"" + exe + "\"", checked), 0);
+    EXPECT_EQ(checked,
+              exe + ": Valid\r\n"); // a text stream ends lines with CR LF
 }
 
 } // namespace

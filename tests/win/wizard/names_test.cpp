@@ -12,6 +12,7 @@
 #include "model/page_template.h"
 #include "model/project.h"
 #include "support/editor_app.h"
+#include "support/processes.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
 #include "win/actions_editor/driver.h"
@@ -28,6 +29,10 @@
 
 namespace orv::editor {
 namespace {
+
+using test::RunCaptured;
+using test::RunLinuxCommand;
+using test::UnixPath;
 
 using test::TempDir;
 
@@ -258,43 +263,6 @@ std::vector<std::string> PlayMenu(const std::string& exe, const std::string& tem
     SetEnvironmentVariableW(L"TEMP", oldTemp.empty() ? nullptr : oldTemp.c_str());
     SetEnvironmentVariableW(L"TMP", oldTmp.empty() ? nullptr : oldTmp.c_str());
     return names;
-}
-
-// The Linux file name of a path under Wine; empty elsewhere.
-std::string UnixPath(const std::string& path) {
-    using UnixName = char*(CDECL*)(LPCWSTR);
-    auto convert = reinterpret_cast<UnixName>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    char* name = convert ? convert(win::Widen(path).c_str()) : nullptr;
-    if (!name)
-        return {};
-    std::string s = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return s;
-}
-
-// Runs a Linux shell command beside Wine (the outside disc readers) and
-// gives what it wrote; Wine starts Linux programs but cannot wait for them,
-// so the output file is renamed when complete. False when there is no way.
-bool RunLinuxCommand(const std::string& command, std::string& output) {
-    TempDir dir;
-    const std::string part = UnixPath(dir / "out.part"), done = UnixPath(dir / "out.txt");
-    if (part.empty() || command.find('"') != std::string::npos)
-        return false;
-    std::wstring cmd = win::Widen("/bin/sh -c \"(" + command + ") >'" + part + "' 2>&1; mv '" +
-                                  part + "' '" + done + "'\"");
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return false;
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    for (int waited = 0; waited < 60000 && !fsys::FileExists(dir / "out.txt"); waited += 100)
-        Sleep(100);
-    output = test::ReadAll(dir / "out.txt");
-    return fsys::FileExists(dir / "out.txt");
 }
 
 class NamesTest : public test::EditorApp {
