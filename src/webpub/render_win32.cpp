@@ -1,6 +1,7 @@
 #include "webpub/render.h"
 
 #include "base/ansi.h"
+#include "base/fspath.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -11,14 +12,23 @@
 #include "player/actions.h"
 #include "player/autorunform.h"
 #include "player/context.h"
+#include "win/controls/surface.h"
+#include "win/controls/timer_clock.h"
 #include "win/platform.h"
 
 #include <windows.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace orv::webpub {
 
@@ -27,9 +37,112 @@ namespace {
 using model::TAuObject;
 using objects::TAuControl;
 
-// Serves the window's messages for a while: timers of fades and effect
-// texts run, and what they change is painted.
+// Time that moves only when the renderer moves it. The timers of the
+// windows being rendered (fades, hot tracking, effect texts, slide shows)
+// are due at points of this time, and moving it on delivers each timer
+// that falls due on the way, in order, at once: a fade of half a second
+// comes to rest without any waiting. The timers of every other window run
+// on the system's timers as before.
+class SteppedClock : public win::TimerClock {
+public:
+    // The one clock of the process: control timers keep a pointer to the
+    // clock they were started on, so it outlives every renderer.
+    static SteppedClock& Instance() {
+        static SteppedClock clock;
+        return clock;
+    }
+
+    // While a window is driven, the clock serves the control timers of it
+    // and of its child windows.
+    void Drive(HWND window) {
+        driven_ = window;
+        win::SetTimerClock(this);
+    }
+    void Release() {
+        win::SetTimerClock(nullptr);
+        driven_ = nullptr;
+        due_.clear();
+    }
+
+    bool Start(HWND hwnd, UINT_PTR id, unsigned ms) override {
+        if (!driven_ || GetAncestor(hwnd, GA_ROOT) != driven_)
+            return SetTimer(hwnd, id, ms, nullptr) != 0;
+        // As the system's timers: nothing is due sooner than 10 ms.
+        const int64_t interval = std::max<unsigned>(ms, USER_TIMER_MINIMUM);
+        due_[Key{hwnd, id}] = Due{now_ + interval, interval};
+        return true;
+    }
+
+    void Stop(HWND hwnd, UINT_PTR id) override {
+        if (due_.erase(Key{hwnd, id}) == 0)
+            KillTimer(hwnd, id);
+    }
+
+    int64_t Now() const { return now_; }
+
+    struct Key {
+        HWND hwnd;
+        UINT_PTR id;
+        bool operator<(const Key& o) const { return hwnd != o.hwnd ? hwnd < o.hwnd : id < o.id; }
+    };
+    // The timers running now.
+    std::vector<Key> Running() const {
+        std::vector<Key> keys;
+        for (const auto& [key, due] : due_)
+            keys.push_back(key);
+        return keys;
+    }
+    // Each of these timers that still runs fires now, as a timer that
+    // fell due while the program was busy: its next time is a whole
+    // interval from now.
+    void FireNow(const std::vector<Key>& keys) {
+        for (const Key& key : keys) {
+            auto it = due_.find(key);
+            if (it == due_.end())
+                continue;
+            it->second.at = now_ + it->second.interval;
+            SendMessageW(key.hwnd, WM_TIMER, key.id, 0);
+        }
+    }
+
+    // Moves time on by ms: the pending messages are served (paints among
+    // them) and every timer due on the way fires in order of its time.
+    void Advance(int ms) {
+        const int64_t end = now_ + ms;
+        for (;;) {
+            if (!win::DispatchPendingMessages())
+                return;
+            auto next = due_.end();
+            for (auto it = due_.begin(); it != due_.end(); ++it)
+                if (it->second.at <= end && (next == due_.end() || it->second.at < next->second.at))
+                    next = it;
+            if (next == due_.end())
+                break;
+            const Key key = next->first;
+            now_ = next->second.at;
+            next->second.at += next->second.interval;
+            SendMessageW(key.hwnd, WM_TIMER, key.id, 0);
+        }
+        now_ = end;
+    }
+
+private:
+    struct Due {
+        int64_t at, interval;
+    };
+    HWND driven_ = nullptr;
+    int64_t now_ = 0;
+    std::map<Key, Due> due_;
+};
+
+// Moves the renderer's time on by ms (see SteppedClock).
 void Pump(int ms) {
+    SteppedClock::Instance().Advance(ms);
+}
+
+// Serves the window's messages for a while in real time: a slide show's
+// transition runs on a thread of its own.
+void PumpRealTime(int ms) {
     const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
     do {
         if (!win::DispatchPendingMessages())
@@ -38,18 +151,123 @@ void Pump(int ms) {
     } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
-bool WritePng(const std::string& path, const gfx::Image& img) {
-    std::vector<uint8_t> bytes;
-    if (img.Empty() || !gfx::EncodePng(img, bytes))
-        return false;
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(PathOf(path).parent_path(), ec);
     std::FILE* f = fsys::OpenFile(path, "wb");
     if (!f)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }
+
+// Encodes and writes the pictures on a thread of its own while the page
+// window paints the next ones. A picture equal to one written before (the
+// same tile on every page, a look that shows no change) is encoded once.
+class PngWriter {
+public:
+    PngWriter() : thread_([this] { Run(); }) {}
+    ~PngWriter() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    // Queues img for path; false when there is no picture to write.
+    bool Write(const std::string& path, gfx::Image img) {
+        if (img.Empty())
+            return false;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            queue_.push_back(Job{path, std::move(img)});
+        }
+        wake_.notify_all();
+        return true;
+    }
+
+    // Waits until every queued picture is written. False, with the path
+    // of the first that could not be, when one failed since the last call.
+    bool Wait(std::string& failedPath) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return queue_.empty() && !busy_; });
+        failedPath = failed_;
+        failed_.clear();
+        return failedPath.empty();
+    }
+
+private:
+    struct Job {
+        std::string path;
+        gfx::Image img;
+    };
+    struct Encoded {
+        gfx::Image img;
+        std::vector<uint8_t> bytes;
+    };
+    // Only pictures up to this many pixels are kept for reuse.
+    static constexpr size_t kKeptPixels = 512 * 512;
+
+    static uint64_t Hash(const gfx::Image& img) {
+        uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(img.width) << 32 ^
+                     static_cast<uint64_t>(img.height);
+        for (uint32_t p : img.pixels)
+            h = (h ^ p) * 1099511628211ull;
+        return h;
+    }
+
+    bool Encode(const gfx::Image& img, std::vector<uint8_t>& bytes) {
+        if (img.pixels.size() > kKeptPixels)
+            return gfx::EncodePng(img, bytes);
+        const uint64_t h = Hash(img);
+        for (auto [it, end] = kept_.equal_range(h); it != end; ++it)
+            if (it->second.img.width == img.width && it->second.img.height == img.height &&
+                it->second.img.pixels == img.pixels) {
+                bytes = it->second.bytes;
+                return true;
+            }
+        if (!gfx::EncodePng(img, bytes))
+            return false;
+        kept_.emplace(h, Encoded{img, bytes});
+        return true;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty())
+                return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            std::vector<uint8_t> bytes;
+            bool ok = false;
+            try {
+                ok = Encode(job.img, bytes) && WriteFileBytes(job.path, bytes);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            lock.lock();
+            busy_ = false;
+            if (!ok && failed_.empty())
+                failed_ = job.path;
+            if (queue_.empty())
+                idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    bool busy_ = false, stop_ = false;
+    std::string failed_;
+    std::unordered_multimap<uint64_t, Encoded> kept_; // the writer thread's own
+    std::thread thread_;
+};
 
 gfx::Image CropImage(const gfx::Image& from, RECT r) {
     r.left = std::max<LONG>(r.left, 0);
@@ -101,26 +319,38 @@ public:
 
     bool Render(const std::string& folder, PageRender& page, std::string& error) override {
         folder_ = folder;
+        // The page's timers run on the renderer's time while it renders.
+        struct ClockGuard {
+            ~ClockGuard() { SteppedClock::Instance().Release(); }
+        } clockGuard;
         // 1x at the page's own resolution, then 2x when the page lays out
         // at twice it.
-        if (!RenderAt(page, 1, error))
+        std::string failed;
+        if (!RenderAt(page, 1, error)) {
+            // Nothing is written into the folder after a failure.
+            writer_.Wait(failed);
             return false;
+        }
         page.twiceScale = RenderAt(page, 2, error);
+        if (!writer_.Wait(failed)) {
+            error = "Cannot write \"" + failed.substr(std::min(failed.size(), folder_.size() + 1)) +
+                    "\".";
+            return false;
+        }
         if (!page.twiceScale) {
             // The 1x pictures stand in for the 2x ones.
             std::error_code ec;
             namespace fs = std::filesystem;
-            fs::copy_file(fs::path(folder) / page.picture, fs::path(folder) / page.picture2x,
+            fs::copy_file(PathOf(folder) / page.picture, PathOf(folder) / page.picture2x,
                           fs::copy_options::overwrite_existing, ec);
             for (ObjectRender& o : page.objects)
                 for (LookRequest& l : o.looks)
                     if (l.done)
-                        fs::copy_file(fs::path(folder) / l.file,
-                                      fs::path(folder) / TwiceFile(l.file),
+                        fs::copy_file(PathOf(folder) / l.file, PathOf(folder) / TwiceFile(l.file),
                                       fs::copy_options::overwrite_existing, ec);
             for (ObjectRender& o : page.objects)
                 for (const SlideShot& s : o.slides.slides)
-                    fs::copy_file(fs::path(folder) / s.file, fs::path(folder) / TwiceFile(s.file),
+                    fs::copy_file(PathOf(folder) / s.file, PathOf(folder) / TwiceFile(s.file),
                                   fs::copy_options::overwrite_existing, ec);
         }
         error.clear();
@@ -133,6 +363,7 @@ private:
     // be built or does not take that size.
     std::unique_ptr<player::TAutoRunForm> Open(int index, int factor) {
         auto form = std::make_unique<player::TAutoRunForm>(ctx_);
+        SteppedClock::Instance().Drive(form->Handle());
         // Built where no monitor shows it; it paints all the same.
         form->MakeDesignHost(nullptr);
         if (!form->LoadPageByIndex(index, 0))
@@ -163,21 +394,40 @@ private:
         return form;
     }
 
-    // The client area of the window as its controls paint it; only the
-    // part area (client coordinates) is painted again first when given, for
-    // a picture that is cut from there.
-    static gfx::Image Client(player::TAutoRunForm& form, const RECT* area = nullptr) {
-        RedrawWindow(form.Handle(), area, nullptr,
+    // The client area of the window as its controls paint it.
+    static gfx::Image Client(player::TAutoRunForm& form) {
+        RedrawWindow(form.Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         gfx::Image whole = form.Snapshot();
+        return CropImage(whole, ClientInWindow(form));
+    }
+
+    // The client area's rectangle in the window's own coordinates.
+    static RECT ClientInWindow(player::TAutoRunForm& form) {
         RECT wr, cr;
         GetWindowRect(form.Handle(), &wr);
         GetClientRect(form.Handle(), &cr);
         POINT origin{0, 0};
         ::ClientToScreen(form.Handle(), &origin);
-        const RECT client{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right,
-                          origin.y - wr.top + cr.bottom};
-        return CropImage(whole, client);
+        return RECT{origin.x - wr.left, origin.y - wr.top, origin.x - wr.left + cr.right,
+                    origin.y - wr.top + cr.bottom};
+    }
+
+    // The part area (client coordinates) of the client area, cut to it,
+    // painted again first: only the controls under it are painted.
+    static gfx::Image ClientPart(player::TAutoRunForm& form, RECT area) {
+        RedrawWindow(form.Handle(), &area, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT cr;
+        GetClientRect(form.Handle(), &cr);
+        if (!IntersectRect(&area, &area, &cr))
+            return gfx::Image{};
+        const RECT client = ClientInWindow(form);
+        win::Surface s;
+        if (!s.Resize(area.right - area.left, area.bottom - area.top))
+            return gfx::Image{};
+        form.PaintTo(s.Dc(), -(client.left + area.left), -(client.top + area.top));
+        return s.CopyOut(gfx::Rect{0, 0, area.right - area.left, area.bottom - area.top});
     }
 
     // The opacity of a fading control (Label, Text, Shape, Balloon, Note),
@@ -203,9 +453,9 @@ private:
             Pump(maxMs);
             return;
         }
-        const DWORD start = GetTickCount();
+        const int64_t start = SteppedClock::Instance().Now();
         Pump(20);
-        while (static_cast<LONG>(GetTickCount() - start) < maxMs &&
+        while (SteppedClock::Instance().Now() - start < maxMs &&
                (level->Current() != level->Target() || level->Target() != level->Requested() ||
                 level->ChangePending()))
             Pump(15);
@@ -245,7 +495,7 @@ private:
         const std::string pictureFile = factor == 1 ? page.picture : page.picture2x;
         // The page as the player first shows it.
         gfx::Image shot = Client(*form);
-        if (!WritePng(fsys::Join(folder_, pictureFile), shot)) {
+        if (!writer_.Write(fsys::Join(folder_, pictureFile), shot)) {
             error = "Cannot write \"" + pictureFile + "\".";
             return false;
         }
@@ -307,12 +557,14 @@ private:
         }
         for (size_t i = 0; i < count; ++i) {
             show->ShowNextPicture();
-            for (int wait = 0; wait < 200 && show->Transit().Busy(); ++wait)
+            for (int wait = 0; wait < 200 && show->Transit().Busy(); ++wait) {
+                PumpRealTime(10);
                 Pump(10);
+            }
             Pump(20);
             const std::string file = out.filePrefix + std::to_string(i + 1) + ".png";
-            const gfx::Image shot = CropImage(Client(form, &r), r);
-            if (!WritePng(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
+            const gfx::Image shot = ClientPart(form, r);
+            if (!writer_.Write(fsys::Join(folder_, factor == 1 ? file : TwiceFile(file)), shot)) {
                 out.slides.clear();
                 return;
             }
@@ -369,7 +621,14 @@ private:
             else
                 Pump(40);
             if (l.look == "down") {
+                // In real time, painting the look under the pointer lets
+                // the next step of a fade that runs all along fall due
+                // before the press is served: the timers running before
+                // the press step once with it, as the pressed looks have
+                // always been painted.
+                const auto running = SteppedClock::Instance().Running();
                 SendMessageW(host->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, pointAt());
+                SteppedClock::Instance().FireNow(running);
                 Pump(20);
             }
         } else if (l.look == "disabled") {
@@ -420,8 +679,8 @@ private:
         bool ok = false;
         RECT r;
         if (ClientRectOf(*form, *c, r)) {
-            const gfx::Image look = CropImage(Client(*form, &r), r);
-            ok = WritePng(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
+            const gfx::Image look = ClientPart(*form, r);
+            ok = writer_.Write(fsys::Join(folder_, factor == 1 ? l.file : TwiceFile(l.file)), look);
         }
         if (l.look == "hover" || l.look == "down") {
             if (l.look == "down")
@@ -454,6 +713,7 @@ private:
 
     player::PlayerContext ctx_;
     std::string folder_;
+    PngWriter writer_;
 };
 
 } // namespace

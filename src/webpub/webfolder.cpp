@@ -1,5 +1,6 @@
 #include "webpub/webfolder.h"
 
+#include "base/fspath.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -47,18 +48,6 @@ constexpr const char* kFallbackTemplate =
     "<title>{{TITLE}}</title>\n<link rel=\"stylesheet\" href=\"orvexa.css\">\n"
     "<script src=\"project.js\"></script>\n<script src=\"orvexa.js\"></script>\n"
     "</head>\n<body></body>\n</html>\n";
-
-// Paths are UTF-8 text in the program, while std::filesystem on Windows
-// reads and writes narrow strings in the ANSI code page: every path made
-// from text or turned into text goes through these two.
-fs::path PathOf(const std::string& utf8) {
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string TextOf(const fs::path& p) {
-    const std::u8string s = p.u8string();
-    return std::string(s.begin(), s.end());
-}
 
 fs::path Normal(const std::string& path) {
     std::error_code ec;
@@ -672,6 +661,7 @@ public:
                         RenderPages() && WriteDescription() && WritePage() && CopyFiles() &&
                         WriteReport() && WriteList() && Replace();
         result.ok = ok;
+        result.cancelled = cancelled_;
         result.message = ok ? "" : message_;
         result.report = ok ? report_ : "";
         return result;
@@ -977,13 +967,26 @@ private:
     }
 
     bool RenderPages() {
-        for (WebPage& page : pages_) {
-            if (!o_.renderer)
-                break;
+        if (!o_.renderer)
+            return true;
+        const int total = static_cast<int>(pages_.size());
+        for (int i = 0; i < total; ++i) {
+            if (Cancelled())
+                return false;
             std::string error;
-            if (!o_.renderer->Render(TextOf(work_), page.render, error))
+            if (!o_.renderer->Render(TextOf(work_), pages_[size_t(i)].render, error))
                 return Fail(error);
+            if (o_.progress)
+                o_.progress(i + 1, total, o_.toUtf8(proj_.Pages[size_t(i)]->Name));
         }
+        return !Cancelled();
+    }
+
+    bool Cancelled() {
+        if (!o_.cancelled || !o_.cancelled())
+            return false;
+        cancelled_ = true;
+        Fail("Publishing was cancelled; \"" + TextOf(target_) + "\" was left as it was.");
         return true;
     }
 
@@ -1342,7 +1345,7 @@ private:
     RecordingReporter reporter_;
     std::string salt_;
     fs::path work_;
-    bool done_ = false;
+    bool done_ = false, cancelled_ = false;
     std::vector<WebPage> pages_;
     std::set<std::string> loginPages_;
     std::map<int, int> behindLogin_; // page -> the login page shown before it

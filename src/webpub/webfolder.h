@@ -15,6 +15,7 @@
 #include "webpub/webslides.h"
 
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -77,12 +78,19 @@ struct WebOptions {
     std::string lang = "en";
     // The salt of the login hashes; empty: a fresh random one.
     std::string salt;
+    // Told after each page's pictures are rendered: pages rendered so far,
+    // pages in all, and the page's name (UTF-8).
+    std::function<void(int rendered, int total, const std::string& page)> progress;
+    // Asked before each page is rendered and once after the last: true
+    // stops publishing, and the target is left exactly as it was.
+    std::function<bool()> cancelled;
 };
 
 struct WebResult {
     bool ok = false;
-    std::string message; // the one message of a failure
-    std::string report;  // the text of publish-report.txt
+    std::string message;    // the one message of a failure
+    std::string report;     // the text of publish-report.txt
+    bool cancelled = false; // stopped through WebOptions::cancelled
 };
 
 WebResult PublishWebFolder(const WebOptions& options);

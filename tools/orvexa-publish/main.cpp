@@ -16,7 +16,8 @@
 // SOURCE_DATE_EPOCH to give every time stamp of the image that moment, so
 // that the same folder gives the same image. --web writes the menu as a web
 // page folder (Windows program only: the pages are rendered by the player's
-// windows, so it needs a display).
+// windows, so it needs a display), printing one line a page as its pictures
+// are done.
 //
 // --sign signs what is published with the certificate and key of a PFX
 // file: the single file when --single-file is given, and the project
@@ -31,6 +32,7 @@
 // Steps run in this order; the first failure stops with exit code 1, a
 // wrong command line exits with 2.
 #include "base/console.h"
+#include "base/fspath.h"
 #include "base/fsys.h"
 #include "base/path.h"
 #include "base/report.h"
@@ -105,25 +107,14 @@ int Fail(const std::string& text) {
     return 1;
 }
 
-// UTF-8 names to the library's paths and back (a path made from a plain
-// string would be read in the ANSI code page on Windows).
-std::filesystem::path PathOf(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const std::filesystem::path& p) {
-    const std::u8string u = p.u8string();
-    return std::string(u.begin(), u.end());
-}
-
 // An absolute, normalised path without a trailing separator, so that
 // folders given in different spellings compare.
 std::string Absolute(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(PathOf(path), ec);
+    std::filesystem::path p = std::filesystem::absolute(orv::PathOf(path), ec);
     if (ec)
         return path;
-    return orv::ExcludeTrailingBackslash(Utf8Of(p.lexically_normal()));
+    return orv::ExcludeTrailingBackslash(orv::TextOf(p.lexically_normal()));
 }
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& problem) {
@@ -451,6 +442,12 @@ int main(int argc, char** argv) {
         web.projectFolder = o.folder;
         web.target = target;
         web.renderer = renderer.get();
+        // One line a page, as its pictures are done: a long menu shows
+        // how far it has come.
+        web.progress = [](int rendered, int total, const std::string& page) {
+            Write(stdout, "Rendered page " + std::to_string(rendered) + " of " +
+                              std::to_string(total) + ": " + page + "\n");
+        };
         const orv::webpub::WebResult r = orv::webpub::PublishWebFolder(web);
         if (!r.ok)
             return Fail(r.message);

@@ -14,6 +14,7 @@
 #include "win/interact.h"
 #include "win/layout.h"
 #include "win/modal.h"
+#include "win/platform.h"
 #include "win/snapshot.h"
 #include "win/window_self.h"
 
@@ -48,6 +49,7 @@ enum : int {
     kIdBrowseCertificate,
     kIdPassword,
     kIdTimestamp,
+    kIdProgress,
 };
 
 constexpr const char* kCertificateFilter = "Certificate Files (*.pfx;*.p12)|*.pfx;*.p12";
@@ -216,7 +218,7 @@ private:
                 return 0;
             }
             if (msg == WM_CLOSE) {
-                self->Finish();
+                self->Command(IDCANCEL);
                 return 0;
             }
         }
@@ -246,6 +248,9 @@ private:
         HWND folder = Add(L"BUTTON", "Hard Drive Folder", BS_AUTORADIOBUTTON, kIdTargetFolder);
         HWND single = Add(L"BUTTON", "Single File Executable", BS_AUTORADIOBUTTON, kIdTargetFile);
         HWND web = Add(L"BUTTON", "Web Page Folder", BS_AUTORADIOBUTTON, kIdTargetWeb);
+        // How far the web page folder's pictures have come while they are
+        // rendered.
+        HWND progress = Add(L"STATIC", " ", SS_LEFT | SS_NOPREFIX, kIdProgress);
         CheckRadioButton(hwnd_, kIdTargetDisc, kIdTargetFile, kIdTargetDisc);
         // Signing: off until asked for; the certificate file last used is
         // offered again, the password never.
@@ -290,7 +295,8 @@ private:
         lay::Item cd = lay::Row({lay::Item(cdIcon).Px(32, 32).AlignY(A::Start),
                                  lay::Item(cdLabel).GrowX(), lay::Item(changeCD).AlignY(A::Start)},
                                 8);
-        lay::Item targets = lay::Column({disc, folder, single, web}, 3);
+        lay::Item targets =
+            lay::Column({disc, folder, single, web, lay::Item(progress).Chars(30).GrowX()}, 3);
         lay::Item signing = lay::Column(
             {signCheck,
              lay::Pairs({{certLabel, lay::Row({lay::Item(cert).Chars(30).GrowX(), browse})},
@@ -408,7 +414,11 @@ private:
             Publish();
             break;
         case IDCANCEL:
-            Finish();
+            // While the web page folder is written, Cancel stops that.
+            if (publishing_)
+                cancelRequested_ = true;
+            else
+                Finish();
             break;
         default:
             break;
@@ -539,13 +549,27 @@ private:
             o.projectFolder = hooks_.launcher.projectFolder;
             o.target = target;
             o.renderer = renderer.get();
+            o.progress = [this](int rendered, int total, const std::string&) {
+                SetProgress("Pages rendered: " + std::to_string(rendered) + " of " +
+                            std::to_string(total));
+                // Cancel is pressed between pages.
+                win::DispatchPendingMessages();
+            };
+            o.cancelled = [this] { return cancelRequested_; };
+            // OK waits while Cancel stops publishing.
+            publishing_ = true;
+            cancelRequested_ = false;
+            EnableWindow(GetDlgItem(hwnd_, IDOK), FALSE);
             r = webpub::PublishWebFolder(o);
+            publishing_ = false;
+            EnableWindow(GetDlgItem(hwnd_, IDOK), TRUE);
         } else {
             r.message = error;
         }
         SetCursor(old);
         if (!r.ok) {
-            win::UI().Show(r.message, kPublishCaption, mb::kOk | mb::kIconError);
+            win::UI().Show(r.message, kPublishCaption,
+                           mb::kOk | (r.cancelled ? mb::kIconInformation : mb::kIconError));
             return false;
         }
         // The report is UTF-8; the message shows it through the code page.
@@ -573,6 +597,12 @@ private:
         return true;
     }
 
+    void SetProgress(const std::string& text) {
+        HWND progress = GetDlgItem(hwnd_, kIdProgress);
+        SetWindowTextW(progress, win::Widen(text).c_str());
+        UpdateWindow(progress);
+    }
+
     // With ORVEXA_SNAPSHOT_DIR set, a picture of the dialog as first shown.
     void Snapshot() { win::WriteWindowSnapshot(hwnd_, "publish-dialog.png"); }
 
@@ -583,6 +613,7 @@ private:
     int iconDpi_ = 96;
     bool done_ = false;
     int result_ = -1;
+    bool publishing_ = false, cancelRequested_ = false;
 };
 
 } // namespace

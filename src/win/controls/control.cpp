@@ -1,5 +1,6 @@
 #include "win/controls/control.h"
 #include "win/controls/control_detail.h"
+#include "win/controls/timer_clock.h"
 
 #include "win/controls/drawing.h"
 #include "win/platform.h"
@@ -622,32 +623,50 @@ void WinControl::EnabledChanged() {
 
 void WinControl::ParentChanged() {}
 
+namespace {
+TimerClock* g_timerClock = nullptr;
+} // namespace
+
+void SetTimerClock(TimerClock* clock) {
+    g_timerClock = clock;
+}
+
+TimerClock* CurrentTimerClock() {
+    return g_timerClock;
+}
+
 unsigned WinControl::StartHostTimer(Control* owner, unsigned ms, std::function<void()> callback) {
     if (!Handle())
         return 0;
     unsigned id = nextTimerId_++;
     if (nextTimerId_ == 0)
         nextTimerId_ = 0x4F00;
-    if (!SetTimer(Handle(), id, ms, nullptr))
+    if (g_timerClock ? !g_timerClock->Start(Handle(), id, ms)
+                     : !SetTimer(Handle(), id, ms, nullptr))
         return 0;
-    timers_[id] = Timer{owner, std::move(callback)};
+    timers_[id] = Timer{owner, std::move(callback), g_timerClock, Handle()};
     return id;
+}
+
+void WinControl::KillHostTimer(unsigned id, const Timer& timer) {
+    if (timer.clock)
+        timer.clock->Stop(timer.window, id);
+    else if (Handle())
+        KillTimer(Handle(), id);
 }
 
 void WinControl::StopHostTimer(unsigned id) {
     auto it = timers_.find(id);
     if (it == timers_.end())
         return;
-    if (Handle())
-        KillTimer(Handle(), id);
+    KillHostTimer(id, it->second);
     timers_.erase(it);
 }
 
 void WinControl::StopTimersOf(const Control* owner) {
     for (auto it = timers_.begin(); it != timers_.end();) {
         if (it->second.owner == owner) {
-            if (Handle())
-                KillTimer(Handle(), it->first);
+            KillHostTimer(it->first, it->second);
             it = timers_.erase(it);
         } else {
             ++it;
@@ -656,6 +675,10 @@ void WinControl::StopTimersOf(const Control* owner) {
 }
 
 void WinControl::HandleDestroyed() {
+    // The system's timers end with the window; another clock's are stopped.
+    for (const auto& [id, timer] : timers_)
+        if (timer.clock)
+            timer.clock->Stop(timer.window, id);
     timers_.clear();
     pressed_ = nullptr;
     trackingLeave_ = false;

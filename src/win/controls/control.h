@@ -40,6 +40,7 @@
 namespace orv::win {
 
 class WinControl;
+class TimerClock;
 
 // A control's alignment in its parent, with the stored byte values.
 enum class Align : uint8_t { None = 0, Top, Bottom, Left, Right, Client };
@@ -327,7 +328,10 @@ private:
     struct Timer {
         Control* owner;
         std::function<void()> callback;
+        TimerClock* clock; // null: a system timer
+        HWND window;       // the window it was started on
     };
+    void KillHostTimer(unsigned id, const Timer& timer);
     std::map<unsigned, Timer> timers_;
     unsigned nextTimerId_ = 0x4F00;
 };
