@@ -661,6 +661,53 @@ bool DesignSurface::EditFrameParts(Pt p) {
 
 // ------------------------------------------------------------ undo
 
+std::vector<BoundsCopy> DesignSurface::CopyBounds(const std::vector<TAuObject*>& objects) {
+    std::vector<BoundsCopy> copies;
+    copies.reserve(objects.size());
+    for (TAuObject* o : objects) {
+        StoreBoundsOf(*o);
+        copies.push_back({PlaceOf(*o), o->Left, o->Top, o->Width, o->Height});
+    }
+    return copies;
+}
+
+// Undoes or redoes a step of objects moved or sized: the objects take the
+// step's bounds, and only their old and new places are painted again.
+void DesignSurface::RestoreBounds(bool undo) {
+    TAuObject* root = Root();
+    if (!root)
+        return;
+    const UndoStep& next = undo ? history_.NextUndo() : history_.NextRedo();
+    std::vector<TAuObject*> objects;
+    Box before;
+    for (const BoundsCopy& b : next.bounds) {
+        TAuObject* o = ObjectAt(*root, b.place);
+        if (!o)
+            continue;
+        objects.push_back(o);
+        before = design::Union(before, live_->DesignBox(*o));
+    }
+    UndoStep now = BoundsStep(f_.ep_.loadedPage, CopyBounds(objects));
+    UndoStep step = undo ? history_.Undo(std::move(now)) : history_.Redo(std::move(now));
+    std::vector<TAuObject*> moved;
+    for (const BoundsCopy& b : step.bounds) {
+        TAuObject* o = ObjectAt(*root, b.place);
+        objects::TAuControl* c = o ? objects::ControlOf(*o) : nullptr;
+        if (!c)
+            continue;
+        o->Left = b.left;
+        o->Top = b.top;
+        o->Width = b.width;
+        o->Height = b.height;
+        c->Ctl().SetPageBounds(b.left, b.top, b.width, b.height);
+        moved.push_back(o);
+    }
+    if (!f_.ep_.pageModified)
+        f_.SetPageModified();
+    RepaintMoved(moved, before);
+    f_.RefreshInspectorValues();
+}
+
 std::vector<uint8_t> DesignSurface::PageBytes() {
     MemoryStream m;
     if (f_.ep_.loadedPage < 0 || !f_.host_->WritePage(m))
@@ -748,6 +795,12 @@ void DesignSurface::Restore(bool undo) {
     int page = undo ? history_.UndoPage() : history_.RedoPage();
     if (page < 0 || page >= static_cast<int>(f_.ep_.project.Pages.size()))
         return;
+    // Objects of the loaded page moved back keep the selection as it is:
+    // the records stay, only their bounds change.
+    if (page == f_.ep_.loadedPage && (undo ? history_.UndoIsBounds() : history_.RedoIsBounds())) {
+        RestoreBounds(undo);
+        return;
+    }
     // The step's page is selected (and so loaded) first; its nodes then
     // follow the restored records.
     HTREEITEM pageNode = f_.PageNode(page);
@@ -755,6 +808,10 @@ void DesignSurface::Restore(bool undo) {
         TreeView_SelectItem(f_.tree_, pageNode);
     if (page != f_.ep_.loadedPage)
         return;
+    if (undo ? history_.UndoIsBounds() : history_.RedoIsBounds()) {
+        RestoreBounds(undo);
+        return;
+    }
     std::vector<uint8_t> now = PageBytes();
     UndoStep step = undo ? history_.Undo(PageStep(page, std::move(now)))
                          : history_.Redo(PageStep(page, std::move(now)));

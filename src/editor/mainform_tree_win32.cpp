@@ -108,6 +108,18 @@ NodeInfo* MainForm::Impl::InfoOf(HTREEITEM item) const {
 
 void MainForm::Impl::SetNode(HTREEITEM item, const std::string& text, int image) {
     std::wstring w = win::Widen(text);
+    // A node that already shows the text and picture is left alone: setting
+    // an item makes the tree measure and paint it again, which for the
+    // hundreds of nodes of a large page is most of selecting it.
+    std::wstring now(w.size() + 2, L'\0');
+    TVITEMW was{};
+    was.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    was.hItem = item;
+    was.pszText = now.data();
+    was.cchTextMax = static_cast<int>(now.size());
+    if (TreeView_GetItem(tree_, &was) && was.iImage == image && was.iSelectedImage == image &&
+        std::wstring(now.c_str()) == w)
+        return;
     TVITEMW it{};
     it.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     it.hItem = item;

@@ -180,7 +180,7 @@ void DesignSurface::MouseDown(Pt p, bool left, bool ctrl) {
             }
         }
         if (dragMode_ == 2)
-            pending_ = PageBytes();
+            pending_ = CopyBounds(DragTargets());
     }
     origin_ = p;
     pressAt_ = p;
@@ -216,19 +216,24 @@ void DesignSurface::MouseMove(Pt p) {
     }
 }
 
-void DesignSurface::ApplyDrag(int dx, int dy) {
-    TAuObject* root = Root();
-    if (!root)
-        return;
+std::vector<TAuObject*> DesignSurface::DragTargets() const {
     std::vector<TAuObject*> targets;
-    design::ForEachObject(*root, [&](TAuObject& o) {
-        if (o.Selected && !o.Locked && objects::ControlOf(o))
-            targets.push_back(&o);
-    });
+    if (TAuObject* root = Root())
+        design::ForEachObject(*root, [&](TAuObject& o) {
+            if (o.Selected && !o.Locked && objects::ControlOf(o))
+                targets.push_back(&o);
+        });
+    return targets;
+}
+
+void DesignSurface::ApplyDrag(int dx, int dy) {
+    std::vector<TAuObject*> targets = DragTargets();
     if (targets.empty())
         return;
     if (!recorded_) {
-        history_.Record(PageStep(f_.ep_.loadedPage, std::move(pending_)));
+        // The undo step keeps where the objects were, nothing more.
+        if (!pending_.empty())
+            history_.Record(BoundsStep(f_.ep_.loadedPage, std::move(pending_)));
         recorded_ = true;
     }
     int gx = f_.settings_.gridSizeX, gy = f_.settings_.gridSizeY;
@@ -239,7 +244,8 @@ void DesignSurface::ApplyDrag(int dx, int dy) {
         c.SetBounds(b.x, b.y, b.w, b.h);
         StoreBoundsOf(*o);
     }
-    f_.SetPageModified();
+    if (!f_.ep_.pageModified)
+        f_.SetPageModified();
 }
 
 void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
@@ -256,8 +262,8 @@ void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
     TAuObject* root = Root();
     if (!root || dragMode_ == -1)
         return;
-    // After a drag the page is painted whole once more; a click or a band
-    // changes only the selection.
+    // After a drag the moved objects are painted once more where they
+    // landed; a click or a band changes only the selection.
     const bool dragged = dragMode_ == 2 && moved_;
     if (dragMode_ != 2) {
         if (moved_)
@@ -269,11 +275,13 @@ void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
     moved_ = false;
     pending_.clear();
     SyncTree();
-    if (dragged)
-        Repaint();
-    else
+    if (dragged) {
+        RepaintMoved(DragTargets(), Box{});
+        f_.RefreshInspectorValues();
+    } else {
         RepaintMarks();
-    f_.RefreshInspector();
+        f_.RefreshInspector();
+    }
 }
 
 void DesignSurface::SetHoverCursor(Pt p) {
@@ -329,18 +337,26 @@ bool DesignSurface::KeyDown(WPARAM vk) {
     std::vector<TAuObject*> sel = SelectedSiblings();
     if ((!ctrl && !shift) || sel.empty())
         return true;
-    BeforeChange();
-    for (TAuObject* o : sel) {
+    std::vector<TAuObject*> moved;
+    Box before;
+    for (TAuObject* o : sel)
+        if (objects::ControlOf(*o)) {
+            moved.push_back(o);
+            before = design::Union(before, live_->DesignBox(*o));
+        }
+    if (moved.empty())
+        return true;
+    history_.Record(BoundsStep(f_.ep_.loadedPage, CopyBounds(moved)));
+    for (TAuObject* o : moved) {
         objects::TAuControl* tc = objects::ControlOf(*o);
-        if (!tc)
-            continue;
         Box b = design::KeyStep(BoundsOf(tc->Ctl()), dx, dy, ctrl, shift);
         tc->Ctl().SetBounds(b.x, b.y, b.w, b.h);
         StoreBoundsOf(*o);
     }
-    f_.SetPageModified();
-    Repaint();
-    f_.RefreshInspector();
+    if (!f_.ep_.pageModified)
+        f_.SetPageModified();
+    RepaintMoved(moved, before);
+    f_.RefreshInspectorValues();
     return true;
 }
 

@@ -62,8 +62,11 @@ void DesignSurface::Repaint() {
         ClientToScreen(host, &o);
         int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
         win::Surface s;
+        // Whatever called for a whole repaint may have changed any control's
+        // look: every native control prints itself again, and is kept.
+        pictures_.Clear();
         if (ww > 0 && wh > 0 && cr.right > 0 && cr.bottom > 0 && s.Resize(ww, wh)) {
-            f_.host_->PaintTo(s.Dc(), 0, 0);
+            f_.host_->PaintTo(s.Dc(), 0, 0, &pictures_);
             HDC dc = CreateCompatibleDC(s.Dc());
             HBITMAP bmp = CreateCompatibleBitmap(s.Dc(), cr.right, cr.bottom);
             HGDIOBJ old = SelectObject(dc, bmp);
@@ -131,16 +134,34 @@ void DesignSurface::RepaintArea(design::Box area) {
         HDC dc = paintSurface_->Dc();
         int saved = SaveDC(dc);
         IntersectClipRect(dc, dirty.left + ox, dirty.top + oy, dirty.right + ox, dirty.bottom + oy);
-        f_.host_->PaintTo(dc, 0, 0);
+        f_.host_->PaintTo(dc, 0, 0, &pictures_);
         RestoreDC(dc, saved);
         gfx::Image part = paintSurface_->CopyOut(
             {dirty.left + ox, dirty.top + oy, dirty.right + ox, dirty.bottom + oy});
         for (int y = 0; y < part.height; ++y)
             std::copy_n(&part.At(0, y), part.width, &picture_.At(dirty.left, dirty.top + y));
+        // On screen, the same part with the selection marks around it.
+        RECT shown = dirty;
+        OffsetRect(&shown, 0, stripHeight_);
+        InflateRect(&shown, design::kHandleReach + 2, design::kHandleReach + 2);
+        InvalidateRect(window_, &shown, FALSE);
     }
-    InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
     f_.WriteWindowSnapshot();
+}
+
+void DesignSurface::RepaintMoved(const std::vector<TAuObject*>& moved, design::Box before) {
+    // The moved objects print themselves once more at their new place (a
+    // control drawn over its parent's background may look different
+    // there); everything else around them is drawn from the kept pictures.
+    for (TAuObject* o : moved)
+        if (objects::TAuControl* c = objects::ControlOf(*o))
+            if (auto* w = dynamic_cast<win::WinControl*>(&c->Ctl()))
+                pictures_.Forget(w->Handle());
+    Box after;
+    for (TAuObject* o : moved)
+        after = design::Union(after, live_->DesignBox(*o));
+    RepaintArea(design::Union(before, after));
 }
 
 void DesignSurface::Paint(HDC target) {
