@@ -37,7 +37,16 @@ bool MainForm::Impl::LoadPage(int index) {
     if (ep_.pageModified && !StoreLoadedPage())
         return false;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // The page's controls are made with the page area not drawing: each
+    // one made on a visible window would be shown (and the window's picture
+    // made again) on its own, though the design view paints the page once
+    // they are all there.
+    HWND area = host_->PageArea().Handle();
+    if (area)
+        SendMessageW(area, WM_SETREDRAW, FALSE, 0);
     bool ok = host_->LoadPageByIndex(index, 0);
+    if (area)
+        SendMessageW(area, WM_SETREDRAW, TRUE, 0);
     SetCursor(old);
     ep_.loadedPage = ok ? index : -1;
     ep_.pageModified = false;
