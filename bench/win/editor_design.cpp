@@ -1,8 +1,10 @@
-// The design surface under Wine, on a page of 200 objects: one drag step
-// (a mouse move on the design window to its repainted picture), the memory
-// the undo history holds after 100 separate moves, selecting the page in
-// the page tree until its design view is shown, and one keystroke in the
-// inspector's Caption row until the design window shows the new caption.
+// The design surface under Wine, on pages of 200 and of 1,000 objects: one
+// drag step (a mouse move on the design window to its repainted picture),
+// one completed move (press, move, release), one key nudge, the Undo and
+// Redo of a move, the memory the undo history holds after 100 separate
+// moves, selecting the page in the page tree until its design view is
+// shown, and one keystroke in the inspector's Caption row until the design
+// window shows the new caption.
 #include "base/fsys.h"
 #include "editor/mainform.h"
 #include "editor_env.h"
@@ -19,7 +21,9 @@
 #include <cstdlib>
 #include <cwchar>
 #include <malloc.h>
+#include <map>
 #include <string>
+#include <utility>
 
 using namespace orv;
 using namespace orv::editor;
@@ -28,20 +32,22 @@ using model::TAuObjectKind;
 
 namespace {
 
-constexpr int kObjects = 200;
-
-// 200 objects of the kinds that need no disk or media, 20 to a row; the
-// first, a Button at (8, 8), is the one dragged. With withSmallPage a blank
-// second page follows it.
-std::string MakeProject(bool withSmallPage = false) {
+// objects objects of the kinds that need no disk or media on one page of
+// 1000 x 700; the first, a Button at (8, 8), is the one dragged. 200 go 20
+// to a row, 40 x 30 each; 1,000 go 40 to a row, 20 x 22 each. With
+// withSmallPage a blank second page follows it.
+std::string MakeProject(int objects, bool withSmallPage = false) {
     std::string folder =
-        fsys::Join(fsys::TempFolder(), "orvexa-bench-design-" + std::to_string(withSmallPage) +
-                                           "-" + std::to_string(GetCurrentProcessId()));
+        fsys::Join(fsys::TempFolder(), "orvexa-bench-design-" + std::to_string(objects) + "-" +
+                                           std::to_string(withSmallPage) + "-" +
+                                           std::to_string(GetCurrentProcessId()));
     fsys::CreateDir(folder);
     auto page = model::MakeBlankPage("Page");
     page->Width = 1000;
     page->Height = 700;
-    for (int i = 0; i < kObjects; ++i) {
+    const bool dense = objects > 200;
+    const int perRow = dense ? 40 : 20, dx = dense ? 24 : 48, dy = dense ? 26 : 64;
+    for (int i = 0; i < objects; ++i) {
         auto kind = static_cast<TAuObjectKind>(i % model::kKindCount);
         if (i == 0 || kind == TAuObjectKind::TabSheet || kind == TAuObjectKind::Browser ||
             kind == TAuObjectKind::MediaPlayer || kind == TAuObjectKind::FlashPlayer ||
@@ -50,10 +56,10 @@ std::string MakeProject(bool withSmallPage = false) {
             kind = i == 0 ? TAuObjectKind::Button : TAuObjectKind::Label;
         auto o = std::make_unique<TAuObject>(kind);
         o->Name = model::NewObjectName(page->Root.get(), kind);
-        o->Left = 8 + (i % 20) * 48;
-        o->Top = 8 + (i / 20) * 64;
-        o->Width = 40;
-        o->Height = 30;
+        o->Left = 8 + (i % perRow) * dx;
+        o->Top = 8 + (i / perRow) * dy;
+        o->Width = dense ? 20 : 40;
+        o->Height = dense ? 22 : 30;
         page->Root->AddChild(std::move(o));
     }
     model::TAuProject project;
@@ -73,6 +79,20 @@ std::string MakeProject(bool withSmallPage = false) {
     if (!model::WriteProjectFile(project, fsys::Join(folder, "autorun.aru"), "", r))
         std::abort();
     return folder;
+}
+
+// One project per size, made once.
+const std::string& ProjectOf(int objects, bool withSmallPage = false) {
+    static std::map<std::pair<int, bool>, std::string> made;
+    auto key = std::make_pair(objects, withSmallPage);
+    auto it = made.find(key);
+    if (it == made.end())
+        it = made.emplace(key, MakeProject(objects, withSmallPage)).first;
+    return it->second;
+}
+
+std::string Label(int objects) {
+    return std::to_string(objects) + " objects";
 }
 
 EditorEnvironment Environment() {
@@ -107,24 +127,105 @@ struct Editor {
     LRESULT Mouse(UINT msg, int x, int y) {
         return SendMessageW(design, msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
     }
+    // A press, a move of one grid step and the release, the picture shown.
+    void Move(int x, int dx) {
+        Mouse(WM_LBUTTONDOWN, x, 19);
+        Mouse(WM_MOUSEMOVE, x + dx, 19);
+        Mouse(WM_LBUTTONUP, x + dx, 19);
+        UpdateWindow(design);
+    }
+    // A menu command as a click on its item sends it.
+    void Command(const wchar_t* caption) {
+        HMENU bar = GetMenu(form->Handle());
+        for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+            HMENU sub = GetSubMenu(bar, i);
+            for (int j = 0; sub && j < GetMenuItemCount(sub); ++j) {
+                wchar_t text[128] = {};
+                GetMenuStringW(sub, static_cast<UINT>(j), text, 128, MF_BYPOSITION);
+                if (std::wstring(text).rfind(caption, 0) == 0) {
+                    SendMessageW(form->Handle(), WM_COMMAND, GetMenuItemID(sub, j), 0);
+                    Drain();
+                    UpdateWindow(design);
+                    return;
+                }
+            }
+        }
+        std::abort();
+    }
 };
 
 // One grid step of a drag: the move, the bounds changed in the page host,
 // the page painted again into the design window's picture and shown.
 void BM_DragStep(benchmark::State& state) {
-    static std::string folder = MakeProject();
-    Editor ed(folder);
-    ed.Mouse(WM_LBUTTONDOWN, 20, 20);
-    int x = 20;
+    const int objects = static_cast<int>(state.range(0));
+    Editor ed(ProjectOf(objects));
+    ed.Mouse(WM_LBUTTONDOWN, 18, 19);
+    int x = 18;
     for (auto _ : state) {
         x += (x >= 200) ? -8 : 8;
-        ed.Mouse(WM_MOUSEMOVE, x, 20);
+        ed.Mouse(WM_MOUSEMOVE, x, 19);
         UpdateWindow(ed.design);
     }
-    ed.Mouse(WM_LBUTTONUP, x, 20);
-    state.SetLabel("200 objects");
+    ed.Mouse(WM_LBUTTONUP, x, 19);
+    state.SetLabel(Label(objects));
 }
-BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_DragStep)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One completed move of the first object: press, one grid step, release,
+// until the screen shows it where it landed (its undo step and the
+// inspector's rows included).
+void BM_CompletedMove(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    Editor ed(ProjectOf(objects));
+    bool right = true;
+    for (auto _ : state) {
+        ed.Move(right ? 18 : 26, right ? 8 : -8);
+        right = !right;
+    }
+    state.SetLabel(Label(objects));
+}
+BENCHMARK(BM_CompletedMove)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Ctrl+Right at the key sink (the first object selected): one pixel to
+// the right, shown.
+void BM_KeyNudge(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    Editor ed(ProjectOf(objects));
+    ed.Move(18, 8);
+    ed.Move(26, -8);
+    HWND sink = GetFocus();
+    if (!sink)
+        std::abort();
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    for (auto _ : state) {
+        SendMessageW(sink, WM_KEYDOWN, VK_RIGHT, 1);
+        UpdateWindow(ed.design);
+    }
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    state.SetLabel(Label(objects));
+}
+BENCHMARK(BM_KeyNudge)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Edit > Undo of a move, then Edit > Redo, each until it is shown.
+void BM_UndoRedoMove(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    Editor ed(ProjectOf(objects));
+    for (int i = 0; i < 10; ++i)
+        ed.Move(i % 2 ? 26 : 18, i % 2 ? -8 : 8);
+    bool undo = true;
+    int done = 0;
+    for (auto _ : state) {
+        ed.Command(undo ? L"&Undo" : L"&Redo");
+        if (++done % 10 == 0)
+            undo = !undo;
+    }
+    state.SetLabel(Label(objects));
+}
+BENCHMARK(BM_UndoRedoMove)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Bytes in use on the C runtime's heap, which holds every page record the
 // history keeps.
@@ -140,7 +241,7 @@ size_t HeapBytes() {
 // 100 separate drags of one grid step each, every one an undo step: the
 // heap's growth over them, and the size of one page record.
 void BM_UndoHistoryAfter100Moves(benchmark::State& state) {
-    static std::string folder = MakeProject();
+    const std::string& folder = ProjectOf(200);
     for (auto _ : state) {
         Editor ed(folder);
         size_t before = HeapBytes();
@@ -169,12 +270,12 @@ HWND TreeOf(const Editor& ed) {
     return FindWindowExW(ed.form->Handle(), nullptr, WC_TREEVIEWW, nullptr);
 }
 
-// Selecting the page of 200 objects in the page tree (coming from a blank
-// page): the page read, its controls built in the page host, the design
-// window's frame and picture made and painted, the inspector filled.
-void BM_SelectPageOf200Objects(benchmark::State& state) {
-    static std::string folder = MakeProject(true);
-    Editor ed(folder);
+// Selecting the page of 200 or 1,000 objects in the page tree (coming from
+// a blank page): the page read, its controls built in the page host, the
+// design window's frame and picture made and painted, the inspector filled.
+void BM_SelectPage(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    Editor ed(ProjectOf(objects, true));
     HWND tree = TreeOf(ed);
     HTREEITEM big = TreeView_GetChild(tree, TreeView_GetRoot(tree));
     HTREEITEM small = TreeView_GetNextSibling(tree, big);
@@ -188,16 +289,15 @@ void BM_SelectPageOf200Objects(benchmark::State& state) {
         TreeView_SelectItem(tree, big);
         UpdateWindow(ed.form->Handle());
     }
-    state.SetLabel("200 objects");
+    state.SetLabel(Label(objects));
 }
-BENCHMARK(BM_SelectPageOf200Objects)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_SelectPage)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // One keystroke in the page's Caption row (typing changes the page at
 // every key) until the design window shows it: the page host's frame
 // applied again, the design window's frame copied and its picture painted.
 void BM_CaptionKeystrokeShown(benchmark::State& state) {
-    static std::string folder = MakeProject(true);
-    Editor ed(folder);
+    Editor ed(ProjectOf(200, true));
     HWND tree = TreeOf(ed);
     TreeView_SelectItem(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
     Drain();

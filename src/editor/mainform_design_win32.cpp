@@ -1,5 +1,8 @@
-// The design surface: the design window, its gestures and keys, the object
-// palette, align and z-order, undo and redo, and the template palette.
+// The design surface: creating its windows, the object palette, the objects
+// made, aligned and reordered on the page, undo and redo, and the template
+// palette. The frame, the picture and the gestures have files of their own
+// (design/frame_win32.cpp, design/picture_win32.cpp, design/gestures_win32.cpp).
+#include "editor/design/surface_live_win32.h"
 #include "editor/design/surface_win32.h"
 
 #include "base/fsys.h"
@@ -38,7 +41,6 @@ constexpr const wchar_t* kDesignWindowClass = L"OrvexaDesignWindow";
 constexpr const wchar_t* kPaletteClass = L"OrvexaObjectPalette";
 constexpr const wchar_t* kTemplatesClass = L"OrvexaTemplatePalette";
 constexpr UINT kPaletteFirst = 1000; // + kind code; the Select button is kPaletteFirst - 1
-constexpr UINT kNewTabSheet = 260;
 // How far one press on an arrow of the object palette's scroller moves it.
 constexpr int kPaletteScrollStep = 31;
 
@@ -120,26 +122,6 @@ bool ShowsName(TAuObjectKind k) {
     }
 }
 
-void DrawImage(HDC dc, const gfx::Image& img, int x, int y) {
-    if (img.Empty())
-        return;
-    BITMAPINFO bi = win::TopDownBitmapInfo(img.width, img.height);
-    SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(img.width), static_cast<DWORD>(img.height), 0, 0,
-                      0, static_cast<UINT>(img.height), img.pixels.data(), &bi, DIB_RGB_COLORS);
-}
-
-gfx::Image ReadDc(HDC dc, HBITMAP bmp, int w, int h) {
-    gfx::Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-    BITMAPINFO bi = win::TopDownBitmapInfo(w, h);
-    GetDIBits(dc, bmp, 0, static_cast<UINT>(h), img.pixels.data(), &bi, DIB_RGB_COLORS);
-    for (auto& p : img.pixels)
-        p |= 0xFF000000u;
-    return img;
-}
-
 // Windowless kinds before the windowed ones among a container's children,
 // each group in its order: windowed objects always cover drawn ones, so
 // the stored order says so too.
@@ -153,37 +135,7 @@ void Partition(TAuObject& parent) {
                 parent.AddChild(std::move(c));
 }
 
-Box BoundsOf(const win::Control& c) {
-    return {c.Left(), c.Top(), c.Width(), c.Height()};
-}
-
 } // namespace
-
-// The live geometry of the page host's objects, in design coordinates.
-struct DesignSurface::Live : design::Layout {
-    explicit Live(player::TAutoRunForm& host) : host_(host) {}
-    Box DesignBox(const TAuObject& obj) const override {
-        objects::TAuControl* c = objects::ControlOf(obj);
-        if (!c)
-            return {obj.Left, obj.Top, 0, 0};
-        win::Control& ctl = c->Ctl();
-        POINT o{ctl.Left(), ctl.Top()};
-        if (win::WinControl* parent = ctl.Parent()) {
-            POINT s = parent->ScrollOffset();
-            o = parent->ClientToScreen(POINT{o.x - s.x, o.y - s.y});
-        }
-        POINT base = host_.PageArea().ClientToScreen(POINT{0, 0});
-        return {o.x - base.x, o.y - base.y, ctl.Width(), ctl.Height()};
-    }
-    bool HiddenSheet(const TAuObject& obj) const override {
-        if (obj.Kind() != TAuObjectKind::TabSheet)
-            return false;
-        auto* sheet = dynamic_cast<objects::TAuTabSheet*>(objects::ControlOf(obj));
-        return !sheet || !sheet->Notebook() ||
-               sheet->Notebook()->ActiveSheet() != sheet->PageIndex();
-    }
-    player::TAutoRunForm& host_;
-};
 
 DesignSurface::DesignSurface(MainForm::Impl& form) : f_(form) {}
 
@@ -359,841 +311,6 @@ int DesignSurface::PaletteKind() const {
 
 void DesignSurface::ResetPalette() {
     SendMessageW(paletteBar_, TB_CHECKBUTTON, kPaletteFirst - 1, TRUE);
-}
-
-// ------------------------------------------------------------ the mirror
-
-void MainForm::Impl::RebuildDesignFrame() {
-    surface_->RebuildFrame();
-}
-
-void MainForm::Impl::RepaintDesignView() {
-    surface_->Repaint();
-}
-
-TAuObject* DesignSurface::Root() const {
-    return f_.ep_.loadedPage >= 0 ? f_.host_->Page().Root.get() : nullptr;
-}
-
-POINT DesignSurface::PageOrigin() const {
-    win::WinControl& area = f_.host_->PageArea();
-    return {area.Left(), stripHeight_ + area.Top()};
-}
-
-Pt DesignSurface::ToDesign(LPARAM lp) const {
-    POINT o = PageOrigin();
-    return {GET_X_LPARAM(lp) - o.x, GET_Y_LPARAM(lp) - o.y};
-}
-
-void DesignSurface::GridChanged() {
-    TAuObject* root = Root();
-    if (!root)
-        return;
-    if (auto* panel = dynamic_cast<objects::TAuPanel*>(objects::ControlOf(*root))) {
-        panel->Back().SetGrid(f_.settings_.displayGrid, f_.settings_.gridSizeX,
-                              f_.settings_.gridSizeY);
-        panel->Invalidate();
-    }
-}
-
-void DesignSurface::RebuildFrame() {
-    framedRoot_ = Root();
-    rebuilding_ = true;
-    bool shown = Root() != nullptr;
-    ShowWindow(window_, shown ? SW_SHOWNA : SW_HIDE);
-    if (shown) {
-        HWND host = f_.host_->Handle();
-        // The host's frame: its border, caption and icons, with the extended
-        // styles that make a tool window's small caption or a dialog frame.
-        const LONG frameBits = WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
-                               WS_MAXIMIZEBOX | WS_BORDER | WS_DLGFRAME;
-        const LONG frameEx =
-            WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME | WS_EX_CONTEXTHELP | WS_EX_WINDOWEDGE;
-        LONG style = (GetWindowLongW(window_, GWL_STYLE) & ~frameBits) |
-                     (GetWindowLongW(host, GWL_STYLE) & frameBits);
-        LONG ex = (GetWindowLongW(window_, GWL_EXSTYLE) & ~frameEx) |
-                  (GetWindowLongW(host, GWL_EXSTYLE) & frameEx);
-        SetWindowLongW(window_, GWL_STYLE, style);
-        SetWindowLongW(window_, GWL_EXSTYLE, ex);
-        SetWindowPos(window_, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        wchar_t caption[512] = {};
-        GetWindowTextW(host, caption, 512);
-        SetWindowTextW(window_, caption);
-        CopyIcons();
-        // The host's menu bar is the part of its frame above the client
-        // area that the design window's own frame lacks: that is the strip.
-        RECT hw, hc, dw, dc;
-        GetWindowRect(host, &hw);
-        GetClientRect(host, &hc);
-        GetWindowRect(window_, &dw);
-        GetClientRect(window_, &dc);
-        POINT ho{0, 0}, dorg{0, 0};
-        ClientToScreen(host, &ho);
-        ClientToScreen(window_, &dorg);
-        HMENU menu = GetMenu(host);
-        stripHeight_ = 0;
-        if (menu && GetMenuItemCount(menu) > 0)
-            stripHeight_ = std::max(0L, (ho.y - hw.top) - (dorg.y - dw.top));
-        BuildStrip();
-        // The page area keeps the host's client size under the strip.
-        int frameW = (dw.right - dw.left) - dc.right, frameH = (dw.bottom - dw.top) - dc.bottom;
-        SetWindowPos(window_, nullptr, 0, 0, hc.right + frameW, hc.bottom + stripHeight_ + frameH,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        GridChanged();
-    }
-    rebuilding_ = false;
-    dragMode_ = -1;
-    PlaceInArea();
-    Repaint();
-}
-
-// The page icon shows in the design window's caption as in the host's.
-void DesignSurface::CopyIcons() {
-    HWND host = f_.host_->Handle();
-    for (WPARAM which : {static_cast<WPARAM>(ICON_BIG), static_cast<WPARAM>(ICON_SMALL)}) {
-        auto icon = reinterpret_cast<HICON>(SendMessageW(host, WM_GETICON, which, 0));
-        HICON copy = icon ? CopyIcon(icon) : nullptr;
-        auto old = reinterpret_cast<HICON>(
-            SendMessageW(window_, WM_SETICON, which, reinterpret_cast<LPARAM>(copy)));
-        if (old)
-            DestroyIcon(old);
-    }
-}
-
-// The top-level items of the page's menu bar as the strip shows them:
-// captions without their "&" and the items' bitmaps.
-void DesignSurface::BuildStrip() {
-    strip_.clear();
-    if (stripHeight_ <= 0)
-        return;
-    for (const model::TMenuItem& item : f_.host_->Page().MenuBarItems) {
-        if (!item.Visible)
-            continue;
-        StripItem s;
-        for (char c : item.Caption)
-            if (c != '&')
-                s.caption += c;
-        if (s.caption.empty())
-            s.caption = " ";
-        if (!item.Bitmap.Empty())
-            gfx::DecodePicture(model::PictureFormatOf(item.Bitmap.Class), item.Bitmap.Bytes.data(),
-                               item.Bitmap.Bytes.size(), &s.bitmap);
-        strip_.push_back(std::move(s));
-    }
-}
-
-void DesignSurface::Hide() {
-    ShowWindow(window_, SW_HIDE);
-    framedRoot_ = nullptr;
-    PlaceInArea();
-}
-
-void DesignSurface::SizedByBorder() {
-    HWND host = f_.host_->Handle();
-    RECT dc, hw, hc;
-    GetClientRect(window_, &dc);
-    GetWindowRect(host, &hw);
-    GetClientRect(host, &hc);
-    // The host's client area takes the design window's less the strip; the
-    // host's frame (its menu bar included) stays its own.
-    int outerW = dc.right + (hw.right - hw.left) - hc.right;
-    int outerH = std::max(0L, dc.bottom - stripHeight_) + (hw.bottom - hw.top) - hc.bottom;
-    model::TPageRecord& page = f_.host_->Page();
-    int w = MulDiv(outerW, 96, f_.dpi_), h = MulDiv(outerH, 96, f_.dpi_);
-    if (w == page.Width && h == page.Height) {
-        PlaceInArea();
-        return;
-    }
-    BeforeChange();
-    page.Width = w;
-    page.Height = h;
-    f_.host_->ApplyPageFrame();
-    f_.SetPageModified();
-    RebuildFrame();
-    f_.RefreshInspector();
-}
-
-// ------------------------------------------------------------ the design area
-
-namespace {
-constexpr int kAreaMargin = 8; // around a page larger than the design area
-constexpr int kScrollLine = 16;
-} // namespace
-
-void DesignSurface::PlaceInArea() {
-    HWND area = f_.design_;
-    if (!area || !window_ || placing_)
-        return;
-    placing_ = true;
-    const bool shown = IsWindowVisible(window_) != FALSE;
-    RECT wr{};
-    GetWindowRect(window_, &wr);
-    const int size[2] = {shown ? static_cast<int>(wr.right - wr.left) + 2 * kAreaMargin : 0,
-                         shown ? static_cast<int>(wr.bottom - wr.top) + 2 * kAreaMargin : 0};
-    // A scroll bar that comes or goes changes the other side's room: the
-    // ranges are set until the client area stays as it is.
-    RECT ac{};
-    for (int pass = 0; pass < 3; ++pass) {
-        GetClientRect(area, &ac);
-        const int room[2] = {static_cast<int>(ac.right), static_cast<int>(ac.bottom)};
-        for (int bar : {SB_HORZ, SB_VERT}) {
-            SCROLLINFO si{};
-            si.cbSize = sizeof si;
-            si.fMask = SIF_RANGE | SIF_PAGE;
-            si.nMin = 0;
-            si.nMax = std::max(0, size[bar] - 1);
-            si.nPage = static_cast<UINT>(std::max(0, room[bar]));
-            SetScrollInfo(area, bar, &si, TRUE);
-        }
-        RECT now{};
-        GetClientRect(area, &now);
-        if (EqualRect(&now, &ac))
-            break;
-    }
-    GetClientRect(area, &ac);
-    if (shown) {
-        int at[2] = {};
-        const int room[2] = {static_cast<int>(ac.right), static_cast<int>(ac.bottom)};
-        for (int bar : {SB_HORZ, SB_VERT}) {
-            if (size[bar] <= room[bar]) {
-                at[bar] = (room[bar] - (size[bar] - 2 * kAreaMargin)) / 2;
-            } else {
-                SCROLLINFO si{};
-                si.cbSize = sizeof si;
-                si.fMask = SIF_POS;
-                GetScrollInfo(area, bar, &si);
-                at[bar] = kAreaMargin - si.nPos;
-            }
-        }
-        SetWindowPos(window_, nullptr, at[0], at[1], 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    placing_ = false;
-}
-
-void DesignSurface::ScrollArea(int bar, int code) {
-    const std::optional<int> target = win::ScrollTarget(f_.design_, bar, code, kScrollLine);
-    if (!target)
-        return;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    GetScrollInfo(f_.design_, bar, &si);
-    const int page = static_cast<int>(si.nPage);
-    int pos = *target;
-    pos = std::clamp(pos, si.nMin, std::max(si.nMin, si.nMax - std::max(page, 1) + 1));
-    if (pos == si.nPos)
-        return;
-    si.fMask = SIF_POS;
-    si.nPos = pos;
-    SetScrollInfo(f_.design_, bar, &si, TRUE);
-    PlaceInArea();
-}
-
-void DesignSurface::WheelArea(int delta, bool horizontal) {
-    UINT lines = 3;
-    SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
-    const int bar = horizontal ? SB_HORZ : SB_VERT;
-    SCROLLINFO si{};
-    si.cbSize = sizeof si;
-    si.fMask = SIF_ALL;
-    GetScrollInfo(f_.design_, bar, &si);
-    const int step = -delta * static_cast<int>(std::max(1U, lines)) * kScrollLine / WHEEL_DELTA;
-    const int last = std::max(si.nMin, si.nMax - std::max(static_cast<int>(si.nPage), 1) + 1);
-    const int pos = std::clamp(si.nPos + step, si.nMin, last);
-    if (pos == si.nPos)
-        return;
-    si.fMask = SIF_POS;
-    si.nPos = pos;
-    SetScrollInfo(f_.design_, bar, &si, TRUE);
-    PlaceInArea();
-}
-
-LRESULT CALLBACK DesignSurface::AreaProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                         DWORD_PTR data) {
-    auto* self = reinterpret_cast<DesignSurface*>(data);
-    try {
-        switch (msg) {
-        case WM_SIZE: {
-            LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
-            self->PlaceInArea();
-            return r;
-        }
-        case WM_HSCROLL:
-        case WM_VSCROLL:
-            if (lp == 0) {
-                self->ScrollArea(msg == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wp));
-                return 0;
-            }
-            break;
-        case WM_MOUSEWHEEL:
-            self->WheelArea(GET_WHEEL_DELTA_WPARAM(wp), (GET_KEYSTATE_WPARAM(wp) & MK_SHIFT) != 0);
-            return 0;
-        case WM_MOUSEHWHEEL:
-            self->WheelArea(-GET_WHEEL_DELTA_WPARAM(wp), true);
-            return 0;
-        default:
-            break;
-        }
-    } catch (...) {
-        return 0;
-    }
-    return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
-void DesignSurface::Repaint() {
-    if (Root() != framedRoot_) {
-        // Another page (or the same page read again): its frame first.
-        framedRoot_ = Root();
-        RebuildFrame();
-        return;
-    }
-    picture_ = gfx::Image();
-    if (Root()) {
-        // The page host paints itself (frame included) off screen; its client
-        // area is the picture.
-        HWND host = f_.host_->Handle();
-        RECT wr, cr;
-        GetWindowRect(host, &wr);
-        GetClientRect(host, &cr);
-        POINT o{0, 0};
-        ClientToScreen(host, &o);
-        int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
-        win::Surface s;
-        if (ww > 0 && wh > 0 && cr.right > 0 && cr.bottom > 0 && s.Resize(ww, wh)) {
-            f_.host_->PaintTo(s.Dc(), 0, 0);
-            HDC dc = CreateCompatibleDC(s.Dc());
-            HBITMAP bmp = CreateCompatibleBitmap(s.Dc(), cr.right, cr.bottom);
-            HGDIOBJ old = SelectObject(dc, bmp);
-            BitBlt(dc, 0, 0, cr.right, cr.bottom, s.Dc(), o.x - wr.left, o.y - wr.top, SRCCOPY);
-            SelectObject(dc, old);
-            picture_ = ReadDc(dc, bmp, cr.right, cr.bottom);
-            DeleteObject(bmp);
-            DeleteDC(dc);
-        }
-    }
-    band_ = {-1, -1, 0, 0};
-    bandShown_ = false;
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
-    f_.WriteWindowSnapshot();
-}
-
-void DesignSurface::RepaintMarks() {
-    if (Root() != framedRoot_ || !Root() || picture_.Empty()) {
-        Repaint();
-        return;
-    }
-    band_ = {-1, -1, 0, 0};
-    bandShown_ = false;
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
-    f_.WriteWindowSnapshot();
-}
-
-design::Box DesignSurface::SelectedArea() const {
-    Box area;
-    if (TAuObject* root = Root())
-        design::ForEachObject(*root, [&](TAuObject& o) {
-            if (o.Selected)
-                area = design::Union(area, live_->DesignBox(o));
-        });
-    return area;
-}
-
-void DesignSurface::RepaintArea(design::Box area) {
-    HWND host = f_.host_->Handle();
-    RECT wr, cr;
-    GetWindowRect(host, &wr);
-    GetClientRect(host, &cr);
-    if (Root() != framedRoot_ || !Root() || picture_.width != cr.right ||
-        picture_.height != cr.bottom) {
-        Repaint();
-        return;
-    }
-    // Page coordinates to the host's client area, a little wider for edges
-    // drawn just outside an object's box.
-    win::WinControl& pa = f_.host_->PageArea();
-    RECT dirty{area.x + pa.Left() - 2, area.y + pa.Top() - 2, area.Right() + pa.Left() + 2,
-               area.Bottom() + pa.Top() + 2};
-    if (IntersectRect(&dirty, &dirty, &cr)) {
-        POINT o{0, 0};
-        ClientToScreen(host, &o);
-        const int ox = o.x - wr.left, oy = o.y - wr.top;
-        if (!paintSurface_)
-            paintSurface_ = std::make_unique<win::Surface>();
-        if (!paintSurface_->Resize(wr.right - wr.left, wr.bottom - wr.top)) {
-            Repaint();
-            return;
-        }
-        HDC dc = paintSurface_->Dc();
-        int saved = SaveDC(dc);
-        IntersectClipRect(dc, dirty.left + ox, dirty.top + oy, dirty.right + ox, dirty.bottom + oy);
-        f_.host_->PaintTo(dc, 0, 0);
-        RestoreDC(dc, saved);
-        gfx::Image part = paintSurface_->CopyOut(
-            {dirty.left + ox, dirty.top + oy, dirty.right + ox, dirty.bottom + oy});
-        for (int y = 0; y < part.height; ++y)
-            std::copy_n(&part.At(0, y), part.width, &picture_.At(dirty.left, dirty.top + y));
-    }
-    InvalidateRect(window_, nullptr, FALSE);
-    UpdateWindow(window_);
-    f_.WriteWindowSnapshot();
-}
-
-void DesignSurface::Paint(HDC target) {
-    RECT rc;
-    GetClientRect(window_, &rc);
-    win::Surface s;
-    if (!s.Resize(std::max(1L, rc.right), std::max(1L, rc.bottom)))
-        return;
-    HDC dc = s.Dc();
-    FillRect(dc, &rc, GetSysColorBrush(COLOR_BTNFACE));
-    if (stripHeight_ > 0) {
-        // The menu strip: the page's top-level menu captions.
-        RECT strip{0, 0, rc.right, stripHeight_};
-        FillRect(dc, &strip, GetSysColorBrush(COLOR_MENU));
-        RECT line{0, stripHeight_ - 1, rc.right, stripHeight_};
-        FillRect(dc, &line, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        NONCLIENTMETRICSW ncm{};
-        ncm.cbSize = sizeof ncm;
-        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof ncm, &ncm, 0);
-        HFONT font = CreateFontIndirectW(&ncm.lfMenuFont);
-        HGDIOBJ oldFont = SelectObject(dc, font);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(COLOR_MENUTEXT));
-        int x = 0;
-        for (const StripItem& item : strip_) {
-            if (!item.bitmap.Empty()) {
-                // The item's bitmap, stretched to 16 x 16, before its caption.
-                BITMAPINFO bi = win::TopDownBitmapInfo(item.bitmap.width, item.bitmap.height);
-                SetStretchBltMode(dc, COLORONCOLOR);
-                StretchDIBits(dc, x, (stripHeight_ - 16) / 2, 16, 16, 0, 0, item.bitmap.width,
-                              item.bitmap.height, item.bitmap.pixels.data(), &bi, DIB_RGB_COLORS,
-                              SRCCOPY);
-                x += 16;
-            }
-            std::wstring t = win::Widen(item.caption);
-            SIZE sz{};
-            GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &sz);
-            TextOutW(dc, x + 5, (stripHeight_ - sz.cy) / 2, t.c_str(), static_cast<int>(t.size()));
-            x += sz.cx + 10;
-        }
-        SelectObject(dc, oldFont);
-        DeleteObject(font);
-    }
-    DrawImage(dc, picture_, 0, stripHeight_);
-    POINT o = PageOrigin();
-    DrawMarks(dc, o);
-    if (bandShown_) {
-        RECT r{o.x + band_.x, o.y + band_.y, o.x + band_.Right(), o.y + band_.Bottom()};
-        DrawFocusRect(dc, &r);
-    }
-    BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
-}
-
-void DesignSurface::DrawMarks(HDC dc, POINT o) {
-    TAuObject* root = Root();
-    if (!root)
-        return;
-    const TAuObject* primary = TreeObject();
-    design::ForEachObject(*root, [&](TAuObject& obj) {
-        if (!obj.Selected)
-            return;
-        Box b = live_->DesignBox(obj);
-        b.x += o.x;
-        b.y += o.y;
-        if (&obj == primary)
-            for (int d = 3; d >= 0; --d) {
-                RECT r{b.x - d, b.y - d, b.Right() + d, b.Bottom() + d};
-                DrawFocusRect(dc, &r);
-            }
-        COLORREF fill = RGB(128, 128, 128), line = RGB(0, 0, 0);
-        if (obj.Locked) {
-            fill = RGB(255, 255, 255);
-            line = RGB(128, 128, 128);
-        } else if (obj.Align != 0) {
-            fill = RGB(192, 192, 192);
-            line = RGB(128, 128, 128);
-        }
-        HBRUSH brush = CreateSolidBrush(fill);
-        HPEN pen = CreatePen(PS_SOLID, 1, line);
-        HGDIOBJ ob = SelectObject(dc, brush), op = SelectObject(dc, pen);
-        for (int h = 1; h <= design::kHandleCount; ++h) {
-            Box sq = design::HandleSquare(b, h);
-            Rectangle(dc, sq.x, sq.y, sq.Right(), sq.Bottom());
-        }
-        SelectObject(dc, ob);
-        SelectObject(dc, op);
-        DeleteObject(brush);
-        DeleteObject(pen);
-    });
-}
-
-// ------------------------------------------------------------ messages
-
-LRESULT CALLBACK DesignSurface::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = win::WindowSelf<DesignSurface>(hwnd, msg, lp);
-    if (!self || !self->window_)
-        return DefWindowProcW(hwnd, msg, wp, lp);
-    try {
-        return self->Handle(msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
-}
-
-LRESULT DesignSurface::Handle(UINT msg, WPARAM wp, LPARAM lp) {
-    switch (msg) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(window_, &ps);
-        Paint(dc);
-        EndPaint(window_, &ps);
-        return 0;
-    }
-    case WM_SYSCOMMAND:
-        // The page's own minimize, maximize and close do nothing here.
-        switch (wp & 0xFFF0) {
-        case SC_MINIMIZE:
-        case SC_MAXIMIZE:
-        case SC_CLOSE:
-            return 0;
-        default:
-            break;
-        }
-        break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (msg == WM_LBUTTONDOWN && EditFrameParts(ToDesign(lp)))
-            return 0;
-        MouseDown(ToDesign(lp), msg != WM_RBUTTONDOWN, (wp & MK_CONTROL) != 0);
-        return 0;
-    case WM_MOUSEMOVE:
-        MouseMove(ToDesign(lp));
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP: {
-        Pt p = ToDesign(lp);
-        MouseUp(p, msg == WM_LBUTTONUP, (wp & MK_CONTROL) != 0);
-        if (msg == WM_RBUTTONUP) {
-            POINT s{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            ClientToScreen(window_, &s);
-            ShowContextMenu(s);
-        }
-        return 0;
-    }
-    case WM_EXITSIZEMOVE:
-        // The user sized the page by the design window's border, or moved
-        // it in the design area.
-        if (!rebuilding_ && Root())
-            SizedByBorder();
-        return 0;
-    case WM_SIZE:
-        if (!rebuilding_)
-            InvalidateRect(window_, nullptr, FALSE);
-        break;
-    case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL:
-        // The design area scrolls.
-        return SendMessageW(f_.design_, msg, wp, lp);
-    case WM_CAPTURECHANGED:
-        if (dragMode_ != -1 && reinterpret_cast<HWND>(lp) != window_) {
-            dragMode_ = -1;
-            Repaint();
-        }
-        return 0;
-    case WM_SETCURSOR:
-        if (LOWORD(lp) == HTCLIENT) {
-            POINT pt;
-            GetCursorPos(&pt);
-            ScreenToClient(window_, &pt);
-            POINT o = PageOrigin();
-            SetHoverCursor({pt.x - o.x, pt.y - o.y});
-            return TRUE;
-        }
-        break;
-    case WM_COMMAND:
-        // The context menu's items are the editor window's commands.
-        if (LOWORD(wp) == kNewTabSheet)
-            CreateTabSheet();
-        else
-            PostMessageW(f_.frame_, WM_COMMAND, LOWORD(wp), 0);
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(window_, msg, wp, lp);
-}
-
-LRESULT CALLBACK DesignSurface::KeySinkProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                            DWORD_PTR data) {
-    auto* self = reinterpret_cast<DesignSurface*>(data);
-    try {
-        if (msg == WM_KEYDOWN && self->KeyDown(wp))
-            return 0;
-        if (msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL) {
-            // The wheel turned over the design area scrolls it, though the
-            // key sink holds the focus.
-            POINT at{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            RECT area;
-            GetWindowRect(self->f_.design_, &area);
-            if (PtInRect(&area, at))
-                return SendMessageW(self->f_.design_, msg, wp, lp);
-        }
-        if (msg == WM_GETDLGCODE)
-            return DLGC_WANTARROWS | DefSubclassProc(hwnd, msg, wp, lp);
-    } catch (...) {
-        return 0;
-    }
-    return DefSubclassProc(hwnd, msg, wp, lp);
-}
-
-// ------------------------------------------------------------ gestures
-
-void DesignSurface::MouseDown(Pt p, bool left, bool ctrl) {
-    TAuObject* root = Root();
-    if (!root || !f_.CommitPendingEdit())
-        return;
-    SetFocus(f_.keySink_);
-    int kind = left ? PaletteKind() : -1;
-    if (kind >= 0) {
-        TAuObject* container = design::ContainerAt(*root, p, *live_);
-        CreateAt(static_cast<TAuObjectKind>(kind), *container, p);
-        createdOnPress_ = true;
-        return;
-    }
-    moved_ = false;
-    dragMode_ = 0;
-    recorded_ = false;
-    bool sheetShown = false;
-    if (!ctrl) {
-        design::PressResult r = design::Press(*root, p, *live_);
-        dragMode_ = r.mode;
-        handle_ = r.handle;
-        if (r.notebook) {
-            // A press on a tab of the selected notebook shows that sheet.
-            auto* nb = dynamic_cast<objects::TAuTabNotebook*>(objects::ControlOf(*r.notebook));
-            if (nb && nb->TabHandle()) {
-                Box b = live_->DesignBox(*r.notebook);
-                TCHITTESTINFO hit{};
-                hit.pt = {p.x - b.x, p.y - b.y};
-                int tab = TabCtrl_HitTest(nb->TabHandle(), &hit);
-                if (tab >= 0 && tab != nb->ActiveSheet()) {
-                    TabCtrl_SetCurSel(nb->TabHandle(), tab);
-                    nb->SetActiveSheet(tab);
-                    sheetShown = true;
-                }
-            }
-        }
-        if (dragMode_ == 2)
-            pending_ = PageBytes();
-    }
-    origin_ = p;
-    pressAt_ = p;
-    SetCapture(window_);
-    // A press changes only the selection, unless it showed another sheet.
-    if (sheetShown)
-        Repaint();
-    else
-        RepaintMarks();
-}
-
-void DesignSurface::MouseMove(Pt p) {
-    if (dragMode_ == 2) {
-        design::DragStep step =
-            design::SnapDrag(p.x - origin_.x, p.y - origin_.y, f_.settings_.snapToGrid,
-                             f_.settings_.gridSizeX, f_.settings_.gridSizeY);
-        if (!step.act)
-            return;
-        moved_ = true;
-        // Only where the moved objects were and are now is painted again.
-        Box before = SelectedArea();
-        ApplyDrag(step.dx, step.dy);
-        origin_.x += step.dx;
-        origin_.y += step.dy;
-        RepaintArea(design::Union(before, SelectedArea()));
-    } else if (dragMode_ == 0) {
-        moved_ = true;
-        band_ = design::BandBox(pressAt_, p);
-        bandShown_ = true;
-        InvalidateRect(window_, nullptr, FALSE);
-    } else if (dragMode_ == -1) {
-        SetHoverCursor(p);
-    }
-}
-
-void DesignSurface::ApplyDrag(int dx, int dy) {
-    TAuObject* root = Root();
-    if (!root)
-        return;
-    std::vector<TAuObject*> targets;
-    design::ForEachObject(*root, [&](TAuObject& o) {
-        if (o.Selected && !o.Locked && objects::ControlOf(o))
-            targets.push_back(&o);
-    });
-    if (targets.empty())
-        return;
-    if (!recorded_) {
-        history_.Record(PageStep(f_.ep_.loadedPage, std::move(pending_)));
-        recorded_ = true;
-    }
-    int gx = f_.settings_.gridSizeX, gy = f_.settings_.gridSizeY;
-    for (TAuObject* o : targets) {
-        win::Control& c = objects::ControlOf(*o)->Ctl();
-        RECT pc = c.Parent() ? c.Parent()->ClientArea() : RECT{0, 0, 0, 0};
-        Box b = design::ApplyDrag(BoundsOf(c), handle_, dx, dy, gx, gy, pc.right, pc.bottom);
-        c.SetBounds(b.x, b.y, b.w, b.h);
-        StoreBoundsOf(*o);
-    }
-    f_.SetPageModified();
-}
-
-void DesignSurface::MouseUp(Pt p, bool left, bool ctrl) {
-    if (createdOnPress_ && left) {
-        createdOnPress_ = false;
-        return;
-    }
-    if (GetCapture() == window_) {
-        int mode = dragMode_;
-        dragMode_ = -1; // the capture change that follows is expected
-        ReleaseCapture();
-        dragMode_ = mode;
-    }
-    TAuObject* root = Root();
-    if (!root || dragMode_ == -1)
-        return;
-    // After a drag the page is painted whole once more; a click or a band
-    // changes only the selection.
-    const bool dragged = dragMode_ == 2 && moved_;
-    if (dragMode_ != 2) {
-        if (moved_)
-            design::BandSelect(*root, design::BandBox(pressAt_, p), ctrl, *live_);
-        else
-            design::ClickSelect(*root, p, ctrl, *live_);
-    }
-    dragMode_ = -1;
-    moved_ = false;
-    pending_.clear();
-    SyncTree();
-    if (dragged)
-        Repaint();
-    else
-        RepaintMarks();
-    f_.RefreshInspector();
-}
-
-void DesignSurface::SetHoverCursor(Pt p) {
-    LPCWSTR id = IDC_ARROW;
-    if (TAuObject* root = Root()) {
-        TAuObject* o = design::FindFrontmost(*root, [&](TAuObject& x) {
-            return x.Selected && !x.Locked && design::HitTest(x, p, *live_) != -1;
-        });
-        int h = o ? design::HitTest(*o, p, *live_) : 0;
-        switch (design::HandleCursor(h)) {
-        case design::SizeCursor::NwSe:
-            id = IDC_SIZENWSE;
-            break;
-        case design::SizeCursor::NeSw:
-            id = IDC_SIZENESW;
-            break;
-        case design::SizeCursor::NS:
-            id = IDC_SIZENS;
-            break;
-        case design::SizeCursor::WE:
-            id = IDC_SIZEWE;
-            break;
-        case design::SizeCursor::Arrow:
-            break;
-        }
-    }
-    SetCursor(LoadCursorW(nullptr, id));
-}
-
-bool DesignSurface::KeyDown(WPARAM vk) {
-    if (vk == VK_DELETE) {
-        PostMessageW(f_.frame_, WM_COMMAND, kDelete, 0);
-        return true;
-    }
-    int dx = 0, dy = 0;
-    switch (vk) {
-    case VK_LEFT:
-        dx = -1;
-        break;
-    case VK_RIGHT:
-        dx = 1;
-        break;
-    case VK_UP:
-        dy = -1;
-        break;
-    case VK_DOWN:
-        dy = 1;
-        break;
-    default:
-        return false;
-    }
-    bool ctrl = GetKeyState(VK_CONTROL) < 0, shift = GetKeyState(VK_SHIFT) < 0;
-    std::vector<TAuObject*> sel = SelectedSiblings();
-    if ((!ctrl && !shift) || sel.empty())
-        return true;
-    BeforeChange();
-    for (TAuObject* o : sel) {
-        objects::TAuControl* tc = objects::ControlOf(*o);
-        if (!tc)
-            continue;
-        Box b = design::KeyStep(BoundsOf(tc->Ctl()), dx, dy, ctrl, shift);
-        tc->Ctl().SetBounds(b.x, b.y, b.w, b.h);
-        StoreBoundsOf(*o);
-    }
-    f_.SetPageModified();
-    Repaint();
-    f_.RefreshInspector();
-    return true;
-}
-
-void DesignSurface::ShowContextMenu(POINT screen) {
-    HMENU m = CreatePopupMenu();
-    auto add = [&](UINT id, const wchar_t* text) { AppendMenuW(m, MF_STRING, id, text); };
-    add(kNewTabSheet, L"New TabSheet");
-    AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
-    add(kCut, L"Cut\tCtrl+X");
-    add(kCopy, L"Copy\tCtrl+C");
-    add(kPaste, L"Paste\tCtrl+V");
-    add(kDelete, L"Delete\tCtrl+Del");
-    AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
-    HMENU align = CreatePopupMenu();
-    AppendMenuW(align, MF_STRING, kAlignGrid, L"Align to Grid");
-    AppendMenuW(align, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(align, MF_STRING, kAlignLeft, L"Align Left");
-    AppendMenuW(align, MF_STRING, kAlignCenterH, L"Align Center");
-    AppendMenuW(align, MF_STRING, kAlignRight, L"Align Right");
-    AppendMenuW(align, MF_SEPARATOR, 0, nullptr);
-    AppendMenuW(align, MF_STRING, kAlignTop, L"Align Top");
-    AppendMenuW(align, MF_STRING, kAlignCenterV, L"Align Center");
-    AppendMenuW(align, MF_STRING, kAlignBottom, L"Align Bottom");
-    AppendMenuW(m, MF_POPUP, reinterpret_cast<UINT_PTR>(align), L"Align");
-    AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
-    add(kBringFront, L"Bring to Front");
-    add(kSendBack, L"Send to Back");
-    // The editor window's Edit menu decides what is available.
-    f_.InitMenu(f_.editMenu_);
-    for (UINT id : {kCut, kCopy, kPaste, kDelete, kAlignGrid, kAlignLeft, kAlignCenterH,
-                    kAlignRight, kAlignTop, kAlignCenterV, kAlignBottom, kBringFront, kSendBack}) {
-        UINT state = GetMenuState(f_.menu_, id, MF_BYCOMMAND);
-        if (state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)))
-            EnableMenuItem(m, id, MF_BYCOMMAND | MF_GRAYED);
-    }
-    TAuObject* t = TreeObject();
-    bool book = t && (t->Kind() == TAuObjectKind::TabNotebook ||
-                      (t->Kind() == TAuObjectKind::TabSheet && t->Parent()));
-    if (!book)
-        EnableMenuItem(m, kNewTabSheet, MF_BYCOMMAND | MF_GRAYED);
-    TrackPopupMenu(m, TPM_RIGHTBUTTON, screen.x, screen.y, 0, window_, nullptr);
-    DestroyMenu(m);
 }
 
 // ------------------------------------------------------------ objects
@@ -1544,6 +661,53 @@ bool DesignSurface::EditFrameParts(Pt p) {
 
 // ------------------------------------------------------------ undo
 
+std::vector<BoundsCopy> DesignSurface::CopyBounds(const std::vector<TAuObject*>& objects) {
+    std::vector<BoundsCopy> copies;
+    copies.reserve(objects.size());
+    for (TAuObject* o : objects) {
+        StoreBoundsOf(*o);
+        copies.push_back({PlaceOf(*o), o->Left, o->Top, o->Width, o->Height});
+    }
+    return copies;
+}
+
+// Undoes or redoes a step of objects moved or sized: the objects take the
+// step's bounds, and only their old and new places are painted again.
+void DesignSurface::RestoreBounds(bool undo) {
+    TAuObject* root = Root();
+    if (!root)
+        return;
+    const UndoStep& next = undo ? history_.NextUndo() : history_.NextRedo();
+    std::vector<TAuObject*> objects;
+    Box before;
+    for (const BoundsCopy& b : next.bounds) {
+        TAuObject* o = ObjectAt(*root, b.place);
+        if (!o)
+            continue;
+        objects.push_back(o);
+        before = design::Union(before, live_->DesignBox(*o));
+    }
+    UndoStep now = BoundsStep(f_.ep_.loadedPage, CopyBounds(objects));
+    UndoStep step = undo ? history_.Undo(std::move(now)) : history_.Redo(std::move(now));
+    std::vector<TAuObject*> moved;
+    for (const BoundsCopy& b : step.bounds) {
+        TAuObject* o = ObjectAt(*root, b.place);
+        objects::TAuControl* c = o ? objects::ControlOf(*o) : nullptr;
+        if (!c)
+            continue;
+        o->Left = b.left;
+        o->Top = b.top;
+        o->Width = b.width;
+        o->Height = b.height;
+        c->Ctl().SetPageBounds(b.left, b.top, b.width, b.height);
+        moved.push_back(o);
+    }
+    if (!f_.ep_.pageModified)
+        f_.SetPageModified();
+    RepaintMoved(moved, before);
+    f_.RefreshInspectorValues();
+}
+
 std::vector<uint8_t> DesignSurface::PageBytes() {
     MemoryStream m;
     if (f_.ep_.loadedPage < 0 || !f_.host_->WritePage(m))
@@ -1631,6 +795,12 @@ void DesignSurface::Restore(bool undo) {
     int page = undo ? history_.UndoPage() : history_.RedoPage();
     if (page < 0 || page >= static_cast<int>(f_.ep_.project.Pages.size()))
         return;
+    // Objects of the loaded page moved back keep the selection as it is:
+    // the records stay, only their bounds change.
+    if (page == f_.ep_.loadedPage && (undo ? history_.UndoIsBounds() : history_.RedoIsBounds())) {
+        RestoreBounds(undo);
+        return;
+    }
     // The step's page is selected (and so loaded) first; its nodes then
     // follow the restored records.
     HTREEITEM pageNode = f_.PageNode(page);
@@ -1638,6 +808,10 @@ void DesignSurface::Restore(bool undo) {
         TreeView_SelectItem(f_.tree_, pageNode);
     if (page != f_.ep_.loadedPage)
         return;
+    if (undo ? history_.UndoIsBounds() : history_.RedoIsBounds()) {
+        RestoreBounds(undo);
+        return;
+    }
     std::vector<uint8_t> now = PageBytes();
     UndoStep step = undo ? history_.Undo(PageStep(page, std::move(now)))
                          : history_.Redo(PageStep(page, std::move(now)));

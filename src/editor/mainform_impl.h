@@ -237,6 +237,10 @@ private:
     // ---- property inspector (mainform_inspector_win32.cpp)
     void CreateInspector();
     void RefreshInspector();
+    // After objects only moved or changed size: the rows shown keep their
+    // places and show the values as they are now, when they are the rows of
+    // the selection; otherwise the inspector is filled again.
+    void RefreshInspectorValues();
     void InspectorChanged(const inspector::Row& row);
     void InspectorButton(const inspector::Row& row);
     // A project file for a row: a file outside the project folder is

@@ -121,6 +121,25 @@ void MainForm::Impl::RefreshInspector() {
     inspectorUndoRow_.clear();
 }
 
+void MainForm::Impl::RefreshInspectorValues() {
+    if (!inspector_)
+        return;
+    const NodeInfo* sel = Selected();
+    const inspector::Subject& shown = inspector_->CurrentSubject();
+    model::TAuObject* object = sel && sel->level >= 2 ? sel->object : nullptr;
+    if (!sel || sel->level == 0 || sel->page != ep_.loadedPage || !shown.page ||
+        shown.page != &host_->Page() || shown.object != object) {
+        RefreshInspector();
+        return;
+    }
+    inspectorFilling_ = true;
+    inspector_->RefreshValues();
+    inspectorFilling_ = false;
+    // The page as it is now is what the next edit in the rows goes back from.
+    inspectorBefore_ = surface_ ? surface_->PageBytes() : std::vector<uint8_t>();
+    inspectorUndoRow_.clear();
+}
+
 void MainForm::Impl::InspectorChanged(const Row& row) {
     if (inspectorFilling_)
         return;

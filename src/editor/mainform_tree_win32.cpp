@@ -37,7 +37,16 @@ bool MainForm::Impl::LoadPage(int index) {
     if (ep_.pageModified && !StoreLoadedPage())
         return false;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // The page's controls are made with the page area not drawing: each
+    // one made on a visible window would be shown (and the window's picture
+    // made again) on its own, though the design view paints the page once
+    // they are all there.
+    HWND area = host_->PageArea().Handle();
+    if (area)
+        SendMessageW(area, WM_SETREDRAW, FALSE, 0);
     bool ok = host_->LoadPageByIndex(index, 0);
+    if (area)
+        SendMessageW(area, WM_SETREDRAW, TRUE, 0);
     SetCursor(old);
     ep_.loadedPage = ok ? index : -1;
     ep_.pageModified = false;
@@ -108,6 +117,18 @@ NodeInfo* MainForm::Impl::InfoOf(HTREEITEM item) const {
 
 void MainForm::Impl::SetNode(HTREEITEM item, const std::string& text, int image) {
     std::wstring w = win::Widen(text);
+    // A node that already shows the text and picture is left alone: setting
+    // an item makes the tree measure and paint it again, which for the
+    // hundreds of nodes of a large page is most of selecting it.
+    std::wstring now(w.size() + 2, L'\0');
+    TVITEMW was{};
+    was.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    was.hItem = item;
+    was.pszText = now.data();
+    was.cchTextMax = static_cast<int>(now.size());
+    if (TreeView_GetItem(tree_, &was) && was.iImage == image && was.iSelectedImage == image &&
+        std::wstring(now.c_str()) == w)
+        return;
     TVITEMW it{};
     it.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     it.hItem = item;

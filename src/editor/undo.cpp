@@ -6,6 +6,8 @@ namespace orv::editor {
 
 size_t UndoStep::Bytes() const {
     size_t n = record.size();
+    for (const auto& b : bounds)
+        n += sizeof(BoundsCopy) + b.place.size() * sizeof(size_t);
     for (const auto& p : pages)
         n += p.name.size() + p.record.size() + sizeof(PageCopy);
     return n;

@@ -1,7 +1,8 @@
 // The editor's undo history. A step is the whole record of one page as the
 // page writer wrote it just before a change, so undoing loads bytes that
 // the ordinary page reader takes, and no second description of a page's
-// data exists. A change to the page list keeps every page: its name, its
+// data exists; only a step of objects moved or sized keeps just their
+// bounds. A change to the page list keeps every page: its name, its
 // object summary and its record. The history is bounded by a number of
 // steps and by the bytes it holds; the oldest steps go first.
 #pragma once
@@ -23,10 +24,20 @@ struct PageCopy {
     std::vector<uint8_t> record;
 };
 
+// Where one object was (its place among its parents' children) and its
+// bounds in page units.
+struct BoundsCopy {
+    std::vector<size_t> place;
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
 struct UndoStep {
     int page = -1;               // the page's index in the project
     std::vector<uint8_t> record; // its page record
-    bool pageList = false;       // a step of the page list: every page in pages
+    // A step that only moved or sized objects keeps their bounds alone
+    // (record stays empty): bringing them back needs no page read again.
+    std::vector<BoundsCopy> bounds;
+    bool pageList = false; // a step of the page list: every page in pages
     std::vector<PageCopy> pages;
     // With the page list, the project's own lists: renaming a page changes
     // the actions in them as well.
@@ -39,6 +50,14 @@ inline UndoStep PageStep(int page, std::vector<uint8_t> record) {
     UndoStep s;
     s.page = page;
     s.record = std::move(record);
+    return s;
+}
+
+// A step of objects of one page moved or sized.
+inline UndoStep BoundsStep(int page, std::vector<BoundsCopy> bounds) {
+    UndoStep s;
+    s.page = page;
+    s.bounds = std::move(bounds);
     return s;
 }
 
@@ -61,6 +80,12 @@ public:
     // Whether the next undo or redo changes the page list.
     bool UndoIsPageList() const { return !undo_.empty() && undo_.back().pageList; }
     bool RedoIsPageList() const { return !redo_.empty() && redo_.back().pageList; }
+    // Whether the next undo or redo only moves or sizes objects, and the
+    // step it takes (call only when it can).
+    bool UndoIsBounds() const { return !undo_.empty() && !undo_.back().bounds.empty(); }
+    bool RedoIsBounds() const { return !redo_.empty() && !redo_.back().bounds.empty(); }
+    const UndoStep& NextUndo() const { return undo_.back(); }
+    const UndoStep& NextRedo() const { return redo_.back(); }
     // Takes the state to go back to; current (the same page as it is now)
     // is kept for Redo. Call only when CanUndo.
     UndoStep Undo(UndoStep current);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "editor/design/geometry.h"
+#include "editor/design/picture_cache_win32.h"
 #include "editor/design/selection.h"
 #include "editor/mainform.h"
 #include "editor/undo.h"
@@ -60,9 +61,15 @@ public:
     void Hide();
     // Paints the page host's picture with the selection marks.
     void Repaint();
-    // The same, painting the page host again only under area (page
-    // coordinates); the rest of the picture is kept.
+    // The same after objects only moved or changed size, painting the page
+    // host again only under area (page coordinates); the rest of the
+    // picture is kept, and native controls are drawn from their kept
+    // pictures.
     void RepaintArea(design::Box area);
+    // The same after moved changed place or size, before being where they
+    // were: they print themselves again, and only their old and new places
+    // are painted.
+    void RepaintMoved(const std::vector<model::TAuObject*>& moved, design::Box before);
     // The same when only the selection changed: the marks are drawn again
     // over the picture as it is.
     void RepaintMarks();
@@ -123,6 +130,8 @@ private:
     void MouseUp(design::Pt p, bool left, bool ctrl);
     void SetHoverCursor(design::Pt p);
     void ApplyDrag(int dx, int dy);
+    // The selected objects a drag moves or sizes.
+    std::vector<model::TAuObject*> DragTargets() const;
     bool KeyDown(WPARAM vk);
     void ShowContextMenu(POINT screen);
 
@@ -145,6 +154,9 @@ private:
     UndoStep PageListState();
     void RestorePageList(bool undo);
     void Restore(bool undo);
+    void RestoreBounds(bool undo);
+    // Where objects are and their bounds in page units, for Undo.
+    std::vector<BoundsCopy> CopyBounds(const std::vector<model::TAuObject*>& objects);
 
     // Palettes.
     void BuildPalette();
@@ -173,6 +185,7 @@ private:
     HIMAGELIST paletteImages_ = nullptr, thumbs_ = nullptr;
     gfx::Image picture_;                           // the page host's client area
     std::unique_ptr<win::Surface> paintSurface_;   // where the host paints, kept between steps
+    design::PictureCache pictures_;                // native controls' pictures
     const model::TAuObject* framedRoot_ = nullptr; // the page the frame was copied for
     int stripHeight_ = 0;
     struct StripItem {
@@ -189,7 +202,7 @@ private:
     design::Pt origin_{}, pressAt_{};
     design::Box band_{-1, -1, 0, 0};
     bool bandShown_ = false;
-    std::vector<uint8_t> pending_; // the page before the gesture under way
+    std::vector<BoundsCopy> pending_; // where the objects dragged were
     bool recorded_ = false;
     UndoHistory history_;
     std::vector<std::string> groups_;

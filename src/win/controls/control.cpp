@@ -758,9 +758,19 @@ LRESULT WinControl::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_PRINTCLIENT:
         if (!IsNative()) {
-            RECT client;
+            // Only the part the DC lets through is rendered: a themed native
+            // child asks for its parent's background under itself alone,
+            // and rendering the whole client for each would cost a page's
+            // worth of drawing per child.
+            RECT client, box;
             GetClientRect(Handle(), &client);
-            PaintClient(reinterpret_cast<HDC>(wp), client);
+            HDC dc = reinterpret_cast<HDC>(wp);
+            const int kind = GetClipBox(dc, &box);
+            if (kind == NULLREGION)
+                return 0;
+            if (kind != ERROR && !IntersectRect(&client, &client, &box))
+                return 0;
+            PaintClient(dc, client);
             return 0;
         }
         break;

@@ -42,6 +42,19 @@ namespace orv::win {
 class WinControl;
 class TimerClock;
 
+// Pictures of native controls kept by a caller that paints the same page
+// often: printing a native control (WM_PRINTCLIENT) is the costly part of
+// painting a page off screen.
+class NativePictures {
+public:
+    virtual ~NativePictures() = default;
+    // Draws the kept picture of window at (x, y) when one of its client
+    // size is kept; false when none is.
+    virtual bool Draw(HWND window, HDC dc, int x, int y, int width, int height) = 0;
+    // Keeps the picture just printed into from (its client area at 0, 0).
+    virtual void Keep(HWND window, HDC from, int width, int height) = 0;
+};
+
 // A control's alignment in its parent, with the stored byte values.
 enum class Align : uint8_t { None = 0, Top, Bottom, Left, Right, Client };
 // The stored byte as an Align; values beyond Client count as None.
@@ -264,8 +277,10 @@ public:
     // ---- painting into other places
     // Paints the whole control with its children (also child windows and
     // native controls) into dc with the control's top-left at (x, y). Works
-    // off screen and for hidden windows.
-    void PaintTo(HDC dc, int x, int y);
+    // off screen and for hidden windows. With pictures, native controls
+    // are drawn from the pictures kept there where one serves, and the
+    // ones printed are kept there.
+    void PaintTo(HDC dc, int x, int y, NativePictures* pictures = nullptr);
     // The same into an image of the control's size.
     gfx::Image Snapshot();
 

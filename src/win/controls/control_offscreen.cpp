@@ -83,7 +83,7 @@ void DrawNonClient(HWND hwnd, HDC dc, int x, int y) {
 
 } // namespace
 
-void WinControl::PaintTo(HDC dc, int x, int y) {
+void WinControl::PaintTo(HDC dc, int x, int y, NativePictures* pictures) {
     RECT client{0, 0, Width(), Height()};
     POINT clientOrigin{0, 0};
     if (Handle()) {
@@ -113,7 +113,10 @@ void WinControl::PaintTo(HDC dc, int x, int y) {
         // Native controls print into a DC of their own at its origin: some
         // take the DC's origin for their window's.
         Surface s;
-        if (s.Resize(client.right, client.bottom)) {
+        if (pictures && pictures->Draw(Handle(), dc, x + clientOrigin.x, y + clientOrigin.y,
+                                       client.right, client.bottom)) {
+            // A kept picture serves.
+        } else if (s.Resize(client.right, client.bottom)) {
             // Controls that paint only part of themselves rely on the
             // background being erased first.
             SendMessageW(Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(s.Dc()), 0);
@@ -121,6 +124,8 @@ void WinControl::PaintTo(HDC dc, int x, int y) {
                          PRF_CLIENT | PRF_ERASEBKGND);
             BitBlt(dc, x + clientOrigin.x, y + clientOrigin.y, client.right, client.bottom, s.Dc(),
                    0, 0, SRCCOPY);
+            if (pictures)
+                pictures->Keep(Handle(), s.Dc(), client.right, client.bottom);
         }
     } else {
         Surface s;
@@ -157,7 +162,7 @@ void WinControl::PaintTo(HDC dc, int x, int y) {
                   cy = y + clientOrigin.y + w->Top() - scroll_.y;
         RECT area{cx, cy, cx + w->Width(), cy + w->Height()};
         if (RectVisible(dc, &area))
-            w->PaintTo(dc, cx, cy);
+            w->PaintTo(dc, cx, cy, pictures);
     }
     RestoreDC(dc, saved);
 }

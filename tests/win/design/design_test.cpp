@@ -401,6 +401,61 @@ TEST_F(DesignTest, ADragRepaintsTheSameAsAWholeRepaint) {
     EXPECT_EQ(differ, 0);
 }
 
+// A move, a key nudge and their Undo and Redo paint only where the moved
+// objects were and are, from the pictures the design view keeps of the
+// native controls; the screen must still show what a whole repaint (the
+// grid turned off and on again) shows.
+TEST_F(DesignTest, MovesKeysAndTheirUndoShowWhatAWholeRepaintShows) {
+    Start({{TAuObjectKind::Panel, "Panel1", 40, 40, 300, 200},
+           {TAuObjectKind::CheckBox, "CheckBox1", 20, 20, 90, 20, 0},
+           {TAuObjectKind::Button, "Button1", 30, 60, 80, 25, 0},
+           {TAuObjectKind::Button, "Button2", 200, 300, 80, 25},
+           {TAuObjectKind::Label, "Label1", 150, 290, 90, 40},
+           {TAuObjectKind::ListBox, "ListBox1", 360, 250, 100, 80}});
+    auto sameAsWhole = [&](const char* step) {
+        gfx::Image shown = win::CaptureWindow(design_, true);
+        ASSERT_TRUE(Menu({"Tools", "Display Grid"}));
+        ASSERT_TRUE(Menu({"Tools", "Display Grid"}));
+        gfx::Image whole = win::CaptureWindow(design_, true);
+        ASSERT_FALSE(shown.Empty());
+        ASSERT_EQ(shown.width, whole.width);
+        ASSERT_EQ(shown.height, whole.height);
+        int differ = 0;
+        for (int y = 0; y < whole.height; ++y)
+            for (int x = 0; x < whole.width; ++x)
+                if ((shown.At(x, y) & 0xFFFFFF) != (whole.At(x, y) & 0xFFFFFF))
+                    ++differ;
+        if (differ) {
+            test::KeepShot(shown, std::string("design-kept-") + step);
+            test::KeepShot(whole, std::string("design-whole-") + step);
+        }
+        EXPECT_EQ(differ, 0) << step;
+    };
+    // Button2 dragged over the label, the list box and into the panel's
+    // corner (it stays on the page), and released there.
+    Drag(240, 312, {{300, 300}, {380, 280}, {330, 230}});
+    sameAsWhole("drag");
+    auto page = Page(Saved());
+    const TAuObject* b2 = Find(*page, "Button2");
+    ASSERT_NE(b2, nullptr);
+    const int left = b2->Left, top = b2->Top;
+    EXPECT_GT(left, 240); // it moved right and up, onto the panel's corner
+    EXPECT_LT(top, 240);
+    Key(VK_LEFT, test::kCtrl);
+    Key(VK_UP, test::kShift);
+    sameAsWhole("keys");
+    EXPECT_BOUNDS(Find(*Page(Saved()), "Button2"), left - 1, top, 80, 24);
+    Key('Z', test::kCtrl);
+    Key('Z', test::kCtrl);
+    Key('Z', test::kCtrl);
+    sameAsWhole("undo");
+    EXPECT_BOUNDS(Find(*Page(Saved()), "Button2"), 200, 300, 80, 25);
+    Key('Y', test::kCtrl);
+    sameAsWhole("redo");
+    EXPECT_BOUNDS(Find(*Page(Saved()), "Button2"), left, top, 80, 25);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(DesignTest, SelectedObjectShowsItsHandles) {
     Start({{TAuObjectKind::Panel, "Panel1", 100, 100, 120, 60}});
     Click(150, 130);
