@@ -54,7 +54,7 @@ void MainForm::Impl::AccessibilityCommand() {
 }
 
 void MainForm::Impl::WizardCommand() {
-    if (!CommitPendingEdit() || !ConfirmLeave())
+    if (!CommitPendingEdit() || (!IsUntouchedNewProject(ep_) && !ConfirmLeave()))
         return;
     WizardResult answers;
     // The wizard has no page of the editor to add as a template.

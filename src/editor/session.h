@@ -42,6 +42,12 @@ struct EditorProject {
 // Unsaved: the project-modified flag, a page cache, or an edited loaded page.
 bool IsProjectModified(const EditorProject& ep);
 
+// A new project that nobody has changed yet: no project file in its folder
+// and exactly what a new project starts with (one blank "Page1", the
+// default title, label and lists). Replacing it with a wizard's project
+// loses nothing, so the wizard does not ask about saving it.
+bool IsUntouchedNewProject(const EditorProject& ep);
+
 // Messages of the project commands.
 inline constexpr const char* kSaveChangesText = "Save changes to project?";
 inline constexpr const char* kConfirmCaption = "Confirm";

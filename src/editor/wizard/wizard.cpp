@@ -3,6 +3,7 @@
 #include "model/actions.h"
 
 #include <cctype>
+#include <variant>
 
 namespace orv::editor {
 
@@ -48,7 +49,36 @@ model::TAuAction Action(model::TAuActionKind kind, const std::string& param1, bo
     return a;
 }
 
+int PutTitleInto(model::TAuObject& o, const std::string& title) {
+    int changed = 0;
+    std::visit(
+        [&](auto& props) {
+            if constexpr (requires { props.Caption; })
+                if (props.Caption == kTemplateTitle) {
+                    props.Caption = title;
+                    ++changed;
+                }
+            if constexpr (requires { props.Text; })
+                if (props.Text == kTemplateTitle) {
+                    props.Text = title;
+                    ++changed;
+                }
+        },
+        o.Props);
+    for (const auto& child : o.Children())
+        changed += PutTitleInto(*child, title);
+    return changed;
+}
+
 } // namespace
+
+int PutTitleIntoPage(model::TPageRecord& page, const std::string& title) {
+    return page.Root ? PutTitleInto(*page.Root, title) : 0;
+}
+
+std::string MakeWizardFolderText(const std::string& folder) {
+    return "The project folder \"" + folder + "\" does not exist. Make it now?";
+}
 
 WizardResult DefaultWizardAnswers(const std::string& proposedFolder) {
     WizardResult w;
@@ -120,17 +150,19 @@ bool BuildWizardProject(
     first.Name = answers.main.name;
     if (!answers.main.templateFile.empty()) {
         auto page = model::MakeBlankPage(answers.main.caption);
-        if (loadTemplate(answers.main.templateFile, *page) &&
-            !model::StorePageInCache(first, *page, r))
-            return false;
+        if (loadTemplate(answers.main.templateFile, *page)) {
+            PutTitleIntoPage(*page, answers.title);
+            if (!model::StorePageInCache(first, *page, r))
+                return false;
+        }
     }
     for (int i = 0; i < kWizardOptionalCount; ++i) {
         const WizardPage& p = answers.optional[static_cast<size_t>(i)];
         if (!p.include)
             continue;
         auto page = model::MakeBlankPage(p.caption);
-        if (!p.templateFile.empty())
-            loadTemplate(p.templateFile, *page);
+        if (!p.templateFile.empty() && loadTemplate(p.templateFile, *page))
+            PutTitleIntoPage(*page, answers.title);
         auto entry = std::make_unique<model::TFormData>();
         entry->Name = p.name;
         if (!model::StorePageInCache(*entry, *page, r))

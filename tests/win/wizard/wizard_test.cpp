@@ -473,7 +473,7 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     std::string old = root / "old", fresh = root / "fresh";
     ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
     WriteProject(old);
-    Start(old, "OK|OK|OK");
+    Start(old, "OK|No");
     bool openAfterNames = false, openAfterFolder = false;
     WithModal(
         {"File", "Project Wizard..."}, kWizardClass,
@@ -495,7 +495,11 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     EXPECT_TRUE(openAfterFolder);
     std::string log = Messages();
     EXPECT_NE(log.find("The page name \"MAIN PAGE\" is used twice"), std::string::npos) << log;
-    EXPECT_NE(log.find("Project folder does not exist."), std::string::npos) << log;
+    auto lines = Log();
+    ASSERT_EQ(lines.size(), 2u) << log;
+    EXPECT_EQ(lines[1].text,
+              "The project folder \"" + (root / "missing") + "\" does not exist. Make it now?");
+    EXPECT_FALSE(fsys::DirectoryExists(root / "missing"));
     EXPECT_EQ(ep_->folder, old);
     EXPECT_EQ(ep_->project.Pages.size(), 1u);
 }
