@@ -261,9 +261,13 @@ std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& 
 
 void WarnMissingFiles(EditorProject& ep, Reporter& r) {
     std::vector<model::MissingFile> missing = MissingActionFiles(ep, r);
-    if (!missing.empty())
-        r.Show(model::MissingFilesText(missing), model::kMissingFilesCaption,
-               mb::kOk | mb::kIconWarning);
+    std::vector<model::EmptyAction> empty;
+    model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
+    RecordingReporter once; // a page that cannot be read was reported above
+    model::FindEmptyActions(pages, empty, once);
+    std::string text = model::ActionCheckText(missing, empty);
+    if (!text.empty())
+        r.Show(text, model::kMissingFilesCaption, mb::kOk | mb::kIconWarning);
 }
 
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {

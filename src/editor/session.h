@@ -132,7 +132,8 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
 // are missing from the project folder (the pages are read from the project
 // file, so call it after a save). A page that cannot be read is reported.
 std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& r);
-// Lists them in one warning; nothing when none is missing. Save ends with it.
+// Lists them in one warning, with the actions that name no file or page
+// (they do nothing); nothing when there is neither. Save ends with it.
 void WarnMissingFiles(EditorProject& ep, Reporter& r);
 
 // Save As's checks of a chosen folder (one trailing backslash dropped):

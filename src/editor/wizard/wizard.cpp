@@ -76,6 +76,29 @@ int PutTitleIntoPage(model::TPageRecord& page, const std::string& title) {
     return page.Root ? PutTitleInto(*page.Root, title) : 0;
 }
 
+std::string DiscLabelFromTitle(const std::string& title) {
+    constexpr size_t kLabelChars = 16;
+    std::string label;
+    size_t chars = 0;
+    for (size_t i = 0; i < title.size() && chars <= kLabelChars;) {
+        // One character of UTF-8: its lead byte and the bytes that follow.
+        size_t n = 1;
+        while (i + n < title.size() && (static_cast<unsigned char>(title[i + n]) & 0xC0) == 0x80)
+            ++n;
+        if (label.empty() && title[i] == ' ') {
+            i += n;
+            continue;
+        }
+        if (++chars > kLabelChars)
+            break;
+        label += title.substr(i, n);
+        i += n;
+    }
+    while (!label.empty() && label.back() == ' ')
+        label.pop_back();
+    return label.empty() ? std::string("CDROM") : label;
+}
+
 std::string MakeWizardFolderText(const std::string& folder) {
     return "The project folder \"" + folder + "\" does not exist. Make it now?";
 }
@@ -146,6 +169,7 @@ bool BuildWizardProject(
     Reporter& r) {
     model::ResetProject(project, true);
     project.ApplicationTitle = answers.title;
+    project.CDLabel = DiscLabelFromTitle(answers.title);
     model::TFormData& first = *project.Pages[0];
     first.Name = answers.main.name;
     if (!answers.main.templateFile.empty()) {

@@ -55,6 +55,11 @@ inline constexpr const char* kTemplateTitle = "My Application";
 // the templates' stand-in kTemplateTitle; returns how many were changed.
 int PutTitleIntoPage(model::TPageRecord& page, const std::string& title);
 
+// The disc label a new project gets from its title: the title cut to the
+// 16 characters a disc's label holds (blanks around it dropped), or
+// "CDROM" when the title is empty.
+std::string DiscLabelFromTitle(const std::string& title);
+
 // The question when the project folder typed in the wizard is missing.
 std::string MakeWizardFolderText(const std::string& folder);
 
@@ -62,7 +67,8 @@ std::string MakeWizardFolderText(const std::string& folder);
 // main page, then each included optional page appended with its action in
 // the start or exit list. loadTemplate reads a page template into a page
 // (keeping that page's caption); a template that fails leaves the page
-// blank. A template's stand-in title becomes the application title. False when a page could not be
+// blank. A template's stand-in title becomes the application title, and
+// the title gives the disc label. False when a page could not be
 // stored.
 bool BuildWizardProject(
     model::TAuProject& project, const WizardResult& answers,

@@ -615,6 +615,8 @@ TEST_F(TemplatesTest, WizardPutsTheApplicationTitleIntoTheTemplatesHeading) {
     ASSERT_TRUE(model::ReadProjectFile(saved, fsys::Join(fresh, "autorun.aru"), r));
     model::TPageRecord page;
     ASSERT_TRUE(model::ReadProjectPage(saved, 0, fsys::Join(fresh, "autorun.aru"), page, r));
+    // The disc label follows the title, cut to the 16 characters it holds.
+    EXPECT_EQ(saved.CDLabel, "Sunrise Tools 2.");
     std::map<std::string, std::string> texts;
     CollectTexts(*page.Root, texts);
     ASSERT_TRUE(texts.count("Title")) << "the template has no heading";

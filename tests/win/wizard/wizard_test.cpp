@@ -506,3 +506,43 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
 
 } // namespace
 } // namespace orv::editor
+
+namespace orv::editor {
+namespace {
+
+// The publish targets' pickers: the folder picker starts in the folder
+// picked last, and the single file is proposed under the project's title
+// beside the project folder.
+TEST_F(WizardTest, PublishPickersStartWhereTheUserWasLast) {
+    TempDir root;
+    std::string project = root / "menu", out = root / "out";
+    ASSERT_TRUE(fsys::CreateDir(project) && fsys::CreateDir(out));
+    WriteProject(project);
+    Start(project, out + "|Cancel|Cancel");
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        Click(dialog, "Hard Drive Folder");
+        Click(dialog, "OK");
+    });
+    ASSERT_TRUE(fsys::FileExists(fsys::Join(out, "autorun.aru")));
+    WithModal(
+        {"File", "Save and Publish..."}, kPublishClass,
+        [&](HWND dialog) {
+            Click(dialog, "Hard Drive Folder");
+            Click(dialog, "OK"); // the folder picker is cancelled
+            Click(dialog, "Single File Executable");
+            Click(dialog, "OK"); // the file picker is cancelled
+        },
+        true);
+    std::vector<test::LogLine> pickers;
+    for (const auto& line : Log())
+        if (line.kind == "folder" || line.kind == "save")
+            pickers.push_back(line);
+    ASSERT_EQ(pickers.size(), 3u) << Messages();
+    EXPECT_EQ(pickers[0].text, project); // nothing picked yet
+    EXPECT_EQ(pickers[1].text, out);
+    EXPECT_EQ(pickers[2].kind, "save");
+    EXPECT_EQ(pickers[2].text, root / "Publish Test.exe");
+}
+
+} // namespace
+} // namespace orv::editor
