@@ -149,8 +149,9 @@ TEST(EditorSettingsFile, KeptInTheApplicationDataFolderWhenTheProgramsCannotBeWr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir program, appData;
-        if (c.beside)
+        if (c.beside) {
             ASSERT_TRUE(test::WriteFile(fsys::Join(program.path(), "Orvexa.ini"), c.beside));
+        }
         const std::string folder = fsys::Join(appData.path(), "Orvexa");
         if (c.own) {
             ASSERT_TRUE(fsys::CreateDir(folder));
@@ -169,8 +170,9 @@ TEST(EditorSettingsFile, KeptInTheApplicationDataFolderWhenTheProgramsCannotBeWr
         else
             EXPECT_FALSE(fsys::FileExists(file));
         // The file beside the program is never changed.
-        if (c.beside)
+        if (c.beside) {
             EXPECT_EQ(test::ReadFile(fsys::Join(program.path(), "Orvexa.ini")), c.beside);
+        }
     }
 }
 
