@@ -242,8 +242,13 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     ASSERT_TRUE(fsys::CreateDir(project));
     WriteProject(project);
     Start(project, "");
-    // The burning window is modal in its turn: closed with its own button.
-    test::WindowWatch burn(L"Burn CD/DVD", [](HWND w) {
+    // The burning window is modal in its turn: its status line read, then
+    // closed with its own button.
+    std::wstring status;
+    test::WindowWatch burn(L"Burn CD/DVD", [&](HWND w) {
+        wchar_t text[512] = {};
+        InternalGetWindowText(GetDlgItem(w, 104), text, 512);
+        status = text;
         test::WindowWatch::Click(test::WindowWatch::Control(w, L"&Close"));
     });
     WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
@@ -253,12 +258,12 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     });
     burn.Stop();
     EXPECT_TRUE(burn.Seen());
-    // No recorder here: the window says why (the disc service missing, not
-    // starting, or finding no writer, as the Wine build has it) and offers
-    // the ISO image.
+    // No recorder here: the window says why (the disc service missing, in
+    // its own status line; not starting, or finding no writer, in a
+    // message, as the Wine build has it) and offers the ISO image.
     const std::string said = Messages();
     EXPECT_TRUE(said.find("There is no compatible device!") != std::string::npos ||
-                said.find("Create DVDEngine failed.") != std::string::npos ||
+                status.find(L"No disc writer was found on this computer.") == 0 ||
                 said.find("Devices cannot be initialized!") != std::string::npos)
         << said;
 }
