@@ -40,7 +40,11 @@ constexpr const char* kAddFilesHeader = "========== ADD FILES TO CD/DVD LAYOUT .
 constexpr const char* kWriteHeader = "========== WRITE DATA TO CD/DVD ... ";
 constexpr const char* kSaveIsoHeader = "========== SAVE IMAGE AS ISO FILE ... ";
 constexpr const char* kEraseHeader = "========== ERASE DISC ... ";
-constexpr const char* kNoService = "Create DVDEngine failed.";
+// Said in the window's log and status line, not in a message box before
+// the window: without a disc service the window still saves ISO images.
+constexpr const char* kNoService =
+    "No disc writer was found on this computer. You can still save the disc as an ISO image "
+    "with \"Save ISO File...\".";
 constexpr const char* kNoDevices = "Devices cannot be initialized!";
 constexpr const char* kNoDevice = "There is no compatible device!";
 constexpr const char* kInsertMedia = "Please insert writable media before continuing!";
@@ -606,7 +610,7 @@ private:
         // devices: the window still saves ISO images, which need no drive.
         const DeviceService::StartResult started = devices_->Start();
         if (started == DeviceService::StartResult::Missing)
-            Show(kNoService, kError, mb::kIconError);
+            Log(kNoService, kProgressIcon);
         else if (started == DeviceService::StartResult::NoDevices)
             Show(kNoDevices, kError, mb::kIconError);
         if (started == DeviceService::StartResult::Ready) {

@@ -10,6 +10,7 @@
 #include "editor/inspector/grid_win32.h"
 #include "editor/mainform.h"
 #include "editor/objects.h"
+#include "editor/settings.h"
 #include "editor/templates/template_dialog.h"
 #include "gfx/codecs.h"
 #include "model/references.h"
@@ -163,7 +164,14 @@ private:
     void SaveAndTest();
     void AfterProjectChange();
     void WriteSettingsKey(const std::function<void(IniFile&)>& write);
-    std::string SettingsPath() const { return fsys::Join(env_.programFolder, "Orvexa.ini"); }
+    // Found once: trying whether the program's folder can be written
+    // makes and removes a file.
+    std::string SettingsPath() const {
+        if (settingsPath_.empty())
+            settingsPath_ = EditorSettingsFile(env_.programFolder);
+        return settingsPath_;
+    }
+    mutable std::string settingsPath_;
 
     // ---- page host and tree
     bool StoreLoadedPage();

@@ -1,5 +1,6 @@
 // The project commands: save, open, new, Save As, Save and Test.
 #include "editor/mainform_impl.h"
+#include "editor/pickers.h"
 
 #include "base/fsys.h"
 #include "base/path.h"
@@ -82,9 +83,11 @@ void MainForm::Impl::Open(const std::string& folder) {
 void MainForm::Impl::OpenCommand() {
     if (!ConfirmLeave())
         return;
-    std::string folder = ep_.folder;
-    if (win::UI().BrowseForFolder("Select Folder", "", folder) && !folder.empty())
+    std::string folder = LastPickedFolder(PickerPurpose::Open, ep_.folder);
+    if (win::UI().BrowseForFolder("Select Folder", "", folder) && !folder.empty()) {
+        RememberPickedFolder(PickerPurpose::Open, folder);
         Open(folder);
+    }
 }
 
 void MainForm::Impl::SaveAs() {

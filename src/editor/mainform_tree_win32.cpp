@@ -503,8 +503,8 @@ void MainForm::Impl::DeletePageCommand() {
         return;
     // Actions that go to the page by its name (those it keeps itself go
     // with it) are counted, so the question can say what breaks.
-    std::string question = "Delete current page, continue?";
     const std::string name = ep_.project.Pages[size_t(page)]->Name;
+    std::string question = "Delete the page \"" + name + "\", continue?";
     int count = 0;
     RecordingReporter unread; // a page that cannot be read adds nothing
     if (ep_.project.FindPage(name) == page)

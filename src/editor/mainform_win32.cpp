@@ -1,6 +1,7 @@
 // The editor window: creation, menus, shortcuts, layout and the command
 // dispatch.
 #include "editor/mainform_impl.h"
+#include "editor/pickers.h"
 
 #include "base/fsys.h"
 #include "base/path.h"
@@ -87,6 +88,7 @@ void MainForm::Impl::Create() {
 
     clipFormat_ = RegisterClipboardFormatW(L"OrvexaObjects");
     settings_ = LoadEditorSettings(SettingsPath());
+    ForgetPickedFolders(); // a new editor window starts where its project is
     if (!settings_.hasBackgroundColor)
         settings_.backgroundColor = DefaultDesignColor();
 

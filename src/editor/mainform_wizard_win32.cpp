@@ -20,6 +20,7 @@ void MainForm::Impl::PublishCommand() {
         return;
     PublishHooks hooks;
     hooks.launcher = {ep_.folder, env_.programPath, env_.ownVersion, ep_.project.CDLabel};
+    hooks.projectTitle = ep_.project.ApplicationTitle;
     hooks.save = [this] { return Save(); };
     hooks.settingsFile = SettingsPath();
     hooks.setCDLabel = [this](const std::string& label) {
@@ -54,7 +55,7 @@ void MainForm::Impl::AccessibilityCommand() {
 }
 
 void MainForm::Impl::WizardCommand() {
-    if (!CommitPendingEdit() || !ConfirmLeave())
+    if (!CommitPendingEdit() || (!IsUntouchedNewProject(ep_) && !ConfirmLeave()))
         return;
     WizardResult answers;
     // The wizard has no page of the editor to add as a template.

@@ -143,12 +143,24 @@ bool NameTaken(const TAuObject* parent, const TAuObject& self, const std::string
     return false;
 }
 
+// The stem a name is numbered from: the name without the number it ends
+// in ("BlueButton" of "BlueButton2"), or the kind's name when nothing else
+// is left or the name cannot be used.
+std::string NameStem(const TAuObject& obj) {
+    std::string stem = obj.Name;
+    while (!stem.empty() && stem.back() >= '0' && stem.back() <= '9')
+        stem.pop_back();
+    if (!IsUsableObjectName(obj.Name) || !IsUsableObjectName(stem))
+        return model::KindName(obj.Kind());
+    return stem;
+}
+
 } // namespace
 
 void MakeNamesUnique(TAuObject& obj) {
     const TAuObject* parent = obj.Parent();
     if (!IsUsableObjectName(obj.Name) || NameTaken(parent, obj, obj.Name)) {
-        std::string base = model::KindName(obj.Kind());
+        std::string base = NameStem(obj);
         for (int n = 1;; ++n) {
             std::string name = base + IntToStr(n);
             if (!NameTaken(parent, obj, name)) {

@@ -30,6 +30,26 @@ bool IsProjectModified(const EditorProject& ep) {
     return ep.loadedPage >= 0 && ep.pageModified;
 }
 
+bool IsUntouchedNewProject(const EditorProject& ep) {
+    const model::TAuProject& p = ep.project;
+    if (ep.folder.empty() || ep.unreadFile || fsys::FileExists(ep.ProjectFile()))
+        return false;
+    if (ep.loadedPage >= 0 && ep.pageModified)
+        return false;
+    const model::TAuProject fresh;
+    if (p.ApplicationTitle != fresh.ApplicationTitle || p.CDLabel != fresh.CDLabel ||
+        !p.OnStart.empty() || !p.OnExit.empty() || !p.ProjectPassword.empty() ||
+        p.Pages.size() != 1)
+        return false;
+    // The one page as a new project stores it, byte for byte.
+    model::TAuProject blank;
+    model::ResetProject(blank, true);
+    const model::TFormData& page = *p.Pages[0];
+    const model::TFormData& want = *blank.Pages[0];
+    return page.Name == want.Name && page.Cache && want.Cache &&
+           page.Cache->Data() == want.Cache->Data();
+}
+
 namespace {
 // The project in memory replaced a file that could not be read (or read
 // only in part), and that file is still there.
@@ -241,9 +261,13 @@ std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& 
 
 void WarnMissingFiles(EditorProject& ep, Reporter& r) {
     std::vector<model::MissingFile> missing = MissingActionFiles(ep, r);
-    if (!missing.empty())
-        r.Show(model::MissingFilesText(missing), model::kMissingFilesCaption,
-               mb::kOk | mb::kIconWarning);
+    std::vector<model::EmptyAction> empty;
+    model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
+    RecordingReporter once; // a page that cannot be read was reported above
+    model::FindEmptyActions(pages, empty, once);
+    std::string text = model::ActionCheckText(missing, empty);
+    if (!text.empty())
+        r.Show(text, model::kMissingFilesCaption, mb::kOk | mb::kIconWarning);
 }
 
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {

@@ -42,6 +42,12 @@ struct EditorProject {
 // Unsaved: the project-modified flag, a page cache, or an edited loaded page.
 bool IsProjectModified(const EditorProject& ep);
 
+// A new project that nobody has changed yet: no project file in its folder
+// and exactly what a new project starts with (one blank "Page1", the
+// default title, label and lists). Replacing it with a wizard's project
+// loses nothing, so the wizard does not ask about saving it.
+bool IsUntouchedNewProject(const EditorProject& ep);
+
 // Messages of the project commands.
 inline constexpr const char* kSaveChangesText = "Save changes to project?";
 inline constexpr const char* kConfirmCaption = "Confirm";
@@ -126,7 +132,8 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps);
 // are missing from the project folder (the pages are read from the project
 // file, so call it after a save). A page that cannot be read is reported.
 std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& r);
-// Lists them in one warning; nothing when none is missing. Save ends with it.
+// Lists them in one warning, with the actions that name no file or page
+// (they do nothing); nothing when there is neither. Save ends with it.
 void WarnMissingFiles(EditorProject& ep, Reporter& r);
 
 // Save As's checks of a chosen folder (one trailing backslash dropped):

@@ -1,10 +1,27 @@
 #include "editor/settings.h"
 
+#include "base/fsys.h"
 #include "base/text.h"
 
 #include <algorithm>
 
 namespace orv {
+
+std::string ChooseSettingsFile(const std::string& programFolder, const std::string& appData,
+                               const std::function<bool(const std::string&)>& folderWritable) {
+    const std::string beside = fsys::Join(programFolder, kEditorSettingsName);
+    if (appData.empty() || folderWritable(programFolder))
+        return beside;
+    const std::string folder = fsys::Join(appData, "Orvexa");
+    const std::string own = fsys::Join(folder, kEditorSettingsName);
+    if (fsys::FileExists(own))
+        return own;
+    if (!fsys::DirectoryExists(folder) && !fsys::CreateDir(folder))
+        return beside;
+    if (fsys::FileExists(beside))
+        fsys::CopyFileTo(beside, own, false);
+    return own;
+}
 
 EditorSettings ReadEditorSettings(const IniFile& ini) {
     EditorSettings s;

@@ -33,6 +33,19 @@ struct EditorSettings {
     bool fileRead = true;
 };
 inline constexpr int kRecentCount = 10;
+inline constexpr const char* kEditorSettingsName = "Orvexa.ini";
+
+// Where the settings file is kept: beside the program while its folder can
+// be written, else in the user's application data folder (appData\Orvexa),
+// which a normal user can write when the program lies under Program Files.
+// The first time that second place is used it starts as a copy of the file
+// beside the program, so nothing set there is lost. Empty appData keeps the
+// file beside the program.
+std::string ChooseSettingsFile(const std::string& programFolder, const std::string& appData,
+                               const std::function<bool(const std::string&)>& folderWritable);
+// The settings file of the running program: ChooseSettingsFile with the
+// user's application data folder and a real try at writing (Windows).
+std::string EditorSettingsFile(const std::string& programFolder);
 inline constexpr int kMinGridSize = 2;
 inline constexpr int kMaxGridSize = 99;
 

@@ -410,6 +410,81 @@ bool FindMissingFiles(const ProjectPages& pages,
         false, r);
 }
 
+namespace {
+
+// The kinds whose first parameter is a file they cannot do without
+// (Browse with no folder browses the project folder itself).
+bool NeedsFile(const TAuAction& a) {
+    switch (static_cast<K>(a.Kind)) {
+    case K::OpenRunFile:
+    case K::PrintDocument:
+    case K::PlaySound:
+    case K::ShowImage:
+    case K::LaunchMedia:
+    case K::LoadObjectFromFile:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NamesNothing(const TAuAction& a) {
+    if (NeedsFile(a))
+        return TrimBlanks(a.Param1).empty();
+    const std::string* page = PageParam(a);
+    return page && TrimBlanks(*page).empty();
+}
+
+} // namespace
+
+bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty, Reporter& r) {
+    empty.clear();
+    auto check = [&](const TAuAction& a, const std::string& place) {
+        if (NamesNothing(a))
+            empty.push_back({ActionKindName(a.Kind), place});
+        return false;
+    };
+    for (TAuActions* list : {&pages.project.OnStart, &pages.project.OnExit})
+        VisitActions(*list, [&](TAuAction& a, const ActionPlace&) { return check(a, "Project"); },
+                     {});
+    return EachPage(
+        pages,
+        [&](int index, TPageRecord& page) {
+            const std::string& name = pages.project.Pages[size_t(index)]->Name;
+            RecordingReporter quiet; // reading only: nothing is written back
+            VisitPageActions(
+                page,
+                [&](TAuAction& a, const ActionPlace& place) {
+                    std::string where = name;
+                    if (place.object && place.object->Parent())
+                        where += kPathSeparator + ObjectPath(*place.object);
+                    return check(a, where);
+                },
+                false, quiet);
+            return false;
+        },
+        false, r);
+}
+
+std::string ActionCheckText(const std::vector<MissingFile>& missing,
+                            const std::vector<EmptyAction>& empty) {
+    constexpr size_t kMaxLines = 20;
+    std::string text;
+    if (!missing.empty())
+        text = MissingFilesText(missing);
+    if (empty.empty())
+        return text;
+    if (!text.empty())
+        text += "\n\n";
+    text += "These actions name no file or page, so they do nothing:\n\n";
+    for (size_t i = 0; i < empty.size() && i < kMaxLines; ++i)
+        text += empty[i].kind + "    (" + empty[i].place + ")\n";
+    if (empty.size() > kMaxLines)
+        text += "... and " + std::to_string(empty.size() - kMaxLines) + " more\n";
+    text += "\nChoose what each should open or show, or delete it.";
+    return text;
+}
+
 std::string MissingFilesText(const std::vector<MissingFile>& missing) {
     // A long list is cut so that the message still fits on the screen.
     constexpr size_t kMaxLines = 20;

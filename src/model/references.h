@@ -93,4 +93,20 @@ bool FindMissingFiles(const ProjectPages& pages,
 std::string MissingFilesText(const std::vector<MissingFile>& missing);
 inline constexpr const char* kMissingFilesCaption = "Missing Files";
 
+// An action that names no file or page where its kind needs one (an
+// OpenRunFile with no file, a GoToPage with no page): it does nothing when
+// it runs.
+struct EmptyAction {
+    std::string kind;  // the action kind's name
+    std::string place; // "Page1 - Button1", "Page1" or "Project"
+};
+// Every such action of the project, in the order they are kept. False when
+// a page could not be read (reported).
+bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty, Reporter& r);
+
+// The check's message: the missing files, then the actions that name no
+// file or page; empty when there is neither.
+std::string ActionCheckText(const std::vector<MissingFile>& missing,
+                            const std::vector<EmptyAction>& empty);
+
 } // namespace orv::model

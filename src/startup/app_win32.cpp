@@ -7,6 +7,7 @@
 #include "base/text.h"
 #include "editor/mainform.h"
 #include "editor/session.h"
+#include "model/page.h"
 #include "model/project.h"
 #include "objects/generalform.h"
 #include "player/actions.h"
@@ -19,6 +20,8 @@
 #include <windows.h>
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 namespace orv {
 
@@ -41,13 +44,23 @@ void ShowInformation(const std::string& text, const std::string& caption) {
     win::UI().Show(text, caption, mb::kIconInformation | mb::kOk);
 }
 
-// Fixes the project folder of the editor; false when the user cancelled
-// the folder dialog (the program then ends at once).
+// Remembers the folder the first start settled on as the start folder, so
+// the next start opens it even before anything is saved there.
+void RememberStartFolder(const std::string& settingsPath, const std::string& folder) {
+    IniFile ini;
+    if (fsys::FileExists(settingsPath) && !ini.Load(settingsPath))
+        return; // a file that cannot be read is left as it is
+    ini.WriteString("START", "DefaultPath", folder);
+    ini.Save(settingsPath);
+}
+
+// Fixes the project folder of the editor; false when the user chose to
+// close the program instead (it then ends at once).
 bool ChooseEditorFolder(RunState& st, std::string& projectFolder,
                         const std::vector<std::string>& args) {
     const std::string personalFolder =
         ExcludeTrailingBackslash(win::SpecialFolderPath(kPersonalFolderIndex));
-    std::string settingsPath = fsys::Join(st.programFolder, kSettingsFileName);
+    std::string settingsPath = EditorSettingsFile(st.programFolder);
     std::string defaultPath;
     if (fsys::FileExists(settingsPath)) {
         IniFile ini;
@@ -57,16 +70,51 @@ bool ChooseEditorFolder(RunState& st, std::string& projectFolder,
     projectFolder = EditorProjectFolder(defaultPath, args, personalFolder);
     if (!projectFolder.empty())
         return true;
-    ShowInformation("The default project folder does not exist.", "Project Folder");
-    std::string folder;
-    bool ok;
+    // Nothing to open: name what is missing and offer a folder for the
+    // projects in the documents folder, or one of the user's choice.
+    const std::string projects = fsys::Join(personalFolder, kProjectsFolderName);
+    int a;
     {
         win::OffscreenOwner owner;
-        ok = win::SelectProjectFolder(folder);
+        a = win::UI().Show(
+            NoProjectFolderText(MissingStartFolder(defaultPath, personalFolder), projects),
+            "Project Folder", mb::kIconQuestion | mb::kYesNoCancel);
     }
-    if (!ok || folder.empty())
+    std::string chosen;
+    if (a == answer::kYes) {
+        if (!fsys::DirectoryExists(projects) && !fsys::CreateDir(projects)) {
+            win::OffscreenOwner owner;
+            win::UI().Show("The folder \"" + projects +
+                               "\" could not be made. Select a folder for your projects.",
+                           "Project Folder", mb::kIconWarning | mb::kOk);
+        } else {
+            chosen = projects;
+        }
+    } else if (a != answer::kNo) {
         return false;
-    projectFolder = folder;
+    }
+    if (chosen.empty()) {
+        std::string folder = personalFolder;
+        bool ok;
+        {
+            win::OffscreenOwner owner;
+            ok = win::UI().BrowseForFolder(kPickProjectsFolderTitle, "", folder);
+        }
+        if (!ok || folder.empty())
+            return false;
+        chosen = folder;
+    }
+    std::string project = ProjectInProjectsFolder(chosen);
+    if (project.empty()) {
+        win::OffscreenOwner owner;
+        win::UI().Show("The folder \"" + fsys::Join(chosen, kFirstProjectName) +
+                           "\" could not be made, so Orvexa closes. Start it again and select "
+                           "a folder you can write to.",
+                       "Project Folder", mb::kIconError | mb::kOk);
+        return false;
+    }
+    RememberStartFolder(settingsPath, project);
+    projectFolder = project;
     st.folderChosenByDialog = true;
     return true;
 }
@@ -82,6 +130,22 @@ bool LoadProject(player::PlayerContext& ctx, const std::string& file, Reporter& 
             return win::UI().InputText(title, prompt, answer, true);
         };
     return model::ReadProjectFile(ctx.project, file, r, options);
+}
+
+// Whether the player's first page can be read, checked before any window
+// shows: a damaged page is reported once and the player ends, instead of
+// leaving an empty window behind a second message. A page whose record
+// lies past the end of the file was reported by the project reader already.
+// The caller shows the off-screen owner of the message.
+bool FirstPageReads(const player::PlayerContext& ctx, const std::string& file, Reporter& r) {
+    int64_t size = 0;
+    if (fsys::FileSize(file, size)) {
+        const std::vector<int> outside = model::PagesOutsideFile(ctx.project, size);
+        if (std::find(outside.begin(), outside.end(), 0) != outside.end())
+            return false;
+    }
+    model::TPageRecord page;
+    return model::ReadProjectPage(ctx.project, 0, file, page, r);
 }
 
 // The editor over the chosen folder: its project is loaded (or a new one
@@ -161,6 +225,8 @@ int RunOrvexa(const std::vector<std::string>& args) {
         ctx.projectFileTime = fsys::FileAge(projectFile);
         win::OffscreenOwner owner;
         projectLoaded = LoadProject(ctx, projectFile, ui);
+        if (projectLoaded && !ctx.project.Pages.empty() && !FirstPageReads(ctx, projectFile, ui))
+            projectLoaded = false;
     } else if (!st.folderChosenByDialog) {
         ShowInformation("AutoRun CD Data file does not exist.", "Information");
     }

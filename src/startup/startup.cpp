@@ -46,6 +46,33 @@ std::string EditorProjectFolder(const std::string& settingsDefaultPath,
     return folder;
 }
 
+std::string MissingStartFolder(const std::string& settingsDefaultPath,
+                               const std::string& personalFolder) {
+    if (!settingsDefaultPath.empty())
+        return settingsDefaultPath;
+    return fsys::Join(fsys::Join(personalFolder, kProjectsFolderName), "CDROM");
+}
+
+std::string NoProjectFolderText(const std::string& missingFolder,
+                                const std::string& projectsFolder) {
+    std::string make =
+        fsys::DirectoryExists(projectsFolder)
+            ? "Yes: keep your projects in \"" + projectsFolder + "\"."
+            : "Yes: make the folder \"" + projectsFolder + "\" and keep your projects there.";
+    return "The default project folder \"" + missingFolder + "\" does not exist.\n\n" + make +
+           "\nNo: select another folder for your projects.\nCancel: close Orvexa.";
+}
+
+std::string ProjectInProjectsFolder(const std::string& projectsFolder) {
+    std::string folder = ExcludeTrailingBackslash(projectsFolder);
+    if (fsys::FileExists(fsys::Join(folder, "autorun.aru")))
+        return folder;
+    std::string project = fsys::Join(folder, kFirstProjectName);
+    if (!fsys::DirectoryExists(project) && !fsys::CreateDir(project))
+        return {};
+    return project;
+}
+
 namespace {
 
 // Smallest packed folder: its two counts.

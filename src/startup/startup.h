@@ -35,6 +35,33 @@ std::string EditorProjectFolder(const std::string& settingsDefaultPath,
                                 const std::vector<std::string>& args,
                                 const std::string& personalFolder);
 
+// The folder in the user's documents that keeps projects when the user
+// lets the editor make one.
+inline constexpr const char* kProjectsFolderName = "Orvexa Projects";
+// The folder of the first project the editor starts in a folder that keeps
+// projects.
+inline constexpr const char* kFirstProjectName = "My Project";
+
+// The folder the editor looked for and did not find: the settings' start
+// folder when one is set, else the usual place in the documents folder.
+std::string MissingStartFolder(const std::string& settingsDefaultPath,
+                               const std::string& personalFolder);
+
+// The first start's question: names the folder that is missing and says
+// what each answer does (Yes makes projectsFolder, No picks another
+// folder, Cancel ends the program).
+std::string NoProjectFolderText(const std::string& missingFolder,
+                                const std::string& projectsFolder);
+// The folder picker's title on the first start.
+inline constexpr const char* kPickProjectsFolderTitle =
+    "Select the folder where your projects are kept. A new project is started in it (a folder "
+    "that already holds a project is opened). Cancel closes Orvexa.";
+
+// The project to open in a folder that keeps projects: the folder itself
+// when it holds a project file, else its "My Project" folder, made when it
+// is missing. Empty when that folder cannot be made.
+std::string ProjectInProjectsFolder(const std::string& projectsFolder);
+
 // Where the packed folder of a single-file executable lies. Its trailer (an
 // int32, the offset of the packed folder) is the last four bytes of the
 // file, or of what comes before the certificate table when the file is

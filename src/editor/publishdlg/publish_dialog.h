@@ -24,6 +24,8 @@ inline constexpr const char* kNoFileInfoText =
 // What the dialog needs from the editor window.
 struct PublishHooks {
     publish::LauncherContext launcher; // project folder, program, version, CD label
+    // The project's title: the name a single-file menu is proposed under.
+    std::string projectTitle;
     // The editor's save command (which also refreshes the launcher files).
     std::function<bool()> save;
     // A new CD label for the project; the editor marks the project modified.

@@ -4,6 +4,8 @@
 #include "base/path.h"
 #include "base/stream.h"
 #include "editor/a11y_report.h"
+#include "editor/pickers.h"
+#include "editor/publishdlg/report_window.h"
 #include "editor/session.h"
 #include "editor/settings.h"
 #include "gfx/codecs.h"
@@ -88,6 +90,10 @@ public:
     }
     bool PickSaveFile(const std::string& filter, const std::string& defaultExtension,
                       std::string& path) override {
+        // The single file is proposed under the project's title beside the
+        // project folder.
+        if (path.empty())
+            path = ProposedSingleFile(hooks_.launcher.projectFolder, hooks_.projectTitle);
         return win::UI().PickFile(true, filter, defaultExtension, path);
     }
     bool SaveProject() override { return hooks_.save && hooks_.save(); }
@@ -516,10 +522,12 @@ private:
     // The project folder copied to a folder the user picks, with Save As's
     // checks, without moving the editor to it.
     bool CopyToFolder() {
-        std::string target = hooks_.launcher.projectFolder;
+        std::string target =
+            LastPickedFolder(PickerPurpose::PublishTarget, hooks_.launcher.projectFolder);
         if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
             return false;
         target = ExcludeTrailingBackslash(target);
+        RememberPickedFolder(PickerPurpose::PublishTarget, target);
         if (!CheckSaveAsTarget(hooks_.launcher.projectFolder, target, win::UI()))
             return false;
         HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
@@ -529,13 +537,14 @@ private:
     }
 
     // The menu as a web page folder the user picks: written beside it and
-    // moved into place when complete; the report's first lines are shown
-    // with where the whole report is.
+    // moved into place when complete; then its whole report is shown.
     bool PublishWebPage() {
-        std::string target = hooks_.launcher.projectFolder;
+        std::string target =
+            LastPickedFolder(PickerPurpose::PublishTarget, hooks_.launcher.projectFolder);
         if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
             return false;
         target = ExcludeTrailingBackslash(target);
+        RememberPickedFolder(PickerPurpose::PublishTarget, target);
         if (IsInsideFolder(hooks_.launcher.projectFolder, target)) {
             win::UI().Show(kSaveAsInsideText, kPublishCaption, mb::kOk | mb::kIconInformation);
             return false;
@@ -572,28 +581,8 @@ private:
                            mb::kOk | (r.cancelled ? mb::kIconInformation : mb::kIconError));
             return false;
         }
-        // The report is UTF-8; the message shows it through the code page.
-        std::wstring wide;
-        if (int n = MultiByteToWideChar(CP_UTF8, 0, r.report.data(),
-                                        static_cast<int>(r.report.size()), nullptr, 0);
-            n > 0) {
-            wide.resize(static_cast<size_t>(n));
-            MultiByteToWideChar(CP_UTF8, 0, r.report.data(), static_cast<int>(r.report.size()),
-                                wide.data(), n);
-        }
-        std::string text = win::Narrow(wide), head;
-        size_t at = 0;
-        for (int line = 0; line < 12 && at < text.size(); ++line) {
-            const size_t end = text.find('\n', at);
-            head += text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
-            at = end == std::string::npos ? text.size() : end + 1;
-        }
-        if (at < text.size())
-            head += "...\n";
-        win::UI().Show("The web page folder was written to " + target + ".\n\n" + head +
-                           "\nThe whole report is in " + fsys::Join(target, "publish-report.txt") +
-                           ".",
-                       kPublishCaption, mb::kOk | mb::kIconInformation);
+        // The whole report, where the folder went and a way to the file.
+        ShowPublishReport(hwnd_, target, r.report);
         return true;
     }
 

@@ -3,6 +3,8 @@
 #include "base/text.h"
 #include "model/actions.h"
 
+#include <variant>
+
 namespace orv::editor {
 
 namespace {
@@ -41,7 +43,59 @@ model::TAuAction Action(model::TAuActionKind kind, const std::string& param1, bo
     return a;
 }
 
+int PutTitleInto(model::TAuObject& o, const std::string& title) {
+    int changed = 0;
+    std::visit(
+        [&](auto& props) {
+            if constexpr (requires { props.Caption; })
+                if (props.Caption == kTemplateTitle) {
+                    props.Caption = title;
+                    ++changed;
+                }
+            if constexpr (requires { props.Text; })
+                if (props.Text == kTemplateTitle) {
+                    props.Text = title;
+                    ++changed;
+                }
+        },
+        o.Props);
+    for (const auto& child : o.Children())
+        changed += PutTitleInto(*child, title);
+    return changed;
+}
+
 } // namespace
+
+int PutTitleIntoPage(model::TPageRecord& page, const std::string& title) {
+    return page.Root ? PutTitleInto(*page.Root, title) : 0;
+}
+
+std::string DiscLabelFromTitle(const std::string& title) {
+    constexpr size_t kLabelChars = 16;
+    std::string label;
+    size_t chars = 0;
+    for (size_t i = 0; i < title.size() && chars <= kLabelChars;) {
+        // One character of UTF-8: its lead byte and the bytes that follow.
+        size_t n = 1;
+        while (i + n < title.size() && (static_cast<unsigned char>(title[i + n]) & 0xC0) == 0x80)
+            ++n;
+        if (label.empty() && title[i] == ' ') {
+            i += n;
+            continue;
+        }
+        if (++chars > kLabelChars)
+            break;
+        label += title.substr(i, n);
+        i += n;
+    }
+    while (!label.empty() && label.back() == ' ')
+        label.pop_back();
+    return label.empty() ? std::string("CDROM") : label;
+}
+
+std::string MakeWizardFolderText(const std::string& folder) {
+    return "The project folder \"" + folder + "\" does not exist. Make it now?";
+}
 
 WizardResult DefaultWizardAnswers(const std::string& proposedFolder) {
     WizardResult w;
@@ -109,21 +163,24 @@ bool BuildWizardProject(
     Reporter& r) {
     model::ResetProject(project, true);
     project.ApplicationTitle = answers.title;
+    project.CDLabel = DiscLabelFromTitle(answers.title);
     model::TFormData& first = *project.Pages[0];
     first.Name = answers.main.name;
     if (!answers.main.templateFile.empty()) {
         auto page = model::MakeBlankPage(answers.main.caption);
-        if (loadTemplate(answers.main.templateFile, *page) &&
-            !model::StorePageInCache(first, *page, r))
-            return false;
+        if (loadTemplate(answers.main.templateFile, *page)) {
+            PutTitleIntoPage(*page, answers.title);
+            if (!model::StorePageInCache(first, *page, r))
+                return false;
+        }
     }
     for (int i = 0; i < kWizardOptionalCount; ++i) {
         const WizardPage& p = answers.optional[static_cast<size_t>(i)];
         if (!p.include)
             continue;
         auto page = model::MakeBlankPage(p.caption);
-        if (!p.templateFile.empty())
-            loadTemplate(p.templateFile, *page);
+        if (!p.templateFile.empty() && loadTemplate(p.templateFile, *page))
+            PutTitleIntoPage(*page, answers.title);
         auto entry = std::make_unique<model::TFormData>();
         entry->Name = p.name;
         if (!model::StorePageInCache(*entry, *page, r))

@@ -48,11 +48,28 @@ std::string CheckWizardPageNames(const WizardResult& answers, int& which);
 // The confirmation text, every line ended by CR LF.
 std::string WizardSummary(const WizardResult& answers);
 
+// The title the starter templates show until the application's own is
+// put in.
+inline constexpr const char* kTemplateTitle = "My Application";
+// Puts title into every text of page (objects at any depth) that reads
+// the templates' stand-in kTemplateTitle; returns how many were changed.
+int PutTitleIntoPage(model::TPageRecord& page, const std::string& title);
+
+// The disc label a new project gets from its title: the title cut to the
+// 16 characters a disc's label holds (blanks around it dropped), or
+// "CDROM" when the title is empty.
+std::string DiscLabelFromTitle(const std::string& title);
+
+// The question when the project folder typed in the wizard is missing.
+std::string MakeWizardFolderText(const std::string& folder);
+
 // Makes the project from the answers: a new project whose first page is the
 // main page, then each included optional page appended with its action in
 // the start or exit list. loadTemplate reads a page template into a page
 // (keeping that page's caption); a template that fails leaves the page
-// blank. False when a page could not be stored.
+// blank. A template's stand-in title becomes the application title, and
+// the title gives the disc label. False when a page could not be
+// stored.
 bool BuildWizardProject(
     model::TAuProject& project, const WizardResult& answers,
     const std::function<bool(const std::string& file, model::TPageRecord& page)>& loadTemplate,

@@ -146,7 +146,11 @@ private:
                 return 0;
             }
             if (msg == WM_NOTIFY && reinterpret_cast<NMHDR*>(lp)->code == TCN_SELCHANGE) {
-                self->ShowPage(TabCtrl_GetCurSel(reinterpret_cast<NMHDR*>(lp)->hwndFrom));
+                int page = TabCtrl_GetCurSel(reinterpret_cast<NMHDR*>(lp)->hwndFrom);
+                // Leaving the first page needs a project folder that exists.
+                if (self->page_ == 0 && page != 0 && !self->CheckFolder())
+                    return 0;
+                self->ShowPage(page);
                 return 0;
             }
             if (msg == WM_CLOSE) {
@@ -315,9 +319,11 @@ private:
     void Command(int id) {
         if (id == kIdBack && page_ > 0)
             ShowPage(page_ - 1);
-        else if (id == kIdNext && page_ < kPageCount - 1)
+        else if (id == kIdNext && page_ < kPageCount - 1) {
+            if (page_ == 0 && !CheckFolder())
+                return;
             ShowPage(page_ + 1);
-        else if (id == kIdFinish)
+        } else if (id == kIdFinish)
             Finish();
         else if (id == IDCANCEL)
             End(false);
@@ -358,23 +364,49 @@ private:
         SetFocus(GetDlgItem(hwnd_, kIdFolder));
     }
 
-    void Finish() {
-        Collect();
-        std::string folder = ExcludeTrailingBackslash(answers_.folder);
-        if (answers_.folder.empty()) {
+    // The project folder typed on the first page: an empty one is asked
+    // for, a missing one is offered to be made. False when there is still
+    // no folder; the first page is shown with the folder's box focused.
+    bool CheckFolder() {
+        std::string typed = Text(hwnd_, kIdFolder);
+        std::string folder = ExcludeTrailingBackslash(typed);
+        if (typed.empty()) {
             ShowPage(0);
             win::UI().Show("Please input or select your project folder.", "Project Folder",
                            mb::kOk | mb::kIconInformation);
             FocusFolder();
-            return;
+            return false;
         }
-        if (!fsys::DirectoryExists(folder)) {
-            ShowPage(0);
-            win::UI().Show("Project folder does not exist.", "Project Folder",
-                           mb::kOk | mb::kIconInformation);
-            FocusFolder();
-            return;
+        if (fsys::DirectoryExists(folder))
+            return true;
+        ShowPage(0);
+        if (win::UI().Show(MakeWizardFolderText(folder), "Project Folder",
+                           mb::kYesNo | mb::kIconQuestion) == answer::kYes) {
+            if (MakeFolders(folder))
+                return true;
+            win::UI().Show("The folder \"" + folder +
+                               "\" could not be made. Type or select a folder you can write to.",
+                           "Project Folder", mb::kOk | mb::kIconError);
         }
+        FocusFolder();
+        return false;
+    }
+
+    // Makes folder and the folders above it that are missing.
+    static bool MakeFolders(const std::string& folder) {
+        if (folder.empty() || fsys::DirectoryExists(folder))
+            return !folder.empty();
+        std::string parent = ExcludeTrailingBackslash(ExtractFileDir(folder));
+        if (parent == folder || (!parent.empty() && !MakeFolders(parent)))
+            return false;
+        return fsys::CreateDir(folder);
+    }
+
+    void Finish() {
+        Collect();
+        if (!CheckFolder())
+            return;
+        std::string folder = ExcludeTrailingBackslash(answers_.folder);
         int which = -1;
         std::string bad = CheckWizardPageNames(answers_, which);
         if (!bad.empty()) {

@@ -233,7 +233,7 @@ TEST(ObjectNames, PastedAndLoadedNamesAreUsableAndFree) {
     TAuObject& kept = Add(page, TAuObjectKind::Image, "Logo");
     MakeNamesUnique(pasted);
     MakeNamesUnique(kept);
-    EXPECT_EQ(pasted.Name, "Panel1");
+    EXPECT_EQ(pasted.Name, "go1"); // its own name numbered, as every new name is
     EXPECT_EQ(pasted.Child(0).Name, "Label2");
     EXPECT_EQ(pasted.Child(1).Name, "Label3");
     EXPECT_EQ(pasted.Child(2).Name, "Label1");

@@ -1,6 +1,9 @@
 #include "editor/settings.h"
 #include "editor/whatsnew.h"
 
+#include "base/fsys.h"
+#include "support/tempdir.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -122,3 +125,56 @@ TEST(WhatsNew, ShownOncePerVersionAndRecordedWhenCleared) {
 
 } // namespace
 } // namespace orv::editor
+
+namespace orv {
+namespace {
+
+// Where the settings file goes: beside the program while its folder can be
+// written, else in the application data folder, which starts as a copy of
+// the file beside the program and is kept once it exists.
+TEST(EditorSettingsFile, KeptInTheApplicationDataFolderWhenTheProgramsCannotBeWritten) {
+    struct Case {
+        const char* what;
+        bool writable;
+        const char* beside; // the file beside the program (null: none)
+        const char* own;    // the file already in the data folder (null: none)
+        bool inData;        // the answer is the data folder's file
+        const char* want;   // what that file holds afterwards
+    } cases[] = {
+        {"program folder writable", true, "[START]\nA=1\n", nullptr, false, "[START]\nA=1\n"},
+        {"first time elsewhere", false, "[START]\nA=1\n", nullptr, true, "[START]\nA=1\n"},
+        {"kept once it exists", false, "[START]\nA=1\n", "[START]\nA=2\n", true, "[START]\nA=2\n"},
+        {"nothing anywhere", false, nullptr, nullptr, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir program, appData;
+        if (c.beside) {
+            ASSERT_TRUE(test::WriteFile(fsys::Join(program.path(), "Orvexa.ini"), c.beside));
+        }
+        const std::string folder = fsys::Join(appData.path(), "Orvexa");
+        if (c.own) {
+            ASSERT_TRUE(fsys::CreateDir(folder));
+            ASSERT_TRUE(test::WriteFile(fsys::Join(folder, "Orvexa.ini"), c.own));
+        }
+        std::string asked;
+        const std::string file =
+            ChooseSettingsFile(program.path(), appData.path(), [&](const std::string& f) {
+                asked = f;
+                return c.writable;
+            });
+        EXPECT_EQ(asked, program.path());
+        EXPECT_EQ(file, fsys::Join(c.inData ? folder : program.path(), "Orvexa.ini"));
+        if (c.want)
+            EXPECT_EQ(test::ReadFile(file), c.want);
+        else
+            EXPECT_FALSE(fsys::FileExists(file));
+        // The file beside the program is never changed.
+        if (c.beside) {
+            EXPECT_EQ(test::ReadFile(fsys::Join(program.path(), "Orvexa.ini")), c.beside);
+        }
+    }
+}
+
+} // namespace
+} // namespace orv

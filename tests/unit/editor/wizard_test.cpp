@@ -216,3 +216,24 @@ TEST(Wizard, SummaryLines) {
 
 } // namespace
 } // namespace orv::editor
+
+namespace orv::editor {
+namespace {
+
+TEST(WizardDiscLabel, TheTitleCutToSixteenCharacters) {
+    const struct {
+        const char *title, *label;
+    } cases[] = {
+        {"Sunrise Tools", "Sunrise Tools"},
+        {"  Sunrise Tools 2.0 Suite", "Sunrise Tools 2."},
+        {"Zażółć gęślą jaźń!", "Zażółć gęślą jaź"}, // characters, not bytes
+        {"Fifteen letters ", "Fifteen letters"},
+        {"", "CDROM"},
+        {"   ", "CDROM"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DiscLabelFromTitle(c.title), c.label) << c.title;
+}
+
+} // namespace
+} // namespace orv::editor

@@ -13,11 +13,18 @@ using test::FakeDevice;
 using test::FakeService;
 using test::WaitFor;
 
+constexpr const char* kNoServiceRow =
+    "No disc writer was found on this computer. You can still save the disc as an ISO image "
+    "with \"Save ISO File...\".";
+
 // Under Wine there is no recorder: the window says why, offers only the
 // ISO file, and saves one that the reader accepts.
 TEST_F(BurnWindow, WithoutARecorderItSavesAnIsoFile) {
     std::string iso = dir / "menu.iso";
-    Answers("OK|" + iso + "|OK");
+    // A box before the window (when the service starts but finds no
+    // writer) takes OK; the save's answers are given once the window is
+    // open, since a missing service shows no box at all.
+    Answers("OK");
     bool idle[4] = {}, saveEnabled = false, abortEnabled = true, closeEnabled = false;
     size_t devices = 99;
     std::vector<std::string> rows;
@@ -30,6 +37,7 @@ TEST_F(BurnWindow, WithoutARecorderItSavesAnIsoFile) {
         abortEnabled = d.Enabled("&Abort");
         closeEnabled = d.Enabled("&Close");
         devices = d.ComboItems(0).size() + d.ComboItems(1).size();
+        Answers(iso + "|OK");
         d.Click("&Save ISO File...");
         WaitFor([&] { return d.Status() == "Save ISO image file completed!"; });
         status = d.Status();
@@ -52,7 +60,11 @@ TEST_F(BurnWindow, WithoutARecorderItSavesAnIsoFile) {
     // build: its classes missing, the drives not listed, or no writer.
     std::string logged = Log();
     std::string first = logged.substr(0, logged.find('\n') + 1);
-    EXPECT_TRUE(first == "message\tError\tCreate DVDEngine failed.\tError,OK\n" ||
+    // A missing service is said in the window, not in a box before it.
+    const bool noService = std::find(rows.begin(), rows.end(), kNoServiceRow) != rows.end();
+    if (noService)
+        first.clear();
+    EXPECT_TRUE(noService ||
                 first == "message\tError\tDevices cannot be initialized!\tError,OK\n" ||
                 first == "message\tInformation\tThere is no compatible device!\tInformation,OK\n")
         << first;
@@ -63,15 +75,18 @@ TEST_F(BurnWindow, WithoutARecorderItSavesAnIsoFile) {
 }
 
 // A disc service that fails to start is reported, and then counts as no
-// recorder: the window still opens and saves ISO files.
+// recorder: the window still opens and saves ISO files. A missing service
+// is said inside the window (its log and status line), with no box before
+// the window shows.
 TEST_F(BurnWindow, AServiceThatFailsToStartIsReportedAndLeavesTheIsoFile) {
     using Start = burn::DeviceService::StartResult;
     const struct {
         Start start;
-        const char* log;
+        const char* log;    // message boxes
+        const char* status; // the status line as the window opens
     } cases[] = {
-        {Start::Missing, "message\tError\tCreate DVDEngine failed.\tError,OK\n"},
-        {Start::NoDevices, "message\tError\tDevices cannot be initialized!\tError,OK\n"},
+        {Start::Missing, "", kNoServiceRow},
+        {Start::NoDevices, "message\tError\tDevices cannot be initialized!\tError,OK\n", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.log);
@@ -81,16 +96,25 @@ TEST_F(BurnWindow, AServiceThatFailsToStartIsReportedAndLeavesTheIsoFile) {
         Answers("OK");
         bool writeEnabled = true, saveEnabled = false;
         size_t devices = 99;
+        std::string status;
+        std::vector<std::string> rows;
         bool shown = Run(&service, [&](Driver& d) {
             writeEnabled = d.Enabled("&Write");
             saveEnabled = d.Enabled("&Save ISO File...");
             devices = d.ComboItems(0).size();
+            status = d.Status();
+            rows = d.LogRows();
         });
         EXPECT_TRUE(shown);
         EXPECT_FALSE(writeEnabled);
         EXPECT_TRUE(saveEnabled);
         EXPECT_EQ(devices, 0u);
         EXPECT_EQ(Log(), c.log);
+        if (*c.status) {
+            EXPECT_EQ(status, c.status);
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(rows.back(), c.status);
+        }
     }
 }
 

@@ -199,7 +199,7 @@ TEST_F(PaletteTest, PastesLandBesideTheOriginalAndStayInsideTheContainer) {
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->ChildCount(), 2u);
     EXPECT_AT(&panel->Child(0), 120, 125);
-    EXPECT_EQ(panel->Child(1).Name, "Button1");
+    EXPECT_EQ(panel->Child(1).Name, "Corner1"); // its own name, numbered
     EXPECT_AT(&panel->Child(1), 120, 125);
 }
 
@@ -299,6 +299,67 @@ TEST_F(TemplateListTest, HoveringATemplateShowsTheDragHint) {
             shown = win::Narrow(bar);
     }
     EXPECT_EQ(shown, "You can drag and drop the item to the page");
+}
+
+} // namespace
+} // namespace orv::editor
+
+namespace orv::editor {
+namespace {
+
+// The shipped "Blue Button" template in the template list: each one added
+// is named after it and numbered, and saving names the click action that
+// names no file, which does nothing when the button is clicked.
+class ShippedTemplateTest : public PaletteTest {
+protected:
+    void SetUp() override {
+        const std::string shipped = fsys::Join(
+            fsys::Join(fsys::Join(fsys::Join(test::ProgramFolder(), "Templates"), "Objects"),
+                       "1_Buttons"),
+            "Blue Button");
+        ASSERT_TRUE(fsys::FileExists(shipped)) << shipped;
+        ASSERT_TRUE(fsys::CreateDir(program_ / "Templates"));
+        ASSERT_TRUE(fsys::CreateDir(program_ / "Templates\\Objects"));
+        ASSERT_TRUE(fsys::CreateDir(program_ / "Templates\\Objects\\1_Buttons"));
+        ASSERT_TRUE(test::WriteAll(program_ / "Templates\\Objects\\1_Buttons\\Blue Button",
+                                   test::ReadAll(shipped)));
+    }
+    HWND List() const {
+        return FindChild(FindWindowExW(Window(), nullptr, L"OrvexaTemplatePalette", nullptr),
+                         WC_LISTVIEWW);
+    }
+    POINT ItemOnScreen() const {
+        RECT r{};
+        r.left = LVIR_ICON;
+        SendMessageW(List(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+        POINT at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(List(), &at);
+        return at;
+    }
+};
+
+TEST_F(ShippedTemplateTest, AddedTemplatesAreNumberedAfterTheirNameAndEmptyActionsAreListed) {
+    Start({});
+    ASSERT_NE(List(), nullptr);
+    ASSERT_EQ(ListView_GetItemCount(List()), 1);
+    for (int i = 0; i < 3; ++i) {
+        ClickNode("Home [Main]");
+        UserClick(ItemOnScreen(), true);
+    }
+    auto page = Saved();
+    std::vector<std::string> names;
+    for (const auto& c : page->Root->Children())
+        names.push_back(c->Name);
+    EXPECT_EQ(names, (std::vector<std::string>{"BlueButton", "BlueButton1", "BlueButton2"}));
+    // The save's check lists the three click actions that name no file.
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u) << Messages();
+    EXPECT_EQ(log[0].caption, "Missing Files");
+    EXPECT_EQ(log[0].text, "These actions name no file or page, so they do nothing:\n\n"
+                           "OpenRunFile    (Home - BlueButton)\n"
+                           "OpenRunFile    (Home - BlueButton1)\n"
+                           "OpenRunFile    (Home - BlueButton2)\n\n"
+                           "Choose what each should open or show, or delete it.");
 }
 
 } // namespace

@@ -139,7 +139,7 @@ TEST_F(EditorTest, PagesAddedMovedAndDeletedAreSavedInTreeOrder) {
     EXPECT_FALSE(Unsaved("Test Menu"));
     auto log = Log();
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].text, "Delete current page, continue?");
+    EXPECT_EQ(log[0].text, "Delete the page \"Page2\", continue?");
 
     // Move Up and Move Down need a page node: on the project they are greyed.
     ClickNode("Test Menu");

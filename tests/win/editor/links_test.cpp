@@ -204,11 +204,11 @@ TEST_F(LinksTest, DeletingWhatActionsNameAsksWithTheirNumber) {
     ASSERT_EQ(log.size(), 3u) << Messages();
     EXPECT_EQ(log[0].caption, "Delete Page");
     EXPECT_EQ(log[0].text, "5 actions go to the page \"Info\" and will do nothing once it is "
-                           "deleted.\n\nDelete current page, continue?");
+                           "deleted.\n\nDelete the page \"Info\", continue?");
     EXPECT_EQ(log[1].caption, "Delete");
     EXPECT_EQ(log[1].text, "1 action refers to \"Button1\" and will do nothing once it is "
                            "deleted.\n\nDelete it, continue?");
-    EXPECT_EQ(log[2].text, "Delete current page, continue?");
+    EXPECT_EQ(log[2].text, "Delete the page \"Third\", continue?");
     Key('S', test::kCtrl);
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);

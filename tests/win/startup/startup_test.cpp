@@ -2,12 +2,16 @@
 // with what it shows checked through the message log.
 #include "scenario.h"
 
+#include "base/ansi.h"
 #include "base/packfolder.h"
+#include "base/profile.h"
 #include "model/project.h"
 
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orv {
 namespace {
@@ -21,7 +25,7 @@ using test::WithRecordedName;
 using test::WriteAll;
 
 const char* kNoDataFile = "AutoRun CD Data file does not exist.";
-const char* kNoFolder = "The default project folder does not exist.";
+void WriteEmptyProject(const std::string& file, const std::string& password);
 
 class Startup : public ::testing::Test {
 protected:
@@ -71,23 +75,126 @@ TEST_F(Startup, PlayerNamesPlayTheirOwnFolder) {
     }
 }
 
-TEST_F(Startup, EditorWithoutFolderAsksAndEndsOnCancel) {
+// The documents folder of a program started by the test: one of its own
+// for each case, through the user's shell folder setting (restored after
+// the test), so nothing is ever made in the machine's real one.
+class FirstStart : public Startup {
+protected:
+    static constexpr const wchar_t* kShellFolders =
+        L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+    void SetUp() override {
+        Startup::SetUp();
+        ASSERT_TRUE(fsys::CreateDir(profile_ / "Documents"));
+        ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_READ | KEY_WRITE, &key_),
+                  ERROR_SUCCESS);
+        DWORD size = sizeof old_;
+        had_ = RegQueryValueExW(key_, L"Personal", nullptr, &type_, reinterpret_cast<BYTE*>(old_),
+                                &size) == ERROR_SUCCESS;
+        oldSize_ = size;
+        std::wstring docs = Widen(Documents());
+        ASSERT_EQ(RegSetValueExW(key_, L"Personal", 0, REG_EXPAND_SZ,
+                                 reinterpret_cast<const BYTE*>(docs.c_str()),
+                                 static_cast<DWORD>((docs.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+    void TearDown() override {
+        if (!key_)
+            return;
+        if (had_)
+            RegSetValueExW(key_, L"Personal", 0, type_, reinterpret_cast<const BYTE*>(old_),
+                           oldSize_);
+        else
+            RegDeleteValueW(key_, L"Personal");
+        RegCloseKey(key_);
+    }
+    std::string Documents() { return profile_ / "Documents"; }
+    std::string Projects() { return fsys::Join(Documents(), "Orvexa Projects"); }
+    static std::string Question(const std::string& missing, const std::string& yes) {
+        return "The default project folder \"" + missing + "\" does not exist.\n\n" + yes +
+               "\nNo: select another folder for your projects.\nCancel: close Orvexa.";
+    }
+
+    TempDir profile_;
+    HKEY key_ = nullptr;
+    wchar_t old_[1024] = {};
+    DWORD type_ = REG_EXPAND_SZ, oldSize_ = 0;
+    bool had_ = false;
+};
+
+constexpr const char* kPickTitle =
+    "Select the folder where your projects are kept. A new project is started in it (a folder "
+    "that already holds a project is opened). Cancel closes Orvexa.";
+
+TEST_F(FirstStart, TheQuestionNamesTheFolderAndCancelEndsWithNothingMade) {
     for (const char* name : {"Orvexa.exe", "ORVEXA.EXE"}) {
         TempDir d;
         std::string exe = Install(d.path(), name);
         ASSERT_TRUE(WriteAll(d / "Orvexa.ini", "[START]\r\nDefaultPath=C:\\no\\such\\folder\r\n"));
-        auto r = Run(exe);
-        ASSERT_EQ(r.log.size(), 2u) << name;
-        EXPECT_EQ(r.log[0].text, kNoFolder);
+        auto r = Run(exe, "", "Cancel");
+        ASSERT_EQ(r.log.size(), 1u) << name;
+        EXPECT_EQ(r.log[0].text,
+                  Question("C:\\no\\such\\folder", "Yes: make the folder \"" + Projects() +
+                                                       "\" and keep your projects there."));
         EXPECT_EQ(r.log[0].caption, "Project Folder");
-        EXPECT_EQ(r.log[0].detail, "Information,OK");
-        EXPECT_EQ(r.log[1].kind, "folder");
-        EXPECT_EQ(r.log[1].caption, "Select Project Folder");
+        EXPECT_EQ(r.log[0].detail, "Question,YesNoCancel");
+        EXPECT_FALSE(fsys::DirectoryExists(Projects()));
     }
+    // With no settings the usual place in the documents is named; Cancel in
+    // the folder picker ends the program too.
+    TempDir d;
+    auto r = Run(Install(d.path(), "Orvexa.exe"), "", "No|Cancel");
+    ASSERT_EQ(r.log.size(), 2u);
+    EXPECT_EQ(r.log[0].text,
+              Question(fsys::Join(Projects(), "CDROM"), "Yes: make the folder \"" + Projects() +
+                                                            "\" and keep your projects there."));
+    EXPECT_EQ(r.log[1].kind, "folder");
+    EXPECT_EQ(r.log[1].caption, kPickTitle);
+    EXPECT_EQ(r.log[1].text, Documents()); // the picker starts in the documents
+    EXPECT_FALSE(fsys::DirectoryExists(Projects()));
+}
+
+TEST_F(FirstStart, YesMakesTheProjectsFolderAndTheNextStartOpensItsProject) {
+    TempDir d;
+    std::string exe = Install(d.path(), "Orvexa.exe");
+    auto r = Run(exe, "", "Yes|No");
+    ASSERT_EQ(r.log.size(), 2u);
+    EXPECT_EQ(r.log[1].text, "Save changes to project?"); // the new project
+    const std::string project = fsys::Join(Projects(), "My Project");
+    EXPECT_TRUE(fsys::DirectoryExists(project));
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(d / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadString("START", "DefaultPath", ""), project);
+    // The next start goes straight to it: no folder question.
+    r = Run(exe, "", "OK|No");
+    for (const auto& line : r.log)
+        EXPECT_NE(line.caption, "Project Folder") << line.text;
+}
+
+TEST_F(FirstStart, APickedFolderKeepsProjectsOrIsOneItself) {
+    TempDir d, keep, existing;
+    std::string exe = Install(d.path(), "Orvexa.exe");
+    // A folder for projects: the new project goes into a folder of its own
+    // there, and no message says that its data file is missing.
+    auto r = Run(exe, "", "No|" + keep.path() + "|No");
+    ASSERT_EQ(r.log.size(), 3u);
+    EXPECT_EQ(r.log[1].kind, "folder");
+    EXPECT_TRUE(fsys::DirectoryExists(keep / "My Project"));
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(d / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadString("START", "DefaultPath", ""), keep / "My Project");
+    EXPECT_FALSE(fsys::DirectoryExists(Projects()));
+    // A folder that holds a project is opened as it is.
+    ASSERT_TRUE(fsys::RemoveFile(d / "Orvexa.ini"));
+    WriteEmptyProject(existing / "autorun.aru", "");
+    r = Run(exe, "", "No|" + existing.path());
+    ASSERT_EQ(r.log.size(), 2u); // it opens unchanged: closing asks nothing
+    EXPECT_FALSE(fsys::DirectoryExists(existing / "My Project"));
+    ASSERT_TRUE(ini.Load(d / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadString("START", "DefaultPath", ""), existing.path());
 }
 
 TEST_F(Startup, EditorFolderFromSettingsArgumentOrDialog) {
-    TempDir d, project, other;
+    TempDir d, project;
     std::string exe = Install(d.path(), "Orvexa.exe");
     ASSERT_TRUE(WriteAll(d / "Orvexa.ini", "[Start]\r\ndefaultpath=" + project.path() + "\r\n"));
     // From the settings file: the data file is missing there, so the editor
@@ -101,14 +208,6 @@ TEST_F(Startup, EditorFolderFromSettingsArgumentOrDialog) {
     r = Run(exe, "\"" + (d / "missing") + "\"", "OK|No");
     ASSERT_EQ(r.log.size(), 2u);
     EXPECT_EQ(r.log[0].text, kNoDataFile);
-
-    // Picked in the dialog: no message about the missing data file.
-    ASSERT_TRUE(fsys::RemoveFile(d / "Orvexa.ini"));
-    r = Run(exe, "", "OK|" + other.path() + "|No");
-    ASSERT_EQ(r.log.size(), 3u);
-    EXPECT_EQ(r.log[0].text, kNoFolder);
-    EXPECT_EQ(r.log[1].kind, "folder");
-    EXPECT_EQ(r.log[2].text, "Save changes to project?");
 }
 
 // A single-file executable made by hand: the launcher with a blank recorded
@@ -214,6 +313,91 @@ TEST_F(Startup, ProjectFileIsLoadedInEveryMode) {
         ASSERT_EQ(r.log.size(), 1u);
         EXPECT_EQ(r.log[0].text, "There is no page in the AutoRun CD project.");
         EXPECT_FALSE(fsys::DirectoryExists(temp_ / "Orvexa0"));
+    }
+}
+
+} // namespace
+} // namespace orv
+
+namespace orv {
+namespace {
+
+// What a started launcher showed: the visible windows of its process that
+// are more than the 1 x 1 owner of early messages, and whether it ended.
+struct Watched {
+    bool ended = false;
+    int bigWindows = 0;
+};
+BOOL CALLBACK CountBigWindows(HWND h, LPARAM p) {
+    auto* w = reinterpret_cast<std::pair<DWORD, int>*>(p);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(h, &owner);
+    RECT r{};
+    if (owner == w->first && IsWindowVisible(h) && GetWindowRect(h, &r) && r.right - r.left > 1 &&
+        r.bottom - r.top > 1)
+        ++w->second;
+    return TRUE;
+}
+
+TEST_F(Startup, ADamagedPageSaysSoOnceAndShowsNoEmptyWindow) {
+    // A project whose page table reads but whose first page record is
+    // damaged: its version, a count in its middle, or its end cut off.
+    struct Damage {
+        const char* what;
+        std::function<void(std::string& bytes, size_t at, size_t length)> apply;
+    } damages[] = {
+        {"version", [](std::string& b, size_t at, size_t) { b[at] = '\x7f'; }},
+        {"middle",
+         [](std::string& b, size_t at, size_t length) {
+             for (size_t i = at + length / 2; i < at + length / 2 + 8; ++i)
+                 b[i] = '\x7f';
+         }},
+        {"cut", [](std::string& b, size_t at, size_t length) { b.resize(at + length / 2); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        TempDir d, logs;
+        model::TAuProject p;
+        p.ApplicationTitle = "Damaged";
+        RecordingReporter r;
+        auto entry = std::make_unique<model::TFormData>();
+        entry->Name = "Home";
+        auto page = model::MakeBlankPage("Home");
+        for (int i = 0; i < 6; ++i) {
+            auto& b = page->Root->AddChild(
+                std::make_unique<model::TAuObject>(model::TAuObjectKind::Button));
+            b.Name = "Button" + std::to_string(i);
+        }
+        ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+        p.Pages.push_back(std::move(entry));
+        ASSERT_TRUE(model::WriteProjectFile(p, d / "autorun.aru", "", r));
+        model::TAuProject back;
+        ASSERT_TRUE(model::ReadProjectFile(back, d / "autorun.aru", r));
+        std::string bytes = ReadAll(d / "autorun.aru");
+        const auto at = static_cast<size_t>(back.Pages[0]->Position);
+        const auto length = static_cast<size_t>(back.Pages[0]->Length);
+        ASSERT_LE(at + length, bytes.size());
+        damage.apply(bytes, at, length);
+        ASSERT_TRUE(WriteAll(d / "autorun.aru", bytes));
+
+        const std::string log = logs / "log.txt";
+        PROCESS_INFORMATION pi{};
+        ASSERT_TRUE(test::StartLauncher(d.path(), {{"ORVEXA_MESSAGE_LOG", log}}, pi));
+        Watched w;
+        for (int waited = 0; waited < 20000 && !w.ended; waited += 50) {
+            w.ended = WaitForSingleObject(pi.hProcess, 50) == WAIT_OBJECT_0;
+            std::pair<DWORD, int> seen{pi.dwProcessId, 0};
+            EnumWindows(CountBigWindows, reinterpret_cast<LPARAM>(&seen));
+            w.bigWindows += seen.second;
+        }
+        if (!w.ended)
+            TerminateProcess(pi.hProcess, 99);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        EXPECT_TRUE(w.ended);
+        EXPECT_EQ(w.bigWindows, 0);
+        auto lines = test::ReadLog(log);
+        EXPECT_EQ(lines.size(), 1u) << ReadAll(log);
     }
 }
 

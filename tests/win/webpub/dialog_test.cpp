@@ -2,6 +2,7 @@
 // it: "Save and Publish...", the radio button, OK, the folder answered
 // through the message log.
 #include "base/fsys.h"
+#include "model/actions.h"
 #include "support/editor_app.h"
 #include "support/tempdir.h"
 
@@ -15,11 +16,40 @@ namespace {
 using model::TAuObjectKind;
 using test::TempDir;
 
+// The text of a window, asked from the watcher's thread.
+std::string TextOf(HWND w) {
+    const int n = GetWindowTextLengthW(w);
+    std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+    GetWindowTextW(w, text.data(), n + 1);
+    text.resize(static_cast<size_t>(n));
+    return win::Narrow(text);
+}
+
 class WebPageTarget : public test::EditorApp {
 protected:
     // Chooses the web target in the dialog and presses OK, then serves the
-    // editor until the dialog has gone.
+    // editor until the dialog has gone. The report window that follows is
+    // read (its heading and its report box), its button that opens the
+    // report file is pressed, and it is closed with OK.
     void PublishToWeb() {
+        test::WindowWatch report(
+            L"Publish Report",
+            [this](HWND w) {
+                for (HWND c = GetWindow(w, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                    wchar_t cls[32] = {};
+                    GetClassNameW(c, cls, 32);
+                    if (lstrcmpiW(cls, L"Static") == 0)
+                        heading_ = TextOf(c);
+                    else if (lstrcmpiW(cls, L"Edit") == 0)
+                        shown_ = TextOf(c);
+                }
+                HWND open = test::WindowWatch::Control(w, L"&Open publish-report.txt");
+                openButton_ = open != nullptr;
+                test::WindowWatch::Click(open);
+                Sleep(1500);
+                test::WindowWatch::Click(test::WindowWatch::Control(w, L"OK"));
+            },
+            120000);
         test::WindowWatch watch(L"Publish Project", [](HWND publish) {
             test::WindowWatch::Click(test::WindowWatch::Control(publish, L"Web Page Folder"));
             test::WindowWatch::Click(test::WindowWatch::Control(publish, L"OK"));
@@ -30,17 +60,31 @@ protected:
         for (int waited = 0; waited < 120000 && FindWindowW(nullptr, L"Publish Project");
              waited += 100)
             Pump(100);
+        reportSeen_ = report.Seen();
     }
 
     TempDir project_, outside_;
+    std::string heading_, shown_;
+    bool openButton_ = false, reportSeen_ = false;
 };
 
-TEST_F(WebPageTarget, PublishesThePickedFolderAndTellsWhereTheReportIs) {
-    test::WritePlacedProject(project_.path(), "Web Menu",
-                             {{TAuObjectKind::Panel, "Panel1", 40, 40, 120, 120}});
+TEST_F(WebPageTarget, PublishesThePickedFolderAndShowsTheWholeReport) {
+    // Enough pages for a long report, and an action naming a file that is
+    // not in the project folder: its line comes at the report's end.
+    test::WritePlacedProject(
+        project_.path(), "Web Menu", {{TAuObjectKind::Button, "Button1", 40, 40, 120, 30}},
+        [](model::TPageRecord& page) {
+            model::TAuAction open;
+            open.Kind = static_cast<uint8_t>(model::TAuActionKind::OpenRunFile);
+            open.Param1 = "\\docs\\manual.pdf";
+            page.Root->Child(0).OnClick.push_back(open);
+        });
     const std::string web = outside_ / "web";
     ASSERT_TRUE(fsys::CreateDir(web));
-    OpenEditor(project_.path(), web);
+    // Saving first warns about the missing file (OK), then the folder.
+    OpenEditor(project_.path(), "OK|" + web);
+    for (int i = 0; i < 14; ++i)
+        Key('P', test::kCtrl | test::kAlt); // Add Page
     PublishToWeb();
 
     EXPECT_TRUE(fsys::FileExists(fsys::Join(web, "index.html")));
@@ -48,22 +92,26 @@ TEST_F(WebPageTarget, PublishesThePickedFolderAndTellsWhereTheReportIs) {
     EXPECT_TRUE(fsys::FileExists(fsys::Join(web, "pictures\\p0.png")));
     const std::string report = test::ReadFile(fsys::Join(web, "publish-report.txt"));
     EXPECT_NE(report.find("Page 0: "), std::string::npos) << report;
-    // The log writes a backslash as two.
-    auto logged = [](const std::string& s) {
-        std::string out;
-        for (char c : s)
-            out += c == '\\' ? std::string("\\\\") : std::string(1, c);
-        return out;
-    };
-    const std::string log = Messages();
-    EXPECT_NE(log.find("\tPublish Project\tThe web page folder was written to " + logged(web) +
-                       ".\\n\\n"),
-              std::string::npos)
-        << log;
-    EXPECT_NE(
-        log.find("The whole report is in " + logged(fsys::Join(web, "publish-report.txt")) + ".\t"),
-        std::string::npos)
-        << log;
+    ASSERT_NE(report.find("manual.pdf"), std::string::npos) << report;
+    ASSERT_TRUE(reportSeen_);
+    EXPECT_EQ(heading_, "The web page folder was written to " + web + ".");
+    // The whole report, every line, as the file holds it.
+    std::string lines;
+    for (char c : report) {
+        if (c == '\n')
+            lines += '\r';
+        lines += c;
+    }
+    EXPECT_EQ(shown_, lines);
+    EXPECT_TRUE(openButton_);
+    // Opening the file either works or says which file could not be opened
+    // (a machine with no program for text files).
+    for (const auto& line : Log()) {
+        if (line.caption == "Publish Report") {
+            EXPECT_NE(line.text.find(fsys::Join(web, "publish-report.txt")), std::string::npos)
+                << line.text;
+        }
+    }
 }
 
 TEST_F(WebPageTarget, AFolderInsideTheProjectIsRefusedAndLeftUnwritten) {

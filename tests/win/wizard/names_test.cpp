@@ -518,8 +518,10 @@ TEST_F(NamesTest, EveryPublishTargetFromAndIntoFoldersNamedInAnyScript) {
     const std::string menu = fsys::Join(out, "меню 😀.exe");
     const std::string iso = fsys::Join(out, "диск 日本.iso");
     // The single file is typed without its extension; the launch question
-    // is answered No; the burning window's device message is answered OK.
-    Start(project, copy + "|" + fsys::Join(out, "меню 😀") + "|No|OK|" + iso + "|OK");
+    // is answered No; a device message of the burning window (when its Wine
+    // build has one) is answered OK, and the ISO file's answers are given
+    // once that window shows.
+    Start(project, copy + "|" + fsys::Join(out, "меню 😀") + "|No|OK");
 
     auto publish = [&](const char* target, const std::function<void()>& more = {}) {
         WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
@@ -542,6 +544,8 @@ TEST_F(NamesTest, EveryPublishTargetFromAndIntoFoldersNamedInAnyScript) {
             HWND close = test::WindowWatch::Control(w, L"&Close");
             for (int waited = 0; waited < 10000 && !IsWindowEnabled(save); waited += 50)
                 Sleep(50);
+            _wputenv(win::Widen("ORVEXA_ANSWERS=" + iso + "|OK").c_str());
+            MessageLog::Reload();
             test::WindowWatch::Click(save);
             for (int waited = 0; waited < 60000 && !isoSaved; waited += 100) {
                 Sleep(100);

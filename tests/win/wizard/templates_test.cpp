@@ -18,6 +18,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 
 namespace orv::editor {
 namespace {
@@ -561,6 +562,121 @@ TEST_F(TemplatesTest, LoadTemplateReplacesThePageAndKeepsItsCaption) {
     EXPECT_EQ(page.Caption, "Main Page");
     ASSERT_EQ(page.Root->ChildCount(), 1u);
     EXPECT_EQ(page.Root->Child(0).Name, "TemplateButton");
+}
+
+} // namespace
+} // namespace orv::editor
+
+namespace orv::editor {
+namespace {
+
+// The texts of a page's objects at any depth, by object name.
+void CollectTexts(const model::TAuObject& o, std::map<std::string, std::string>& out) {
+    if (const auto* label = o.If<model::LabelProps>())
+        out[o.Name] = label->Caption;
+    for (const auto& c : o.Children())
+        CollectTexts(*c, out);
+}
+
+TEST_F(TemplatesTest, WizardPutsTheApplicationTitleIntoTheTemplatesHeading) {
+    // The starter template as shipped: its heading (a label inside the
+    // header panel) reads "My Application" until the wizard fills it in.
+    std::string shipped =
+        fsys::Join(fsys::Join(fsys::Join(fsys::Join(test::ProgramFolder(), "Templates"), "Pages"),
+                              "1 Main Pages"),
+                   "Button Menu");
+    ASSERT_TRUE(fsys::FileExists(shipped)) << shipped;
+    std::string main = Group("0 Main");
+    ASSERT_TRUE(test::WriteAll(fsys::Join(main, "001"), test::ReadAll(shipped)));
+    TempDir root;
+    std::string old = root / "old", fresh = root / "fresh";
+    ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
+    WriteProject(old);
+    Start(old, "");
+    Pending chooser{kTemplateClass, "", [&](HWND t) { ClickItem(t, 0, true); }};
+    Pending confirm{kConfirmClass, "", [&](HWND c) { Click(c, "&OK"); }};
+    WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
+        SetWindowTextW(GetWindow(Child(w, "Project Folder:"), GW_HWNDNEXT),
+                       win::Widen(fresh).c_str());
+        SetWindowTextW(GetWindow(Child(w, "Application Title:"), GW_HWNDNEXT),
+                       L"Sunrise Tools 2.0");
+        Click(w, "&Next >");
+        InModal(chooser);
+        Click(w, "Select...");
+        InModal(confirm);
+        Click(w, "&Finish");
+    });
+    ASSERT_TRUE(chooser.seen);
+    ASSERT_TRUE(confirm.seen);
+    ASSERT_EQ(ep_->folder, fresh);
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    model::TAuProject saved;
+    RecordingReporter r;
+    ASSERT_TRUE(model::ReadProjectFile(saved, fsys::Join(fresh, "autorun.aru"), r));
+    model::TPageRecord page;
+    ASSERT_TRUE(model::ReadProjectPage(saved, 0, fsys::Join(fresh, "autorun.aru"), page, r));
+    // The disc label follows the title, cut to the 16 characters it holds.
+    EXPECT_EQ(saved.CDLabel, "Sunrise Tools 2.");
+    std::map<std::string, std::string> texts;
+    CollectTexts(*page.Root, texts);
+    ASSERT_TRUE(texts.count("Title")) << "the template has no heading";
+    EXPECT_EQ(texts["Title"], "Sunrise Tools 2.0");
+    // The template's other texts stay as they were.
+    EXPECT_EQ(texts["Footer"], "Your company name");
+}
+
+TEST_F(TemplatesTest, WizardOffersToMakeAMissingFolderAtTheFirstStep) {
+    TempDir root;
+    std::string old = root / "old", missing = fsys::Join(root / "new", "Menu");
+    ASSERT_TRUE(fsys::CreateDir(old));
+    WriteProject(old);
+    // No keeps the wizard on its first page; Yes makes the folder (and the
+    // one above it) and goes on.
+    Start(old, "No|Yes");
+    int tabAfterNo = -1, tabAfterYes = -1;
+    bool madeAfterNo = true;
+    WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
+        SetWindowTextW(GetWindow(Child(w, "Project Folder:"), GW_HWNDNEXT),
+                       win::Widen(missing).c_str());
+        Click(w, "&Next >");
+        tabAfterNo = TabCtrl_GetCurSel(TabsOf(w));
+        madeAfterNo = fsys::DirectoryExists(missing);
+        Click(w, "&Next >");
+        tabAfterYes = TabCtrl_GetCurSel(TabsOf(w));
+        Click(w, "&Cancel");
+    });
+    EXPECT_EQ(tabAfterNo, 0);
+    EXPECT_FALSE(madeAfterNo);
+    EXPECT_EQ(tabAfterYes, 1);
+    EXPECT_TRUE(fsys::DirectoryExists(missing));
+    auto log = Log();
+    ASSERT_EQ(log.size(), 2u) << Messages();
+    for (const auto& line : log) {
+        EXPECT_EQ(line.text, "The project folder \"" + missing + "\" does not exist. Make it now?");
+        EXPECT_EQ(line.caption, "Project Folder");
+    }
+}
+
+TEST_F(TemplatesTest, WizardOnAnUntouchedNewProjectAsksNothing) {
+    TempDir empty, fresh;
+    // A folder without a project: the editor starts a new one there.
+    Start(empty.path(), "");
+    ASSERT_FALSE(fsys::FileExists(empty / "autorun.aru"));
+    Pending confirm{kConfirmClass, "", [&](HWND c) { Click(c, "&OK"); }};
+    WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
+        SetWindowTextW(GetWindow(Child(w, "Project Folder:"), GW_HWNDNEXT),
+                       win::Widen(fresh.path()).c_str());
+        InModal(confirm);
+        Click(w, "&Finish");
+    });
+    EXPECT_EQ(Messages(), "");
+    EXPECT_EQ(ep_->folder, fresh.path());
+    // Once the new project has been changed, leaving it asks again.
+    ASSERT_TRUE(Menu({"Page", "Add Page"}));
+    Pending again{kWizardClass, "", [&](HWND w) { Click(w, "&Cancel"); }};
+    InModal(again);
+    ASSERT_TRUE(Menu({"File", "Project Wizard..."}));
+    EXPECT_NE(Messages().find("Save changes to project?"), std::string::npos) << Messages();
 }
 
 } // namespace

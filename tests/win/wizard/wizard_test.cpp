@@ -242,8 +242,13 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     ASSERT_TRUE(fsys::CreateDir(project));
     WriteProject(project);
     Start(project, "");
-    // The burning window is modal in its turn: closed with its own button.
-    test::WindowWatch burn(L"Burn CD/DVD", [](HWND w) {
+    // The burning window is modal in its turn: its status line read, then
+    // closed with its own button.
+    std::wstring status;
+    test::WindowWatch burn(L"Burn CD/DVD", [&](HWND w) {
+        wchar_t text[512] = {};
+        InternalGetWindowText(GetDlgItem(w, 104), text, 512);
+        status = text;
         test::WindowWatch::Click(test::WindowWatch::Control(w, L"&Close"));
     });
     WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
@@ -253,12 +258,12 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     });
     burn.Stop();
     EXPECT_TRUE(burn.Seen());
-    // No recorder here: the window says why (the disc service missing, not
-    // starting, or finding no writer, as the Wine build has it) and offers
-    // the ISO image.
+    // No recorder here: the window says why (the disc service missing, in
+    // its own status line; not starting, or finding no writer, in a
+    // message, as the Wine build has it) and offers the ISO image.
     const std::string said = Messages();
     EXPECT_TRUE(said.find("There is no compatible device!") != std::string::npos ||
-                said.find("Create DVDEngine failed.") != std::string::npos ||
+                status.find(L"No disc writer was found on this computer.") == 0 ||
                 said.find("Devices cannot be initialized!") != std::string::npos)
         << said;
 }
@@ -473,7 +478,7 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     std::string old = root / "old", fresh = root / "fresh";
     ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(fresh));
     WriteProject(old);
-    Start(old, "OK|OK|OK");
+    Start(old, "OK|No");
     bool openAfterNames = false, openAfterFolder = false;
     WithModal(
         {"File", "Project Wizard..."}, kWizardClass,
@@ -495,9 +500,53 @@ TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     EXPECT_TRUE(openAfterFolder);
     std::string log = Messages();
     EXPECT_NE(log.find("The page name \"MAIN PAGE\" is used twice"), std::string::npos) << log;
-    EXPECT_NE(log.find("Project folder does not exist."), std::string::npos) << log;
+    auto lines = Log();
+    ASSERT_EQ(lines.size(), 2u) << log;
+    EXPECT_EQ(lines[1].text,
+              "The project folder \"" + (root / "missing") + "\" does not exist. Make it now?");
+    EXPECT_FALSE(fsys::DirectoryExists(root / "missing"));
     EXPECT_EQ(ep_->folder, old);
     EXPECT_EQ(ep_->project.Pages.size(), 1u);
+}
+
+} // namespace
+} // namespace orv::editor
+
+namespace orv::editor {
+namespace {
+
+// The publish targets' pickers: the folder picker starts in the folder
+// picked last, and the single file is proposed under the project's title
+// beside the project folder.
+TEST_F(WizardTest, PublishPickersStartWhereTheUserWasLast) {
+    TempDir root;
+    std::string project = root / "menu", out = root / "out";
+    ASSERT_TRUE(fsys::CreateDir(project) && fsys::CreateDir(out));
+    WriteProject(project);
+    Start(project, out + "|Cancel|Cancel");
+    WithModal({"File", "Save and Publish..."}, kPublishClass, [&](HWND dialog) {
+        Click(dialog, "Hard Drive Folder");
+        Click(dialog, "OK");
+    });
+    ASSERT_TRUE(fsys::FileExists(fsys::Join(out, "autorun.aru")));
+    WithModal(
+        {"File", "Save and Publish..."}, kPublishClass,
+        [&](HWND dialog) {
+            Click(dialog, "Hard Drive Folder");
+            Click(dialog, "OK"); // the folder picker is cancelled
+            Click(dialog, "Single File Executable");
+            Click(dialog, "OK"); // the file picker is cancelled
+        },
+        true);
+    std::vector<test::LogLine> pickers;
+    for (const auto& line : Log())
+        if (line.kind == "folder" || line.kind == "save")
+            pickers.push_back(line);
+    ASSERT_EQ(pickers.size(), 3u) << Messages();
+    EXPECT_EQ(pickers[0].text, project); // nothing picked yet
+    EXPECT_EQ(pickers[1].text, out);
+    EXPECT_EQ(pickers[2].kind, "save");
+    EXPECT_EQ(pickers[2].text, root / "Publish Test.exe");
 }
 
 } // namespace
