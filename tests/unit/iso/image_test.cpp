@@ -1,5 +1,6 @@
 // Images of folders built in code, read back by the test reader (every
 // rule of the format it knows) and by 7-Zip (listing and extraction).
+#include "base/path.h"
 #include "iso/disc_space.h"
 #include "iso/image.h"
 #include "support/udf_reader.h"
