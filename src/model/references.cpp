@@ -373,23 +373,21 @@ bool RenameProjectPageReferences(ProjectPages& pages, const std::string& from,
         true, r);
 }
 
-bool FindMissingFiles(const ProjectPages& pages,
-                      const std::function<bool(const std::string& file)>& exists,
-                      std::vector<MissingFile>& missing, Reporter& r) {
-    missing.clear();
-    std::set<std::string> asked;
-    auto check = [&](const TAuAction& a, TAuObject* root, const std::string& place) {
-        for (const std::string& file : NamedFiles(a, root)) {
-            if (file.empty() || !asked.insert(file).second)
-                continue;
-            if (!exists(file))
-                missing.push_back({file, place});
-        }
-        return false;
-    };
+namespace {
+
+// Shows every action of the project to look without changing anything:
+// the project's own lists (at "Project", with no page), then each page's,
+// at the page's name and the object's path.
+bool ReadEveryAction(
+    const ProjectPages& pages,
+    const std::function<void(const TAuAction&, TAuObject* root, const std::string& where)>& look,
+    Reporter& r) {
     for (TAuActions* list : {&pages.project.OnStart, &pages.project.OnExit})
         VisitActions(*list,
-                     [&](TAuAction& a, const ActionPlace&) { return check(a, nullptr, "Project"); },
+                     [&](TAuAction& a, const ActionPlace&) {
+                         look(a, nullptr, "Project");
+                         return false;
+                     },
                      {});
     return EachPage(
         pages,
@@ -402,12 +400,31 @@ bool FindMissingFiles(const ProjectPages& pages,
                     std::string where = name;
                     if (place.object && place.object->Parent())
                         where += kPathSeparator + ObjectPath(*place.object);
-                    return check(a, page.Root.get(), where);
+                    look(a, page.Root.get(), where);
+                    return false;
                 },
                 false, quiet);
             return false;
         },
         false, r);
+}
+
+} // namespace
+
+bool FindMissingFiles(const ProjectPages& pages,
+                      const std::function<bool(const std::string& file)>& exists,
+                      std::vector<MissingFile>& missing, Reporter& r) {
+    missing.clear();
+    std::set<std::string> asked;
+    auto check = [&](const TAuAction& a, TAuObject* root, const std::string& place) {
+        for (const std::string& file : NamedFiles(a, root)) {
+            if (file.empty() || !asked.insert(file).second)
+                continue;
+            if (!exists(file))
+                missing.push_back({file, place});
+        }
+    };
+    return ReadEveryAction(pages, check, r);
 }
 
 namespace {
@@ -442,28 +459,10 @@ bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty
     auto check = [&](const TAuAction& a, const std::string& place) {
         if (NamesNothing(a))
             empty.push_back({ActionKindName(a.Kind), place});
-        return false;
     };
-    for (TAuActions* list : {&pages.project.OnStart, &pages.project.OnExit})
-        VisitActions(*list, [&](TAuAction& a, const ActionPlace&) { return check(a, "Project"); },
-                     {});
-    return EachPage(
-        pages,
-        [&](int index, TPageRecord& page) {
-            const std::string& name = pages.project.Pages[size_t(index)]->Name;
-            RecordingReporter quiet; // reading only: nothing is written back
-            VisitPageActions(
-                page,
-                [&](TAuAction& a, const ActionPlace& place) {
-                    std::string where = name;
-                    if (place.object && place.object->Parent())
-                        where += kPathSeparator + ObjectPath(*place.object);
-                    return check(a, where);
-                },
-                false, quiet);
-            return false;
-        },
-        false, r);
+    return ReadEveryAction(
+        pages, [&](const TAuAction& a, TAuObject*, const std::string& place) { check(a, place); },
+        r);
 }
 
 std::string ActionCheckText(const std::vector<MissingFile>& missing,
