@@ -246,25 +246,31 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
     return true;
 }
 
+namespace {
+
+// Whether a file or folder an action names is in the project.
+std::function<bool(const std::string&)> InProject(const EditorProject& ep) {
+    return [folder = ep.folder](const std::string& name) {
+        std::string path = MakeProjectPath(folder, name);
+        return fsys::FileExists(path) || fsys::DirectoryExists(path);
+    };
+}
+
+} // namespace
+
 std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& r) {
     model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
     std::vector<model::MissingFile> missing;
-    model::FindMissingFiles(
-        pages,
-        [&](const std::string& name) {
-            std::string path = MakeProjectPath(ep.folder, name);
-            return fsys::FileExists(path) || fsys::DirectoryExists(path);
-        },
-        missing, r);
+    model::FindMissingFiles(pages, InProject(ep), missing, r);
     return missing;
 }
 
 void WarnMissingFiles(EditorProject& ep, Reporter& r) {
-    std::vector<model::MissingFile> missing = MissingActionFiles(ep, r);
-    std::vector<model::EmptyAction> empty;
+    // One reading of every page for both lists.
     model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
-    RecordingReporter once; // a page that cannot be read was reported above
-    model::FindEmptyActions(pages, empty, once);
+    std::vector<model::MissingFile> missing;
+    std::vector<model::EmptyAction> empty;
+    model::CheckActions(pages, InProject(ep), missing, empty, r);
     std::string text = model::ActionCheckText(missing, empty);
     if (!text.empty())
         r.Show(text, model::kMissingFilesCaption, mb::kOk | mb::kIconWarning);

@@ -414,17 +414,8 @@ bool ReadEveryAction(
 bool FindMissingFiles(const ProjectPages& pages,
                       const std::function<bool(const std::string& file)>& exists,
                       std::vector<MissingFile>& missing, Reporter& r) {
-    missing.clear();
-    std::set<std::string> asked;
-    auto check = [&](const TAuAction& a, TAuObject* root, const std::string& place) {
-        for (const std::string& file : NamedFiles(a, root)) {
-            if (file.empty() || !asked.insert(file).second)
-                continue;
-            if (!exists(file))
-                missing.push_back({file, place});
-        }
-    };
-    return ReadEveryAction(pages, check, r);
+    std::vector<EmptyAction> empty;
+    return CheckActions(pages, exists, missing, empty, r);
 }
 
 namespace {
@@ -455,14 +446,29 @@ bool NamesNothing(const TAuAction& a) {
 } // namespace
 
 bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty, Reporter& r) {
+    std::vector<MissingFile> missing;
+    return CheckActions(pages, nullptr, missing, empty, r);
+}
+
+bool CheckActions(const ProjectPages& pages,
+                  const std::function<bool(const std::string& file)>& exists,
+                  std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r) {
+    missing.clear();
     empty.clear();
-    auto check = [&](const TAuAction& a, const std::string& place) {
+    std::set<std::string> asked;
+    auto check = [&](const TAuAction& a, TAuObject* root, const std::string& place) {
         if (NamesNothing(a))
             empty.push_back({ActionKindName(a.Kind), place});
+        if (!exists)
+            return;
+        for (const std::string& file : NamedFiles(a, root)) {
+            if (file.empty() || !asked.insert(file).second)
+                continue;
+            if (!exists(file))
+                missing.push_back({file, place});
+        }
     };
-    return ReadEveryAction(
-        pages, [&](const TAuAction& a, TAuObject*, const std::string& place) { check(a, place); },
-        r);
+    return ReadEveryAction(pages, check, r);
 }
 
 std::string ActionCheckText(const std::vector<MissingFile>& missing,

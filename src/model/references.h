@@ -103,6 +103,11 @@ struct EmptyAction {
 // Every such action of the project, in the order they are kept. False when
 // a page could not be read (reported).
 bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty, Reporter& r);
+// Both in one reading of the pages (exists may be empty: no files are
+// looked for then).
+bool CheckActions(const ProjectPages& pages,
+                  const std::function<bool(const std::string& file)>& exists,
+                  std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r);
 
 // The check's message: the missing files, then the actions that name no
 // file or page; empty when there is neither.
