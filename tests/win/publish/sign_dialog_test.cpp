@@ -150,9 +150,16 @@ TEST_F(PublishSigning, GoodCertificateSignsTheSingleFileAndIsRememberedWithoutIt
     EXPECT_FALSE(seen.stillOpen) << Messages();
     ASSERT_TRUE(fsys::FileExists(menu)) << Messages();
     EXPECT_EQ(sign::CheckSignature(menu), sign::SignatureState::Valid);
-    EXPECT_EQ(Messages(), "save\tEXE Files (*.exe)|*.exe\t\texe\n"
-                          "message\tExecutable File\tExecutable file created, launch it?\t"
-                          "Information,YesNo\n");
+    // The file dialog proposes the menu's title beside the project folder
+    // (the message log doubles each backslash).
+    std::string proposed;
+    for (char c :
+         fsys::Join(ExtractFileDir(ExcludeTrailingBackslash(project_.path())), "Signed Menu.exe"))
+        proposed += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    EXPECT_EQ(Messages(), "save\tEXE Files (*.exe)|*.exe\t" + proposed +
+                              "\texe\n"
+                              "message\tExecutable File\tExecutable file created, launch it?\t"
+                              "Information,YesNo\n");
 
     std::string settings = Settings();
     EXPECT_NE(settings.find("[PUBLISH]\r\nSignCertificate=" + Pki("signer.pfx") + "\r\n"),
