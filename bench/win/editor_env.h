@@ -1,6 +1,7 @@
 // The editor's environment for the benchmarks that open its window.
 #pragma once
 
+#include "base/ansi.h"
 #include "base/fsys.h"
 #include "editor/mainform.h"
 #include "win/platform.h"
@@ -9,6 +10,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace orv::bench {
@@ -40,6 +43,26 @@ inline int RunBenchmarksPerMonitor(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+// Runs the item of the editor's File menu with that caption (without its
+// access key's mark and shortcut); a missing item ends the benchmark.
+inline void FileMenu(HWND frame, const std::string& item) {
+    HMENU file = GetSubMenu(GetMenu(frame), 0);
+    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
+    for (int i = 0; i < GetMenuItemCount(file); ++i) {
+        wchar_t text[256] = {};
+        GetMenuStringW(file, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
+        std::string caption = orv::Narrow(text);
+        caption = caption.substr(0, caption.find('\t'));
+        // The access key's mark is not part of what the item says.
+        caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+        if (caption == item) {
+            SendMessageW(frame, WM_COMMAND, GetMenuItemID(file, i), 0);
+            return;
+        }
+    }
+    std::abort();
 }
 
 } // namespace orv::bench

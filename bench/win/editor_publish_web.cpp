@@ -75,24 +75,6 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
     steps(w);
 }
 
-// Chooses File > item through the menu as its user does.
-void FileMenu(HWND frame, const std::string& item) {
-    HMENU file = GetSubMenu(GetMenu(frame), 0);
-    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
-    for (int i = 0; i < GetMenuItemCount(file); ++i) {
-        wchar_t text[256] = {};
-        GetMenuStringW(file, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        std::string caption = orv::Narrow(text);
-        caption = caption.substr(0, caption.find('\t'));
-        caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
-        if (caption == item) {
-            SendMessageW(frame, WM_COMMAND, GetMenuItemID(file, i), 0);
-            return;
-        }
-    }
-    std::abort();
-}
-
 // Publishes through the dialog to target (the folder the dialog asks for)
 // and returns the seconds from the menu command until the dialog has gone.
 double PublishTo(MainForm& form, const std::string& radio, const std::string& target,
@@ -106,7 +88,7 @@ double PublishTo(MainForm& form, const std::string& radio, const std::string& ta
     };
     SetTimer(nullptr, 0, 10, Drive);
     const auto start = Clock::now();
-    FileMenu(form.Handle(), "Save and Publish...");
+    bench::FileMenu(form.Handle(), "Save and Publish...");
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 

@@ -110,25 +110,6 @@ void InModal(const wchar_t* cls, std::function<void(HWND)> steps) {
     SetTimer(nullptr, 0, 10, Drive);
 }
 
-// Chooses File > item through the menu as its user does.
-void FileMenu(HWND frame, const std::string& item) {
-    HMENU file = GetSubMenu(GetMenu(frame), 0);
-    SendMessageW(frame, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file), 0);
-    for (int i = 0; i < GetMenuItemCount(file); ++i) {
-        wchar_t text[256] = {};
-        GetMenuStringW(file, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
-        std::string caption = orv::Narrow(text);
-        caption = caption.substr(0, caption.find('\t'));
-        // The access key's mark is not part of what the item says.
-        caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
-        if (caption == item) {
-            SendMessageW(frame, WM_COMMAND, GetMenuItemID(file, i), 0);
-            return;
-        }
-    }
-    std::abort();
-}
-
 void SetAnswers(const std::string& answers, const std::string& log) {
     _putenv(("ORVEXA_MESSAGE_LOG=" + log).c_str());
     _putenv(("ORVEXA_ANSWERS=" + answers).c_str());
@@ -159,7 +140,7 @@ void BM_WizardOkToProjectShown(benchmark::State& state) {
             });
             Click(w, "&Finish");
         });
-        FileMenu(form.Handle(), "Project Wizard...");
+        bench::FileMenu(form.Handle(), "Project Wizard...");
         UpdateWindow(form.Handle());
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - ok).count());
         if (ep.project.Pages.size() != 3)
@@ -208,7 +189,7 @@ void BM_PublishFromDialog(benchmark::State& state) {
             Click(d, single ? "Single File Executable" : "Hard Drive Folder");
             Click(d, "OK");
         });
-        FileMenu(form.Handle(), "Save and Publish...");
+        bench::FileMenu(form.Handle(), "Save and Publish...");
         std::string made = fsys::Join(out, std::to_string(i++));
         if (!fsys::FileExists(single ? made + ".exe" : fsys::Join(made, "autorun.exe")))
             std::abort();
@@ -234,7 +215,7 @@ void BM_OpenPublishDialog(benchmark::State& state) {
             dpi = win::WindowDpi(d);
             Click(d, "Cancel");
         });
-        FileMenu(form.Handle(), "Save and Publish...");
+        bench::FileMenu(form.Handle(), "Save and Publish...");
     }
     state.counters["dpi"] = dpi;
 }
