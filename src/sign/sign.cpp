@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -482,13 +483,14 @@ namespace {
 
 // The parts of a signature that the check needs.
 struct ParsedSignature {
-    Bytes imageDigest;                // from the SpcIndirectDataContent
-    const EVP_MD* imageMd = nullptr;  // the algorithm it names
-    Bytes content;                    // that content's inner bytes
-    const EVP_MD* signerMd = nullptr; // the signer information's digest algorithm
-    Bytes signedDigest;               // the messageDigest attribute
-    Bytes attributes;                 // the authenticated attributes as a DER SET OF
-    Bytes signature;                  // the signature value
+    Bytes imageDigest;                   // from the SpcIndirectDataContent
+    const EVP_MD* imageMd = nullptr;     // the algorithm it names
+    Bytes content;                       // that content's inner bytes
+    const EVP_MD* signerMd = nullptr;    // the signer information's digest algorithm
+    Bytes signedDigest;                  // the messageDigest attribute
+    Bytes attributes;                    // the authenticated attributes as a DER SET OF
+    Bytes signature;                     // the signature value
+    std::optional<Bytes> timestampToken; // an embedded time-stamp token, if any
     X509* signer = nullptr;
 
     ParsedSignature() = default;
@@ -573,6 +575,26 @@ Parsed ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
     auto sig = fr.Next(der::kOctetString);
     if (!issuerSerial || !digestAlg || !attrs || !sigAlg || !sig)
         return Parsed::Damaged;
+    if (auto unsignedAttrs = fr.Next(der::Context(1))) {
+        Reader ur(*unsignedAttrs);
+        while (!ur.AtEnd()) {
+            auto a = ur.Next(der::kSequence);
+            if (!a)
+                return Parsed::Damaged;
+            Reader at(*a);
+            auto oid = at.Next(der::kOid);
+            auto values = at.Next(der::kSet);
+            if (!oid || !values)
+                return Parsed::Damaged;
+            if (der::IsOid(*oid, kTimeStampTokenOid)) {
+                Reader vr(*values);
+                auto token = vr.Next();
+                if (!token)
+                    return Parsed::Damaged;
+                s.timestampToken = token->Encoded();
+            }
+        }
+    }
     s.attributes = attrs->Encoded();
     s.attributes[0] = der::kSet;
     s.signature = sig->ContentBytes();
@@ -695,6 +717,11 @@ SignatureState CheckSignature(const std::string& file) {
         return SignatureState::Unsupported;
     if (imageDigest != s.imageDigest || contentDigest != s.signedDigest ||
         !Verifies(s.signer, s.signerMd, s.attributes, s.signature))
+        return SignatureState::Mismatch;
+    // The time stamp lies outside what the signer signed, so it is checked
+    // on its own: one changed since, or taken from another signature, no
+    // longer vouches for the time of this one.
+    if (s.timestampToken && !TokenFitsSignature(*s.timestampToken, s.signature))
         return SignatureState::Mismatch;
     return SignatureState::Valid;
 }

@@ -93,36 +93,31 @@ bool TokenOf(const std::string& body, der::Bytes& token) {
     return true;
 }
 
-// Whether the time-stamp reply answers the request: status granted,
-// version 1, the message imprint and nonce of the request, and a token
+// Checks a time-stamp token against what a request asked for: version 1,
+// the message imprint (and the nonce when the request has one), and a token
 // signature that verifies with the certificate of the time-stamp authority
 // that the token carries (its signing-certificate attribute names it, and
 // it is meant for time stamping). Which authorities to trust is the
 // verifier's business, so the token's own certificates serve as the trust
 // anchors: this catches a token for other data, a forged or damaged one, and
-// one that is not signed at all.
-bool ReplyAnswers(const der::Bytes& request, const std::string& body) {
+// one that is not signed at all. anyTime leaves the certificates' validity
+// out, for a token checked long after it was made.
+bool TokenAnswers(const der::Bytes& request, PKCS7* token, bool anyTime) {
     struct Objects {
         TS_REQ* req = nullptr;
-        TS_RESP* resp = nullptr;
         TS_VERIFY_CTX* ctx = nullptr;
         ~Objects() {
             TS_VERIFY_CTX_free(ctx);
-            TS_RESP_free(resp);
             TS_REQ_free(req);
             ERR_clear_error();
         }
     } o;
     const unsigned char* q = request.data();
     o.req = d2i_TS_REQ(nullptr, &q, static_cast<long>(request.size()));
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(body.data());
-    o.resp = d2i_TS_RESP(nullptr, &p, static_cast<long>(body.size()));
-    if (!o.req || !o.resp)
+    if (!o.req || !token || !PKCS7_type_is_signed(token) || !token->d.sign)
         return false;
-    // The version, the imprint and the nonce to expect, from the request.
     o.ctx = TS_REQ_to_TS_VERIFY_CTX(o.req, nullptr);
-    PKCS7* token = TS_RESP_get_token(o.resp);
-    if (!o.ctx || !token || !PKCS7_type_is_signed(token) || !token->d.sign)
+    if (!o.ctx)
         return false;
     X509_STORE* store = X509_STORE_new();
     if (!store)
@@ -132,13 +127,61 @@ bool ReplyAnswers(const der::Bytes& request, const std::string& body) {
     for (int i = 0; i < sk_X509_num(carried); ++i)
         if (X509_STORE_add_cert(store, sk_X509_value(carried, i)) != 1)
             return false;
-    if (X509_STORE_set_flags(store, X509_V_FLAG_PARTIAL_CHAIN) != 1)
+    unsigned long flags = X509_V_FLAG_PARTIAL_CHAIN | (anyTime ? X509_V_FLAG_NO_CHECK_TIME : 0);
+    if (X509_STORE_set_flags(store, flags) != 1)
         return false;
     TS_VERIFY_CTX_add_flags(o.ctx, TS_VFY_SIGNATURE);
-    return TS_RESP_verify_response(o.ctx, o.resp) == 1;
+    return TS_RESP_verify_token(o.ctx, token) == 1;
+}
+
+// Whether the time-stamp reply answers the request (see TokenAnswers) and
+// its status is granted.
+bool ReplyAnswers(const der::Bytes& request, const std::string& body) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(body.data());
+    TS_RESP* resp = d2i_TS_RESP(nullptr, &p, static_cast<long>(body.size()));
+    if (!resp) {
+        ERR_clear_error();
+        return false;
+    }
+    bool ok = TokenAnswers(request, TS_RESP_get_token(resp), false);
+    TS_RESP_free(resp);
+    return ok;
+}
+
+// The request for a time stamp of signatureValue's SHA-256 hash, with a
+// nonce when one is given. False when the digest cannot be made.
+bool TimestampRequest(const der::Bytes& signatureValue, const der::Bytes& nonce,
+                      der::Bytes& request) {
+    der::Bytes hash(SHA256_DIGEST_LENGTH);
+    if (!SHA256(signatureValue.data(), signatureValue.size(), hash.data())) {
+        ERR_clear_error();
+        return false;
+    }
+    der::Bytes imprint = der::Sequence(
+        {der::Sequence({der::Oid("2.16.840.1.101.3.4.2.1"), der::Null()}), der::OctetString(hash)});
+    // certReq: the token carries the server's certificate.
+    der::Bytes certReq{der::kBoolean, 1, 0xFF};
+    request =
+        nonce.empty()
+            ? der::Sequence({der::Integer(1), imprint, certReq})
+            : der::Sequence({der::Integer(1), imprint, der::Tlv(der::kInteger, nonce), certReq});
+    return true;
 }
 
 } // namespace
+
+bool TokenFitsSignature(const der::Bytes& token, const der::Bytes& signatureValue) {
+    der::Bytes request;
+    if (!TimestampRequest(signatureValue, {}, request))
+        return false;
+    const unsigned char* p = token.data();
+    PKCS7* t = d2i_PKCS7(nullptr, &p, static_cast<long>(token.size()));
+    // The token is the whole attribute value, nothing after it.
+    bool ok = t && p == token.data() + token.size() && TokenAnswers(request, t, true);
+    PKCS7_free(t);
+    ERR_clear_error();
+    return ok;
+}
 
 bool ParseHttpAddress(const std::string& url, HttpAddress& out) {
     const std::string scheme = "http://";
@@ -187,10 +230,8 @@ bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, 
         message = "The time-stamp address \"" + url + "\" is not an http:// address.";
         return false;
     }
-    der::Bytes hash(SHA256_DIGEST_LENGTH);
     uint8_t nonceBytes[8];
-    if (!SHA256(signatureValue.data(), signatureValue.size(), hash.data()) ||
-        RAND_bytes(nonceBytes, sizeof nonceBytes) != 1) {
+    if (RAND_bytes(nonceBytes, sizeof nonceBytes) != 1) {
         ERR_clear_error();
         message = "The time-stamp request to \"" + url +
                   "\" cannot be made: libcrypto cannot make its digest or nonce.";
@@ -199,13 +240,12 @@ bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, 
     // A positive INTEGER in its shortest form (servers refuse any other).
     nonceBytes[0] = static_cast<uint8_t>((nonceBytes[0] & 0x7F) | 0x40);
     der::Bytes nonce(nonceBytes, nonceBytes + sizeof nonceBytes);
-    der::Bytes request = der::Sequence({
-        der::Integer(1),
-        der::Sequence({der::Sequence({der::Oid("2.16.840.1.101.3.4.2.1"), der::Null()}),
-                       der::OctetString(hash)}),
-        der::Tlv(der::kInteger, nonce),
-        der::Bytes{der::kBoolean, 1, 0xFF}, // certReq: the token carries the server's certificate
-    });
+    der::Bytes request;
+    if (!TimestampRequest(signatureValue, nonce, request)) {
+        message = "The time-stamp request to \"" + url +
+                  "\" cannot be made: libcrypto cannot make its digest or nonce.";
+        return false;
+    }
 
     std::string hostHeader = a.host.find(':') != std::string::npos ? "[" + a.host + "]" : a.host;
     if (a.port != 80)

@@ -13,6 +13,12 @@ namespace orv::sign {
 bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, der::Bytes& token,
                       std::string& message);
 
+// Whether a time-stamp token embedded in a signature still answers it: the
+// token is whole, stamps the SHA-256 hash of signatureValue, and its own
+// signature verifies with the certificate it carries (at any time: the
+// authority's certificate may have expired since).
+bool TokenFitsSignature(const der::Bytes& token, const der::Bytes& signatureValue);
+
 // The pieces of an http:// address; false when it is not one.
 struct HttpAddress {
     std::string host;

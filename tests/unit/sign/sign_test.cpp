@@ -562,6 +562,24 @@ TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
             EXPECT_NE(out.find("Timestamp Server Signature verification: ok"), std::string::npos)
                 << out;
             EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+            // The token lies outside what the signer signed: a byte changed
+            // in it (its authority's signature, or the time it stamps) must
+            // still be seen by the check.
+            const std::string signedBytes = ReadFile(exe);
+            const std::string reply = ReadFile(dir_->path() + "/resp.tsr");
+            ASSERT_GT(reply.size(), 200u);
+            size_t signatureEnd = signedBytes.find(reply.substr(reply.size() - 32));
+            ASSERT_NE(signatureEnd, std::string::npos)
+                << "the token ends the reply and is embedded";
+            const std::string genTime = "\x18\x0f" + reply.substr(reply.find("\x18\x0f") + 2, 4);
+            size_t timeAt = signedBytes.find(genTime);
+            ASSERT_NE(timeAt, std::string::npos) << "the stamped time is embedded";
+            for (size_t at : {signatureEnd + 31, timeAt + 5}) {
+                std::string changed = signedBytes;
+                changed[at] ^= 0x01;
+                ASSERT_TRUE(WriteFile(exe, changed));
+                EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch) << "byte " << at;
+            }
         } else {
             EXPECT_FALSE(ok);
             EXPECT_EQ(message, "The time-stamp server \"" + server.Url() + "\" " + c.failure)
