@@ -27,12 +27,26 @@ bool CreateDir(const std::string& path);       // false when it exists or fails
 bool RemoveFile(const std::string& path);
 bool RemoveDir(const std::string& path); // only an empty folder
 // Names of the entries of a folder in the platform's order, skipping "."
-// and "..": sub-folders when dirs is true, otherwise files. Symbolic links
-// and reparse points are listed as what they point to is never followed:
-// they are left out, so packing and deleting never leave the tree.
+// and "..": sub-folders when dirs is true, otherwise files. Links (symbolic
+// links; on Windows also junctions and mount points) are left out, since
+// what they point to is never followed, so packing and deleting never leave
+// the tree. Other reparse points on Windows (cloud placeholders,
+// deduplicated files) are ordinary files and folders to the user and are
+// listed.
 bool ListDir(const std::string& folder, bool dirs, std::vector<std::string>& names);
-// True when the path is a symbolic link or reparse point.
+// The names of the entries ListDir leaves out as links, sorted.
+bool ListLinks(const std::string& folder, std::vector<std::string>& names);
+// True when the path is a link in ListDir's sense.
 bool IsLink(const std::string& path);
+// Whether a Windows folder entry with these attributes and reparse tag is a
+// link in ListDir's sense: a reparse point whose tag names another place
+// (symbolic links, junctions and mount points have the tag's name-surrogate
+// bit), or one whose tag is not told (Wine reports its links to folders so),
+// which is not followed either.
+constexpr bool IsLinkReparsePoint(uint32_t attributes, uint32_t reparseTag) {
+    constexpr uint32_t kReparsePoint = 0x400, kNameSurrogate = 0x20000000;
+    return (attributes & kReparsePoint) && (reparseTag == 0 || (reparseTag & kNameSurrogate));
+}
 bool CopyFileTo(const std::string& from, const std::string& to, bool overwrite);
 // Replaces `to` with `from` in one step (both on the same volume).
 bool MoveReplace(const std::string& from, const std::string& to);

@@ -2,6 +2,7 @@
 #ifndef _WIN32
 #include "base/fsys.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -65,6 +66,23 @@ bool ListDir(const std::string& folder, bool dirs, std::vector<std::string>& nam
             names.push_back(n);
     }
     closedir(d);
+    return true;
+}
+
+bool ListLinks(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    DIR* d = opendir(folder.c_str());
+    if (!d)
+        return false;
+    while (dirent* e = readdir(d)) {
+        std::string n = e->d_name;
+        struct stat st;
+        if (n != "." && n != ".." && lstat(Join(folder, n).c_str(), &st) == 0 &&
+            S_ISLNK(st.st_mode))
+            names.push_back(n);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
     return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orv::fsys {
@@ -52,29 +53,62 @@ bool RemoveDir(const std::string& path) {
     return RemoveDirectoryW(Widen(path).c_str());
 }
 
-bool IsLink(const std::string& path) {
-    DWORD a = Attributes(path);
-    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_REPARSE_POINT);
+namespace {
+
+// The find data carries a reparse point's tag.
+bool IsLinkEntry(const WIN32_FIND_DATAW& fd) {
+    static_assert(IsLinkReparsePoint(FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_SYMLINK) &&
+                  IsLinkReparsePoint(FILE_ATTRIBUTE_REPARSE_POINT, IO_REPARSE_TAG_MOUNT_POINT));
+    return IsLinkReparsePoint(fd.dwFileAttributes, fd.dwReserved0);
 }
 
-bool ListDir(const std::string& folder, bool dirs, std::vector<std::string>& names) {
-    names.clear();
+// Calls each(find data) for the entries of a folder other than "." and "..".
+template <typename Each> bool ForEachEntry(const std::string& folder, Each each) {
     WIN32_FIND_DATAW fd;
     HANDLE h = FindFirstFileW(Widen(Join(folder, "*")).c_str(), &fd);
     if (h == INVALID_HANDLE_VALUE)
         return GetLastError() == ERROR_FILE_NOT_FOUND;
     do {
         std::wstring n = fd.cFileName;
-        if (n == L"." || n == L"..")
-            continue;
-        if (fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            continue;
-        bool isDir = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-        if (isDir == dirs)
-            names.push_back(Narrow(fd.cFileName));
+        if (n != L"." && n != L"..")
+            each(fd);
     } while (FindNextFileW(h, &fd));
     FindClose(h);
     return true;
+}
+
+} // namespace
+
+bool IsLink(const std::string& path) {
+    DWORD a = Attributes(path);
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+        return false;
+    // The tag comes with the find data of the path itself.
+    WIN32_FIND_DATAW fd;
+    HANDLE h = FindFirstFileW(Widen(path).c_str(), &fd);
+    if (h == INVALID_HANDLE_VALUE)
+        return true; // a reparse point whose kind cannot be told is not followed
+    FindClose(h);
+    return IsLinkEntry(fd);
+}
+
+bool ListDir(const std::string& folder, bool dirs, std::vector<std::string>& names) {
+    names.clear();
+    return ForEachEntry(folder, [&](const WIN32_FIND_DATAW& fd) {
+        bool isDir = (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!IsLinkEntry(fd) && isDir == dirs)
+            names.push_back(Narrow(fd.cFileName));
+    });
+}
+
+bool ListLinks(const std::string& folder, std::vector<std::string>& names) {
+    names.clear();
+    bool ok = ForEachEntry(folder, [&](const WIN32_FIND_DATAW& fd) {
+        if (IsLinkEntry(fd))
+            names.push_back(Narrow(fd.cFileName));
+    });
+    std::sort(names.begin(), names.end());
+    return ok;
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to, bool overwrite) {

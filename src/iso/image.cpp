@@ -14,7 +14,6 @@
 #include <set>
 
 #ifndef _WIN32
-#include <filesystem>
 #endif
 
 namespace orv::iso {
@@ -303,23 +302,18 @@ struct Image::Impl {
         return false;
     }
 
-    // The entries of a folder that are symbolic links, as warnings: the
-    // folder listing leaves them out, so that the image never reaches
-    // outside the folder, and the user learns that they are not on the
-    // disc. (On Windows the listing leaves out reparse points alike.)
+    // The entries of a folder that are links, as warnings: the folder
+    // listing leaves them out, so that the image never reaches outside the
+    // folder, and the user learns that they are not on the disc.
     static void LinksIn(const std::string& folder, std::vector<std::string>& links) {
-#ifdef _WIN32
-        (void)folder;
-        (void)links;
-#else
-        std::error_code ec;
         std::vector<std::string> found;
-        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
-             it.increment(ec))
-            if (it->is_symlink(ec))
-                found.push_back(it->path().filename().string());
-        std::sort(found.begin(), found.end());
+        fsys::ListLinks(folder, found);
         for (const std::string& name : found)
+#ifdef _WIN32
+            links.push_back("\"" + fsys::Join(folder, name) +
+                            "\" is a link (a symbolic link, junction or mount point): it is left "
+                            "out of the image");
+#else
             links.push_back("\"" + fsys::Join(folder, name) +
                             "\" is a symbolic link: it is left out of the image");
 #endif

@@ -100,8 +100,7 @@ public:
     int64_t Size() { return BlockCount() * kBlockSize; }
     // Entries that have no place in the primary tree (still in the Joliet
     // and UDF trees) or in both ISO 9660 trees (still in the UDF tree), and
-    // symbolic links of the added folders, which are left out, one text
-    // each.
+    // the links of the added folders, which are left out, one text each.
     const std::vector<std::string>& Warnings();
 
     // Copies n bytes of the image from byte pos into buf, reading the
