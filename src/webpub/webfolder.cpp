@@ -662,6 +662,7 @@ public:
                         WriteReport() && WriteList() && Replace();
         result.ok = ok;
         result.cancelled = cancelled_;
+        result.targetRefused = targetRefused_;
         result.message = ok ? "" : message_;
         result.report = ok ? report_ : "";
         return result;
@@ -683,12 +684,17 @@ private:
         std::error_code ec;
         if (!fs::is_directory(project_, ec))
             return Fail("The project folder \"" + TextOf(project_) + "\" does not exist.");
+        std::string refused;
         if (Within(target_, project_))
-            return Fail("Selected folder can not be in the current project folder.");
-        if (Within(project_, target_))
-            return Fail("The web page folder can not hold the project folder.");
-        const std::string refused = CheckTarget(target_);
-        return refused.empty() || Fail(refused);
+            refused = "Selected folder can not be in the current project folder.";
+        else if (Within(project_, target_))
+            refused = "The web page folder can not hold the project folder.";
+        else
+            refused = CheckTarget(target_);
+        if (refused.empty())
+            return true;
+        targetRefused_ = true;
+        return Fail(refused);
     }
 
     bool ReadProject() {
@@ -1345,7 +1351,7 @@ private:
     RecordingReporter reporter_;
     std::string salt_;
     fs::path work_;
-    bool done_ = false, cancelled_ = false;
+    bool done_ = false, cancelled_ = false, targetRefused_ = false;
     std::vector<WebPage> pages_;
     std::set<std::string> loginPages_;
     std::map<int, int> behindLogin_; // page -> the login page shown before it

@@ -88,9 +88,10 @@ struct WebOptions {
 
 struct WebResult {
     bool ok = false;
-    std::string message;    // the one message of a failure
-    std::string report;     // the text of publish-report.txt
-    bool cancelled = false; // stopped through WebOptions::cancelled
+    std::string message;        // the one message of a failure
+    std::string report;         // the text of publish-report.txt
+    bool cancelled = false;     // stopped through WebOptions::cancelled
+    bool targetRefused = false; // the folder may not be written; another may
 };
 
 WebResult PublishWebFolder(const WebOptions& options);

@@ -537,18 +537,38 @@ private:
     }
 
     // The menu as a web page folder the user picks: written beside it and
-    // moved into place when complete; then its whole report is shown.
+    // moved into place when complete; then its whole report is shown. A
+    // folder that may not be written is refused with its reason, and the
+    // picker opens again beside it, until the user cancels it.
     bool PublishWebPage() {
-        std::string target =
+        std::string start =
             LastPickedFolder(PickerPurpose::PublishTarget, hooks_.launcher.projectFolder);
-        if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
-            return false;
-        target = ExcludeTrailingBackslash(target);
-        RememberPickedFolder(PickerPurpose::PublishTarget, target);
-        if (IsInsideFolder(hooks_.launcher.projectFolder, target)) {
-            win::UI().Show(kSaveAsInsideText, kPublishCaption, mb::kOk | mb::kIconInformation);
-            return false;
+        for (;;) {
+            std::string target = start;
+            if (!win::UI().BrowseForFolder("Select Folder", "", target) || target.empty())
+                return false;
+            target = ExcludeTrailingBackslash(target);
+            RememberPickedFolder(PickerPurpose::PublishTarget, target);
+            start = ExtractFileDir(target);
+            if (IsInsideFolder(hooks_.launcher.projectFolder, target)) {
+                win::UI().Show(kSaveAsInsideText, kPublishCaption, mb::kOk | mb::kIconInformation);
+                continue;
+            }
+            webpub::WebResult r = WriteWebFolder(target);
+            if (r.ok) {
+                // The whole report, where the folder went and a way to the file.
+                ShowPublishReport(hwnd_, target, r.report);
+                return true;
+            }
+            win::UI().Show(
+                r.message, kPublishCaption,
+                mb::kOk | (r.cancelled || r.targetRefused ? mb::kIconInformation : mb::kIconError));
+            if (!r.targetRefused)
+                return false;
         }
+    }
+
+    webpub::WebResult WriteWebFolder(const std::string& target) {
         HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
         std::string error;
         auto renderer = webpub::MakePlayerRenderer(hooks_.launcher.projectFolder, error);
@@ -576,14 +596,7 @@ private:
             r.message = error;
         }
         SetCursor(old);
-        if (!r.ok) {
-            win::UI().Show(r.message, kPublishCaption,
-                           mb::kOk | (r.cancelled ? mb::kIconInformation : mb::kIconError));
-            return false;
-        }
-        // The whole report, where the folder went and a way to the file.
-        ShowPublishReport(hwnd_, target, r.report);
-        return true;
+        return r;
     }
 
     void SetProgress(const std::string& text) {

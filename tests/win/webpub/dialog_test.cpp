@@ -173,5 +173,33 @@ TEST_F(WebPageTarget, AFolderOfTheUsersIsRefusedByNameAndKeptWhole) {
         EXPECT_EQ(test::ReadFile(fsys::Join(mine, name)), std::string("the user's ") + name);
 }
 
+TEST_F(WebPageTarget, ARefusedFolderOpensThePickerAgainBesideIt) {
+    test::WritePlacedProject(project_.path(), "Web Menu",
+                             {{TAuObjectKind::Panel, "Panel1", 40, 40, 120, 120}});
+    const std::string mine = outside_ / "mine";
+    const std::string web = outside_ / "web";
+    ASSERT_TRUE(fsys::CreateDir(mine));
+    ASSERT_TRUE(test::WriteFile(fsys::Join(mine, "thesis.docx"), "the user's thesis"));
+    // The user's folder is refused (OK), the picker comes again, and a new
+    // folder is taken.
+    OpenEditor(project_.path(), mine + "|OK|" + web);
+    PublishToWeb();
+
+    std::vector<std::string> pickerStarts;
+    for (const auto& line : Log())
+        if (line.kind == "folder")
+            pickerStarts.push_back(line.text);
+    ASSERT_EQ(pickerStarts.size(), 2u) << Messages();
+    EXPECT_EQ(pickerStarts[1], outside_.path()) << "the second picker starts beside the refused";
+    EXPECT_TRUE(fsys::FileExists(fsys::Join(web, "index.html")));
+    EXPECT_TRUE(reportSeen_);
+    std::vector<std::string> files, dirs;
+    fsys::ListDir(mine, false, files);
+    fsys::ListDir(mine, true, dirs);
+    EXPECT_EQ(files, std::vector<std::string>{"thesis.docx"});
+    EXPECT_TRUE(dirs.empty());
+    EXPECT_EQ(test::ReadFile(fsys::Join(mine, "thesis.docx")), "the user's thesis");
+}
+
 } // namespace
 } // namespace orv::editor
