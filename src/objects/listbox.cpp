@@ -6,6 +6,7 @@
 namespace orv::objects {
 
 TAuListBox::TAuListBox(TAuObject& record) : TAuKind(record) {
+    SetSize(kNewListSide, kNewListSide);
     SetColor(Props().BackColor);
     icons_.Load(Props().Items);
 }

@@ -1,0 +1,131 @@
+// Every kind on the object palette placed on a page as the user places it:
+// its palette button pressed, the page clicked, the project saved. The
+// saved record must hold a size that shows the new object whole.
+#include "base/stream.h"
+#include "model/project.h"
+#include "support/editor_app.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace orv::editor {
+namespace {
+
+using model::TAuObject;
+using model::TAuObjectKind;
+
+// A height of 0 in the table stands for "as high as the control's text
+// field": the platform decides it from the font, so only a range that
+// shows one line of text whole is checked.
+struct NewSize {
+    TAuObjectKind kind;
+    const char* name;
+    int width, height;
+};
+
+// In the palette's order after Select. The containers, whose size nothing
+// else fixes, are made large enough to hold other objects and show their
+// caption or tabs; the notebook as wide as the media kinds, for its tabs.
+constexpr NewSize kSizes[] = {
+    {TAuObjectKind::ScrollBox, "ScrollBox1", 193, 193},
+    {TAuObjectKind::Panel, "Panel1", 193, 193},
+    {TAuObjectKind::TabNotebook, "TabNotebook1", 289, 193},
+    {TAuObjectKind::GroupBox, "GroupBox1", 193, 193},
+    {TAuObjectKind::Button, "Button1", 97, 25},
+    {TAuObjectKind::ImageButton, "ImageButton1", 97, 25},
+    {TAuObjectKind::Image, "Image1", 193, 193},
+    {TAuObjectKind::Bevel, "Bevel1", 193, 193},
+    {TAuObjectKind::SimpleText, "SimpleText1", 193, 193},
+    {TAuObjectKind::ScrollText, "ScrollText1", 193, 193},
+    {TAuObjectKind::Link, "Link1", 97, 17},
+    {TAuObjectKind::Splitter, "Splitter1", 5, -1}, // placed in a GroupBox, below
+    {TAuObjectKind::FadeButton, "FadeButton1", 193, 49},
+    {TAuObjectKind::Label, "Label1", 97, 17},
+    {TAuObjectKind::Text, "Text1", 193, 193},
+    {TAuObjectKind::Shape, "Shape1", 193, 193},
+    {TAuObjectKind::Balloon, "Balloon1", 193, 65},
+    {TAuObjectKind::Note, "Note1", 193, 193},
+    {TAuObjectKind::ListBox, "ListBox1", 193, 193},
+    {TAuObjectKind::DropDownList, "DropDownList1", 193, 0},
+    {TAuObjectKind::ListView, "ListView1", 193, 193},
+    {TAuObjectKind::TreeView, "TreeView1", 193, 193},
+    {TAuObjectKind::ShellListView, "ShellListView1", 193, 193},
+    {TAuObjectKind::ShellTreeView, "ShellTreeView1", 193, 193},
+    {TAuObjectKind::TextBox, "TextBox1", 193, 193},
+    {TAuObjectKind::RichText, "RichText1", 193, 193},
+    {TAuObjectKind::Browser, "Browser1", 289, 193},
+    {TAuObjectKind::MediaPlayer, "MediaPlayer1", 289, 193},
+    {TAuObjectKind::FlashPlayer, "FlashPlayer1", 289, 193},
+    {TAuObjectKind::SlideShow, "SlideShow1", 289, 193},
+    {TAuObjectKind::Edit, "Edit1", 97, 0},
+    {TAuObjectKind::UserPassword, "UserPassword1", 193, 49},
+    {TAuObjectKind::CheckBox, "CheckBox1", 97, 17},
+    {TAuObjectKind::RadioButton, "RadioButton1", 97, 17},
+};
+
+class NewObjectTest : public test::EditorApp {
+protected:
+    std::unique_ptr<model::TPageRecord> Saved() {
+        Key('S', test::kCtrl);
+        model::TAuProject p;
+        auto page = std::make_unique<model::TPageRecord>();
+        RecordingReporter r;
+        std::string file = project_ / "autorun.aru";
+        if (!model::ReadProjectFile(p, file, r) || !model::ReadProjectPage(p, 0, file, *page, r))
+            ADD_FAILURE() << "cannot read the saved page";
+        return page;
+    }
+
+    test::TempDir project_;
+};
+
+TEST_F(NewObjectTest, EveryPaletteKindIsSavedAtASizeThatShowsItWhole) {
+    // A Splitter only goes into a ScrollBox, GroupBox or TabSheet: this one
+    // holds it, well away from where the other kinds are placed.
+    constexpr int kHolderLeft = 400, kHolderTop = 40, kHolderSide = 160;
+    test::WritePlacedProject(
+        project_.path(), "Sizes",
+        {{TAuObjectKind::GroupBox, "Holder", kHolderLeft, kHolderTop, kHolderSide, kHolderSide}});
+    OpenEditor(project_.path(), "");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(Design(), nullptr);
+    for (size_t i = 0; i < std::size(kSizes); ++i) {
+        const NewSize& want = kSizes[i];
+        SCOPED_TRACE(want.name);
+        const bool splitter = want.kind == TAuObjectKind::Splitter;
+        PaletteClick(static_cast<int>(i) + 1);
+        if (splitter)
+            ClickDesign(kHolderLeft + 40, kHolderTop + 80);
+        else
+            ClickDesign(16, 16);
+        auto page = Saved();
+        TAuObject* holder = model::FindObject(*page->Root, "Holder");
+        ASSERT_NE(holder, nullptr);
+        const TAuObject* made = model::FindObject(splitter ? *holder : *page->Root, want.name);
+        ASSERT_NE(made, nullptr) << "nothing placed";
+        EXPECT_EQ(made->Kind(), want.kind);
+        EXPECT_EQ(made->Width, want.width);
+        if (splitter) {
+            // Aligned to its container's left edge, as high as its client
+            // area (the box less its caption and frame).
+            EXPECT_GT(made->Height, kHolderSide - 40);
+            EXPECT_LE(made->Height, kHolderSide);
+        } else if (want.height == 0) {
+            // One line of 16-pixel text and a frame, and no more than two.
+            EXPECT_GE(made->Height, 18);
+            EXPECT_LE(made->Height, 32);
+        } else {
+            EXPECT_EQ(made->Height, want.height);
+        }
+        // Gone again, so that the next kind lands on the bare page.
+        Key(VK_DELETE);
+        page = Saved();
+        ASSERT_EQ(page->Root->ChildCount(), 1u);
+        ASSERT_EQ(page->Root->Child(0).ChildCount(), 0u);
+    }
+}
+
+} // namespace
+} // namespace orv::editor
