@@ -880,10 +880,13 @@ uint32_t ShellCodeOfError(uint32_t e) {
         return e;
     case 32: // sharing violation
         return 26;
+    case 11:  // a program of a bad format
     case 193: // not a valid application
         return 11;
     case 1155: // no association
         return 31;
+    case 1156: // the DDE conversation failed
+        return 29;
     case 1157: // a library is missing
         return 32;
     default:
