@@ -1,6 +1,8 @@
-// Every kind on the object palette placed on a page as the user places it:
-// its palette button pressed, the page clicked, the project saved. The
-// saved record must hold a size that shows the new object whole.
+// Objects as the editor makes and keeps them. Every kind on the object
+// palette placed on a page as the user places it (its palette button
+// pressed, the page clicked, the project saved): the saved record must hold
+// a size that shows the new object whole. A list's stored selection kept
+// through a save.
 #include "base/stream.h"
 #include "model/project.h"
 #include "support/editor_app.h"
@@ -125,6 +127,44 @@ TEST_F(NewObjectTest, EveryPaletteKindIsSavedAtASizeThatShowsItWhole) {
         ASSERT_EQ(page->Root->ChildCount(), 1u);
         ASSERT_EQ(page->Root->Child(0).ChildCount(), 0u);
     }
+}
+
+// A multi-select list with no current item keeps the items' stored
+// selection through the editor: loaded on the design surface and saved
+// after an unrelated change.
+TEST_F(NewObjectTest, AMultiSelectListKeepsItsSelectionThroughASave) {
+    test::WritePlacedProject(project_.path(), "Lists",
+                             {{TAuObjectKind::ListBox, "List", 40, 40, 120, 120},
+                              {TAuObjectKind::Button, "Other", 304, 40, 80, 24}},
+                             [](model::TPageRecord& page) {
+                                 auto& p = page.Root->Child(0).As<model::ListBoxProps>();
+                                 p.MultiSelect = true;
+                                 p.SelectedIndex = -1;
+                                 for (const char* caption : {"A", "B", "C", "D"}) {
+                                     model::TListBoxItem item;
+                                     item.Name = item.Caption = caption;
+                                     item.Selected = caption[0] == 'B' || caption[0] == 'D';
+                                     p.Items.push_back(std::move(item));
+                                 }
+                             });
+    OpenEditor(project_.path(), "");
+    ASSERT_FALSE(HasFatalFailure());
+    ClickDesign(320, 50);
+    Key(VK_RIGHT, test::kCtrl); // the button one pixel right: the page is changed
+    auto page = Saved();
+    const TAuObject* other = model::FindObject(*page->Root, "Other");
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->Left, 305);
+    const TAuObject* list = model::FindObject(*page->Root, "List");
+    ASSERT_NE(list, nullptr);
+    const auto& p = list->As<model::ListBoxProps>();
+    ASSERT_EQ(p.Items.size(), 4u);
+    std::string flags;
+    for (const auto& item : p.Items)
+        flags += item.Selected ? '1' : '0';
+    EXPECT_EQ(flags, "0101");
+    // The focus rests on A, which is not selected: there is no current item.
+    EXPECT_EQ(p.SelectedIndex, -1);
 }
 
 } // namespace
