@@ -360,10 +360,8 @@ void Select(ActionHost& host, const TAuAction& a, bool select) {
     switch (obj->Kind()) {
     case O::ListBox:
     case O::DropDownList:
-        if (!select)
-            t->SetItemIndex(-1);
-        else if (a.Number >= -1 && a.Number < t->ItemCount())
-            t->SetItemIndex(a.Number);
+        // The list takes a number out of its range as no selection.
+        t->SetItemIndex(select ? a.Number : -1);
         break;
     case O::ListView:
         if (!select)
@@ -712,8 +710,8 @@ bool SelectedCondition(const TAuAction& a, ActionHost* host, bool& result) {
         int32_t index = 0;
         if (!ParseDecimal(a.Param2, index))
             return false;
-        int low = obj->Kind() == O::ListView ? 0 : -1;
-        if (index < low || index >= t->ItemCount())
+        // Only an item the list has can be tested.
+        if (index < 0 || index >= t->ItemCount())
             return false;
         result = obj->Kind() == O::ListView ? t->ItemSelected(index) : t->ItemIndex() == index;
         return true;
