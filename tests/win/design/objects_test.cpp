@@ -2,7 +2,7 @@
 // palette placed on a page as the user places it (its palette button
 // pressed, the page clicked, the project saved): the saved record must hold
 // a size that shows the new object whole. A list's stored selection kept
-// through a save.
+// through a save, and Cut on a TabSheet.
 #include "base/stream.h"
 #include "model/project.h"
 #include "support/editor_app.h"
@@ -165,6 +165,23 @@ TEST_F(NewObjectTest, AMultiSelectListKeepsItsSelectionThroughASave) {
     EXPECT_EQ(flags, "0101");
     // The focus rests on A, which is not selected: there is no current item.
     EXPECT_EQ(p.SelectedIndex, -1);
+}
+
+// A TabSheet never goes to the clipboard, but Cut still deletes it.
+TEST_F(NewObjectTest, CutTakesALoneTabSheetOutOfItsNotebook) {
+    test::WritePlacedProject(project_.path(), "Sheets",
+                             {{TAuObjectKind::TabNotebook, "Book", 20, 20, 289, 193},
+                              {TAuObjectKind::TabSheet, "Sheet1", 0, 0, 0, 0, 0},
+                              {TAuObjectKind::TabSheet, "Sheet2", 0, 0, 0, 0, 0}});
+    OpenEditor(project_.path(), "");
+    ASSERT_FALSE(HasFatalFailure());
+    ClickNode("Sheet2");
+    ASSERT_TRUE(Menu({"Edit", "Cut"}));
+    auto page = Saved();
+    const TAuObject* book = model::FindObject(*page->Root, "Book");
+    ASSERT_NE(book, nullptr);
+    ASSERT_EQ(book->ChildCount(), 1u);
+    EXPECT_EQ(book->Child(0).Name, "Sheet1");
 }
 
 } // namespace
