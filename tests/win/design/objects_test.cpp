@@ -3,9 +3,12 @@
 // pressed, the page clicked, the project saved): the saved record must hold
 // a size that shows the new object whole. A list's stored selection kept
 // through a save, and Cut on a TabSheet.
+#include "base/fsys.h"
 #include "base/stream.h"
+#include "model/object_template.h"
 #include "model/project.h"
 #include "support/editor_app.h"
+#include "support/pump.h"
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,40 @@ TEST_F(NewObjectTest, CutTakesALoneTabSheetOutOfItsNotebook) {
     ASSERT_NE(book, nullptr);
     ASSERT_EQ(book->ChildCount(), 1u);
     EXPECT_EQ(book->Child(0).Name, "Sheet1");
+}
+
+// The thumbnail of a windowless object added to the templates shows the
+// object alone on white: not the page's colour nor its grid under it.
+TEST_F(NewObjectTest, AWindowlessTemplateThumbnailShowsTheObjectAloneOnWhite) {
+    ASSERT_TRUE(fsys::CreateDir(program_ / "Templates"));
+    ASSERT_TRUE(fsys::CreateDir(program_ / "Templates\\Objects"));
+    const std::string group = program_ / "Templates\\Objects\\01_Frames";
+    ASSERT_TRUE(fsys::CreateDir(group));
+    // A red page; the bevel's box has nothing of its own inside its lines.
+    test::WritePlacedProject(
+        project_.path(), "Thumbs", {{TAuObjectKind::Bevel, "Frame", 40, 40, 192, 96}},
+        [](model::TPageRecord& page) { page.Root->As<model::PanelProps>().BackColor = 0x0000FF; });
+    OpenEditor(project_.path(), "Yes");
+    ASSERT_FALSE(HasFatalFailure());
+    ClickDesign(80, 80);
+    ASSERT_TRUE(Menu({"Tools", "Add Object to Templates..."}));
+    gfx::Image preview;
+    ASSERT_TRUE(model::LoadObjectTemplatePreview(fsys::Join(group, "Bevel001"), preview));
+    ASSERT_EQ(preview.width, 64);
+    ASSERT_EQ(preview.height, 48);
+    test::KeepShot(preview, "template-thumbnail-bevel");
+    // 192 x 96 fitted into 64 x 48: 64 x 32 at top 8. White inside the
+    // lines and around the box; the box's left line (the shadow colour of
+    // a lowered bevel) in its first column.
+    auto rgb = [&](int x, int y) { return preview.At(x, y) & 0xFFFFFFu; };
+    EXPECT_EQ(rgb(32, 24), 0xFFFFFFu);
+    EXPECT_EQ(rgb(16, 16), 0xFFFFFFu);
+    EXPECT_EQ(rgb(32, 2), 0xFFFFFFu);
+    EXPECT_NE(rgb(0, 24), 0xFFFFFFu);
+    int red = 0;
+    for (uint32_t px : preview.pixels)
+        red += (px & 0xFFFFFFu) == 0xFF0000u;
+    EXPECT_EQ(red, 0) << "the page shows through";
 }
 
 } // namespace
