@@ -1160,7 +1160,7 @@ void DesignSurface::InsertTemplate(TAuObject& target, std::unique_ptr<TAuObject>
 }
 
 gfx::Image DesignSurface::Thumbnail(TAuObject& obj) {
-    return ObjectThumbnail(*f_.host_, obj, live_->DesignBox(obj));
+    return ObjectThumbnail(obj);
 }
 
 void DesignSurface::AddToTemplates() {

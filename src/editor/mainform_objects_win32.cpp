@@ -103,13 +103,17 @@ void MainForm::Impl::DeleteObjects() {
         AfterPageEdit({}, parentPlace);
 }
 
+// Puts the selected objects on the clipboard. False only when they could
+// not be written or put there, so that Cut deletes nothing it failed to
+// keep; with nothing to copy (a TabSheet never goes to the clipboard) Cut
+// still deletes.
 bool MainForm::Impl::CopyObjects() {
     const NodeInfo* sel = Selected();
     if (!sel || !sel->object || !sel->object->Parent())
         return false;
     auto objects = CopyCandidates(*sel->object->Parent());
     if (objects.empty())
-        return false;
+        return true;
     std::vector<uint8_t> block;
     if (!WriteObjectsPayload(objects, block, win::UI()))
         return false;

@@ -4,6 +4,8 @@
 #include "model/page_template.h"
 #include "objects/containers.h"
 #include "player/autorunform.h"
+#include "win/controls/drawing.h"
+#include "win/controls/surface.h"
 
 #include <algorithm>
 
@@ -26,8 +28,7 @@ gfx::Image PageThumbnail(player::TAutoRunForm& host) {
     return model::ComposePageThumbnail(page);
 }
 
-gfx::Image ObjectThumbnail(player::TAutoRunForm& host, model::TAuObject& obj,
-                           const design::Box& box) {
+gfx::Image ObjectThumbnail(model::TAuObject& obj, int32_t backdrop) {
     gfx::Image out;
     out.width = model::kTemplatePreviewWidth;
     out.height = model::kTemplatePreviewHeight;
@@ -39,17 +40,29 @@ gfx::Image ObjectThumbnail(player::TAutoRunForm& host, model::TAuObject& obj,
     if (tc->Ctl().IsWindowed()) {
         shot = static_cast<win::WinControl&>(tc->Ctl()).Snapshot();
     } else {
-        // A windowless object is cut out of its host's picture.
-        gfx::Image page = host.PageArea().Snapshot();
-        shot.width = std::max(1, box.w);
-        shot.height = std::max(1, box.h);
-        shot.pixels.assign(static_cast<size_t>(shot.width) * shot.height, 0xFFFFFFFFu);
-        for (int y = 0; y < shot.height; ++y)
-            for (int x = 0; x < shot.width; ++x) {
-                int sx = box.x + x, sy = box.y + y;
-                if (sx >= 0 && sy >= 0 && sx < page.width && sy < page.height)
-                    shot.At(x, y) = page.At(sx, sy);
-            }
+        // A windowless object paints itself alone on the backdrop: what
+        // lies under it on the page (other objects, the page's colour, the
+        // grid) stays out of its picture.
+        win::Control& c = tc->Ctl();
+        const int w = c.Width(), h = c.Height();
+        win::Surface s;
+        if (w > 0 && h > 0 && s.Resize(w, h)) {
+            GdiFlush();
+            const COLORREF back = win::ResolveColor(backdrop);
+            std::fill(s.Bits(), s.Bits() + static_cast<size_t>(w) * h,
+                      0xFF000000u | (uint32_t{GetRValue(back)} << 16) |
+                          (uint32_t{GetGValue(back)} << 8) | GetBValue(back));
+            win::Canvas canvas;
+            canvas.dc = s.Dc();
+            canvas.surface = &s;
+            canvas.clip = RECT{0, 0, w, h};
+            canvas.designView = c.DesignView();
+            const int saved = SaveDC(canvas.dc);
+            IntersectClipRect(canvas.dc, 0, 0, w, h);
+            c.Paint(canvas);
+            RestoreDC(canvas.dc, saved);
+            shot = s.CopyOut(gfx::Rect{0, 0, w, h});
+        }
     }
     if (shot.Empty())
         return out;

@@ -18,11 +18,10 @@ namespace orv::editor {
 // into a 128 x 96 thumbnail.
 gfx::Image PageThumbnail(player::TAutoRunForm& host);
 
-// The 64 x 48 thumbnail of an object of the host's page, white around it:
-// a windowed object paints itself, a windowless one is cut out of the
-// host's page picture at box (its place in the page area). The picture is
-// fitted without enlarging it and centred.
-gfx::Image ObjectThumbnail(player::TAutoRunForm& host, model::TAuObject& obj,
-                           const design::Box& box);
+// The 64 x 48 thumbnail of an object of a page, white around it: the
+// object paints itself, a windowless one alone on backdrop (a stored
+// colour; a light text may want a dark one). The picture is fitted without
+// enlarging it and centred.
+gfx::Image ObjectThumbnail(model::TAuObject& obj, int32_t backdrop = 0xFFFFFF);
 
 } // namespace orv::editor

@@ -10,6 +10,11 @@
 
 namespace orv::objects {
 
+// The size a container takes when it is made new in the editor (a loaded
+// one takes its record's).
+inline constexpr int kNewContainerSide = 193;
+inline constexpr int kNewNotebookWidth = 289;
+
 // Paints a panel's background: colour or gradient, picture, caption,
 // border, and the editor's grid. The grid is not stored: the editor turns
 // it on for a page's root panel.

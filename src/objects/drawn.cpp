@@ -6,6 +6,7 @@
 #include "win/controls/drawing.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
 
 namespace orv::objects {
@@ -175,16 +176,23 @@ void TAuDrawn::DoMouseLeave() {
     TFadePngImage::DoMouseLeave();
 }
 
+// A press and a release run their action lists first, then fade: the
+// mouse opacity wins over one the lists set. The lists may take the
+// control away.
 void TAuDrawn::DoMouseDown(const win::MouseArgs& args) {
-    if (args.button == win::MouseButton::Left && Enabled() && Fade().MouseAlphaEnabled)
-        TFadePngImage::FadeTo(Fade().MouseDownAlpha);
+    const std::weak_ptr<char> life = LifeToken();
     TFadePngImage::DoMouseDown(args);
+    if (!life.expired() && args.button == win::MouseButton::Left && Enabled() &&
+        Fade().MouseAlphaEnabled)
+        TFadePngImage::FadeTo(Fade().MouseDownAlpha);
 }
 
 void TAuDrawn::DoMouseUp(const win::MouseArgs& args) {
-    if (args.button == win::MouseButton::Left && Enabled() && Fade().MouseAlphaEnabled)
-        TFadePngImage::FadeTo(over_ ? Fade().MouseOverAlpha : Fade().Alpha);
+    const std::weak_ptr<char> life = LifeToken();
     TFadePngImage::DoMouseUp(args);
+    if (!life.expired() && args.button == win::MouseButton::Left && Enabled() &&
+        Fade().MouseAlphaEnabled)
+        TFadePngImage::FadeTo(over_ ? Fade().MouseOverAlpha : Fade().Alpha);
 }
 
 TAuDrawnTarget::TAuDrawnTarget(TAuObject& record) : TAuDrawn(record) {

@@ -16,6 +16,8 @@ int EntryHeight(int32_t stored) {
 } // namespace
 
 TAuDropDownList::TAuDropDownList(TAuObject& record) : TAuKind(record) {
+    // The height follows the field once the box has its window.
+    SetSize(kNewListSide, FieldHeight());
     SetColor(Props().BackColor);
     // The box reports its own choices; a press opens the list instead.
     SetSynthesizeClick(false);

@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <memory>
+
 namespace orv::objects {
 
 namespace {
@@ -42,16 +44,23 @@ template <class Base> void TAuFadingText<Base>::DoMouseLeave() {
     Base::DoMouseLeave();
 }
 
+// A press and a release run their action lists first, then fade: the
+// mouse opacity wins over one the lists set. The lists may take the
+// control away.
 template <class Base> void TAuFadingText<Base>::DoMouseDown(const win::MouseArgs& args) {
-    if (args.button == win::MouseButton::Left && this->Enabled() && Fade().MouseAlphaEnabled)
-        Base::FadeTo(Fade().MouseDownAlpha);
+    const std::weak_ptr<char> life = this->LifeToken();
     Base::DoMouseDown(args);
+    if (!life.expired() && args.button == win::MouseButton::Left && this->Enabled() &&
+        Fade().MouseAlphaEnabled)
+        Base::FadeTo(Fade().MouseDownAlpha);
 }
 
 template <class Base> void TAuFadingText<Base>::DoMouseUp(const win::MouseArgs& args) {
-    if (args.button == win::MouseButton::Left && this->Enabled() && Fade().MouseAlphaEnabled)
-        Base::FadeTo(over_ ? Fade().MouseOverAlpha : Fade().Alpha);
+    const std::weak_ptr<char> life = this->LifeToken();
     Base::DoMouseUp(args);
+    if (!life.expired() && args.button == win::MouseButton::Left && this->Enabled() &&
+        Fade().MouseAlphaEnabled)
+        Base::FadeTo(over_ ? Fade().MouseOverAlpha : Fade().Alpha);
 }
 
 template <class Base> void TAuFadingText<Base>::SetFont(const model::TFont& font) {

@@ -16,6 +16,7 @@ constexpr int kCaptionIndent = 8;
 TAuGroupBox::TAuGroupBox(TAuObject& record) : TAuKind(record) {
     SetRaisesDescendantEnterLeave(true);
     SetColor(Props().BackColor);
+    SetSize(kNewContainerSide, kNewContainerSide);
 }
 
 void TAuGroupBox::PropertiesChanged() {

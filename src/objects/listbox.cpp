@@ -6,6 +6,7 @@
 namespace orv::objects {
 
 TAuListBox::TAuListBox(TAuObject& record) : TAuKind(record) {
+    SetSize(kNewListSide, kNewListSide);
     SetColor(Props().BackColor);
     icons_.Load(Props().Items);
 }
@@ -25,7 +26,9 @@ void TAuListBox::HandleCreated() {
 
 // Loading: the lines in order, the stored selected flags (and SelectedIndex
 // too in a multi-select list), SelectedIndex as the current item; then the
-// flags as the control has them and the current index remembered.
+// flags as the control has them and the current index remembered. In a
+// multi-select list the current item is the focused one when it is
+// selected: none (-1) leaves the restored flags as they are.
 void TAuListBox::Fill() {
     HWND h = Handle();
     if (!h)
@@ -49,9 +52,12 @@ void TAuListBox::Fill() {
             else
                 SendMessageW(h, LB_SETCURSEL, static_cast<WPARAM>(i), 0);
         }
-    if (p.MultiSelect && p.SelectedIndex >= 0 && p.SelectedIndex < n)
-        SendMessageW(h, LB_SETSEL, TRUE, p.SelectedIndex);
-    SetItemIndex(p.SelectedIndex);
+    if (!p.MultiSelect || (p.SelectedIndex >= 0 && p.SelectedIndex < n))
+        SetItemIndex(p.SelectedIndex);
+    else if (n > 0)
+        // Selecting may have moved the focus; it rests on the first item,
+        // as in a list that was just filled.
+        SendMessageW(h, LB_SETCARETINDEX, 0, FALSE);
     StoreSelection();
     remembered_ = ItemIndex();
     SendMessageW(h, WM_SETREDRAW, TRUE, 0);

@@ -127,6 +127,7 @@ std::string ShellRootCaption(const std::string& root) {
 // ------------------------------------------------------ TAuViewControl
 
 TAuViewControl::TAuViewControl(TAuObject& record) : TAuKind(record) {
+    SetSize(kNewListSide, kNewListSide);
     // The control's click notification is the click.
     SetSynthesizeClick(false);
 }

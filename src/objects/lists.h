@@ -19,6 +19,10 @@ namespace orv::objects {
 class TAuTreeView;
 class TAuShellListView;
 
+// The side of a new list, view or tree (a DropDownList takes the width):
+// a loaded one takes its record's size.
+inline constexpr int kNewListSide = 193;
+
 // The decoded icons of list items, one per item (empty where an item has
 // none). Bitmaps are made transparent by their bottom-left colour.
 class ListIcons {

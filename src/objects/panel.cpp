@@ -68,6 +68,9 @@ void TPanelBack::Paint(const win::Canvas& canvas, const RECT& client,
 TAuPanel::TAuPanel(TAuObject& record) : TAuKind(record) {
     SetRaisesDescendantEnterLeave(true);
     SetColor(Props().BackColor);
+    // A new panel is large enough to hold other objects; a loaded one
+    // takes its record's size.
+    SetSize(kNewContainerSide, kNewContainerSide);
 }
 
 void TAuPanel::FillCreateArgs(win::CreateArgs& args) {

@@ -15,6 +15,7 @@ constexpr int kLineStep = 16;
 TAuScrollBox::TAuScrollBox(TAuObject& record) : TAuKind(record) {
     SetRaisesDescendantEnterLeave(true);
     SetColor(Props().BackColor);
+    SetSize(kNewContainerSide, kNewContainerSide);
 }
 
 void TAuScrollBox::FillCreateArgs(win::CreateArgs& args) {

@@ -71,6 +71,9 @@ private:
 TAuTabNotebook::TAuTabNotebook(TAuObject& record) : TAuKind(record) {
     SetRaisesDescendantEnterLeave(true);
     SetColor(Props().BackColor);
+    // Wider than the other containers, so that a new notebook shows a row
+    // of tabs.
+    SetSize(kNewNotebookWidth, kNewContainerSide);
     font_ = nullptr;
     auto pages = std::make_unique<PageControl>(*this);
     pages->SetAlign(win::Align::Client);

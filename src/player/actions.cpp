@@ -360,10 +360,8 @@ void Select(ActionHost& host, const TAuAction& a, bool select) {
     switch (obj->Kind()) {
     case O::ListBox:
     case O::DropDownList:
-        if (!select)
-            t->SetItemIndex(-1);
-        else if (a.Number >= -1 && a.Number < t->ItemCount())
-            t->SetItemIndex(a.Number);
+        // The list takes a number out of its range as no selection.
+        t->SetItemIndex(select ? a.Number : -1);
         break;
     case O::ListView:
         if (!select)
@@ -712,8 +710,8 @@ bool SelectedCondition(const TAuAction& a, ActionHost* host, bool& result) {
         int32_t index = 0;
         if (!ParseDecimal(a.Param2, index))
             return false;
-        int low = obj->Kind() == O::ListView ? 0 : -1;
-        if (index < low || index >= t->ItemCount())
+        // Only an item the list has can be tested.
+        if (index < 0 || index >= t->ItemCount())
             return false;
         result = obj->Kind() == O::ListView ? t->ItemSelected(index) : t->ItemIndex() == index;
         return true;
@@ -880,10 +878,13 @@ uint32_t ShellCodeOfError(uint32_t e) {
         return e;
     case 32: // sharing violation
         return 26;
+    case 11:  // a program of a bad format
     case 193: // not a valid application
         return 11;
     case 1155: // no association
         return 31;
+    case 1156: // the DDE conversation failed
+        return 29;
     case 1157: // a library is missing
         return 32;
     default:

@@ -109,11 +109,8 @@ int Run(const std::string& out) {
         }
         model::TAuObject* shown =
             ok && Show(host, *page, r) ? host.FindObject(t.object->Name) : nullptr;
-        if (!shown ||
-            !model::SaveObjectTemplate(
-                file, *t.object,
-                editor::ObjectThumbnail(host, *shown, {0, 0, t.object->Width, t.object->Height}),
-                r)) {
+        if (!shown || !model::SaveObjectTemplate(file, *t.object,
+                                                 editor::ObjectThumbnail(*shown, t.backdrop), r)) {
             std::fprintf(stderr, "failed: %s\n", file.c_str());
             ++failed;
         }

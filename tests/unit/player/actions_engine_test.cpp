@@ -234,6 +234,8 @@ TEST_F(EngineTest, ShellResultJudgedByTheCallWithMappedTexts) {
         {8, "There was not enough memory to complete the operation."},
         {32, "A sharing violation occurred."},
         {193, "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)."},
+        {11, "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)."},
+        {1156, "The DDE transaction failed."},
         {1155, "There is no application associated with the given filename extension."},
         {1157, "The specified dynamic-link library was not found."},
         {42, "Operation Error"},

@@ -86,7 +86,10 @@ TEST_F(EngineTest, EligibleKindsOfTheObjectActions) {
                                  "Media:enabled", "state=2", "minimize", "restore"));
 }
 
-TEST_F(EngineTest, SelectionAcceptsOnlyValidIndexes) {
+// A list's item index is set to the number given, whatever it is (the list
+// takes one out of its range as no selection); a list view selects only an
+// item it has.
+TEST_F(EngineTest, SelectionSetsAListsIndexAndAViewsValidItem) {
     auto& list = host.Add("List", O::ListBox);
     auto& view = host.Add("View", O::ListView);
     host.Add("Check", O::CheckBox);
@@ -99,8 +102,9 @@ TEST_F(EngineTest, SelectionAcceptsOnlyValidIndexes) {
          Act(K::SelectObjectOrItem, "", "View", -1), Act(K::SelectObjectOrItem, "", "View", 1),
          Act(K::SelectObjectOrItem, "", "Check"), Act(K::UnselectObjectOrItem, "", "List"),
          Act(K::UnselectObjectOrItem, "", "View"), Act(K::UnselectObjectOrItem, "", "Check")});
-    EXPECT_THAT(log, ElementsAre("List:index=2", "List:index=-1", "View:select=1", "Check:checked",
-                                 "List:index=-1", "View:clear", "Check:unchecked"));
+    EXPECT_THAT(log, ElementsAre("List:index=3", "List:index=-2", "List:index=2", "List:index=-1",
+                                 "View:select=1", "Check:checked", "List:index=-1", "View:clear",
+                                 "Check:unchecked"));
 }
 
 TEST_F(EngineTest, ConditionsOnFilesViewersAndVersions) {
@@ -186,9 +190,12 @@ TEST_F(EngineTest, SelectedConditionRanges) {
     auto& list = host.Add("List", O::DropDownList);
     auto& view = host.Add("View", O::ListView);
     auto& radio = host.Add("Radio", O::RadioButton);
+    auto& box = host.Add("Box", O::ListBox);
     host.Add("Panel", O::Panel);
     host.T(list).count = 2;
     host.T(list).index = 1;
+    host.T(box).count = 2;
+    host.T(box).index = -1;
     host.T(view).count = 2;
     host.T(view).selected = {0};
     host.T(radio).checked = true;
@@ -198,9 +205,23 @@ TEST_F(EngineTest, SelectedConditionRanges) {
         const char* index;
         int want;
     } cases[] = {
-        {9, "List", "1", 1},   {9, "List", "0", 0},   {10, "List", "0", 1}, {9, "List", "2", -1},
-        {9, "List", "-1", 0},  {9, "List", "-2", -1}, {9, "List", "x", -1}, {9, "View", "0", 1},
-        {9, "View", "1", 0},   {9, "View", "-1", -1}, {9, "Radio", "", 1},  {10, "Radio", "", 0},
+        {9, "List", "1", 1},
+        {9, "List", "0", 0},
+        {10, "List", "0", 1},
+        {9, "List", "2", -1},
+        {9, "List", "-1", -1},
+        {9, "List", "-2", -1},
+        {9, "List", "x", -1},
+        {9, "View", "0", 1},
+        // Only an item the list has can be the current one: -1 is not
+        // evaluated, even with no current item.
+        {9, "Box", "-1", -1},
+        {10, "Box", "-1", -1},
+        {10, "Box", "0", 1},
+        {9, "View", "1", 0},
+        {9, "View", "-1", -1},
+        {9, "Radio", "", 1},
+        {10, "Radio", "", 0},
         {9, "Panel", "0", -1},
     };
     for (const auto& c : cases) {

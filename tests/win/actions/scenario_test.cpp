@@ -34,6 +34,8 @@ struct PageSpec {
     // An Edit that a login page checks: its accepted lines and retries.
     std::string needInput;
     int allowRetry = 0;
+    // Adds the page's objects.
+    std::function<void(model::TPageRecord&)> fill;
 };
 
 PageSpec Page(std::string name, TAuActions onShow, std::string needInput = "", int allowRetry = 0) {
@@ -58,6 +60,8 @@ void WriteProject(const std::string& folder, const TAuActions& onStart,
         page->Width = 300;
         page->Height = 200;
         page->OnShow = pageDef.onShow;
+        if (pageDef.fill)
+            pageDef.fill(*page);
         if (!pageDef.needInput.empty()) {
             auto edit = std::make_unique<model::TAuObject>(model::TAuObjectKind::Edit);
             edit->Name = "Code";
@@ -144,6 +148,32 @@ TEST(Scenario, LoginPageBeforeTheMenuEndsThePlayerWhenItFails) {
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_EQ(Texts(r), (std::vector<std::string>{"Try again.", "Try again.", "Access denied."}));
+}
+
+TEST(Scenario, AMultiSelectListKeepsItsStoredSelectionWithNoCurrentItem) {
+    test::TempDir folder;
+    PageSpec main = Page("Main", {Act(K::DoSelectActions, "List"), Act(K::Exit)});
+    main.fill = [](model::TPageRecord& page) {
+        auto list = std::make_unique<model::TAuObject>(model::TAuObjectKind::ListBox);
+        list->Name = "List";
+        list->Width = list->Height = 120;
+        auto& p = list->As<model::ListBoxProps>();
+        p.MultiSelect = true;
+        p.SelectedIndex = -1;
+        for (const char* caption : {"A", "B", "C", "D"}) {
+            model::TListBoxItem item;
+            item.Name = item.Caption = caption;
+            item.Selected = caption[0] == 'B' || caption[0] == 'D';
+            item.Actions.SelectActions = {Message(std::string(caption) + " selected")};
+            p.Items.push_back(std::move(item));
+        }
+        page.Root->AddChild(std::move(list));
+    };
+    WriteProject(folder.path(), {}, {main});
+    auto r = Play(folder, "");
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 0u);
+    EXPECT_EQ(Texts(r), (std::vector<std::string>{"B selected", "D selected"}));
 }
 
 TEST(Scenario, ExitBetweenTwoProgramsStartsBothBeforeThePlayerCloses) {

@@ -255,5 +255,69 @@ TEST(Drawn, ABalloonFadesToItsMouseOpacities) {
     ASSERT_TRUE(test::PumpUntil([&] { return ctl.Alpha() == 20; }, 3000));
 }
 
+// The page's events run their action lists through the engine, as the
+// player runs them.
+class RunningSink : public test::LogSink {
+public:
+    Host* host = nullptr;
+    void ObjectMouseDown(TAuControl& c, const win::MouseArgs&) override {
+        player::RunActionList(*host, c.Record()->OnMouseDown);
+    }
+    void ObjectMouseUp(TAuControl& c, const win::MouseArgs&) override {
+        player::RunActionList(*host, c.Record()->OnMouseUp);
+    }
+};
+
+model::TAuAction SetAlpha(const std::string& path, int alpha) {
+    model::TAuAction a;
+    a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectAlpha);
+    a.Param2 = path;
+    a.Number = alpha;
+    return a;
+}
+
+model::TFadeSettings& FadeOf(TAuObject& rec) {
+    switch (rec.Kind()) {
+    case K::Shape:
+        return rec.As<model::ShapeProps>().Fade;
+    case K::Balloon:
+        return rec.As<model::BalloonProps>().Fade;
+    default:
+        return rec.As<model::NoteProps>().Fade;
+    }
+}
+
+// A press runs the OnMouseDown list before the fade to MouseDownAlpha, and
+// a release the OnMouseUp list before the fade back: where a list sets the
+// object's own opacity, the mouse opacity comes last and wins.
+TEST(Drawn, MouseListsRunBeforeTheMouseFades) {
+    for (K kind : {K::Shape, K::Balloon, K::Note}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        TestPage page(300, 200);
+        TAuObject& rec = page.Add(*page.root, kind, "Dim", 10, 10, 193, 65);
+        model::TFadeSettings& f = FadeOf(rec);
+        f.Alpha = 20;
+        f.MouseAlphaEnabled = true;
+        f.MouseOverAlpha = 90;
+        f.MouseDownAlpha = 50;
+        rec.OnMouseDown = {SetAlpha("Dim", 80)};
+        rec.OnMouseUp = {SetAlpha("Dim", 10)};
+        player::PlayerContext ctx;
+        Host host(ctx, *page.root);
+        RunningSink sink;
+        sink.host = &host;
+        page.Build(sink);
+        auto& ctl = dynamic_cast<TAuDrawn&>(ControlOf(rec)->Ctl());
+        test::MovePointer(ctl, 50, 20);
+        ASSERT_EQ(ctl.Level().Target(), 90);
+        const HWND panel = page.Ctl<TAuPanel>(*page.root).Handle();
+        const LPARAM at = MAKELPARAM(10 + 50, 10 + 20);
+        SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_EQ(ctl.Level().Target(), 50);
+        SendMessageW(panel, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(ctl.Level().Target(), 90);
+    }
+}
+
 } // namespace
 } // namespace orv::objects

@@ -178,6 +178,63 @@ TEST(EffectText, ALabelFadesToItsMouseOpacities) {
     ASSERT_TRUE(test::PumpUntil([&] { return ctl.Level().Current() == 20; }, 3000));
 }
 
+// The page's events run their action lists through the engine, as the
+// player runs them.
+class RunningSink : public test::LogSink {
+public:
+    Host* host = nullptr;
+    void ObjectMouseDown(TAuControl& c, const win::MouseArgs&) override {
+        player::RunActionList(*host, c.Record()->OnMouseDown);
+    }
+    void ObjectMouseUp(TAuControl& c, const win::MouseArgs&) override {
+        player::RunActionList(*host, c.Record()->OnMouseUp);
+    }
+};
+
+model::TAuAction SetAlpha(const std::string& path, int alpha) {
+    model::TAuAction a;
+    a.Kind = static_cast<uint8_t>(model::TAuActionKind::SetObjectAlpha);
+    a.Param2 = path;
+    a.Number = alpha;
+    return a;
+}
+
+// A press runs the OnMouseDown list before the fade to MouseDownAlpha, and
+// a release the OnMouseUp list before the fade back: where a list sets the
+// object's own opacity, the mouse opacity comes last and wins.
+TEST(EffectText, MouseListsRunBeforeTheMouseFades) {
+    for (K kind : {K::Label, K::Text}) {
+        SCOPED_TRACE(kind == K::Label ? "Label" : "Text");
+        TestPage page(300, 200);
+        TAuObject& rec = page.Add(*page.root, kind, "Dim", 10, 10, 200, 40);
+        model::TFadeSettings& f =
+            kind == K::Label ? rec.As<model::LabelProps>().Fade : rec.As<model::TextProps>().Fade;
+        f.Alpha = 20;
+        f.MouseAlphaEnabled = true;
+        f.MouseOverAlpha = 90;
+        f.MouseDownAlpha = 50;
+        rec.OnMouseDown = {SetAlpha("Dim", 80)};
+        rec.OnMouseUp = {SetAlpha("Dim", 10)};
+        player::PlayerContext ctx;
+        Host host(ctx, *page.root);
+        RunningSink sink;
+        sink.host = &host;
+        page.Build(sink);
+        auto target = [&] {
+            return kind == K::Label ? page.Ctl<TAuLabel>(rec).Level().Target()
+                                    : page.Ctl<TAuText>(rec).Level().Target();
+        };
+        test::MovePointer(ControlOf(rec)->Ctl(), 50, 20);
+        ASSERT_EQ(target(), 90);
+        const HWND panel = page.Ctl<TAuPanel>(*page.root).Handle();
+        const LPARAM at = MAKELPARAM(10 + 50, 10 + 20);
+        SendMessageW(panel, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        EXPECT_EQ(target(), 50);
+        SendMessageW(panel, WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(target(), 90);
+    }
+}
+
 TEST(EffectText, ALinkCrossFadesIntoItsHotLookUnderThePointer) {
     TestPage page(300, 200);
     TAuObject& link = page.Add(*page.root, K::Link, "Web", 10, 10, 200, 40);
