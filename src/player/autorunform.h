@@ -165,6 +165,8 @@ private:
     // Hides the loaded page's controls and keeps them with its record.
     void SetLoadedPageAside();
     void DropKeptPage(size_t index);
+    // The page as WritePage writes it, its records left as they are.
+    bool WriteLeavingRecords(Stream& s);
     void ApplyFrame();
     // The window's outer size in device pixels from the page's stored size.
     Placement DeviceSize() const;

@@ -238,6 +238,26 @@ constexpr size_t kKeptObjectsMax = 3000;
 
 } // namespace
 
+bool TAutoRunForm::WriteLeavingRecords(Stream& s) {
+    struct Bounds {
+        TAuObject* record;
+        int32_t left, top, width, height;
+    };
+    std::vector<Bounds> kept;
+    for (size_t i = 0; page_->Root && i < page_->Root->ChildCount(); ++i) {
+        TAuObject& c = page_->Root->Child(i);
+        kept.push_back({&c, c.Left, c.Top, c.Width, c.Height});
+    }
+    const bool ok = WritePage(s);
+    for (const Bounds& b : kept) {
+        b.record->Left = b.left;
+        b.record->Top = b.top;
+        b.record->Width = b.width;
+        b.record->Height = b.height;
+    }
+    return ok;
+}
+
 void TAutoRunForm::DropKeptPage(size_t index) {
     KeptPage& k = kept_[index];
     if (k.page->Root)
@@ -254,10 +274,8 @@ void TAutoRunForm::SetLoadedPageAside() {
     if (keepCount_ == 0 || !page_ || !page_->Root)
         return;
     TAuControl* root = objects::ControlOf(*page_->Root);
-    // The records, not the controls: the editor keeps them up to date and
-    // stores them.
     MemoryStream now;
-    if (!root || !model::WritePageRecord(now, *page_, win::UI()))
+    if (!root || !WriteLeavingRecords(now))
         return;
     // A page left as it was built is known by the record it was built from
     // (building adjusts some values, such as a list's height); a page
@@ -621,7 +639,7 @@ bool TAutoRunForm::LoadPageByIndex(int index, int mode) {
     if (!ShowRecord(std::move(fresh), mode))
         return false;
     MemoryStream built;
-    if (model::WritePageRecord(built, *page_, win::UI())) {
+    if (WriteLeavingRecords(built)) {
         loadedRecord_ = std::move(written.Data());
         builtRecord_ = std::move(built.Data());
     }
