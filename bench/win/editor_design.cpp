@@ -3,8 +3,8 @@
 // one completed move (press, move, release), one key nudge, the Undo and
 // Redo of a move, the memory the undo history holds after 100 separate
 // moves, selecting the page in the page tree until its design view is
-// shown, and one keystroke in the inspector's Caption row until the design
-// window shows the new caption.
+// shown (again, and for the first time), and one keystroke in the inspector's Caption row until the
+// design window shows the new caption.
 #include "base/fsys.h"
 #include "editor/mainform.h"
 #include "editor_env.h"
@@ -32,14 +32,17 @@ using model::TAuObjectKind;
 
 namespace {
 
+// Where a blank page goes beside the page of objects.
+enum class Small { None, After, Before };
+
 // objects objects of the kinds that need no disk or media on one page of
 // 1000 x 700; the first, a Button at (8, 8), is the one dragged. 200 go 20
-// to a row, 40 x 30 each; 1,000 go 40 to a row, 20 x 22 each. With
-// withSmallPage a blank second page follows it.
-std::string MakeProject(int objects, bool withSmallPage = false) {
+// to a row, 40 x 30 each; 1,000 go 40 to a row, 20 x 22 each. A blank page
+// follows it or comes first as small says.
+std::string MakeProject(int objects, Small small = Small::None) {
     std::string folder =
         fsys::Join(fsys::TempFolder(), "orvexa-bench-design-" + std::to_string(objects) + "-" +
-                                           std::to_string(withSmallPage) + "-" +
+                                           std::to_string(static_cast<int>(small)) + "-" +
                                            std::to_string(GetCurrentProcessId()));
     fsys::CreateDir(folder);
     auto page = model::MakeBlankPage("Page");
@@ -69,12 +72,13 @@ std::string MakeProject(int objects, bool withSmallPage = false) {
     if (!model::StorePageInCache(*e, *page, r))
         std::abort();
     project.Pages.push_back(std::move(e));
-    if (withSmallPage) {
-        auto small = std::make_unique<model::TFormData>();
-        small->Name = "Small";
-        if (!model::StorePageInCache(*small, *model::MakeBlankPage("Small"), r))
+    if (small != Small::None) {
+        auto blank = std::make_unique<model::TFormData>();
+        blank->Name = "Small";
+        if (!model::StorePageInCache(*blank, *model::MakeBlankPage("Small"), r))
             std::abort();
-        project.Pages.push_back(std::move(small));
+        project.Pages.insert(small == Small::Before ? project.Pages.begin() : project.Pages.end(),
+                             std::move(blank));
     }
     if (!model::WriteProjectFile(project, fsys::Join(folder, "autorun.aru"), "", r))
         std::abort();
@@ -82,12 +86,12 @@ std::string MakeProject(int objects, bool withSmallPage = false) {
 }
 
 // One project per size, made once.
-const std::string& ProjectOf(int objects, bool withSmallPage = false) {
-    static std::map<std::pair<int, bool>, std::string> made;
-    auto key = std::make_pair(objects, withSmallPage);
+const std::string& ProjectOf(int objects, Small small = Small::None) {
+    static std::map<std::pair<int, Small>, std::string> made;
+    auto key = std::make_pair(objects, small);
     auto it = made.find(key);
     if (it == made.end())
-        it = made.emplace(key, MakeProject(objects, withSmallPage)).first;
+        it = made.emplace(key, MakeProject(objects, small)).first;
     return it->second;
 }
 
@@ -270,12 +274,13 @@ HWND TreeOf(const Editor& ed) {
     return FindWindowExW(ed.form->Handle(), nullptr, WC_TREEVIEWW, nullptr);
 }
 
-// Selecting the page of 200 or 1,000 objects in the page tree (coming from
-// a blank page): the page read, its controls built in the page host, the
-// design window's frame and picture made and painted, the inspector filled.
+// Selecting the page of 200 or 1,000 objects in the page tree again (coming
+// from a blank page), the page unchanged since it was last shown: the page
+// read and compared with the one kept built, the design window's frame made
+// and its kept picture painted, the inspector filled.
 void BM_SelectPage(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
-    Editor ed(ProjectOf(objects, true));
+    Editor ed(ProjectOf(objects, Small::After));
     HWND tree = TreeOf(ed);
     HTREEITEM big = TreeView_GetChild(tree, TreeView_GetRoot(tree));
     HTREEITEM small = TreeView_GetNextSibling(tree, big);
@@ -293,11 +298,42 @@ void BM_SelectPage(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectPage)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Selecting the page of 200 or 1,000 objects for the first time since the
+// editor opened (on a blank page): the page read, its controls built in
+// the page host, the design window's frame and picture made and painted,
+// the inspector filled.
+void BM_SelectPageFirstTime(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    const std::string& folder = ProjectOf(objects, Small::Before);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto ed = std::make_unique<Editor>(folder);
+        HWND tree = TreeOf(*ed);
+        HTREEITEM big =
+            TreeView_GetNextSibling(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+        if (!big)
+            std::abort();
+        state.ResumeTiming();
+        TreeView_SelectItem(tree, big);
+        UpdateWindow(ed->form->Handle());
+        state.PauseTiming();
+        ed.reset();
+        Drain();
+        state.ResumeTiming();
+    }
+    state.SetLabel(Label(objects));
+}
+BENCHMARK(BM_SelectPageFirstTime)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
 // One keystroke in the page's Caption row (typing changes the page at
 // every key) until the design window shows it: the page host's frame
 // applied again, the design window's frame copied and its picture painted.
 void BM_CaptionKeystrokeShown(benchmark::State& state) {
-    Editor ed(ProjectOf(200, true));
+    Editor ed(ProjectOf(200, Small::After));
     HWND tree = TreeOf(ed);
     TreeView_SelectItem(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
     Drain();

@@ -55,6 +55,7 @@ void MainForm::Impl::AfterProjectChange() {
     ep_.loadedPage = -1;
     ep_.pageModified = false;
     surface_->ForgetHistory();
+    host_->ForgetBuiltPages();
     UpdateStatus();
     BuildTree();
 }

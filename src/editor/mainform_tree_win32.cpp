@@ -30,6 +30,9 @@ void MainForm::Impl::WriteWindowSnapshot() {
     win::WriteWindowSnapshot(frame_, name);
 }
 
+// How many pages shown before the page host keeps built.
+constexpr size_t kKeptPages = 3;
+
 bool MainForm::Impl::LoadPage(int index) {
     if (index == ep_.loadedPage)
         return true;
@@ -37,6 +40,11 @@ bool MainForm::Impl::LoadPage(int index) {
     if (ep_.pageModified && !StoreLoadedPage())
         return false;
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    // The page leaving stays built (hidden) with its picture, and shows again
+    // without being built when it is selected again unchanged: building a
+    // page's native controls is most of what selecting it costs.
+    host_->KeepBuiltPages(kKeptPages);
+    surface_->KeepPicture();
     // The page's controls are made with the page area not drawing: each
     // one made on a visible window would be shown (and the window's picture
     // made again) on its own, though the design view paints the page once

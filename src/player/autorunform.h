@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace orv::player {
 
@@ -58,6 +59,16 @@ public:
     // them again (frame, size, caption, icon, menu bar and status bar) and
     // lays the page out at its size. The objects stay as they are.
     void ApplyPageFrame();
+    // The editor's page host keeps up to count pages it showed before built
+    // (hidden), most recent first: LoadPageByIndex shows one again as it
+    // was left, instead of building its controls anew, when the page's
+    // record reads the same. 0 (the default) keeps none.
+    void KeepBuiltPages(size_t count) { keepCount_ = count; }
+    // Drops the kept pages with their controls.
+    void ForgetBuiltPages();
+    // Tells one build of the loaded page's controls from every other; a
+    // kept page shown again has the number it was built with.
+    uint64_t BuildNumber() const { return buildNumber_; }
 
     // The editor's preview: a window of its own showing the page read from
     // page, run as the player runs it, modal until closed (any key closes
@@ -149,6 +160,13 @@ private:
     class StatusBar;
     void BuildControls();
     void DestroyControls();
+    // The rest of LoadPage, with the record read.
+    bool ShowRecord(std::unique_ptr<model::TPageRecord> fresh, int mode);
+    // Hides the loaded page's controls and keeps them with its record.
+    void SetLoadedPageAside();
+    void DropKeptPage(size_t index);
+    // The page as WritePage writes it, its records left as they are.
+    bool WriteLeavingRecords(Stream& s);
     void ApplyFrame();
     // The window's outer size in device pixels from the page's stored size.
     Placement DeviceSize() const;
@@ -191,6 +209,24 @@ private:
     POINT dragStart_{0, 0};
     unsigned switchTimer_ = 0, afterShowTimer_ = 0, closeTimer_ = 0;
     bool inModalLoop_ = false;
+    // The loaded page's record as read and written again before it was
+    // built, and as the page wrote itself once built (empty when it was
+    // loaded otherwise).
+    std::vector<uint8_t> loadedRecord_, builtRecord_;
+    // Pages built before, kept hidden: the record, the bytes a page read
+    // must write to be shown with it, what it wrote when it was set aside,
+    // and what else its controls were built for.
+    struct KeptPage {
+        std::unique_ptr<model::TPageRecord> page;
+        std::vector<uint8_t> record, built;
+        std::string folder;
+        int dpi = 0;
+        uint64_t build = 0;
+        size_t objects = 0;
+    };
+    std::vector<KeptPage> kept_;
+    size_t keepCount_ = 0;
+    uint64_t buildNumber_ = 0, lastBuild_ = 0;
 };
 
 // Plays the context's project: shows page 0 in the main player window and

@@ -171,6 +171,7 @@ TAutoRunForm::TAutoRunForm(PlayerContext& context)
 }
 
 TAutoRunForm::~TAutoRunForm() {
+    ForgetBuiltPages();
     if (ctx_.mainForm == this)
         ctx_.mainForm = nullptr;
     if (ctx_.backgroundForm == this)
@@ -204,8 +205,100 @@ void TAutoRunForm::ResetPage(const std::string& caption) {
 void TAutoRunForm::DestroyControls() {
     if (page_ && page_->Root)
         objects::DestroyKindControl(*page_->Root);
-    if (pageArea_)
+    if (!pageArea_)
+        return;
+    if (kept_.empty()) {
         pageArea_->DestroyChildren();
+        return;
+    }
+    // The kept pages' controls stay.
+    for (int i = pageArea_->ChildCount() - 1; i >= 0; --i) {
+        win::Control* child = &pageArea_->Child(i);
+        bool keep = false;
+        for (const KeptPage& k : kept_)
+            keep = keep || (k.page->Root && objects::ControlOf(*k.page->Root) &&
+                            &objects::ControlOf(*k.page->Root)->Ctl() == child);
+        if (!keep)
+            pageArea_->DestroyChild(child);
+    }
+}
+
+namespace {
+
+size_t CountObjects(const TAuObject& o) {
+    size_t n = 1;
+    for (const auto& c : o.Children())
+        n += CountObjects(*c);
+    return n;
+}
+
+// The objects the kept pages may hold in all: each has a window or more,
+// and a process has only so many.
+constexpr size_t kKeptObjectsMax = 3000;
+
+} // namespace
+
+bool TAutoRunForm::WriteLeavingRecords(Stream& s) {
+    struct Bounds {
+        TAuObject* record;
+        int32_t left, top, width, height;
+    };
+    std::vector<Bounds> kept;
+    for (size_t i = 0; page_->Root && i < page_->Root->ChildCount(); ++i) {
+        TAuObject& c = page_->Root->Child(i);
+        kept.push_back({&c, c.Left, c.Top, c.Width, c.Height});
+    }
+    const bool ok = WritePage(s);
+    for (const Bounds& b : kept) {
+        b.record->Left = b.left;
+        b.record->Top = b.top;
+        b.record->Width = b.width;
+        b.record->Height = b.height;
+    }
+    return ok;
+}
+
+void TAutoRunForm::DropKeptPage(size_t index) {
+    KeptPage& k = kept_[index];
+    if (k.page->Root)
+        objects::DestroyKindControl(*k.page->Root);
+    kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void TAutoRunForm::ForgetBuiltPages() {
+    while (!kept_.empty())
+        DropKeptPage(kept_.size() - 1);
+}
+
+void TAutoRunForm::SetLoadedPageAside() {
+    if (keepCount_ == 0 || !page_ || !page_->Root)
+        return;
+    TAuControl* root = objects::ControlOf(*page_->Root);
+    MemoryStream now;
+    if (!root || !WriteLeavingRecords(now))
+        return;
+    // A page left as it was built is known by the record it was built from
+    // (building adjusts some values, such as a list's height); a page
+    // changed since, by what it writes now.
+    std::vector<uint8_t> key = !loadedRecord_.empty() && now.Data() == builtRecord_
+                                   ? std::move(loadedRecord_)
+                                   : now.Data();
+    root->Ctl().SetVisible(false);
+    const size_t objects = CountObjects(*page_->Root);
+    kept_.insert(kept_.begin(),
+                 KeptPage{std::move(page_), std::move(key), std::move(now.Data()),
+                          ctx_.projectFolder, PageScale().dpi, buildNumber_, objects});
+    page_ = model::MakeBlankPage("");
+    buildNumber_ = 0;
+    loadedRecord_.clear();
+    builtRecord_.clear();
+    size_t total = 0;
+    for (const KeptPage& k : kept_)
+        total += k.objects;
+    while (!kept_.empty() && (kept_.size() > keepCount_ || total > kKeptObjectsMax)) {
+        total -= kept_.back().objects;
+        DropKeptPage(kept_.size() - 1);
+    }
 }
 
 namespace {
@@ -237,6 +330,7 @@ void TAutoRunForm::BuildControls() {
         model::UseSystemTextColors(*page_->Root, SystemRgb(COLOR_WINDOWTEXT),
                                    SystemRgb(COLOR_WINDOW));
     page_->Root->Align = static_cast<uint8_t>(win::Align::Client);
+    buildNumber_ = ++lastBuild_;
     pageArea_->DisableAlign();
     objects::BuildControls(*page_->Root, *pageArea_, *this);
     pageArea_->EnableAlign();
@@ -441,10 +535,15 @@ void TAutoRunForm::UpdateStatusBar() {
 
 bool TAutoRunForm::LoadPage(Stream& s, int mode) {
     auto fresh = std::make_unique<model::TPageRecord>();
-    bool ok = model::ReadPageRecord(s, *fresh, win::UI());
-    if (!ok)
+    if (!model::ReadPageRecord(s, *fresh, win::UI()))
         return false;
+    return ShowRecord(std::move(fresh), mode);
+}
+
+bool TAutoRunForm::ShowRecord(std::unique_ptr<model::TPageRecord> fresh, int mode) {
     DestroyControls();
+    loadedRecord_.clear();
+    builtRecord_.clear();
     runState.loginFailures.clear();
     if (mode == 0) {
         page_ = std::move(fresh);
@@ -510,7 +609,41 @@ bool TAutoRunForm::LoadPageByIndex(int index, int mode) {
     if (!model::LoadPageBytes(project, index, ctx_.ProjectFile(), bytes, win::UI()))
         return false;
     MemoryStream s(std::move(bytes));
-    return LoadPage(s, mode);
+    if (!designHost_ || mode != 0 || keepCount_ == 0)
+        return LoadPage(s, mode);
+    auto fresh = std::make_unique<model::TPageRecord>();
+    if (!model::ReadPageRecord(s, *fresh, win::UI()))
+        return false;
+    // A kept page is known by its record as written; the page read is
+    // written too, so that bytes stored by another version still match.
+    MemoryStream written;
+    if (!model::WritePageRecord(written, *fresh, win::UI()))
+        return ShowRecord(std::move(fresh), mode);
+    SetLoadedPageAside();
+    for (size_t i = 0; i < kept_.size(); ++i) {
+        KeptPage& k = kept_[i];
+        if (k.record != written.Data() || k.folder != ctx_.projectFolder ||
+            k.dpi != PageScale().dpi || !k.page->Root || !objects::ControlOf(*k.page->Root))
+            continue;
+        DestroyControls();
+        runState.loginFailures.clear();
+        page_ = std::move(k.page);
+        buildNumber_ = k.build;
+        loadedRecord_ = std::move(k.record);
+        builtRecord_ = std::move(k.built);
+        kept_.erase(kept_.begin() + static_cast<std::ptrdiff_t>(i));
+        objects::ControlOf(*page_->Root)->Ctl().SetVisible(true);
+        ApplyPageFrame();
+        return true;
+    }
+    if (!ShowRecord(std::move(fresh), mode))
+        return false;
+    MemoryStream built;
+    if (WriteLeavingRecords(built)) {
+        loadedRecord_ = std::move(written.Data());
+        builtRecord_ = std::move(built.Data());
+    }
+    return true;
 }
 
 bool TAutoRunForm::WritePage(Stream& s) {

@@ -105,7 +105,9 @@ void DesignSurface::RebuildFrame() {
     rebuilding_ = false;
     dragMode_ = -1;
     PlaceInArea();
+    frameRebuilt_ = true;
     Repaint();
+    frameRebuilt_ = false;
 }
 
 // The page icon shows in the design window's caption as in the host's.

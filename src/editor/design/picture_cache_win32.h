@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <unordered_map>
+#include <utility>
 
 namespace orv::editor::design {
 
@@ -26,6 +27,11 @@ public:
     void Forget(HWND window);
     void Clear();
     size_t Count() const { return pictures_.size(); }
+    // Trades every picture with other's.
+    void Swap(PictureCache& other) {
+        pictures_.swap(other.pictures_);
+        std::swap(dc_, other.dc_);
+    }
 
 private:
     struct Picture {

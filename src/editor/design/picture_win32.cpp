@@ -62,10 +62,13 @@ void DesignSurface::Repaint() {
         ClientToScreen(host, &o);
         int ww = wr.right - wr.left, wh = wr.bottom - wr.top;
         win::Surface s;
-        // Whatever called for a whole repaint may have changed any control's
+        // A page shown again as it was left looks as it did; otherwise
+        // whatever called for a whole repaint may have changed any control's
         // look: every native control prints itself again, and is kept.
-        pictures_.Clear();
-        if (ww > 0 && wh > 0 && cr.right > 0 && cr.bottom > 0 && s.Resize(ww, wh)) {
+        const bool kept = TakeKeptPicture(cr.right, cr.bottom);
+        if (!kept)
+            pictures_.Clear();
+        if (!kept && ww > 0 && wh > 0 && cr.right > 0 && cr.bottom > 0 && s.Resize(ww, wh)) {
             f_.host_->PaintTo(s.Dc(), 0, 0, &pictures_);
             HDC dc = CreateCompatibleDC(s.Dc());
             HBITMAP bmp = CreateCompatibleBitmap(s.Dc(), cr.right, cr.bottom);
@@ -73,6 +76,7 @@ void DesignSurface::Repaint() {
             BitBlt(dc, 0, 0, cr.right, cr.bottom, s.Dc(), o.x - wr.left, o.y - wr.top, SRCCOPY);
             SelectObject(dc, old);
             picture_ = ReadDc(dc, bmp, cr.right, cr.bottom);
+            pictureBuild_ = f_.host_->BuildNumber();
             DeleteObject(bmp);
             DeleteDC(dc);
         }
@@ -82,6 +86,44 @@ void DesignSurface::Repaint() {
     InvalidateRect(window_, nullptr, FALSE);
     UpdateWindow(window_);
     f_.WriteWindowSnapshot();
+}
+
+// As many as the page host keeps pages.
+constexpr size_t kKeptPicturesMax = 3;
+
+void DesignSurface::KeepPicture() {
+    const uint64_t build = f_.host_->BuildNumber();
+    if (picture_.Empty() || build == 0 || pictureBuild_ != build || Root() != framedRoot_)
+        return;
+    KeptPicture kept{build, std::move(picture_), std::make_unique<design::PictureCache>()};
+    kept.pictures->Swap(pictures_);
+    picture_ = gfx::Image();
+    pictureBuild_ = 0;
+    std::erase_if(keptPictures_, [&](const KeptPicture& k) { return k.build == build; });
+    keptPictures_.insert(keptPictures_.begin(), std::move(kept));
+    if (keptPictures_.size() > kKeptPicturesMax)
+        keptPictures_.resize(kKeptPicturesMax);
+}
+
+bool DesignSurface::TakeKeptPicture(int width, int height) {
+    const uint64_t build = f_.host_->BuildNumber();
+    auto it = std::find_if(keptPictures_.begin(), keptPictures_.end(),
+                           [&](const KeptPicture& k) { return k.build == build; });
+    const bool shownAgain = frameRebuilt_;
+    frameRebuilt_ = false;
+    if (build == 0 || it == keptPictures_.end())
+        return false;
+    KeptPicture kept = std::move(*it);
+    keptPictures_.erase(it);
+    // Only right after the page came back: any later whole repaint may
+    // follow a change.
+    if (!shownAgain || kept.picture.width != width || kept.picture.height != height)
+        return false;
+    picture_ = std::move(kept.picture);
+    pictureBuild_ = build;
+    pictures_.Clear();
+    pictures_.Swap(*kept.pictures);
+    return true;
 }
 
 void DesignSurface::RepaintMarks() {

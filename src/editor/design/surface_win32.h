@@ -73,6 +73,10 @@ public:
     // The same when only the selection changed: the marks are drawn again
     // over the picture as it is.
     void RepaintMarks();
+    // The loaded page is about to leave the page host, which may keep its
+    // controls built: its picture is kept too, for the page host showing
+    // that build again.
+    void KeepPicture();
     // Where the selected objects are, in page coordinates.
     design::Box SelectedArea() const;
     // The state of the surface's menu items and their commands; false when
@@ -183,9 +187,21 @@ private:
     HWND paletteScroller_ = nullptr; // holds paletteBar_
     HWND templateTip_ = nullptr;     // the template list's hint
     HIMAGELIST paletteImages_ = nullptr, thumbs_ = nullptr;
-    gfx::Image picture_;                           // the page host's client area
-    std::unique_ptr<win::Surface> paintSurface_;   // where the host paints, kept between steps
-    design::PictureCache pictures_;                // native controls' pictures
+    gfx::Image picture_;                         // the page host's client area
+    std::unique_ptr<win::Surface> paintSurface_; // where the host paints, kept between steps
+    design::PictureCache pictures_;              // native controls' pictures
+    uint64_t pictureBuild_ = 0;                  // the page host's build picture_ shows
+    // Pictures of pages the page host may show again as they were built.
+    struct KeptPicture {
+        uint64_t build = 0;
+        gfx::Image picture;
+        std::unique_ptr<design::PictureCache> pictures;
+    };
+    std::vector<KeptPicture> keptPictures_; // most recent first
+    // The kept picture of the build the page host shows, taken; false when
+    // none of that size is kept.
+    bool TakeKeptPicture(int width, int height);
+    bool frameRebuilt_ = false;                    // the frame was just copied for another page
     const model::TAuObject* framedRoot_ = nullptr; // the page the frame was copied for
     int stripHeight_ = 0;
     struct StripItem {

@@ -456,6 +456,98 @@ TEST_F(DesignTest, MovesKeysAndTheirUndoShowWhatAWholeRepaintShows) {
     EXPECT_TRUE(Log().empty());
 }
 
+// Windows made on the calling thread outside the editor's own window (the
+// page host's controls), counted while it lives.
+class PageWindowsMade {
+public:
+    explicit PageWindowsMade(HWND editor) {
+        editor_ = editor;
+        count_ = 0;
+        hook_ = SetWindowsHookExW(WH_CBT, Hook, nullptr, GetCurrentThreadId());
+    }
+    ~PageWindowsMade() { UnhookWindowsHookEx(hook_); }
+    PageWindowsMade(const PageWindowsMade&) = delete;
+    PageWindowsMade& operator=(const PageWindowsMade&) = delete;
+    int Count() const { return count_; }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp) {
+        if (code == HCBT_CREATEWND) {
+            HWND parent = reinterpret_cast<CBT_CREATEWNDW*>(lp)->lpcs->hwndParent;
+            if (parent && GetAncestor(parent, GA_ROOT) != editor_)
+                ++count_;
+        }
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    static inline HWND editor_ = nullptr;
+    static inline int count_ = 0;
+    HHOOK hook_ = nullptr;
+};
+
+TEST_F(DesignTest, APageSelectedAgainIsShownAsItWasLeftWithoutBuildingItAgain) {
+    Start({{TAuObjectKind::Panel, "Panel1", 40, 40, 300, 200},
+           {TAuObjectKind::CheckBox, "CheckBox1", 20, 20, 90, 20, 0},
+           {TAuObjectKind::Button, "Button1", 200, 300, 80, 25},
+           {TAuObjectKind::ListBox, "ListBox1", 360, 250, 100, 80},
+           {TAuObjectKind::DropDownList, "DropDownList1", 360, 40, 120, 24}});
+    auto differ = [](const gfx::Image& a, const gfx::Image& b) {
+        if (a.Empty() || a.width != b.width || a.height != b.height)
+            return -1;
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x)
+                n += (a.At(x, y) & 0xFFFFFF) != (b.At(x, y) & 0xFFFFFF);
+        return n;
+    };
+    // A whole repaint of the page as it is now (the grid shown and hidden).
+    auto whole = [&] {
+        EXPECT_TRUE(Menu({"Tools", "Display Grid"}));
+        EXPECT_TRUE(Menu({"Tools", "Display Grid"}));
+        return win::CaptureWindow(design_, true);
+    };
+    ClickNode("Home [Main]");
+    const gfx::Image first = win::CaptureWindow(design_, true);
+    ASSERT_TRUE(Menu({"Page", "Add Page"}));
+    HTREEITEM home = Node("Home [Main]");
+    ASSERT_NE(home, nullptr);
+    const std::string other = NodeText(TreeView_GetNextSibling(Tree(), home));
+    ASSERT_FALSE(other.empty());
+    EXPECT_NE(differ(first, win::CaptureWindow(design_, true)), 0); // the blank page shows
+
+    // Back on the page: none of its controls is made again, and it looks as
+    // it did and as a whole repaint shows it.
+    {
+        PageWindowsMade made(Window());
+        ClickNode("Home [Main]");
+        EXPECT_EQ(made.Count(), 0);
+    }
+    EXPECT_EQ(differ(first, win::CaptureWindow(design_, true)), 0);
+    EXPECT_EQ(differ(first, whole()), 0);
+
+    // Moved, left and selected again: the move shows, as a whole repaint
+    // shows it, and is saved.
+    Drag(240, 312, {{300, 300}, {330, 230}});
+    Click(20, 300); // nothing selected, as after a page is selected
+    const gfx::Image moved = win::CaptureWindow(design_, true);
+    EXPECT_GT(differ(first, moved), 0);
+    ClickNode(other);
+    ClickNode("Home [Main]");
+    EXPECT_EQ(differ(moved, win::CaptureWindow(design_, true)), 0);
+    EXPECT_EQ(differ(moved, whole()), 0);
+    const TAuObject* b1 = Find(*Page(Saved()), "Button1");
+    ASSERT_NE(b1, nullptr);
+    EXPECT_NE(b1->Left, 200);
+
+    // Undone while another page is shown, it is back where it was.
+    ClickNode(other);
+    ASSERT_TRUE(Menu({"Edit", "Undo"}));
+    ClickNode("Home [Main]");
+    EXPECT_EQ(differ(first, win::CaptureWindow(design_, true)), 0);
+    EXPECT_EQ(differ(first, whole()), 0);
+    EXPECT_BOUNDS(Find(*Page(Saved()), "Button1"), 200, 300, 80, 25);
+    EXPECT_TRUE(Log().empty());
+}
+
 TEST_F(DesignTest, SelectedObjectShowsItsHandles) {
     Start({{TAuObjectKind::Panel, "Panel1", 100, 100, 120, 60}});
     Click(150, 130);
