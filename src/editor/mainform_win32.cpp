@@ -9,6 +9,7 @@
 #include "editor/icons_win32.h"
 #include "editor/infowindows_win32.h"
 #include "editor/whatsnew.h"
+#include "win/controls/drawing.h"
 #include "win/interact.h"
 #include "win/platform.h"
 #include "win/services.h"
@@ -669,7 +670,8 @@ LRESULT CALLBACK MainForm::Impl::DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         HDC dc = BeginPaint(hwnd, &ps);
         RECT rc;
         GetClientRect(hwnd, &rc);
-        COLORREF bg = static_cast<COLORREF>(self->settings_.backgroundColor) & 0xFFFFFF;
+        // A system colour ("Button Face") is painted as the system has it now.
+        COLORREF bg = win::ResolveColor(self->settings_.backgroundColor);
         HBRUSH brush = CreateSolidBrush(bg);
         FillRect(dc, &rc, brush);
         DeleteObject(brush);

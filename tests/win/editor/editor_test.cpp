@@ -13,6 +13,7 @@
 #include "support/pump.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/startup/scenario.h"
 
@@ -324,6 +325,15 @@ TEST_F(EditorTest, GridAndBackgroundSettingsAreWrittenWhenChanged) {
     ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
     EXPECT_EQ(ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", -1),
               static_cast<int32_t>(0xFF000000u | COLOR_BTNFACE));
+    // The design area around the page shows the system's colour.
+    HWND area = FindWindowExW(Window(), nullptr, L"OrvexaDesignArea", nullptr);
+    RedrawWindow(area, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    gfx::Image shot = win::CaptureWindow(area, true);
+    ASSERT_GT(shot.width, 10);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(
+        shot.At(shot.width - 5, shot.height - 5) & 0xFFFFFFu,
+        static_cast<uint32_t>((GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face)));
     EXPECT_EQ(Log().size(), 0u); // no platform colour dialog
     // No guide beside this program: said plainly.
     ASSERT_TRUE(Menu({"Help", "Help Document..."}));
