@@ -37,6 +37,16 @@ using model::TAuObjectKind;
 
 namespace {
 
+// A step of the loaded page with what the page tree and the design view
+// have selected now.
+UndoStep SelectedPageStep(int page, std::vector<uint8_t> bytes, const TAuObject* root,
+                          const NodeInfo* sel) {
+    UndoStep step = PageStep(page, std::move(bytes));
+    if (root)
+        NoteSelection(step, *root, sel && sel->level >= 2 ? sel->object : nullptr);
+    return step;
+}
+
 constexpr const wchar_t* kDesignWindowClass = L"OrvexaDesignWindow";
 constexpr const wchar_t* kPaletteClass = L"OrvexaObjectPalette";
 constexpr const wchar_t* kTemplatesClass = L"OrvexaTemplatePalette";
@@ -495,7 +505,8 @@ void DesignSurface::AlignToGrid() {
         if (x == c.Left() && y == c.Top())
             continue;
         if (!changed)
-            history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
+            history_.Record(
+                SelectedPageStep(f_.ep_.loadedPage, std::move(before), Root(), f_.Selected()));
         changed = true;
         c.SetPosition(x, y);
         StoreBoundsOf(*o);
@@ -646,7 +657,8 @@ bool DesignSurface::EditFrameParts(Pt p) {
     if (!changed)
         return true;
     if (!before.empty())
-        history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
+        history_.Record(
+            SelectedPageStep(f_.ep_.loadedPage, std::move(before), Root(), f_.Selected()));
     // The page read again builds its menu bar and status bar from the
     // edited record (the status bar shows when it has panels).
     MemoryStream m(PageBytes());
@@ -714,18 +726,6 @@ std::vector<uint8_t> DesignSurface::PageBytes() {
         return {};
     return std::move(m.Data());
 }
-
-namespace {
-// A step of the loaded page with what the page tree and the design view
-// have selected now.
-UndoStep SelectedPageStep(int page, std::vector<uint8_t> bytes, const TAuObject* root,
-                          const NodeInfo* sel) {
-    UndoStep step = PageStep(page, std::move(bytes));
-    if (root)
-        NoteSelection(step, *root, sel && sel->level >= 2 ? sel->object : nullptr);
-    return step;
-}
-} // namespace
 
 void DesignSurface::BeforeChange() {
     if (f_.ep_.loadedPage < 0)
