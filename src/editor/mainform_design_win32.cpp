@@ -37,6 +37,16 @@ using model::TAuObjectKind;
 
 namespace {
 
+// A step of the loaded page with what the page tree and the design view
+// have selected now.
+UndoStep SelectedPageStep(int page, std::vector<uint8_t> bytes, const TAuObject* root,
+                          const NodeInfo* sel) {
+    UndoStep step = PageStep(page, std::move(bytes));
+    if (root)
+        NoteSelection(step, *root, sel && sel->level >= 2 ? sel->object : nullptr);
+    return step;
+}
+
 constexpr const wchar_t* kDesignWindowClass = L"OrvexaDesignWindow";
 constexpr const wchar_t* kPaletteClass = L"OrvexaObjectPalette";
 constexpr const wchar_t* kTemplatesClass = L"OrvexaTemplatePalette";
@@ -495,7 +505,8 @@ void DesignSurface::AlignToGrid() {
         if (x == c.Left() && y == c.Top())
             continue;
         if (!changed)
-            history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
+            history_.Record(
+                SelectedPageStep(f_.ep_.loadedPage, std::move(before), Root(), f_.Selected()));
         changed = true;
         c.SetPosition(x, y);
         StoreBoundsOf(*o);
@@ -646,7 +657,8 @@ bool DesignSurface::EditFrameParts(Pt p) {
     if (!changed)
         return true;
     if (!before.empty())
-        history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
+        history_.Record(
+            SelectedPageStep(f_.ep_.loadedPage, std::move(before), Root(), f_.Selected()));
     // The page read again builds its menu bar and status bar from the
     // edited record (the status bar shows when it has panels).
     MemoryStream m(PageBytes());
@@ -720,7 +732,8 @@ void DesignSurface::BeforeChange() {
         return;
     std::vector<uint8_t> bytes = PageBytes();
     if (!bytes.empty())
-        history_.Record(PageStep(f_.ep_.loadedPage, std::move(bytes)));
+        history_.Record(
+            SelectedPageStep(f_.ep_.loadedPage, std::move(bytes), Root(), f_.Selected()));
 }
 
 UndoStep DesignSurface::PageListState() {
@@ -750,7 +763,8 @@ UndoStep DesignSurface::PageListState() {
 
 void DesignSurface::RecordPageBytes(std::vector<uint8_t> before) {
     if (f_.ep_.loadedPage >= 0 && !before.empty())
-        history_.Record(PageStep(f_.ep_.loadedPage, std::move(before)));
+        history_.Record(
+            SelectedPageStep(f_.ep_.loadedPage, std::move(before), Root(), f_.Selected()));
 }
 
 void DesignSurface::BeforePageListChange() {
@@ -812,14 +826,17 @@ void DesignSurface::Restore(bool undo) {
         RestoreBounds(undo);
         return;
     }
-    std::vector<uint8_t> now = PageBytes();
-    UndoStep step = undo ? history_.Undo(PageStep(page, std::move(now)))
-                         : history_.Redo(PageStep(page, std::move(now)));
+    // Both directions select what the step changed.
+    UndoStep now = PageStep(page, PageBytes());
+    const UndoStep& next = undo ? history_.NextUndo() : history_.NextRedo();
+    now.selected = next.selected;
+    now.focus = next.focus;
+    UndoStep step = undo ? history_.Undo(std::move(now)) : history_.Redo(std::move(now));
     MemoryStream m(std::move(step.record));
     f_.host_->LoadPage(m, 0);
     f_.host_->ApplyPlacement();
     f_.SetPageModified();
-    f_.RefreshTree();
+    f_.AfterPageEdit(step.selected, step.focus);
     RebuildFrame();
 }
 

@@ -83,8 +83,10 @@ constexpr const char* kHomePageAddress = "https://www.orvexa.com/";
 
 // The layout's sizes as first shown, in page units: the left column's
 // width, the page tree's height, the object template palette's height, and
-// the splitters between them (the user drags them to other sizes).
-constexpr int kTreeWidth = 193;
+// the splitters between them (the user drags them to other sizes). The
+// column is wide enough for the inspector's labels and whole values beside
+// them (a long font name such as "Nimbus Sans L" in bold among them).
+constexpr int kTreeWidth = 260;
 constexpr int kTreeHeight = 233;
 constexpr int kTemplatesHeight = 98;
 constexpr int kSplitter = 4;

@@ -29,8 +29,9 @@ constexpr const char* kFlashFilter = "SWF (*.swf)|*.swf|All (*.*)|*.*";
 class PublishDialogs : public publish::PublishUi {
 public:
     Reporter& Messages() override { return win::UI(); }
-    bool PickOpenFile(const std::string&, const std::string& filter, std::string& path) override {
-        return win::UI().PickFile(false, filter, "", path);
+    bool PickOpenFile(const std::string& title, const std::string& filter,
+                      std::string& path) override {
+        return win::UI().PickFile(false, filter, "", path, title);
     }
     bool PickSaveFile(const std::string& filter, const std::string& ext,
                       std::string& path) override {
@@ -49,7 +50,16 @@ void MainForm::Impl::CreateInspector() {
         editAccepted_ = false;
         win::UI().Show(message, "Information", mb::kOk | mb::kIconInformation);
     };
-    events.button = [this](const Row& row) { InspectorButton(row); };
+    events.button = [this](const Row& row) {
+        InspectorButton(row);
+        // The keys go on in the row the dialog was opened from.
+        if (inspector_ && row.dialog != Dialog::AddTabSheet && IsWindowEnabled(frame_))
+            inspector_->FocusCurrent();
+    };
+    events.note = [this](const std::string& message) {
+        SendMessageW(status_, SB_SETTEXTW, 0,
+                     reinterpret_cast<LPARAM>(win::Widen(message).c_str()));
+    };
     inspector_ = std::make_unique<inspector::Grid>(frame_, std::move(events));
     // The list and text editors the rows open.
     editors_.editActions = [this](HWND owner, const std::string& caption, model::TAuActions& list) {
@@ -312,8 +322,10 @@ void MainForm::Impl::InspectorButton(const Row& row) {
         break;
     }
     case Dialog::Color: {
+        // The colour window of the whole editor: named and system colours
+        // as well as any other, so "Button Face" stays a system colour.
         auto color = static_cast<int32_t>(row.getNumber(s));
-        if (win::UI().PickColor(color) && color != row.getNumber(s)) {
+        if (actions::PickColor(frame_, color) && color != row.getNumber(s)) {
             row.setNumber(s, color);
             changed = true;
         }

@@ -5,9 +5,11 @@
 
 #include "base/fsys.h"
 #include "base/path.h"
+#include "editor/actions/edit_actions.h"
 #include "editor/icons_win32.h"
 #include "editor/infowindows_win32.h"
 #include "editor/whatsnew.h"
+#include "win/controls/drawing.h"
 #include "win/interact.h"
 #include "win/platform.h"
 #include "win/services.h"
@@ -91,6 +93,8 @@ void MainForm::Impl::Create() {
     ForgetPickedFolders(); // a new editor window starts where its project is
     if (!settings_.hasBackgroundColor)
         settings_.backgroundColor = DefaultDesignColor();
+    if (settings_.inspectorWidth > 0)
+        treeWidth_ = std::max(40, settings_.inspectorWidth);
 
     BuildMenus();
     BuildAccelerators();
@@ -592,11 +596,17 @@ LRESULT MainForm::Impl::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             DragSplitter(dragging_, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         return 0;
     case WM_LBUTTONUP:
-    case WM_CAPTURECHANGED:
-        if (dragging_ && GetCapture() == frame_)
-            ReleaseCapture();
+    case WM_CAPTURECHANGED: {
+        const int dragged = dragging_;
         dragging_ = 0;
+        if (dragged && GetCapture() == frame_)
+            ReleaseCapture();
+        // The column's width is kept for the next start.
+        if (dragged == 1)
+            WriteSettingsKey(
+                [&](IniFile& ini) { ini.WriteInteger("SETTINGS", "INSPECTORWIDTH", treeWidth_); });
         return 0;
+    }
     case WM_INITMENUPOPUP:
         InitMenu(reinterpret_cast<HMENU>(wp));
         return 0;
@@ -660,7 +670,8 @@ LRESULT CALLBACK MainForm::Impl::DesignProc(HWND hwnd, UINT msg, WPARAM wp, LPAR
         HDC dc = BeginPaint(hwnd, &ps);
         RECT rc;
         GetClientRect(hwnd, &rc);
-        COLORREF bg = static_cast<COLORREF>(self->settings_.backgroundColor) & 0xFFFFFF;
+        // A system colour ("Button Face") is painted as the system has it now.
+        COLORREF bg = win::ResolveColor(self->settings_.backgroundColor);
         HBRUSH brush = CreateSolidBrush(bg);
         FillRect(dc, &rc, brush);
         DeleteObject(brush);
@@ -820,7 +831,7 @@ void MainForm::Impl::Command(UINT id) {
         GridSizeCommand();
         break;
     case kBackground:
-        if (win::UI().PickColor(settings_.backgroundColor)) {
+        if (actions::PickColor(frame_, settings_.backgroundColor)) {
             InvalidateRect(design_, nullptr, FALSE);
             WriteSettingsKey([&](IniFile& ini) { WriteGridSettings(ini, settings_); });
             WriteWindowSnapshot();

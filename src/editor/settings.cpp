@@ -40,6 +40,7 @@ EditorSettings ReadEditorSettings(const IniFile& ini) {
         std::clamp(ini.ReadInteger("SETTINGS", "GRIDSIZEY", 8), kMinGridSize, kMaxGridSize);
     s.hasBackgroundColor = ini.HasKey("SETTINGS", "BACKGROUNDCOLOR");
     s.backgroundColor = ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", 0);
+    s.inspectorWidth = std::max(0, ini.ReadInteger("SETTINGS", "INSPECTORWIDTH", 0));
     s.version = ini.ReadString("SYSTEM", "Version", "");
     s.signCertificate = ini.ReadString("PUBLISH", "SignCertificate", "");
     return s;

@@ -24,6 +24,10 @@ struct EditorSettings {
     int gridSizeY = 8;
     bool hasBackgroundColor = false;
     int32_t backgroundColor = 0;
+    // The width of the column of the page tree and the inspector as the
+    // user last dragged it, at 96 DPI (SETTINGS/INSPECTORWIDTH); 0 when
+    // never set.
+    int inspectorWidth = 0;
     std::string version;
     // The PFX file the publish dialog signed with last (PUBLISH/SignCertificate;
     // its password is never stored).

@@ -1,11 +1,29 @@
 #include "editor/undo.h"
 
+#include "editor/objects.h"
+
+#include <functional>
 #include <utility>
 
 namespace orv::editor {
 
+void NoteSelection(UndoStep& step, const model::TAuObject& root, const model::TAuObject* focus) {
+    step.selected.clear();
+    std::function<void(const model::TAuObject&)> walk = [&](const model::TAuObject& o) {
+        for (const auto& c : o.Children()) {
+            if (c->Selected)
+                step.selected.push_back(PlaceOf(*c));
+            walk(*c);
+        }
+    };
+    walk(root);
+    step.focus = focus ? PlaceOf(*focus) : std::vector<size_t>();
+}
+
 size_t UndoStep::Bytes() const {
-    size_t n = record.size();
+    size_t n = record.size() + focus.size() * sizeof(size_t);
+    for (const auto& p : selected)
+        n += p.size() * sizeof(size_t);
     for (const auto& b : bounds)
         n += sizeof(BoundsCopy) + b.place.size() * sizeof(size_t);
     for (const auto& p : pages)

@@ -42,6 +42,11 @@ struct UndoStep {
     // With the page list, the project's own lists: renaming a page changes
     // the actions in them as well.
     model::TAuActions onStart, onExit;
+    // The objects selected when the step was taken, by their places, and
+    // the one the page tree showed (empty: the page itself). Going back to
+    // the step selects them again: the selection stays on what it changed.
+    std::vector<std::vector<size_t>> selected;
+    std::vector<size_t> focus;
     size_t Bytes() const;
 };
 
@@ -60,6 +65,10 @@ inline UndoStep BoundsStep(int page, std::vector<BoundsCopy> bounds) {
     s.bounds = std::move(bounds);
     return s;
 }
+
+// Notes in step the objects of the page under root that are selected, and
+// focus (the object the page tree shows, null for the page itself).
+void NoteSelection(UndoStep& step, const model::TAuObject& root, const model::TAuObject* focus);
 
 class UndoHistory {
 public:

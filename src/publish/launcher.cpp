@@ -221,7 +221,7 @@ bool UpdateLauncherInformation(const LauncherContext& ctx, const std::string& ic
 bool ChooseCDIcon(const LauncherContext& ctx, PublishUi& ui) {
     std::string target = fsys::Join(ctx.projectFolder, kCDIconFile);
     std::string chosen = target;
-    if (!ui.PickOpenFile("Select Icon File", "Icon Files (*.ico)|*.ico", chosen))
+    if (!ui.PickOpenFile("Select Icon File", "Icons (*.ico)|*.ico", chosen))
         return false;
     if (SameTextAscii(chosen, target))
         return false;

@@ -49,7 +49,7 @@ public:
     virtual ~PublishUi() = default;
     virtual Reporter& Messages() = 0;
     // An open dialog titled title with a filter such as
-    // "Icon Files (*.ico)|*.ico", starting at path; false on cancel.
+    // "Icons (*.ico)|*.ico", starting at path; false on cancel.
     virtual bool PickOpenFile(const std::string& title, const std::string& filter,
                               std::string& path) = 0;
     // A save dialog that adds defaultExtension when the user types none;

@@ -157,22 +157,44 @@ Grid::~Grid() {
 }
 
 void Grid::Fill(const Subject& subject, std::vector<Row> rows) {
-    std::string keep = current_ >= 0 && current_ < static_cast<int>(rows_.size())
-                           ? rows_[static_cast<size_t>(current_)].label
-                           : std::string();
+    const bool hadCurrent = current_ >= 0 && current_ < static_cast<int>(rows_.size());
+    std::string keep = hadCurrent ? rows_[static_cast<size_t>(current_)].label : std::string();
+    const int oldCurrent = current_, oldTop = top_;
+    const bool sameSubject = subject.project == subject_.project &&
+                             subject.pageIndex == subject_.pageIndex &&
+                             subject.page == subject_.page && subject.object == subject_.object;
+    bool sameRows = rows.size() == rows_.size();
+    for (size_t i = 0; sameRows && i < rows.size(); ++i)
+        sameRows = rows[i].label == rows_[i].label;
     filling_ = true;
     SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
     subject_ = subject;
     rows_ = std::move(rows);
     painted_.clear();
     refused_ = false;
-    current_ = rows_.empty() ? -1 : 0;
-    for (size_t i = 0; i < rows_.size(); ++i)
+    int kept = -1;
+    for (size_t i = 0; i < rows_.size() && kept < 0; ++i)
         if (rows_[i].label == keep)
-            current_ = static_cast<int>(i);
-    top_ = 0;
+            kept = static_cast<int>(i);
     MeasureLabels();
-    EnsureVisible(current_);
+    // A click lands on the row that was under the pointer before: rows
+    // never slide under it because another selection scrolled the grid.
+    if (sameRows && hadCurrent) {
+        current_ = oldCurrent;
+        top_ = oldTop;
+        ScrollTo(top_);
+    } else if (sameSubject && kept >= 0 && hadCurrent) {
+        current_ = kept;
+        top_ = kept - (oldCurrent - oldTop);
+        ScrollTo(top_);
+        EnsureVisible(current_);
+    } else {
+        top_ = 0;
+        current_ = rows_.empty() ? -1 : 0;
+        if (kept >= 0 && kept < VisibleRows())
+            current_ = kept;
+        ScrollTo(0);
+    }
     ShowValue();
     filling_ = false;
     SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
@@ -321,10 +343,29 @@ bool Grid::Commit() {
     // and the cells show what it took.
     if (r.outcome == Outcome::Changed && events_.changed)
         events_.changed(row);
+    if (!r.note.empty() && events_.note)
+        events_.note(r.note);
     ShowValue();
     committing_ = false;
     InvalidateRect(hwnd_, nullptr, FALSE);
     return true;
+}
+
+void Grid::FocusCurrent() {
+    if (current_ < 0 || current_ >= static_cast<int>(rows_.size())) {
+        SetFocus(hwnd_);
+        return;
+    }
+    EnsureVisible(current_);
+    const Row& row = rows_[static_cast<size_t>(current_)];
+    if (Typed(row)) {
+        SetFocus(edit_);
+        SendMessageW(edit_, EM_SETSEL, 0, -1);
+    } else if (row.editor == Editor::List) {
+        SetFocus(list_);
+    } else {
+        SetFocus(hwnd_);
+    }
 }
 
 bool Grid::Select(int index, bool focusEditor) {
@@ -336,17 +377,8 @@ bool Grid::Select(int index, bool focusEditor) {
     EnsureVisible(index);
     ShowValue();
     InvalidateRect(hwnd_, nullptr, FALSE);
-    if (focusEditor) {
-        const Row& row = rows_[static_cast<size_t>(index)];
-        if (Typed(row)) {
-            SetFocus(edit_);
-            SendMessageW(edit_, EM_SETSEL, 0, -1);
-        } else if (row.editor == Editor::List) {
-            SetFocus(list_);
-        } else {
-            SetFocus(hwnd_);
-        }
-    }
+    if (focusEditor)
+        FocusCurrent();
     return true;
 }
 

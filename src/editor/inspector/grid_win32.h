@@ -62,6 +62,8 @@ public:
         std::function<void(const std::string& message)> refused;
         // A row's "..." button was pressed.
         std::function<void(const Row&)> button;
+        // A typed number was taken at a limit of its row; message says so.
+        std::function<void(const std::string& message)> note;
     };
 
     Grid(HWND parent, Events events);
@@ -70,9 +72,16 @@ public:
     Grid& operator=(const Grid&) = delete;
 
     HWND Handle() const { return hwnd_; }
-    // Shows the rows of subject; the current row is kept by label when the
-    // new rows have it.
+    // Shows the rows of subject. The rows stay where the pointer left them:
+    // the same rows (another object of the kind, or the same subject again)
+    // keep the current row and the scroll position; a row set that changed
+    // for the same subject keeps the current row at its place on screen;
+    // any other shows its first rows, the current row kept by label only
+    // when it is among them.
     void Fill(const Subject& subject, std::vector<Row> rows);
+    // Gives the keyboard focus to the current row's editor (the grid itself
+    // for a row edited in a dialog), as after a click on the row.
+    void FocusCurrent();
     void Clear();
     // Rewrites every value cell from the subject.
     void RefreshValues();

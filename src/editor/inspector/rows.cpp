@@ -587,7 +587,7 @@ std::vector<Row> KindRows(const TAuObject& object) {
         std::vector<Row> hot;
         hot.push_back(ColorRow("FontColor", PROP(LinkProps, HotLink.Color)));
         hot.push_back(BoolRow("Fade", PROP(LinkProps, HotLink.Fade)));
-        hot.push_back(NumberRow("FadeDelay (ms)", PROP(LinkProps, HotLink.FadeDelay), 1));
+        hot.push_back(NumberRow("FadeDelay (ms)", PROP(LinkProps, HotLink.FadeDelay), 0));
         hot.push_back(BoolRow("UnderLine", PROP(LinkProps, HotLink.UnderLine)));
         Append(hot, EffectRows([](const Subject& s)
                                    -> TFxEffect& { return Props<LinkProps>(s).HotLink.FontEffect; },
@@ -1318,27 +1318,34 @@ ApplyResult ApplyCellText(const Row& row, const Subject& s, const std::string& t
             std::string why = s.object ? CheckObjectName(*s.object, text)
                                        : CheckPageName(*s.project, s.pageIndex, text);
             if (!why.empty())
-                return {Outcome::Refused, why};
+                return {Outcome::Refused, why, {}};
         }
         row.setText(s, text);
-        return {Outcome::Changed, {}};
+        return {Outcome::Changed, {}, {}};
     }
     case Editor::Number: {
         // A row's own limits clamp; what is still beyond the stored field
         // would wrap, so it is refused like a text that is no number.
         int64_t v = 0;
         if (!ParseWholeNumber(text, v))
-            return {Outcome::Refused, InvalidValueText(text)};
-        if (auto max = MaxOf(row, s); max && v > *max)
+            return {Outcome::Refused, InvalidValueText(text), {}};
+        // A clamped number says so: the cell alone would show another
+        // value than the one typed with no word why.
+        std::string note;
+        if (auto max = MaxOf(row, s); max && v > *max) {
             v = *max;
-        if (row.min && v < *row.min)
+            note = row.label + " is at most " + std::to_string(*max);
+        }
+        if (row.min && v < *row.min) {
             v = *row.min;
+            note = row.label + " is at least " + std::to_string(*row.min);
+        }
         if (v < row.storedMin || v > row.storedMax)
-            return {Outcome::Refused, InvalidValueText(text)};
+            return {Outcome::Refused, InvalidValueText(text), {}};
         if (v == row.getNumber(s))
-            return {};
+            return {Outcome::Unchanged, {}, note};
         row.setNumber(s, v);
-        return {Outcome::Changed, {}};
+        return {Outcome::Changed, {}, note};
     }
     case Editor::List:
         for (const auto& e : row.entries)
@@ -1346,7 +1353,7 @@ ApplyResult ApplyCellText(const Row& row, const Subject& s, const std::string& t
                 if (e.value == row.getNumber(s))
                     return {};
                 row.setNumber(s, e.value);
-                return {Outcome::Changed, {}};
+                return {Outcome::Changed, {}, {}};
             }
         return {};
     case Editor::Dialog:

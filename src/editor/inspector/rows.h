@@ -137,6 +137,9 @@ enum class Outcome { Unchanged, Changed, Refused };
 struct ApplyResult {
     Outcome outcome = Outcome::Unchanged;
     std::string message; // why it was refused
+    // A number beyond the row's limits was taken at the nearest one:
+    // "Width is at most 8192".
+    std::string note;
 };
 
 // Applies the text of a row's cell: text rows store it (names checked),

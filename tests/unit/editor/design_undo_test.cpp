@@ -2,11 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace orv::editor {
 namespace {
 
 UndoStep Step(int page, uint8_t fill, size_t size = 4) {
     return PageStep(page, std::vector<uint8_t>(size, fill));
+}
+
+// A step notes the selected objects anywhere below the page and the one the
+// tree shows, by their places: child indexes from the page down.
+TEST(DesignUndo, AStepNotesTheSelectionByPlaces) {
+    model::TAuObject root(model::TAuObjectKind::Panel);
+    auto& a = root.AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Button));
+    auto& panel = root.AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Panel));
+    panel.AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Label));
+    auto& c = panel.AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Label));
+    a.Selected = true;
+    c.Selected = true;
+    UndoStep step = Step(0, 1);
+    NoteSelection(step, root, &c);
+    EXPECT_EQ(step.selected, (std::vector<std::vector<size_t>>{{0}, {1, 1}}));
+    EXPECT_EQ(step.focus, (std::vector<size_t>{1, 1}));
+    // Noted again with the page itself in the tree and nothing selected.
+    a.Selected = c.Selected = false;
+    NoteSelection(step, root, nullptr);
+    EXPECT_TRUE(step.selected.empty());
+    EXPECT_TRUE(step.focus.empty());
 }
 
 TEST(DesignUndo, UndoAndRedoWalkBackAndForthAndANewChangeDropsRedo) {

@@ -272,33 +272,46 @@ TEST(InspectorRows, NumbersAreClampedToTheirLimits) {
         const char* label;
         const char* typed;
         int64_t shown;
+        const char* note; // what the user is told, empty when taken as typed
     };
     const Case cases[] = {
-        {TAuObjectKind::Label, "ShadowXOff", "30", 20},
-        {TAuObjectKind::Label, "ShadowYOff", "-128", -20},
-        {TAuObjectKind::ScrollText, "RepeatDelay (ms)", "70000", 65535},
-        {TAuObjectKind::ScrollText, "ScrollDelay (ms)", "-5", 0},
-        {TAuObjectKind::ScrollText, "RowPitch", "200", 150},
-        {TAuObjectKind::Note, "RowPitch", "-300", -100},
-        {TAuObjectKind::ScrollText, "HeadSpace", "200", 150},
-        {TAuObjectKind::ScrollText, "FadeHeight", "500", 120}, // the object's height
-        {TAuObjectKind::Link, "Hot_FadeDelay (ms)", "0", 1},
-        {TAuObjectKind::Label, "FadeInStep (%)", "0", 1},
-        {TAuObjectKind::Button, "Width", "1", 2},
-        {TAuObjectKind::Shape, "Height", "100000", kMaxObjectSize},
-        {TAuObjectKind::ListBox, "SelectedIndex", "-1", -1},
-        {TAuObjectKind::ListBox, "SelectedIndex", "-2", -1},
-        {TAuObjectKind::TreeView, "IconWidth", "0", 1},
-        {TAuObjectKind::Button, "Left", " -40 ", -40},
+        {TAuObjectKind::Label, "ShadowXOff", "30", 20, "ShadowXOff is at most 20"},
+        {TAuObjectKind::Label, "ShadowYOff", "-128", -20, "ShadowYOff is at least -20"},
+        {TAuObjectKind::ScrollText, "RepeatDelay (ms)", "70000", 65535,
+         "RepeatDelay (ms) is at most 65535"},
+        {TAuObjectKind::ScrollText, "ScrollDelay (ms)", "-5", 0, "ScrollDelay (ms) is at least 0"},
+        {TAuObjectKind::ScrollText, "RowPitch", "200", 150, "RowPitch is at most 150"},
+        {TAuObjectKind::Note, "RowPitch", "-300", -100, "RowPitch is at least -100"},
+        {TAuObjectKind::ScrollText, "HeadSpace", "200", 150, "HeadSpace is at most 150"},
+        // The object's height.
+        {TAuObjectKind::ScrollText, "FadeHeight", "500", 120, "FadeHeight is at most 120"},
+        {TAuObjectKind::Link, "Hot_FadeDelay (ms)", "0", 0, ""},
+        {TAuObjectKind::Link, "Hot_FadeDelay (ms)", "-1", 0, "Hot_FadeDelay (ms) is at least 0"},
+        {TAuObjectKind::Label, "FadeInStep (%)", "0", 1, "FadeInStep (%) is at least 1"},
+        {TAuObjectKind::Button, "Width", "1", 2, "Width is at least 2"},
+        {TAuObjectKind::Shape, "Height", "100000", kMaxObjectSize, "Height is at most 8192"},
+        {TAuObjectKind::ListBox, "SelectedIndex", "-1", -1, ""},
+        {TAuObjectKind::ListBox, "SelectedIndex", "-2", -1, "SelectedIndex is at least -1"},
+        {TAuObjectKind::TreeView, "IconWidth", "0", 1, "IconWidth is at least 1"},
+        {TAuObjectKind::Button, "Left", " -40 ", -40, ""},
+        {TAuObjectKind::Button, "Width", "9000", kMaxObjectSize, "Width is at most 8192"},
     };
     for (const Case& c : cases) {
         Fixture f(c.kind);
         auto rows = ObjectRows(*f.object);
         const Row* row = Find(rows, c.label);
         ASSERT_NE(row, nullptr) << c.label;
-        ApplyCellText(*row, f.subject(), c.typed);
+        ApplyResult r = ApplyCellText(*row, f.subject(), c.typed);
         EXPECT_EQ(row->getNumber(f.subject()), c.shown) << c.label << " " << c.typed;
+        EXPECT_EQ(r.note, c.note) << c.label << " " << c.typed;
     }
+    // Told even when the value in effect is already the limit.
+    Fixture at(TAuObjectKind::Button);
+    auto atRows = ObjectRows(*at.object);
+    ApplyCellText(*Find(atRows, "Width"), at.subject(), "9000");
+    ApplyResult again = ApplyCellText(*Find(atRows, "Width"), at.subject(), "10000");
+    EXPECT_EQ(again.outcome, Outcome::Unchanged);
+    EXPECT_EQ(again.note, "Width is at most 8192");
     // The tree view stores its image cell two pixels larger than shown.
     Fixture tree(TAuObjectKind::TreeView);
     auto treeRows = ObjectRows(*tree.object);

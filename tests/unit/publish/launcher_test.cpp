@@ -345,7 +345,7 @@ TEST(ChooseCDIcon, CopiesAnotherIconOnly) {
     EXPECT_FALSE(publish::ChooseCDIcon(fx.Context(), ui)); // cancelled
     ASSERT_EQ(ui.dialogs.size(), 1u);
     EXPECT_EQ(ui.dialogs[0],
-              "open Select Icon File Icon Files (*.ico)|*.ico " + fx.Project("autorun.ico"));
+              "open Select Icon File Icons (*.ico)|*.ico " + fx.Project("autorun.ico"));
 
     std::string same = fx.Project("AUTORUN.ICO");
     ui.picks = {same, fx.root / "cd.ico"};

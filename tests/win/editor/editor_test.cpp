@@ -13,6 +13,7 @@
 #include "support/pump.h"
 #include "support/tempdir.h"
 #include "support/window_watch.h"
+#include "win/controls/surface.h"
 #include "win/interact.h"
 #include "win/startup/scenario.h"
 
@@ -286,27 +287,59 @@ TEST_F(EditorTest, AnObjectFileSavedAndLoadedBackIsEqual) {
 TEST_F(EditorTest, GridAndBackgroundSettingsAreWrittenWhenChanged) {
     TempDir project;
     WriteProject(project.path(), {"Home"});
-    Start(project.path(), "Cancel|255");
+    Start(project.path(), "");
     ASSERT_TRUE(Menu({"Tools", "Display Grid"}));
-    ASSERT_TRUE(Menu({"Tools", "Background Color..."})); // cancelled
+    // The background colour is chosen in the editor's "Select Color"
+    // window, by name from its list.
+    auto chooseColor = [&](const wchar_t* name, const wchar_t* button) {
+        test::WindowWatch watch(L"Select Color", [=](HWND dlg) {
+            HWND combo = FindWindowExW(dlg, nullptr, WC_COMBOBOXW, nullptr);
+            auto want = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                     reinterpret_cast<LPARAM>(name));
+            for (int i = 0; i < 200 && want >= 0; ++i) {
+                auto now = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+                if (now == want)
+                    break;
+                WPARAM key = now < want ? VK_DOWN : VK_UP;
+                SendMessageW(combo, WM_KEYDOWN, key, 1);
+                SendMessageW(combo, WM_KEYUP, key, 0xC0000001);
+            }
+            test::WindowWatch::Click(test::WindowWatch::Control(dlg, button));
+        });
+        EXPECT_TRUE(Menu({"Tools", "Background Color..."}));
+        PumpUntil(watch);
+        EXPECT_TRUE(watch.Seen());
+    };
+    chooseColor(L"Red", L"&Cancel");
     IniFile ini;
     ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
     EXPECT_EQ(ini.ReadString("SETTINGS", "DISPLAYGRID", ""), "0");
     EXPECT_EQ(ini.ReadString("SETTINGS", "SNAPTOGRID", ""), "1");
     int32_t before = ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", -1);
     EXPECT_NE(before, 255);
-    ASSERT_TRUE(Menu({"Tools", "Background Color..."}));
+    chooseColor(L"Red", L"&OK");
     ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
     EXPECT_EQ(ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", -1), 255);
-    auto log = Log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0].kind, "color");
-    EXPECT_EQ(log[1].text, std::to_string(before));
+    // A system colour stays one.
+    chooseColor(L"Button Face", L"&OK");
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadInteger("SETTINGS", "BACKGROUNDCOLOR", -1),
+              static_cast<int32_t>(0xFF000000u | COLOR_BTNFACE));
+    // The design area around the page shows the system's colour.
+    HWND area = FindWindowExW(Window(), nullptr, L"OrvexaDesignArea", nullptr);
+    RedrawWindow(area, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    gfx::Image shot = win::CaptureWindow(area, true);
+    ASSERT_GT(shot.width, 10);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(
+        shot.At(shot.width - 5, shot.height - 5) & 0xFFFFFFu,
+        static_cast<uint32_t>((GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face)));
+    EXPECT_EQ(Log().size(), 0u); // no platform colour dialog
     // No guide beside this program: said plainly.
     ASSERT_TRUE(Menu({"Help", "Help Document..."}));
-    log = Log();
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[2].text.find("The user guide is missing"), 0u);
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text.find("The user guide is missing"), 0u);
 }
 
 TEST_F(EditorTest, WhatsNewShowsOncePerVersionUnlessKeptOn) {

@@ -6,6 +6,7 @@
 #include "base/fsys.h"
 #include "base/messagelog.h"
 #include "base/profile.h"
+#include "editor/color_names.h"
 #include "editor/inspector/grid_win32.h"
 #include "editor/mainform.h"
 #include "gfx/codecs.h"
@@ -88,7 +89,7 @@ DialogScript* g_script = nullptr;
 void CALLBACK ScriptTimer(HWND, UINT, UINT_PTR id, DWORD) {
     if (!g_script)
         return;
-    HWND dlg = FindWindowW(L"OrvexaSmallEditor", g_script->caption.c_str());
+    HWND dlg = FindWindowW(nullptr, g_script->caption.c_str());
     if (!dlg || !IsWindowVisible(dlg))
         return;
     KillTimer(nullptr, id);
@@ -109,6 +110,32 @@ void Press(HWND dlg, const wchar_t* caption) {
     SendMessageW(b, BM_CLICK, 0, 0);
 }
 
+// Chooses the entry of a drop-down list with the arrow keys, as a user
+// does with the list closed.
+void ChooseByKeys(HWND combo, const wchar_t* text) {
+    ASSERT_NE(combo, nullptr);
+    auto want = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                             reinterpret_cast<LPARAM>(text));
+    ASSERT_GE(want, 0) << win::Narrow(text);
+    SetFocus(combo);
+    for (int i = 0; i < 200; ++i) {
+        auto now = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        if (now == want)
+            return;
+        WPARAM key = now < want ? VK_DOWN : VK_UP;
+        SendMessageW(combo, WM_KEYDOWN, key, 1);
+        SendMessageW(combo, WM_KEYUP, key, 0xC0000001);
+    }
+    ADD_FAILURE() << "could not reach " << win::Narrow(text);
+}
+
+// The text a drop-down list shows.
+std::string ComboText(HWND combo) {
+    wchar_t text[128] = {};
+    GetWindowTextW(combo, text, 128);
+    return win::Narrow(text);
+}
+
 class InspectorTest : public test::EditorApp {
 protected:
     void Start(const std::string& folder, const std::string& answers) {
@@ -127,6 +154,29 @@ protected:
         ASSERT_TRUE(IsWindowVisible(b));
         PostMessageW(b, BM_CLICK, 0, 0);
         Pump(80);
+    }
+
+    // The value cell of a row, scrolled into view when it is not shown.
+    RECT RowRect(const std::string& label) {
+        RECT rc{};
+        auto index = SendMessageW(Grid(), IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label.c_str()));
+        EXPECT_GE(index, 0) << label;
+        EXPECT_TRUE(SendMessageW(Grid(), IGM_GETROWRECT, static_cast<WPARAM>(index),
+                                 reinterpret_cast<LPARAM>(&rc)));
+        return rc;
+    }
+    // A click on the grid at a cell's place, whatever row is there now.
+    void ClickGridAt(const RECT& cell) {
+        LPARAM at = MAKELPARAM(cell.left + 6, (cell.top + cell.bottom) / 2);
+        PostMessageW(Grid(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(Grid(), WM_LBUTTONUP, 0, at);
+        Pump(50);
+    }
+    std::string StatusText() {
+        HWND bar = FindWindowExW(Window(), nullptr, STATUSCLASSNAMEW, nullptr);
+        wchar_t text[512] = {};
+        SendMessageW(bar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text));
+        return win::Narrow(text);
     }
 
     // Presses the row's "..." button with a script for the dialog it opens.
@@ -265,20 +315,13 @@ TEST_F(InspectorTest, AFileFromOutsideIsCopiedIntoTheProjectAndStoredRelative) {
     EXPECT_EQ(Log().size(), 4u); // no question for a file inside
 }
 
-TEST_F(InspectorTest, FontAndColourRowsGoThroughTheStandardDialogs) {
+TEST_F(InspectorTest, FontRowsGoThroughTheFontDialog) {
     TempDir project;
     WriteProject(project.path(), {TAuObjectKind::Button});
-    Start(project.path(), "Arial,12,1,255|Cancel|65280");
+    Start(project.path(), "Arial,12,1,255");
     ClickNode("Button1");
     ClickCell("Font");
     PressRowButton();
-    ClickNode("Home [Main]");
-    ClickCell("BackColor");
-    PressRowButton(); // cancelled
-    PressRowButton();
-    // The page's rows with the new colour, for a person to look at.
-    RedrawWindow(Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    test::KeepShot(win::CaptureWindow(Window(), true), "inspector-page-rows");
     Key('S', test::kCtrl);
     auto saved = ReadSaved(project.path());
     ASSERT_TRUE(saved);
@@ -287,11 +330,274 @@ TEST_F(InspectorTest, FontAndColourRowsGoThroughTheStandardDialogs) {
     EXPECT_EQ(font.Size, 12);
     EXPECT_EQ(font.Style, model::fontstyle::kBold);
     EXPECT_EQ(font.Color, 255);
-    EXPECT_EQ(saved->page.Root->As<model::PanelProps>().BackColor, 65280);
     auto log = Log();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].kind, "font");
     EXPECT_EQ(log[0].text, "MS Sans Serif,8,0,-16777208");
+}
+
+// The colour rows open the editor's "Select Color" window, whose named
+// colours include the system ones: "Button Face" is stored as the system
+// colour itself, shown under its name, and found again when the window
+// opens once more.
+TEST_F(InspectorTest, AColourRowTakesASystemColourByItsName) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Shape});
+    Start(project.path(), "");
+    ClickNode("Shape1");
+    // The shape's inside as the design view shows it: its brush colour.
+    auto inside = [&] {
+        RedrawWindow(Design(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump(50);
+        gfx::Image shot = win::CaptureWindow(Design(), true);
+        if (shot.width <= 100 || shot.height <= 40)
+            return uint32_t{0xDEADBEEF};
+        return shot.At(100, 40) & 0xFFFFFFu;
+    };
+    auto rgb = [](COLORREF c) {
+        return static_cast<uint32_t>((GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c));
+    };
+    EXPECT_EQ(inside(), 0xFFFF00u); // yellow, the default brush
+
+    ClickCell("BrushColor");
+    auto combo = [](HWND dlg) { return FindWindowExW(dlg, nullptr, WC_COMBOBOXW, nullptr); };
+    WithDialog("Select Color", [&](HWND dlg) {
+        EXPECT_EQ(ComboText(combo(dlg)), "Yellow");
+        ChooseByKeys(combo(dlg), L"Red");
+        Press(dlg, L"&Cancel");
+    });
+    EXPECT_FALSE(ep_->pageModified);
+    WithDialog("Select Color", [&](HWND dlg) {
+        ChooseByKeys(combo(dlg), L"Button Face");
+        Press(dlg, L"&OK");
+    });
+    EXPECT_TRUE(ep_->pageModified);
+    // The keys go on where the window was opened from: the row's grid.
+    EXPECT_EQ(GetFocus(), Grid());
+    EXPECT_EQ(inside(), rgb(GetSysColor(COLOR_BTNFACE)));
+    RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    auto row = SendMessageW(Grid(), IGM_FINDROW, 0, reinterpret_cast<LPARAM>("BrushColor"));
+    std::string painted;
+    ASSERT_TRUE(SendMessageW(Grid(), inspector::IGM_GETPAINTEDVALUE, static_cast<WPARAM>(row),
+                             reinterpret_cast<LPARAM>(&painted)));
+    EXPECT_EQ(painted, "Button Face");
+    WithDialog("Select Color", [&](HWND dlg) {
+        EXPECT_EQ(ComboText(combo(dlg)), "Button Face");
+        Press(dlg, L"&Cancel");
+    });
+
+    Key('S', test::kCtrl);
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Shape1")->As<model::ShapeProps>().BrushColor,
+              static_cast<int32_t>(0xFF000000u | COLOR_BTNFACE));
+    // No platform colour dialog was asked for.
+    EXPECT_EQ(Log().size(), 0u);
+}
+
+// Undo and Redo of an inspector change select the object it changed, with
+// the page tree, the design view and the rows, wherever the selection was.
+TEST_F(InspectorTest, UndoSelectsTheObjectTheStepChanged) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Button, TAuObjectKind::Label});
+    Start(project.path(), "");
+    ClickNode("Button1");
+    ClickCell("Caption");
+    Type("Go");
+    Key(VK_TAB);
+    Key('Z', test::kCtrl);
+    EXPECT_EQ(SelectedNode(), "Button1");
+    auto shownName = [&] {
+        RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        std::string painted;
+        SendMessageW(Grid(), inspector::IGM_GETPAINTEDVALUE, 0, reinterpret_cast<LPARAM>(&painted));
+        return painted;
+    };
+    EXPECT_EQ(shownName(), "Button1");
+    Key('Y', test::kCtrl);
+    EXPECT_EQ(SelectedNode(), "Button1");
+
+    // With another object selected, Undo goes back to the one it changes.
+    ClickNode("Label1");
+    Key('Z', test::kCtrl);
+    EXPECT_EQ(SelectedNode(), "Button1");
+    EXPECT_EQ(shownName(), "Button1");
+    ClickNode("Label1");
+    Key('Y', test::kCtrl);
+    EXPECT_EQ(SelectedNode(), "Button1");
+    Key('S', test::kCtrl);
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Button1")->As<model::ButtonProps>().Caption, "Go");
+}
+
+// A click lands on the row the user sees: another object of the same kind
+// shows its rows where the last one's were; another kind starts at the top.
+TEST_F(InspectorTest, TheRowUnderThePointerStaysWhenTheSelectionChanges) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Label, TAuObjectKind::Label, TAuObjectKind::Link});
+    Start(project.path(), "");
+    // A window low enough that the grid scrolls.
+    SetWindowPos(Window(), nullptr, 0, 0, 900, 560, SWP_NOZORDER);
+    Pump(100);
+    ClickNode("Label1");
+    RECT caption = RowRect("Caption");
+    ClickCell("ShadowYOff");
+    ASSERT_GT(RowRect("ShadowYOff").top, caption.top);
+    // Scrolled on by the wheel, three rows.
+    PostMessageW(Grid(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    Pump(50);
+    RECT shadow = RowRect("ShadowYOff");
+
+    ClickNode("Label2");
+    ClickGridAt(shadow);
+    Type("7");
+    Key(VK_TAB);
+    ClickNode("Link1");
+    ClickGridAt(caption);
+    Type("Hi");
+    Key(VK_TAB);
+    Key('S', test::kCtrl);
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Label2")->As<model::LabelProps>().Effect.Shadow.OffsetY, 7);
+    EXPECT_EQ(saved->Find("Label1")->As<model::LabelProps>().Effect.Shadow.OffsetY, 2);
+    EXPECT_EQ(saved->Find("Link1")->As<model::LinkProps>().Caption, "Hi");
+}
+
+// A number taken at a limit says so in the status bar; a link's hot fade
+// may take no time at all.
+TEST_F(InspectorTest, AClampedNumberIsToldInTheStatusBar) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Button, TAuObjectKind::Link});
+    Start(project.path(), "");
+    ClickNode("Button1");
+    ClickCell("Width");
+    Type("9000");
+    Key(VK_TAB);
+    EXPECT_EQ(StatusText(), "Width is at most 8192");
+    ClickNode("Link1");
+    ClickCell("Hot_FadeDelay (ms)");
+    Type("0");
+    Key(VK_TAB);
+    Key('S', test::kCtrl);
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->Find("Button1")->Width, 8192);
+    EXPECT_EQ(saved->Find("Link1")->As<model::LinkProps>().HotLink.FadeDelay, 0);
+    EXPECT_EQ(Log().size(), 0u); // nothing modal
+}
+
+// The Browser's location row follows its type under the name it has from
+// the start ("WebSiteURL", "FileName", "Folder"), emptied at each change.
+TEST_F(InspectorTest, TheBrowserLocationRowFollowsTheType) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Browser});
+    Start(project.path(), "");
+    ClickNode("Browser1");
+    auto has = [&](const char* label) {
+        return SendMessageW(Grid(), IGM_FINDROW, 0, reinterpret_cast<LPARAM>(label)) >= 0;
+    };
+    ASSERT_TRUE(has("WebSiteURL"));
+    ClickCell("WebSiteURL");
+    Type("https://example.org/");
+    ClickCell("BrowserType");
+    ChooseByKeys(GetFocus(), L"File");
+    Pump(80);
+    EXPECT_TRUE(has("FileName"));
+    EXPECT_FALSE(has("WebSiteURL"));
+    ChooseByKeys(GetFocus(), L"Folder");
+    Pump(80);
+    EXPECT_TRUE(has("Folder"));
+    ChooseByKeys(GetFocus(), L"Website");
+    Pump(80);
+    EXPECT_TRUE(has("WebSiteURL"));
+    EXPECT_FALSE(has("Folder"));
+    Key('S', test::kCtrl);
+    auto saved = ReadSaved(project.path());
+    ASSERT_TRUE(saved);
+    const auto& b = saved->Find("Browser1")->As<model::BrowserProps>();
+    EXPECT_EQ(b.BrowserType, 1);
+    EXPECT_EQ(b.Location, "");
+}
+
+// At its first width the column shows every value of a Label whole, the
+// font's long face name included; a width the user drags is kept in
+// Orvexa.ini and taken again at the next start.
+TEST_F(InspectorTest, TheColumnShowsWholeValuesAndKeepsItsWidth) {
+    TempDir project;
+    WriteProject(project.path(), {TAuObjectKind::Label});
+    Start(project.path(), "Nimbus Sans L,10,1,0");
+    ClickNode("Label1");
+    ClickCell("Font");
+    PressRowButton();
+    ClickCell("Name");
+    HWND edit = FindWindowExW(Grid(), nullptr, L"EDIT", nullptr);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW face{};
+    GetObjectW(font, sizeof face, &face);
+    HDC dc = GetDC(Grid());
+    int rows = 0;
+    for (int i = 1;; ++i) {
+        RECT cell{};
+        if (!SendMessageW(Grid(), IGM_GETROWRECT, static_cast<WPARAM>(i),
+                          reinterpret_cast<LPARAM>(&cell)))
+            break;
+        RedrawWindow(Grid(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        std::string painted;
+        ASSERT_TRUE(SendMessageW(Grid(), inspector::IGM_GETPAINTEDVALUE, static_cast<WPARAM>(i),
+                                 reinterpret_cast<LPARAM>(&painted)));
+        // A font row shows the face in the font itself, at the grid's size.
+        LOGFONTW lf = face;
+        bool fontRow = painted == "Nimbus Sans L" || painted == "Arial";
+        if (fontRow) {
+            std::wstring w = win::Widen(painted);
+            std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), L'\0');
+            std::copy(w.begin(), w.end(), lf.lfFaceName);
+            lf.lfWeight = FW_BOLD;
+        }
+        HFONT f = CreateFontIndirectW(&lf);
+        HGDIOBJ old = SelectObject(dc, f);
+        std::wstring text = win::Widen(painted);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, old);
+        DeleteObject(f);
+        // The text starts 2 pixels in, after a swatch for a colour; 2 stay
+        // free on the right.
+        int room = (cell.right - cell.left) - 4;
+        bool colour = painted == "Custom";
+        for (const NamedColor& c : NamedColors())
+            colour = colour || painted == c.name;
+        EXPECT_LE(size.cx, room - (colour ? 17 : 0)) << "row " << i << " \"" << painted << "\"";
+        ++rows;
+    }
+    ReleaseDC(Grid(), dc);
+    EXPECT_GT(rows, 40);
+
+    // The splitter right of the column dragged 60 pixels to the right.
+    RECT grid{};
+    GetWindowRect(Grid(), &grid);
+    MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&grid), 2);
+    int width = grid.right - grid.left;
+    int x = grid.right, y = grid.top + 40;
+    PostMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    Pump(30);
+    PostMessageW(Window(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + 60, y));
+    Pump(30);
+    PostMessageW(Window(), WM_LBUTTONUP, 0, MAKELPARAM(x + 60, y));
+    Pump(50);
+    GetWindowRect(Grid(), &grid);
+    EXPECT_EQ(grid.right - grid.left, width + 60);
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(program_ / "Orvexa.ini"));
+    EXPECT_EQ(ini.ReadInteger("SETTINGS", "INSPECTORWIDTH", 0), width + 60);
+    Key('S', test::kCtrl);
+    form_.reset();
+    OpenEditor(project.path(), "");
+    GetWindowRect(Grid(), &grid);
+    EXPECT_EQ(grid.right - grid.left, width + 60);
 }
 
 TEST_F(InspectorTest, TheSmallDialogsChangeOnlyOnOk) {
@@ -451,6 +757,14 @@ TEST_F(InspectorTest, TheProjectRowsUpdateTheLauncherAndItsIcon) {
     // The CD icon: the chosen file replaces autorun.ico.
     ClickCell("CDIcon");
     PressRowButton();
+    // The log writes a backslash as two.
+    std::string start, target = project / "autorun.ico";
+    for (char c : target)
+        start += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    std::string messages = Messages();
+    EXPECT_NE(messages.find("open\tIcons (*.ico)|*.ico\t" + start + "\t\tSelect Icon File\n"),
+              std::string::npos)
+        << messages;
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(fsys::ReadFileBytes(project / "autorun.ico", 1 << 20, bytes));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), iconBytes);

@@ -44,7 +44,7 @@ TEST_F(CDIconChoice, TheTitledDialogStartsAtTheProjectIconAndTheChoiceReplacesIt
     std::string start, path = project_ / "autorun.ico";
     for (char c : path)
         start += c == '\\' ? std::string("\\\\") : std::string(1, c);
-    EXPECT_EQ(Messages(), "open\tIcon Files (*.ico)|*.ico\t" + start +
+    EXPECT_EQ(Messages(), "open\tIcons (*.ico)|*.ico\t" + start +
                               "\t\tSelect Icon File\n"
                               "input\tCD Label\tInput CD Label:\ttext\n");
     EXPECT_EQ(test::ReadFile(path), "new icon");
