@@ -2,6 +2,7 @@
 // any other name, a single-file menu when its recorded name is blank.
 #include "base/text.h"
 #include "startup/app.h"
+#include "startup/timeline.h"
 #include "win/interact.h"
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <exception>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    orv::startup::MarkStep("entry");
     std::vector<std::string> args;
     int argc = 0;
     if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {

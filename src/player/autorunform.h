@@ -22,6 +22,10 @@ namespace orv::player {
 
 class TAutoRunForm;
 
+// Called with the name of each step of showing the first page, for the
+// start-up time line.
+using StartStep = void (*)(const char* step);
+
 // Modal kinds of a window.
 inline constexpr uint8_t kModalNone = 0, kModalSubPage = 1, kModalLogin = 3;
 
@@ -68,6 +72,8 @@ public:
     // ---- showing, switching and closing
     // Shows the window and starts the page (OnShow, fade in, start pass).
     void ShowPage();
+    // step hears when the next ShowPage has shown and painted the page.
+    void TellShowSteps(StartStep step) { startStep_ = step; }
     // Switches to page index through the page-switch timer.
     void GoToPage(int index);
 
@@ -191,10 +197,13 @@ private:
     POINT dragStart_{0, 0};
     unsigned switchTimer_ = 0, afterShowTimer_ = 0, closeTimer_ = 0;
     bool inModalLoop_ = false;
+    // Told when the first page has been painted (the main window only).
+    StartStep startStep_ = nullptr;
 };
 
 // Plays the context's project: shows page 0 in the main player window and
-// runs the message loop until the window closes.
-void PlayProject(PlayerContext& context);
+// runs the message loop until the window closes. step, when given, hears
+// of each step up to the first page painted.
+void PlayProject(PlayerContext& context, StartStep step = nullptr);
 
 } // namespace orv::player

@@ -576,7 +576,13 @@ void TAutoRunForm::ShowPage() {
     if (background_)
         cmd = SW_SHOWMAXIMIZED;
     ShowWindow(Handle(), cmd);
+    if (startStep_)
+        startStep_("shown");
     UpdateWindow(Handle());
+    if (startStep_) {
+        startStep_("first page painted");
+        startStep_ = nullptr;
+    }
     if (ctx_.DesignView())
         return;
     shown_ = true;
@@ -1100,13 +1106,18 @@ void TAutoRunForm::LoadObjectFromFile(const std::string& objectPath, const std::
     }
 }
 
-void PlayProject(PlayerContext& context) {
+void PlayProject(PlayerContext& context, StartStep step) {
     TAutoRunForm form(context);
+    if (step)
+        step("player window");
     if (!form.LoadPageByIndex(0, 0))
         return;
+    if (step)
+        step("first page built");
     form.ApplyPlacement();
     form.SetCurrentPage(0);
     form.MakeMainWindow();
+    form.TellShowSteps(step);
     form.ShowPage();
     TAutoRunForm::RunMessageLoop();
 }

@@ -14,6 +14,7 @@
 #include "player/autorunform.h"
 #include "player/context.h"
 #include "startup/startup.h"
+#include "startup/timeline.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -182,6 +183,7 @@ void RunEditorMode(const RunState& st, const std::string& folder, const std::str
 int RunOrvexa(const std::vector<std::string>& args) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
+    startup::MarkStep("common controls");
 
     RunState st;
     player::PlayerContext ctx;
@@ -191,8 +193,10 @@ int RunOrvexa(const std::vector<std::string>& args) {
     std::string recorded = Trim(win::ReadVersionString(exe, "OriginalFilename"));
     RunMode mode = DecideRunMode(recorded, Trim(ExtractFileName(exe)));
     ctx.editorMode = mode == RunMode::Editor;
+    startup::MarkStep("run mode");
 
     win::LoadCustomCursors();
+    startup::MarkStep("cursors");
     win::Interaction& ui = win::UI();
 
     switch (mode) {
@@ -210,7 +214,9 @@ int RunOrvexa(const std::vector<std::string>& args) {
         break;
     }
 
+    startup::MarkStep("project folder");
     objects::CreateGeneralForm();
+    startup::MarkStep("shared form");
     if (mode == RunMode::Editor) {
         RunEditorMode(st, ExcludeTrailingBackslash(ctx.projectFolder), exe);
         objects::FreeGeneralForm();
@@ -231,17 +237,19 @@ int RunOrvexa(const std::vector<std::string>& args) {
         ShowInformation("AutoRun CD Data file does not exist.", "Information");
     }
 
+    startup::MarkStep("project read");
     if (projectLoaded) {
         {
             win::OffscreenOwner owner;
             player::RunStartActions(ctx);
         }
+        startup::MarkStep("start actions");
         if (!ctx.exitRequested) {
             if (ctx.project.Pages.empty()) {
                 ShowInformation("There is no page in the AutoRun CD project.", "No page");
             } else {
                 ctx.checkProjectFile = true;
-                player::PlayProject(ctx);
+                player::PlayProject(ctx, startup::MarkStep);
             }
         }
     }
