@@ -13,13 +13,16 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     orv::startup::MarkStep("entry");
-    std::vector<std::string> args;
-    int argc = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
-        for (int i = 1; i < argc; ++i)
-            args.push_back(orv::win::Narrow(argv[i]));
-        LocalFree(argv);
-    }
+    auto args = [] {
+        std::vector<std::string> list;
+        int argc = 0;
+        if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+            for (int i = 1; i < argc; ++i)
+                list.push_back(orv::win::Narrow(argv[i]));
+            LocalFree(argv);
+        }
+        return list;
+    };
     try {
         return orv::RunOrvexa(args);
     } catch (const std::exception& e) {

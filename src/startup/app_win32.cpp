@@ -180,7 +180,7 @@ void RunEditorMode(const RunState& st, const std::string& folder, const std::str
 
 } // namespace
 
-int RunOrvexa(const std::vector<std::string>& args) {
+int RunOrvexa(const ProgramArguments& args) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     startup::MarkStep("common controls");
@@ -201,7 +201,7 @@ int RunOrvexa(const std::vector<std::string>& args) {
 
     switch (mode) {
     case RunMode::Editor:
-        if (!ChooseEditorFolder(st, ctx.projectFolder, args))
+        if (!ChooseEditorFolder(st, ctx.projectFolder, args()))
             return 0;
         break;
     case RunMode::SingleFile: {
