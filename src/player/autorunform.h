@@ -43,6 +43,8 @@ public:
     // Reads a page record: mode 0 applies everything, mode 1 replaces the
     // content of a window that already shows a page.
     bool LoadPage(Stream& s, int mode);
+    // The same with a page record already read.
+    void ShowRecord(std::unique_ptr<model::TPageRecord> page, int mode);
     // The page from its cache or the project file; clears page-modified.
     bool LoadPageByIndex(int index, int mode);
     bool WritePage(Stream& s);
@@ -203,7 +205,9 @@ private:
 
 // Plays the context's project: shows page 0 in the main player window and
 // runs the message loop until the window closes. step, when given, hears
-// of each step up to the first page painted.
-void PlayProject(PlayerContext& context, StartStep step = nullptr);
+// of each step up to the first page painted. firstPage, when given, is
+// page 0 as the caller read it already, so it is not read again.
+void PlayProject(PlayerContext& context, StartStep step = nullptr,
+                 std::unique_ptr<model::TPageRecord> firstPage = nullptr);
 
 } // namespace orv::player

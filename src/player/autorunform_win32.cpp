@@ -444,6 +444,11 @@ bool TAutoRunForm::LoadPage(Stream& s, int mode) {
     bool ok = model::ReadPageRecord(s, *fresh, win::UI());
     if (!ok)
         return false;
+    ShowRecord(std::move(fresh), mode);
+    return true;
+}
+
+void TAutoRunForm::ShowRecord(std::unique_ptr<model::TPageRecord> fresh, int mode) {
     DestroyControls();
     runState.loginFailures.clear();
     if (mode == 0) {
@@ -476,7 +481,6 @@ bool TAutoRunForm::LoadPage(Stream& s, int mode) {
         ApplyPlacement();
     }
     ApplyIcon();
-    return true;
 }
 
 void TAutoRunForm::ApplyIcon() {
@@ -1106,11 +1110,14 @@ void TAutoRunForm::LoadObjectFromFile(const std::string& objectPath, const std::
     }
 }
 
-void PlayProject(PlayerContext& context, StartStep step) {
+void PlayProject(PlayerContext& context, StartStep step,
+                 std::unique_ptr<model::TPageRecord> firstPage) {
     TAutoRunForm form(context);
     if (step)
         step("player window");
-    if (!form.LoadPageByIndex(0, 0))
+    if (firstPage)
+        form.ShowRecord(std::move(firstPage), 0);
+    else if (!form.LoadPageByIndex(0, 0))
         return;
     if (step)
         step("first page built");

@@ -23,6 +23,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace orv {
 
@@ -138,15 +139,21 @@ bool LoadProject(player::PlayerContext& ctx, const std::string& file, Reporter& 
 // leaving an empty window behind a second message. A page whose record
 // lies past the end of the file was reported by the project reader already.
 // The caller shows the off-screen owner of the message.
-bool FirstPageReads(const player::PlayerContext& ctx, const std::string& file, Reporter& r) {
+// The page read is kept for the player, which shows it without reading it
+// (and checking its pictures) a second time.
+bool FirstPageReads(const player::PlayerContext& ctx, const std::string& file, Reporter& r,
+                    std::unique_ptr<model::TPageRecord>& page) {
     int64_t size = 0;
     if (fsys::FileSize(file, size)) {
         const std::vector<int> outside = model::PagesOutsideFile(ctx.project, size);
         if (std::find(outside.begin(), outside.end(), 0) != outside.end())
             return false;
     }
-    model::TPageRecord page;
-    return model::ReadProjectPage(ctx.project, 0, file, page, r);
+    page = std::make_unique<model::TPageRecord>();
+    if (model::ReadProjectPage(ctx.project, 0, file, *page, r))
+        return true;
+    page.reset();
+    return false;
 }
 
 // The editor over the chosen folder: its project is loaded (or a new one
@@ -227,17 +234,20 @@ int RunOrvexa(const ProgramArguments& args) {
                                   ? std::string()
                                   : fsys::Join(ctx.projectFolder, model::kProjectFileName);
     bool projectLoaded = false;
+    std::unique_ptr<model::TPageRecord> firstPage;
     if (!projectFile.empty() && fsys::FileExists(projectFile)) {
         ctx.projectFileTime = fsys::FileAge(projectFile);
         win::OffscreenOwner owner;
         projectLoaded = LoadProject(ctx, projectFile, ui);
-        if (projectLoaded && !ctx.project.Pages.empty() && !FirstPageReads(ctx, projectFile, ui))
+        startup::MarkStep("project read");
+        if (projectLoaded && !ctx.project.Pages.empty() &&
+            !FirstPageReads(ctx, projectFile, ui, firstPage))
             projectLoaded = false;
     } else if (!st.folderChosenByDialog) {
         ShowInformation("AutoRun CD Data file does not exist.", "Information");
     }
 
-    startup::MarkStep("project read");
+    startup::MarkStep("first page read");
     if (projectLoaded) {
         {
             win::OffscreenOwner owner;
@@ -249,7 +259,7 @@ int RunOrvexa(const ProgramArguments& args) {
                 ShowInformation("There is no page in the AutoRun CD project.", "No page");
             } else {
                 ctx.checkProjectFile = true;
-                player::PlayProject(ctx, startup::MarkStep);
+                player::PlayProject(ctx, startup::MarkStep, std::move(firstPage));
             }
         }
     }
