@@ -34,7 +34,10 @@ class TAutoRunForm : public win::WinControl,
                      public ActionHost,
                      public AccessibleHost {
 public:
-    explicit TAutoRunForm(PlayerContext& context);
+    explicit TAutoRunForm(PlayerContext& context) : TAutoRunForm(context, true) {}
+    // blankPage false: the caller loads a page at once, so the window does
+    // not build the blank page's frame and controls first.
+    TAutoRunForm(PlayerContext& context, bool blankPage);
     ~TAutoRunForm() override;
 
     // ---- pages

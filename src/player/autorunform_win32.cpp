@@ -155,7 +155,7 @@ protected:
 
 // --------------------------------------------------------------- window
 
-TAutoRunForm::TAutoRunForm(PlayerContext& context)
+TAutoRunForm::TAutoRunForm(PlayerContext& context, bool blankPage)
     : ctx_(context), page_(model::MakeBlankPage("")) {
     CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, L"");
     auto bar = std::make_unique<StatusBar>();
@@ -167,7 +167,8 @@ TAutoRunForm::TAutoRunForm(PlayerContext& context)
     area->SetAlign(win::Align::Client);
     pageArea_ = &Add(std::move(area));
     SetDesignView(ctx_.DesignView());
-    ResetPage("");
+    if (blankPage)
+        ResetPage("");
 }
 
 TAutoRunForm::~TAutoRunForm() {
@@ -1112,7 +1113,7 @@ void TAutoRunForm::LoadObjectFromFile(const std::string& objectPath, const std::
 
 void PlayProject(PlayerContext& context, StartStep step,
                  std::unique_ptr<model::TPageRecord> firstPage) {
-    TAutoRunForm form(context);
+    TAutoRunForm form(context, !firstPage);
     if (step)
         step("player window");
     if (firstPage)
