@@ -2,6 +2,7 @@
 // any other name, a single-file menu when its recorded name is blank.
 #include "base/text.h"
 #include "startup/app.h"
+#include "startup/timeline.h"
 #include "win/interact.h"
 
 #include <windows.h>
@@ -11,13 +12,17 @@
 #include <exception>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    std::vector<std::string> args;
-    int argc = 0;
-    if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
-        for (int i = 1; i < argc; ++i)
-            args.push_back(orv::win::Narrow(argv[i]));
-        LocalFree(argv);
-    }
+    orv::startup::MarkStep("entry");
+    auto args = [] {
+        std::vector<std::string> list;
+        int argc = 0;
+        if (LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc)) {
+            for (int i = 1; i < argc; ++i)
+                list.push_back(orv::win::Narrow(argv[i]));
+            LocalFree(argv);
+        }
+        return list;
+    };
     try {
         return orv::RunOrvexa(args);
     } catch (const std::exception& e) {

@@ -23,6 +23,10 @@ namespace orv::player {
 
 class TAutoRunForm;
 
+// Called with the name of each step of showing the first page, for the
+// start-up time line.
+using StartStep = void (*)(const char* step);
+
 // Modal kinds of a window.
 inline constexpr uint8_t kModalNone = 0, kModalSubPage = 1, kModalLogin = 3;
 
@@ -31,7 +35,10 @@ class TAutoRunForm : public win::WinControl,
                      public ActionHost,
                      public AccessibleHost {
 public:
-    explicit TAutoRunForm(PlayerContext& context);
+    explicit TAutoRunForm(PlayerContext& context) : TAutoRunForm(context, true) {}
+    // blankPage false: the caller loads a page at once, so the window does
+    // not build the blank page's frame and controls first.
+    TAutoRunForm(PlayerContext& context, bool blankPage);
     ~TAutoRunForm() override;
 
     // ---- pages
@@ -40,6 +47,8 @@ public:
     // Reads a page record: mode 0 applies everything, mode 1 replaces the
     // content of a window that already shows a page.
     bool LoadPage(Stream& s, int mode);
+    // The same with a page record already read.
+    bool ShowRecord(std::unique_ptr<model::TPageRecord> page, int mode);
     // The page from its cache or the project file; clears page-modified.
     bool LoadPageByIndex(int index, int mode);
     bool WritePage(Stream& s);
@@ -79,6 +88,8 @@ public:
     // ---- showing, switching and closing
     // Shows the window and starts the page (OnShow, fade in, start pass).
     void ShowPage();
+    // step hears when the next ShowPage has shown and painted the page.
+    void TellShowSteps(StartStep step) { startStep_ = step; }
     // Switches to page index through the page-switch timer.
     void GoToPage(int index);
 
@@ -160,8 +171,6 @@ private:
     class StatusBar;
     void BuildControls();
     void DestroyControls();
-    // The rest of LoadPage, with the record read.
-    bool ShowRecord(std::unique_ptr<model::TPageRecord> fresh, int mode);
     // Hides the loaded page's controls and keeps them with its record.
     void SetLoadedPageAside();
     void DropKeptPage(size_t index);
@@ -227,10 +236,15 @@ private:
     std::vector<KeptPage> kept_;
     size_t keepCount_ = 0;
     uint64_t buildNumber_ = 0, lastBuild_ = 0;
+    // Told when the first page has been painted (the main window only).
+    StartStep startStep_ = nullptr;
 };
 
 // Plays the context's project: shows page 0 in the main player window and
-// runs the message loop until the window closes.
-void PlayProject(PlayerContext& context);
+// runs the message loop until the window closes. step, when given, hears
+// of each step up to the first page painted. firstPage, when given, is
+// page 0 as the caller read it already, so it is not read again.
+void PlayProject(PlayerContext& context, StartStep step = nullptr,
+                 std::unique_ptr<model::TPageRecord> firstPage = nullptr);
 
 } // namespace orv::player

@@ -155,7 +155,7 @@ protected:
 
 // --------------------------------------------------------------- window
 
-TAutoRunForm::TAutoRunForm(PlayerContext& context)
+TAutoRunForm::TAutoRunForm(PlayerContext& context, bool blankPage)
     : ctx_(context), page_(model::MakeBlankPage("")) {
     CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, nullptr, L"");
     auto bar = std::make_unique<StatusBar>();
@@ -167,7 +167,8 @@ TAutoRunForm::TAutoRunForm(PlayerContext& context)
     area->SetAlign(win::Align::Client);
     pageArea_ = &Add(std::move(area));
     SetDesignView(ctx_.DesignView());
-    ResetPage("");
+    if (blankPage)
+        ResetPage("");
 }
 
 TAutoRunForm::~TAutoRunForm() {
@@ -575,7 +576,6 @@ bool TAutoRunForm::ShowRecord(std::unique_ptr<model::TPageRecord> fresh, int mod
         ApplyPlacement();
     }
     ApplyIcon();
-    return true;
 }
 
 void TAutoRunForm::ApplyIcon() {
@@ -709,7 +709,13 @@ void TAutoRunForm::ShowPage() {
     if (background_)
         cmd = SW_SHOWMAXIMIZED;
     ShowWindow(Handle(), cmd);
+    if (startStep_)
+        startStep_("shown");
     UpdateWindow(Handle());
+    if (startStep_) {
+        startStep_("first page painted");
+        startStep_ = nullptr;
+    }
     if (ctx_.DesignView())
         return;
     shown_ = true;
@@ -1233,13 +1239,21 @@ void TAutoRunForm::LoadObjectFromFile(const std::string& objectPath, const std::
     }
 }
 
-void PlayProject(PlayerContext& context) {
-    TAutoRunForm form(context);
-    if (!form.LoadPageByIndex(0, 0))
+void PlayProject(PlayerContext& context, StartStep step,
+                 std::unique_ptr<model::TPageRecord> firstPage) {
+    TAutoRunForm form(context, !firstPage);
+    if (step)
+        step("player window");
+    if (firstPage)
+        form.ShowRecord(std::move(firstPage), 0);
+    else if (!form.LoadPageByIndex(0, 0))
         return;
+    if (step)
+        step("first page built");
     form.ApplyPlacement();
     form.SetCurrentPage(0);
     form.MakeMainWindow();
+    form.TellShowSteps(step);
     form.ShowPage();
     TAutoRunForm::RunMessageLoop();
 }

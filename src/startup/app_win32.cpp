@@ -14,6 +14,7 @@
 #include "player/autorunform.h"
 #include "player/context.h"
 #include "startup/startup.h"
+#include "startup/timeline.h"
 #include "win/interact.h"
 #include "win/services.h"
 
@@ -22,6 +23,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace orv {
 
@@ -137,15 +139,21 @@ bool LoadProject(player::PlayerContext& ctx, const std::string& file, Reporter& 
 // leaving an empty window behind a second message. A page whose record
 // lies past the end of the file was reported by the project reader already.
 // The caller shows the off-screen owner of the message.
-bool FirstPageReads(const player::PlayerContext& ctx, const std::string& file, Reporter& r) {
+// The page read is kept for the player, which shows it without reading it
+// (and checking its pictures) a second time.
+bool FirstPageReads(const player::PlayerContext& ctx, const std::string& file, Reporter& r,
+                    std::unique_ptr<model::TPageRecord>& page) {
     int64_t size = 0;
     if (fsys::FileSize(file, size)) {
         const std::vector<int> outside = model::PagesOutsideFile(ctx.project, size);
         if (std::find(outside.begin(), outside.end(), 0) != outside.end())
             return false;
     }
-    model::TPageRecord page;
-    return model::ReadProjectPage(ctx.project, 0, file, page, r);
+    page = std::make_unique<model::TPageRecord>();
+    if (model::ReadProjectPage(ctx.project, 0, file, *page, r))
+        return true;
+    page.reset();
+    return false;
 }
 
 // The editor over the chosen folder: its project is loaded (or a new one
@@ -179,9 +187,10 @@ void RunEditorMode(const RunState& st, const std::string& folder, const std::str
 
 } // namespace
 
-int RunOrvexa(const std::vector<std::string>& args) {
+int RunOrvexa(const ProgramArguments& args) {
     INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
+    startup::MarkStep("common controls");
 
     RunState st;
     player::PlayerContext ctx;
@@ -191,13 +200,15 @@ int RunOrvexa(const std::vector<std::string>& args) {
     std::string recorded = Trim(win::ReadVersionString(exe, "OriginalFilename"));
     RunMode mode = DecideRunMode(recorded, Trim(ExtractFileName(exe)));
     ctx.editorMode = mode == RunMode::Editor;
+    startup::MarkStep("run mode");
 
     win::LoadCustomCursors();
+    startup::MarkStep("cursors");
     win::Interaction& ui = win::UI();
 
     switch (mode) {
     case RunMode::Editor:
-        if (!ChooseEditorFolder(st, ctx.projectFolder, args))
+        if (!ChooseEditorFolder(st, ctx.projectFolder, args()))
             return 0;
         break;
     case RunMode::SingleFile: {
@@ -210,7 +221,9 @@ int RunOrvexa(const std::vector<std::string>& args) {
         break;
     }
 
+    startup::MarkStep("project folder");
     objects::CreateGeneralForm();
+    startup::MarkStep("shared form");
     if (mode == RunMode::Editor) {
         RunEditorMode(st, ExcludeTrailingBackslash(ctx.projectFolder), exe);
         objects::FreeGeneralForm();
@@ -221,27 +234,32 @@ int RunOrvexa(const std::vector<std::string>& args) {
                                   ? std::string()
                                   : fsys::Join(ctx.projectFolder, model::kProjectFileName);
     bool projectLoaded = false;
+    std::unique_ptr<model::TPageRecord> firstPage;
     if (!projectFile.empty() && fsys::FileExists(projectFile)) {
         ctx.projectFileTime = fsys::FileAge(projectFile);
         win::OffscreenOwner owner;
         projectLoaded = LoadProject(ctx, projectFile, ui);
-        if (projectLoaded && !ctx.project.Pages.empty() && !FirstPageReads(ctx, projectFile, ui))
+        startup::MarkStep("project read");
+        if (projectLoaded && !ctx.project.Pages.empty() &&
+            !FirstPageReads(ctx, projectFile, ui, firstPage))
             projectLoaded = false;
     } else if (!st.folderChosenByDialog) {
         ShowInformation("AutoRun CD Data file does not exist.", "Information");
     }
 
+    startup::MarkStep("first page read");
     if (projectLoaded) {
         {
             win::OffscreenOwner owner;
             player::RunStartActions(ctx);
         }
+        startup::MarkStep("start actions");
         if (!ctx.exitRequested) {
             if (ctx.project.Pages.empty()) {
                 ShowInformation("There is no page in the AutoRun CD project.", "No page");
             } else {
                 ctx.checkProjectFile = true;
-                player::PlayProject(ctx);
+                player::PlayProject(ctx, startup::MarkStep, std::move(firstPage));
             }
         }
     }

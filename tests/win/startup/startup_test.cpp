@@ -403,3 +403,128 @@ TEST_F(Startup, ADamagedPageSaysSoOnceAndShowsNoEmptyWindow) {
 
 } // namespace
 } // namespace orv
+
+#include <tlhelp32.h>
+
+namespace orv {
+namespace {
+
+// A project of one page with a few buttons, written into folder.
+void WriteOnePageProject(const std::string& folder) {
+    model::TAuProject p;
+    p.ApplicationTitle = "Timed";
+    RecordingReporter r;
+    auto entry = std::make_unique<model::TFormData>();
+    entry->Name = "Home";
+    auto page = model::MakeBlankPage("Home");
+    for (int i = 0; i < 3; ++i) {
+        auto& b =
+            page->Root->AddChild(std::make_unique<model::TAuObject>(model::TAuObjectKind::Button));
+        b.Name = "Button" + std::to_string(i);
+    }
+    ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+    p.Pages.push_back(std::move(entry));
+    ASSERT_TRUE(model::WriteProjectFile(p, fsys::Join(folder, "autorun.aru"), "", r));
+}
+
+// The lines of a start-up time line: milliseconds and step.
+std::vector<std::pair<double, std::string>> ReadTimeline(const std::string& file) {
+    std::vector<std::pair<double, std::string>> steps;
+    const std::string all = ReadAll(file);
+    size_t pos = 0;
+    while (pos < all.size()) {
+        size_t end = all.find('\n', pos);
+        if (end == std::string::npos)
+            break; // a line being written
+        std::string line = all.substr(pos, end - pos);
+        pos = end + 1;
+        size_t tab = line.find('\t');
+        steps.push_back({tab == std::string::npos ? -1.0 : std::atof(line.substr(0, tab).c_str()),
+                         tab == std::string::npos ? line : line.substr(tab + 1)});
+    }
+    return steps;
+}
+
+// The lower-case names of the libraries loaded in process pid.
+std::vector<std::string> LoadedLibraries(DWORD pid) {
+    std::vector<std::string> names;
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, pid);
+    if (snap == INVALID_HANDLE_VALUE)
+        return names;
+    MODULEENTRY32W m{};
+    m.dwSize = sizeof m;
+    for (BOOL ok = Module32FirstW(snap, &m); ok; ok = Module32NextW(snap, &m)) {
+        std::string name = Narrow(m.szModule);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    CloseHandle(snap);
+    return names;
+}
+
+// Starts the launcher on a one-page project with its time line in
+// timeline and waits until the first page is painted; the caller looks at
+// the running player, then ends it.
+class FirstPage : public Startup {
+protected:
+    void StartAndWaitForPage() {
+        WriteOnePageProject(folder_.path());
+        ASSERT_TRUE(test::StartLauncher(folder_.path(), {{"ORVEXA_STARTUP_LOG", timeline_}}, pi_));
+        for (int waited = 0; waited < 30000; waited += 50) {
+            auto steps = ReadTimeline(timeline_);
+            if (!steps.empty() && steps.back().second == "first page painted")
+                return;
+            if (WaitForSingleObject(pi_.hProcess, 50) == WAIT_OBJECT_0)
+                break;
+        }
+        FAIL() << "no first page painted; time line:\n" << ReadAll(timeline_);
+    }
+    void TearDown() override {
+        if (pi_.hProcess) {
+            TerminateProcess(pi_.hProcess, 0);
+            WaitForSingleObject(pi_.hProcess, 10000);
+            CloseHandle(pi_.hProcess);
+            CloseHandle(pi_.hThread);
+        }
+    }
+    TempDir folder_, logs_;
+    std::string timeline_ = logs_ / "timeline.txt";
+    PROCESS_INFORMATION pi_{};
+};
+
+TEST_F(FirstPage, TheTimeLineIsWrittenWhenAskedWithEveryStepInOrder) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForPage());
+    const char* expected[] = {"process created", "entry",
+                              "common controls", "run mode",
+                              "cursors",         "project folder",
+                              "shared form",     "project read",
+                              "first page read", "start actions",
+                              "player window",   "first page built",
+                              "shown",           "first page painted"};
+    auto steps = ReadTimeline(timeline_);
+    ASSERT_EQ(steps.size(), std::size(expected)) << ReadAll(timeline_);
+    EXPECT_EQ(steps[0].first, 0.0);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        EXPECT_EQ(steps[i].second, expected[i]) << i;
+        if (i > 0) {
+            EXPECT_GE(steps[i].first, steps[i - 1].first) << steps[i].second;
+        }
+    }
+    // Times are since the process was made, not since some other moment:
+    // the whole start fits in the time the test waited.
+    EXPECT_GT(steps.back().first, 0.0);
+    EXPECT_LT(steps.back().first, 30000.0);
+}
+
+TEST_F(FirstPage, ShowsItWithoutTheLibrariesOfScreenReadersSigningOrTheEditor) {
+    ASSERT_NO_FATAL_FAILURE(StartAndWaitForPage());
+    auto loaded = LoadedLibraries(pi_.dwProcessId);
+    // The list is real: the libraries every window needs are in it.
+    ASSERT_NE(std::find(loaded.begin(), loaded.end(), "user32.dll"), loaded.end());
+    for (const char* lazy : {"oleacc.dll", "ws2_32.dll", "comdlg32.dll", "shell32.dll"})
+        EXPECT_EQ(std::find(loaded.begin(), loaded.end(), lazy), loaded.end()) << lazy;
+}
+
+} // namespace
+} // namespace orv
