@@ -415,13 +415,13 @@ void MainForm::Impl::InspectorButton(const Row& row) {
         break;
     case Dialog::FileInfo: {
         publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
-                                     ep_.project.CDLabel};
+                                     ep_.project.CDLabel, ep_.project.ApplicationTitle};
         dialogs::EditFileInformation(frame_, ctx);
         return;
     }
     case Dialog::CDIcon: {
         publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
-                                     ep_.project.CDLabel};
+                                     ep_.project.CDLabel, ep_.project.ApplicationTitle};
         PublishDialogs ui;
         publish::ChooseCDIcon(ctx, ui);
         return;

@@ -32,7 +32,7 @@ bool MainForm::Impl::Save() {
     steps.storeLoadedPage = [this] { return StoreLoadedPage(); };
     steps.refreshLauncher = [this] {
         publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
-                                     ep_.project.CDLabel};
+                                     ep_.project.CDLabel, ep_.project.ApplicationTitle};
         return publish::RefreshLauncherFiles(ctx, win::UI());
     };
     steps.remember = [this] {
