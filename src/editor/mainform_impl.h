@@ -191,6 +191,9 @@ private:
     void SetNode(HTREEITEM item, const std::string& text, int image);
     void UpdatePageCaptions();
     void UpdateTreeIcons();
+    // The main window's title: the program, the project's title and a star
+    // while anything is unsaved.
+    void UpdateTitle();
     void RenumberPages();
     void MatchLiveNodes();
     // The loaded page's records changed: its nodes follow them and the

@@ -208,11 +208,8 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
         if (s.object) {
             if (HTREEITEM item = TreeView_GetSelection(tree_))
                 SetNode(item, s.object->Name, TreeKindImage(s.object->Kind()));
-        } else if (s.page) {
+        } else {
             UpdatePageCaptions();
-        } else if (HTREEITEM root = TreeView_GetRoot(tree_)) {
-            SetNode(root, ep_.project.ApplicationTitle,
-                    ep_.project.Modified ? kTreeProjectModifiedImage : kTreeProjectImage);
         }
         if (control)
             control->PropertiesChanged();

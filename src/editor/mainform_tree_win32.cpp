@@ -210,36 +210,29 @@ void MainForm::Impl::BuildTree() {
 }
 
 void MainForm::Impl::UpdatePageCaptions() {
-    HTREEITEM item = PageNode(0);
-    for (size_t i = 0; item && i < ep_.project.Pages.size(); ++i) {
-        std::string text = ep_.project.Pages[i]->Name + (i == 0 ? " [Main]" : "");
-        TVITEMW it{};
-        std::wstring w = win::Widen(text);
-        it.mask = TVIF_TEXT;
-        it.hItem = item;
-        it.pszText = w.data();
-        TreeView_SetItem(tree_, &it);
-        item = TreeView_GetNextSibling(tree_, item);
-    }
+    UpdateTreeIcons();
 }
 
+// The project's node and the pages' nodes show their names; a star after a
+// name, and the marked picture, say that the project's own settings or page
+// list, or that page, have changes not saved yet.
 void MainForm::Impl::UpdateTreeIcons() {
-    auto setImage = [&](HTREEITEM item, int image) {
-        TVITEMW it{};
-        it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        it.hItem = item;
-        it.iImage = it.iSelectedImage = image;
-        TreeView_SetItem(tree_, &it);
-    };
-    if (HTREEITEM root = TreeView_GetRoot(tree_))
-        setImage(root, ep_.project.Modified ? kTreeProjectModifiedImage : kTreeProjectImage);
+    if (HTREEITEM root = TreeView_GetRoot(tree_)) {
+        const bool modified = ep_.project.Modified;
+        SetNode(root, ep_.project.ApplicationTitle + (modified ? "*" : ""),
+                modified ? kTreeProjectModifiedImage : kTreeProjectImage);
+    }
     HTREEITEM item = PageNode(0);
     for (size_t i = 0; item && i < ep_.project.Pages.size(); ++i) {
         bool unsaved = ep_.project.Pages[i]->Cache ||
                        (static_cast<int>(i) == ep_.loadedPage && ep_.pageModified);
-        setImage(item, unsaved ? kTreePageModifiedImage : kTreePageImage);
+        std::string text = ep_.project.Pages[i]->Name + (unsaved ? "*" : "");
+        if (i == 0)
+            text += " [Main]";
+        SetNode(item, text, unsaved ? kTreePageModifiedImage : kTreePageImage);
         item = TreeView_GetNextSibling(tree_, item);
     }
+    UpdateTitle();
 }
 
 // Page nodes carry their page's index: after pages were added, removed or
