@@ -24,6 +24,7 @@ bool MainForm::Impl::StoreLoadedPage() {
     if (!model::StorePageInCache(entry, host_->Page(), win::UI()))
         return false;
     ep_.pageModified = false;
+    ForgetPagePlaces();
     return true;
 }
 

@@ -185,6 +185,7 @@ HTREEITEM MainForm::Impl::AddPageNode(int index, HTREEITEM after) {
 }
 
 void MainForm::Impl::BuildTree() {
+    ForgetPagePlaces();
     building_ = true;
     SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree_);
@@ -424,6 +425,7 @@ void MainForm::Impl::SetPageModified() {
 
 void MainForm::Impl::SetProjectModified() {
     ep_.project.Modified = true;
+    ForgetPagePlaces();
     UpdateTreeIcons();
 }
 
@@ -477,8 +479,9 @@ void MainForm::Impl::AddPageCommand(bool duplicate) {
     if (ep_.pageModified && !StoreLoadedPage())
         return;
     surface_->BeforePageListChange();
-    int index = duplicate && ep_.loadedPage >= 0 ? AppendPage(ep_.project, host_->Page(), win::UI())
-                                                 : AddPage(ep_.project, win::UI());
+    int index = duplicate && ep_.loadedPage >= 0
+                    ? AppendPage(ep_.project, host_->Page(), win::UI())
+                    : AddPage(ep_.project, win::UI(), ep_.ProjectFile());
     if (index < 0)
         return;
     HTREEITEM node = AddPageNode(index, TVI_LAST);
