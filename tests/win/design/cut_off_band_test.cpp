@@ -125,15 +125,6 @@ TEST_F(CutOffBandTest, ThePartBeyondTheWindowThePageIsSwitchedIntoIsHatched) {
 TEST_F(CutOffBandTest, TheCheckAfterASaveListsThePageAndANewPageTakesTheMainPagesSize) {
     Key('P', test::kCtrl | test::kAlt); // Add Page
     Key('S', test::kCtrl);
-    auto log = Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].caption, "Pages Cut Off");
-    EXPECT_NE(log[0].text.find("Page \"Extras\" (696 x 480) is larger than the window of \"Home\" "
-                               "(640 x 480) that opens it; its right edge will be cut off."),
-              std::string::npos)
-        << log[0].text;
-    EXPECT_EQ(log[0].text.find("Popup"), std::string::npos) << log[0].text;
-
     model::TAuProject p;
     RecordingReporter r;
     ASSERT_TRUE(model::ReadProjectFile(p, project_ / "autorun.aru", r));
@@ -143,6 +134,15 @@ TEST_F(CutOffBandTest, TheCheckAfterASaveListsThePageAndANewPageTakesTheMainPage
     ASSERT_TRUE(model::ReadProjectPage(p, 3, project_ / "autorun.aru", added, r));
     EXPECT_EQ(added.Width, 640);
     EXPECT_EQ(added.Height, 480);
+
+    auto log = Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].caption, "Pages Cut Off");
+    EXPECT_NE(log[0].text.find("Page \"Extras\" (696 x 480) is larger than the window of \"Home\" "
+                               "(640 x 480) that opens it; its right edge will be cut off."),
+              std::string::npos)
+        << log[0].text;
+    EXPECT_EQ(log[0].text.find("Popup"), std::string::npos) << log[0].text;
 }
 
 } // namespace
