@@ -126,7 +126,7 @@ void BM_SaveAfterOneChange(benchmark::State& state) {
     EditorEnvironment env = Environment();
     SaveSteps steps;
     steps.refreshLauncher = [&] {
-        publish::LauncherContext ctx{ep.folder, env.programPath, env.ownVersion, "CDROM"};
+        publish::LauncherContext ctx{ep.folder, env.programPath, env.ownVersion, "CDROM", ""};
         return publish::RefreshLauncherFiles(ctx, r);
     };
     for (auto _ : state) {

@@ -45,8 +45,11 @@ constexpr const char* kEraseHeader = "========== ERASE DISC ... ";
 constexpr const char* kNoService =
     "No disc writer was found on this computer. You can still save the disc as an ISO image "
     "with \"Save ISO File...\".";
-constexpr const char* kNoDevices = "Devices cannot be initialized!";
-constexpr const char* kNoDevice = "There is no compatible device!";
+// Said the same way when the service runs but gives no drive to write on.
+constexpr const char* kNoDevices = "Devices cannot be initialized! You can still save the disc "
+                                   "as an ISO image with \"Save ISO File...\".";
+constexpr const char* kNoDevice = "There is no compatible device! You can still save the disc "
+                                  "as an ISO image with \"Save ISO File...\".";
 constexpr const char* kInsertMedia = "Please insert writable media before continuing!";
 constexpr const char* kWriteNotStarted = "Disc write can not be started!";
 constexpr const char* kIsoNotCreated = "Error creating ISO File.";
@@ -606,13 +609,14 @@ private:
 
     void FillDevices() {
         SendMessageW(deviceList_, CB_RESETCONTENT, 0, 0);
-        // A service that does not start is reported, and then counts as no
-        // devices: the window still saves ISO images, which need no drive.
+        // A service that does not start, or gives no drive, is said in the
+        // window's log and status line, with no box before the window shows:
+        // the window still saves ISO images, which need no drive.
         const DeviceService::StartResult started = devices_->Start();
         if (started == DeviceService::StartResult::Missing)
             Log(kNoService, kProgressIcon);
         else if (started == DeviceService::StartResult::NoDevices)
-            Show(kNoDevices, kError, mb::kIconError);
+            Log(kNoDevices, kErrorIcon);
         if (started == DeviceService::StartResult::Ready) {
             for (int i = 0; i < devices_->Count(); ++i) {
                 Device* d = devices_->At(i);
@@ -625,7 +629,7 @@ private:
         }
         if (SendMessageW(deviceList_, CB_GETCOUNT, 0, 0) == 0) {
             if (started == DeviceService::StartResult::Ready)
-                Show(kNoDevice, kInformation, mb::kIconInformation);
+                Log(kNoDevice, kProgressIcon);
         } else {
             SendMessageW(deviceList_, CB_SETCURSEL, 0, 0);
             ChooseDevice();

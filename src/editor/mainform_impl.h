@@ -13,6 +13,7 @@
 #include "editor/settings.h"
 #include "editor/templates/template_dialog.h"
 #include "gfx/codecs.h"
+#include "model/page_fit.h"
 #include "model/references.h"
 #include "player/autorunform.h"
 
@@ -193,6 +194,9 @@ private:
     void SetNode(HTREEITEM item, const std::string& text, int image);
     void UpdatePageCaptions();
     void UpdateTreeIcons();
+    // The main window's title: the program, the project's title and a star
+    // while anything is unsaved.
+    void UpdateTitle();
     void RenumberPages();
     void MatchLiveNodes();
     // The loaded page's records changed: its nodes follow them and the
@@ -264,6 +268,13 @@ private:
     // The project's pages as the reference search reaches them, the loaded
     // page taken live from the page host.
     model::ProjectPages ReferencePages();
+    // How much of the loaded page, in page pixels from its right and its
+    // bottom edge, the smallest window it is switched into in place does
+    // not show (zero when it fits every such window).
+    SIZE LoadedPageCutOff();
+    // Pages were added, removed, renamed or stored: where pages are
+    // switched to is read again when next needed.
+    void ForgetPagePlaces() { pagePlaces_.reset(); }
 
 public:
     // The list and text editors the inspector's rows open.
@@ -305,6 +316,12 @@ private:
     int dragging_ = 0; // the splitter being dragged
     // The design window, the palettes and the undo history.
     std::unique_ptr<DesignSurface> surface_;
+    // Every page's size and links, and where pages are switched in place.
+    struct PagePlaces {
+        std::vector<model::PageLinks> links;
+        std::vector<model::PagePlay> plays;
+    };
+    std::unique_ptr<PagePlaces> pagePlaces_;
 };
 
 } // namespace orv::editor

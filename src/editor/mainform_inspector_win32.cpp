@@ -218,11 +218,8 @@ void MainForm::Impl::InspectorChanged(const Row& row) {
         if (s.object) {
             if (HTREEITEM item = TreeView_GetSelection(tree_))
                 SetNode(item, s.object->Name, TreeKindImage(s.object->Kind()));
-        } else if (s.page) {
+        } else {
             UpdatePageCaptions();
-        } else if (HTREEITEM root = TreeView_GetRoot(tree_)) {
-            SetNode(root, ep_.project.ApplicationTitle,
-                    ep_.project.Modified ? kTreeProjectModifiedImage : kTreeProjectImage);
         }
         if (control)
             control->PropertiesChanged();
@@ -427,13 +424,13 @@ void MainForm::Impl::InspectorButton(const Row& row) {
         break;
     case Dialog::FileInfo: {
         publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
-                                     ep_.project.CDLabel};
+                                     ep_.project.CDLabel, ep_.project.ApplicationTitle};
         dialogs::EditFileInformation(frame_, ctx);
         return;
     }
     case Dialog::CDIcon: {
         publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
-                                     ep_.project.CDLabel};
+                                     ep_.project.CDLabel, ep_.project.ApplicationTitle};
         PublishDialogs ui;
         publish::ChooseCDIcon(ctx, ui);
         return;

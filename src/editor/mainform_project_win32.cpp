@@ -24,6 +24,7 @@ bool MainForm::Impl::StoreLoadedPage() {
     if (!model::StorePageInCache(entry, host_->Page(), win::UI()))
         return false;
     ep_.pageModified = false;
+    ForgetPagePlaces();
     return true;
 }
 
@@ -32,7 +33,7 @@ bool MainForm::Impl::Save() {
     steps.storeLoadedPage = [this] { return StoreLoadedPage(); };
     steps.refreshLauncher = [this] {
         publish::LauncherContext ctx{ep_.folder, env_.programPath, env_.ownVersion,
-                                     ep_.project.CDLabel};
+                                     ep_.project.CDLabel, ep_.project.ApplicationTitle};
         return publish::RefreshLauncherFiles(ctx, win::UI());
     };
     steps.remember = [this] {

@@ -193,6 +193,7 @@ HTREEITEM MainForm::Impl::AddPageNode(int index, HTREEITEM after) {
 }
 
 void MainForm::Impl::BuildTree() {
+    ForgetPagePlaces();
     building_ = true;
     SendMessageW(tree_, WM_SETREDRAW, FALSE, 0);
     TreeView_DeleteAllItems(tree_);
@@ -218,36 +219,29 @@ void MainForm::Impl::BuildTree() {
 }
 
 void MainForm::Impl::UpdatePageCaptions() {
-    HTREEITEM item = PageNode(0);
-    for (size_t i = 0; item && i < ep_.project.Pages.size(); ++i) {
-        std::string text = ep_.project.Pages[i]->Name + (i == 0 ? " [Main]" : "");
-        TVITEMW it{};
-        std::wstring w = win::Widen(text);
-        it.mask = TVIF_TEXT;
-        it.hItem = item;
-        it.pszText = w.data();
-        TreeView_SetItem(tree_, &it);
-        item = TreeView_GetNextSibling(tree_, item);
-    }
+    UpdateTreeIcons();
 }
 
+// The project's node and the pages' nodes show their names; a star after a
+// name, and the marked picture, say that the project's own settings or page
+// list, or that page, have changes not saved yet.
 void MainForm::Impl::UpdateTreeIcons() {
-    auto setImage = [&](HTREEITEM item, int image) {
-        TVITEMW it{};
-        it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-        it.hItem = item;
-        it.iImage = it.iSelectedImage = image;
-        TreeView_SetItem(tree_, &it);
-    };
-    if (HTREEITEM root = TreeView_GetRoot(tree_))
-        setImage(root, ep_.project.Modified ? kTreeProjectModifiedImage : kTreeProjectImage);
+    if (HTREEITEM root = TreeView_GetRoot(tree_)) {
+        const bool modified = ep_.project.Modified;
+        SetNode(root, ep_.project.ApplicationTitle + (modified ? "*" : ""),
+                modified ? kTreeProjectModifiedImage : kTreeProjectImage);
+    }
     HTREEITEM item = PageNode(0);
     for (size_t i = 0; item && i < ep_.project.Pages.size(); ++i) {
         bool unsaved = ep_.project.Pages[i]->Cache ||
                        (static_cast<int>(i) == ep_.loadedPage && ep_.pageModified);
-        setImage(item, unsaved ? kTreePageModifiedImage : kTreePageImage);
+        std::string text = ep_.project.Pages[i]->Name + (unsaved ? "*" : "");
+        if (i == 0)
+            text += " [Main]";
+        SetNode(item, text, unsaved ? kTreePageModifiedImage : kTreePageImage);
         item = TreeView_GetNextSibling(tree_, item);
     }
+    UpdateTitle();
 }
 
 // Page nodes carry their page's index: after pages were added, removed or
@@ -439,6 +433,7 @@ void MainForm::Impl::SetPageModified() {
 
 void MainForm::Impl::SetProjectModified() {
     ep_.project.Modified = true;
+    ForgetPagePlaces();
     UpdateTreeIcons();
 }
 
@@ -492,8 +487,9 @@ void MainForm::Impl::AddPageCommand(bool duplicate) {
     if (ep_.pageModified && !StoreLoadedPage())
         return;
     surface_->BeforePageListChange();
-    int index = duplicate && ep_.loadedPage >= 0 ? AppendPage(ep_.project, host_->Page(), win::UI())
-                                                 : AddPage(ep_.project, win::UI());
+    int index = duplicate && ep_.loadedPage >= 0
+                    ? AppendPage(ep_.project, host_->Page(), win::UI())
+                    : AddPage(ep_.project, win::UI(), ep_.ProjectFile());
     if (index < 0)
         return;
     HTREEITEM node = AddPageNode(index, TVI_LAST);

@@ -248,6 +248,22 @@ void MainForm::Impl::BuildAccelerators() {
     accel_ = CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
 }
 
+void MainForm::Impl::UpdateTitle() {
+    if (!frame_)
+        return;
+    std::string name = ep_.project.ApplicationTitle;
+    if (name.empty())
+        name = ExtractFileName(ep_.folder);
+    std::string title = name.empty() ? "Orvexa" : "Orvexa - " + name;
+    if (IsProjectModified(ep_))
+        title += "*";
+    const std::wstring w = win::Widen(title);
+    wchar_t now[512] = {};
+    GetWindowTextW(frame_, now, static_cast<int>(std::size(now)));
+    if (w != now)
+        SetWindowTextW(frame_, w.c_str());
+}
+
 namespace {
 
 struct ToolButton {

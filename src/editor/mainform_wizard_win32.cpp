@@ -19,7 +19,8 @@ void MainForm::Impl::PublishCommand() {
     if (!CommitPendingEdit() || ep_.folder.empty())
         return;
     PublishHooks hooks;
-    hooks.launcher = {ep_.folder, env_.programPath, env_.ownVersion, ep_.project.CDLabel};
+    hooks.launcher = {ep_.folder, env_.programPath, env_.ownVersion, ep_.project.CDLabel,
+                      ep_.project.ApplicationTitle};
     hooks.projectTitle = ep_.project.ApplicationTitle;
     hooks.save = [this] { return Save(); };
     hooks.settingsFile = SettingsPath();

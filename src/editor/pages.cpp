@@ -26,11 +26,22 @@ int AppendPage(model::TAuProject& project, const model::TPageRecord& content, Re
     return static_cast<int>(project.Pages.size()) - 1;
 }
 
-int AddPage(model::TAuProject& project, Reporter& r) {
+int AddPage(model::TAuProject& project, Reporter& r, const std::string& projectFile) {
     std::string name = FreePageName(project);
     if (name.empty())
         return -1;
-    return AppendPage(project, *model::MakeBlankPage(name), r);
+    auto page = model::MakeBlankPage(name);
+    // A page switched to in place plays in the main page's window, which
+    // keeps its size: a new page starts at that size.
+    if (!project.Pages.empty()) {
+        model::TPageRecord main;
+        RecordingReporter quiet; // a main page that cannot be read leaves the default size
+        if (model::ReadProjectPage(project, 0, projectFile, main, quiet)) {
+            page->Width = main.Width;
+            page->Height = main.Height;
+        }
+    }
+    return AppendPage(project, *page, r);
 }
 
 bool DeletePage(model::TAuProject& project, int index) {

@@ -17,8 +17,9 @@ std::string FreePageName(const model::TAuProject& project);
 // caption left as given), stored in the entry's cache. Returns the new
 // index, or -1 when no name is free or the record cannot be stored.
 int AppendPage(model::TAuProject& project, const model::TPageRecord& content, Reporter& r);
-// Add Page: a blank page captioned with its name.
-int AddPage(model::TAuProject& project, Reporter& r);
+// Add Page: a blank page captioned with its name, of the main page's size
+// (the main page read from its cache or from projectFile).
+int AddPage(model::TAuProject& project, Reporter& r, const std::string& projectFile = {});
 
 // Removes page index (later pages move up); false when there is none.
 bool DeletePage(model::TAuProject& project, int index);

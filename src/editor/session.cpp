@@ -3,6 +3,7 @@
 #include "base/codepage.h"
 #include "base/fsys.h"
 #include "base/path.h"
+#include "model/page_fit.h"
 #include "model/references.h"
 #include "publish/publish.h"
 
@@ -272,8 +273,17 @@ void WarnMissingFiles(EditorProject& ep, Reporter& r) {
     std::vector<model::EmptyAction> empty;
     model::CheckActions(pages, InProject(ep), missing, empty, r);
     std::string text = model::ActionCheckText(missing, empty);
+    // Then the pages larger than the window they are switched into (a page
+    // that cannot be read was reported just now).
+    std::vector<model::PageLinks> links;
+    RecordingReporter reported;
+    model::ReadPageLinks(pages, links, reported);
+    const std::string cut = model::CutOffPagesText(links, model::FindCutOffPages(links));
+    const char* caption = text.empty() ? model::kCutOffPagesCaption : model::kMissingFilesCaption;
+    if (!cut.empty())
+        text += (text.empty() ? "" : "\n\n") + cut;
     if (!text.empty())
-        r.Show(text, model::kMissingFilesCaption, mb::kOk | mb::kIconWarning);
+        r.Show(text, caption, mb::kOk | mb::kIconWarning);
 }
 
 bool CheckSaveAsTarget(const std::string& projectFolder, const std::string& target, Reporter& r) {

@@ -11,6 +11,11 @@
 
 namespace orv::pe {
 
+// Reads an executable into memory, lets edit change it, and writes it
+// beside the old file, which it replaces only when complete.
+void EditImageFile(const std::string& exeFile,
+                   const std::function<void(std::vector<uint8_t>&)>& edit);
+
 namespace {
 
 // Executables larger than this are not read into memory for an icon change.
@@ -250,11 +255,16 @@ void ReplaceMainIconInTree(ResourceTree& tree, const IconFile& icon) {
 void ReplaceMainIconInImage(std::vector<uint8_t>& exe, const IconFile& icon) {
     if (icon.images.empty() || icon.images.size() > 0xFFFF)
         throw ResourceUpdateError("Icon file is invalid");
+    EditResourcesInImage(exe, [&](ResourceTree& tree) { ReplaceMainIconInTree(tree, icon); });
+}
+
+void EditResourcesInImage(std::vector<uint8_t>& exe,
+                          const std::function<void(ResourceTree&)>& edit) {
     int index = -1;
     const Headers h = ReadRewritableHeaders(exe, index);
     const Section sec = h.sections[static_cast<size_t>(index)];
     ResourceTree tree = ReadSectionTree(exe, h, sec);
-    ReplaceMainIconInTree(tree, icon);
+    edit(tree);
 
     uint64_t nextVa = UINT64_MAX;
     for (const Section& s : h.sections)
@@ -283,6 +293,16 @@ void ReplaceMainIconInImage(std::vector<uint8_t>& exe, const IconFile& icon) {
 
 void ReplaceMainIconInFile(const std::string& exeFile, const std::string& iconFile) {
     IconFile icon = ReadIconFile(iconFile);
+    EditImageFile(exeFile, [&](std::vector<uint8_t>& exe) { ReplaceMainIconInImage(exe, icon); });
+}
+
+void EditResourcesInFile(const std::string& exeFile,
+                         const std::function<void(ResourceTree&)>& edit) {
+    EditImageFile(exeFile, [&](std::vector<uint8_t>& exe) { EditResourcesInImage(exe, edit); });
+}
+
+void EditImageFile(const std::string& exeFile,
+                   const std::function<void(std::vector<uint8_t>&)>& edit) {
     std::vector<uint8_t> exe;
     {
         FileStream f;
@@ -296,7 +316,7 @@ void ReplaceMainIconInFile(const std::string& exeFile, const std::string& iconFi
             throw ResourceUpdateError(FileErrorText());
         }
     }
-    ReplaceMainIconInImage(exe, icon);
+    edit(exe);
 
     // A copy first, so the temporary file has the executable's permissions.
     std::string tmp = exeFile + ".tmp";

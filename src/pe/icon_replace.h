@@ -10,6 +10,7 @@
 #include "pe/resource_tree.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ void ReplaceMainIconInTree(ResourceTree& tree, const IconFile& icon);
 // after the sections (an overlay) is kept after them. Throws
 // ResourceUpdateError; exe is unchanged then.
 void ReplaceMainIconInImage(std::vector<uint8_t>& exe, const IconFile& icon);
+
+// Reads the resource tree of an executable image, lets edit change it and
+// lays it out again as above. Throws ResourceUpdateError; exe is unchanged
+// then.
+void EditResourcesInImage(std::vector<uint8_t>& exe,
+                          const std::function<void(ResourceTree&)>& edit);
+// The same on a file: the new executable is written beside the old one and
+// replaces it only when complete.
+void EditResourcesInFile(const std::string& exeFile,
+                         const std::function<void(ResourceTree&)>& edit);
 
 // The whole operation on files: the icon file is read and checked first,
 // so a bad icon never touches the executable; the new executable is written

@@ -2,6 +2,7 @@
 
 #include "base/fsys.h"
 #include "pe/codepage.h"
+#include "pe/icon_replace.h"
 #include "pe/pe_error.h"
 #include "pe/pe_image.h"
 #include "pe/resource_tree.h"
@@ -213,6 +214,76 @@ std::string FileErrorText() {
     return t.empty() ? "File I/O error " + std::to_string(e) : t;
 }
 
+void PutAligned(std::vector<uint8_t>& out) {
+    out.resize(Align4(out.size()), 0);
+}
+
+// Writes node n of res again at the end of out: the same type, key and
+// value, except that a string of the table kVersionTable (onPath at depth
+// 3) gets the text strings gives its key, or its stored characters up to
+// the first zero, with one terminating zero; children follow, each at a
+// 4-byte boundary. Positions count from out's start, which stands for the
+// resource's (kept at a 4-byte boundary in the image).
+void WriteNode(const uint8_t* res, const Node& n, int depth, bool onPath,
+               const std::vector<std::pair<std::string, std::u16string>>& strings,
+               std::vector<bool>& used, std::vector<uint8_t>& out) {
+    const size_t start = out.size();
+    const uint16_t type = GetU16(res + n.start + 4);
+    out.resize(start + 6, 0);
+    PutU16(out.data() + start + 4, type);
+    for (char16_t c : n.key) {
+        out.push_back(static_cast<uint8_t>(c & 0xFF));
+        out.push_back(static_cast<uint8_t>(c >> 8));
+    }
+    out.push_back(0);
+    out.push_back(0);
+    PutAligned(out);
+    uint16_t valueLength = GetU16(res + n.start + 2);
+    if (depth == 3 && onPath) {
+        std::u16string text;
+        bool edited = false;
+        for (size_t i = 0; i < strings.size(); ++i)
+            if (SameResourceName(n.key, strings[i].first)) {
+                text = strings[i].second;
+                used[i] = edited = true;
+            }
+        if (!edited)
+            for (size_t i = 0; i + 1 < n.valueBytes && GetU16(res + n.valueStart + i) != 0; i += 2)
+                text.push_back(static_cast<char16_t>(GetU16(res + n.valueStart + i)));
+        if (text.size() >= 0x7FFF)
+            throw ResourceUpdateError("The version text is too long");
+        for (char16_t c : text) {
+            out.push_back(static_cast<uint8_t>(c & 0xFF));
+            out.push_back(static_cast<uint8_t>(c >> 8));
+        }
+        out.push_back(0);
+        out.push_back(0);
+        valueLength = static_cast<uint16_t>(type == 1 ? text.size() + 1 : 2 * (text.size() + 1));
+    } else {
+        // The value as far as the node holds it, its length said again to
+        // match (whole characters for a text).
+        const size_t bytes = type == 1 ? n.valueBytes & ~size_t{1} : n.valueBytes;
+        out.insert(out.end(), res + n.valueStart, res + n.valueStart + bytes);
+        valueLength = static_cast<uint16_t>(type == 1 ? bytes / 2 : bytes);
+    }
+    PutU16(out.data() + start + 2, valueLength);
+    size_t off = n.childrenStart;
+    Node child;
+    while (off < n.end && ParseNode(res, n.end, off, child)) {
+        PutAligned(out);
+        // The path root \ StringFileInfo \ table \ string.
+        const bool childOnPath =
+            onPath && (depth == 0   ? SameResourceName(child.key, "StringFileInfo")
+                       : depth == 1 ? SameResourceName(child.key, kVersionTable)
+                                    : depth == 2);
+        WriteNode(res, child, depth + 1, childOnPath, strings, used, out);
+        off = Align4(child.end);
+    }
+    if (out.size() - start > 0xFFFF)
+        throw ResourceUpdateError("The version resource is too large");
+    PutU16(out.data() + start, static_cast<uint16_t>(out.size() - start));
+}
+
 } // namespace
 
 bool FindVersionValue(const uint8_t* res, size_t size, std::string_view table, std::string_view key,
@@ -337,6 +408,61 @@ std::string ReadVersionString(const std::string& file, const std::string& key) {
     if (!ReadVersionStringUtf16(file, key, value))
         return {};
     return Utf16ToCp1252(value);
+}
+
+std::vector<uint8_t> RebuildVersionResource(const uint8_t* res, size_t size,
+                                            const std::vector<VersionText>& strings) {
+    Node root;
+    if (!ParseNode(res, size, 0, root) || !SameResourceName(root.key, "VS_VERSION_INFO"))
+        throw ResourceUpdateError("Unexpected version resource format (1)");
+    std::vector<bool> used(strings.size(), false);
+    std::vector<uint8_t> out;
+    WriteNode(res, root, 0, true, strings, used, out);
+    for (bool u : used)
+        if (!u)
+            throw ResourceUpdateError("Unexpected version resource format (1)");
+    return out;
+}
+
+void RewriteVersionStrings(const std::string& file, const std::vector<VersionText>& strings) {
+    std::vector<uint8_t> res;
+    int64_t position = 0;
+    {
+        FileStream f;
+        if (!fsys::FileExists(file) || !f.Open(file, FileStream::Mode::Read))
+            throw ResourceUpdateError(FileErrorText());
+        try {
+            res = LocateVersionResource(f, position);
+        } catch (const StreamError&) {
+            throw ResourceUpdateError(FileErrorText());
+        }
+    }
+    std::vector<uint8_t> rebuilt = RebuildVersionResource(res.data(), res.size(), strings);
+    if (rebuilt.size() <= res.size()) {
+        // In the old resource's bytes, the rest zeroed: the file keeps its
+        // length and every byte outside the resource.
+        rebuilt.resize(res.size(), 0);
+        FileStream f;
+        if (!f.Open(file, FileStream::Mode::Update))
+            throw ResourceUpdateError(FileErrorText());
+        try {
+            f.Seek(position);
+            f.WriteExact(rebuilt.data(), rebuilt.size());
+        } catch (const StreamError&) {
+            throw ResourceUpdateError(FileErrorText());
+        }
+        if (!f.Flush() || !f.Close())
+            throw ResourceUpdateError(FileErrorText());
+        return;
+    }
+    // Larger than before: the resource section is laid out again with it,
+    // in the language the resource had.
+    EditResourcesInFile(file, [&](ResourceTree& tree) {
+        ResItem* item = tree.FindItem(ResName::Id(kTypeVersion), ResName::Id(1));
+        if (!item || item->leaves.empty())
+            throw ResourceUpdateError("Can't find resource (3).");
+        tree.Put(ResName::Id(kTypeVersion), ResName::Id(1), item->leaves.front().language, rebuilt);
+    });
 }
 
 } // namespace orv::pe

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orv::pe {
@@ -51,6 +52,25 @@ void SetVersionStrings(const std::string& file, const std::vector<VersionEdit>& 
 // The same with texts in the single-byte code page of the table.
 void SetVersionStrings(const std::string& file,
                        const std::vector<std::pair<std::string, std::string>>& strings);
+
+// A string of the "040904E4" table and the text it is to hold exactly.
+using VersionText = std::pair<std::string, std::u16string>;
+
+// The version resource res laid out again with the strings given, each
+// written whole with no padding; every other string of the table keeps its
+// characters up to its first zero, and every other node its value. Throws
+// ResourceUpdateError when res is no version resource, lacks one of the
+// keys or would grow past what its lengths can hold.
+std::vector<uint8_t> RebuildVersionResource(const uint8_t* res, size_t size,
+                                            const std::vector<VersionText>& strings);
+
+// Sets strings of the file's version resource to exactly the texts given.
+// The resource is laid out again (RebuildVersionResource): when it fits in
+// the old one's bytes it goes there, the rest zeroed, and the file keeps its
+// length and every other byte; otherwise the resource section is laid out
+// again with it (icon_replace.h). All keys are looked up before anything is
+// written. Throws ResourceUpdateError.
+void RewriteVersionStrings(const std::string& file, const std::vector<VersionText>& strings);
 
 // The version resource of a file image in a stream: its bytes and the file
 // position of its first byte. Throws ResourceUpdateError with the messages

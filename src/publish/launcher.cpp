@@ -43,9 +43,9 @@ void ReportAndDiscard(Reporter& reporter, int code, const std::string& part) {
     fsys::RemoveFile(part);
 }
 
-// A file-information text as stored: exactly kFileInfoLength UTF-16 units,
-// cut or padded with blanks. A cut never splits a character outside the
-// basic plane.
+// A file-information text as stored: at most kFileInfoLength UTF-16 units,
+// with nothing added. A cut never splits a character outside the basic
+// plane.
 std::u16string FitText(const std::string& text) {
     std::u16string t = Utf8ToUtf16(text);
     if (t.size() > kFileInfoLength) {
@@ -54,8 +54,17 @@ std::u16string FitText(const std::string& text) {
             --keep; // the first half of a pair whose second half is cut
         t.resize(keep);
     }
-    t.append(kFileInfoLength - t.size(), u' ');
     return t;
+}
+
+// A launcher fresh from the program: its recorded name, and until the user
+// gives it file information, the project's title as its description and
+// product name and no company, so it does not present itself as the editor.
+void PrepareNewLauncher(const std::string& part, const LauncherContext& ctx) {
+    pe::SetVersionStrings(part, {{"OriginalFilename", u"autorun.exe", true}});
+    const std::u16string title = FitText(ctx.title);
+    pe::RewriteVersionStrings(
+        part, {{"FileDescription", title}, {"ProductName", title}, {"CompanyName", u""}});
 }
 
 // autorun.inf is read by the platform's profile functions on the machine
@@ -156,7 +165,7 @@ bool RefreshLauncherFiles(const LauncherContext& ctx, Reporter& reporter) {
             return false;
         }
         try {
-            pe::SetVersionStrings(part, {{"OriginalFilename", u"autorun.exe", true}});
+            PrepareNewLauncher(part, ctx);
         } catch (const pe::ResourceUpdateError& e) {
             fsys::RemoveFile(part);
             reporter.ShowErrorText(e.what());
@@ -202,12 +211,12 @@ bool UpdateLauncherInformation(const LauncherContext& ctx, const std::string& ic
         return copyFailed();
     try {
         if (!current)
-            pe::SetVersionStrings(part, {{"OriginalFilename", u"autorun.exe", true}});
+            PrepareNewLauncher(part, ctx);
         if (!iconFile.empty() && fsys::FileExists(iconFile))
             ReplaceMainIcon(part, iconFile);
-        pe::SetVersionStrings(part, {{"CompanyName", FitText(company), false},
-                                     {"FileDescription", FitText(description), false},
-                                     {"LegalCopyright", FitText(legalNotice), false}});
+        pe::RewriteVersionStrings(part, {{"CompanyName", FitText(company)},
+                                         {"FileDescription", FitText(description)},
+                                         {"LegalCopyright", FitText(legalNotice)}});
     } catch (const pe::PeError& e) {
         fsys::RemoveFile(part);
         reporter.ShowErrorText(e.what());

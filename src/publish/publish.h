@@ -25,7 +25,7 @@ inline constexpr int kCodeCopyLauncher = 5101;
 inline constexpr int kCodeCopyDefaultIcon = 5102;
 inline constexpr int kCodeSingleFile = 5301;
 
-// The three file-information strings are stored with exactly this many
+// The three file-information strings are stored with at most this many
 // characters.
 inline constexpr size_t kFileInfoLength = 100;
 
@@ -40,6 +40,7 @@ struct LauncherContext {
     std::string programPath;    // the running program, copied as the launcher
     std::string ownFileVersion; // its "FileVersion"
     std::string cdLabel;        // the project's CD label
+    std::string title;          // the project's title: a new launcher's description
 };
 
 // Dialogs and actions of the editor that publishing uses. The Windows
@@ -83,7 +84,7 @@ std::string AutorunInfBytes(std::string_view old, const std::string& label);
 
 // The file information dialog's apply step: brings the launcher to the
 // program's version when needed, replaces its main icon with iconFile (when
-// given and present), and writes the three texts cut or padded to 100
+// given and present), and writes the three texts as given, cut to 100
 // characters. All changes are made on a copy that replaces the launcher only
 // when every step succeeded. Reports failures; false then.
 bool UpdateLauncherInformation(const LauncherContext& ctx, const std::string& iconFile,

@@ -1,6 +1,7 @@
 // Version strings of arbitrary executables: the reader of start-up and the
 // locating step of the in-place patch, then a patch of the found value in
-// memory. Nothing may be read or written outside the input.
+// memory, and the resource laid out again with new strings. Nothing may be
+// read or written outside the input.
 #include "base/stream.h"
 #include "fuzz/check.h"
 #include "pe/pe_error.h"
@@ -34,6 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pe::FindVersionValue(copy.data(), copy.size(), "040904E4", "CompanyName", v)) {
         pe::ReadVersionValue(copy.data(), copy.size(), v);
         pe::WriteVersionValue(copy.data(), copy.size(), v, u"Replaced company name");
+    }
+    // Laid out again with new strings: what comes out reads back with them.
+    try {
+        const bool had = pe::FindVersionValue(data, size, pe::kVersionTable, "ProductName", v);
+        std::vector<uint8_t> out = pe::RebuildVersionResource(
+            data, size, {{"CompanyName", u""}, {"ProductName", u"Fuzzed product"}});
+        fuzz::Check(!had || (pe::FindVersionValue(out.data(), out.size(), pe::kVersionTable,
+                                                  "ProductName", v) &&
+                             pe::ReadVersionValue(out.data(), out.size(), v) == u"Fuzzed product"),
+                    "a rebuilt resource holds the new text");
+    } catch (const pe::ResourceUpdateError&) {
     }
     return 0;
 }

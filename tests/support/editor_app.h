@@ -267,6 +267,17 @@ protected:
         Pump(30);
     }
 
+    // A node's text without the star that marks unsaved changes after the
+    // name of the project or of a page ("Home* [Main]" -> "Home [Main]").
+    static std::string WithoutUnsavedStar(std::string text) {
+        const std::string main = " [Main]";
+        size_t name = text.size() >= main.size() && text.ends_with(main) ? text.size() - main.size()
+                                                                         : text.size();
+        if (name > 0 && text[name - 1] == '*')
+            text.erase(name - 1, 1);
+        return text;
+    }
+
     // The page tree's node whose text is text (depth first), or null.
     HTREEITEM Node(const std::string& text) const {
         std::function<HTREEITEM(HTREEITEM)> walk = [&](HTREEITEM item) -> HTREEITEM {
@@ -281,7 +292,11 @@ protected:
         return walk(TreeView_GetRoot(Tree()));
     }
 
-    std::string NodeText(HTREEITEM item) const {
+    // A node's text without the unsaved star: the name the tests look for.
+    std::string NodeText(HTREEITEM item) const { return WithoutUnsavedStar(ShownNodeText(item)); }
+
+    // A node's text as the tree shows it.
+    std::string ShownNodeText(HTREEITEM item) const {
         wchar_t buf[256] = {};
         TVITEMW it{};
         it.mask = TVIF_TEXT;

@@ -335,18 +335,24 @@ int main(int argc, char** argv) {
         ctx.ownFileVersion = orv::pe::ReadVersionString(ctx.programPath, "FileVersion");
         if (ctx.ownFileVersion.empty())
             return Fail("\"" + ctx.programPath + "\" has no \"FileVersion\" version string");
+        // The CD label is the project's, as the editor would write it, and
+        // a new launcher is described by the project's title.
+        std::string projectFile = orv::fsys::Join(o.folder, "autorun.aru");
+        orv::model::TAuProject project;
         if (o.label) {
             ctx.cdLabel = *o.label;
+            orv::RecordingReporter quiet; // without a readable project the title stays empty
+            if (orv::fsys::FileExists(projectFile) &&
+                orv::model::ReadProjectFile(project, projectFile, quiet))
+                ctx.title = project.ApplicationTitle;
         } else {
-            // The CD label is the project's, as the editor would write it.
-            std::string projectFile = orv::fsys::Join(o.folder, "autorun.aru");
             if (!orv::fsys::FileExists(projectFile))
                 return Fail("The project file \"" + projectFile +
                             "\" does not exist (give the CD label with --label)");
-            orv::model::TAuProject project;
             if (!orv::model::ReadProjectFile(project, projectFile, reporter))
                 return Fail("The project file \"" + projectFile + "\" could not be read");
             ctx.cdLabel = project.CDLabel;
+            ctx.title = project.ApplicationTitle;
         }
         if (!orv::publish::RefreshLauncherFiles(ctx, reporter))
             return 1;

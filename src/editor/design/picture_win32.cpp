@@ -1,6 +1,7 @@
 // The design window's picture: the page host painted off screen, kept
 // between repaints and painted again only where objects moved, with the
 // menu strip, the selection marks and the band drawn over it.
+#include "editor/design/cut_off_band_win32.h"
 #include "editor/design/surface_live_win32.h"
 #include "editor/design/surface_win32.h"
 #include "editor/mainform_impl.h"
@@ -248,6 +249,7 @@ void DesignSurface::Paint(HDC target) {
         DeleteObject(font);
     }
     DrawImage(dc, picture_, 0, stripHeight_);
+    DrawCutOffBand(dc, window_, f_.LoadedPageCutOff());
     POINT o = PageOrigin();
     DrawMarks(dc, o);
     if (bandShown_) {

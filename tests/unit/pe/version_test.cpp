@@ -1,6 +1,7 @@
 #include "base/fsys.h"
 #include "base/stream.h"
 #include "pe/codepage.h"
+#include "pe/icons.h"
 #include "pe/pe_error.h"
 #include "pe/version_info.h"
 #include "support/tempdir.h"
@@ -329,6 +330,145 @@ TEST(SetVersionStrings, CompilerBuiltLauncherAndAnIndependentReader) {
     }
     if (!checked)
         GTEST_SKIP() << "python3-pefile is not installed: independent check skipped";
+}
+
+// 7-Zip's reading of a file's version resource (it lists it as
+// .rsrc/version.txt, UTF-16 text); false when 7z is not installed.
+bool SevenZipVersionText(const std::string& file, std::string& text) {
+    std::string probe;
+    if (test::RunCommand("command -v 7z >/dev/null 2>&1 && echo yes", probe) != 0 ||
+        probe.find("yes") == std::string::npos)
+        return false;
+    test::RunCommand("7z e -so " + test::Quote(file) +
+                         " .rsrc/version.txt 2>/dev/null | iconv -f UTF-16LE -t UTF-8",
+                     text);
+    return true;
+}
+
+// Every byte of two files outside [from, to).
+void ExpectSameOutside(const std::string& a, const std::string& b, size_t from, size_t to) {
+    ASSERT_EQ(a.size(), b.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        if ((i < from || i >= to) && a[i] != b[i])
+            ++differ;
+    EXPECT_EQ(differ, 0u);
+}
+
+// The strings written whole, with nothing added: in the old resource's
+// bytes when they fit (the file keeps its length), read back by the
+// platform-independent reader here and by 7-Zip.
+TEST(RewriteVersionStrings, WritesTheTextsExactlyInPlaceWhenTheyFit) {
+    test::TempDir dir;
+    bool checked = false;
+    for (const test::BuiltLauncher& built : test::CompilerBuiltLaunchers()) {
+        SCOPED_TRACE(built.name);
+        std::string file = dir / "launcher.exe";
+        ASSERT_TRUE(fsys::CopyFileTo(built.path, file, true));
+        const std::string before = test::ReadFile(file);
+        int64_t position = 0;
+        size_t size = 0;
+        {
+            FileStream f;
+            ASSERT_TRUE(f.Open(file, FileStream::Mode::Read));
+            size = pe::LocateVersionResource(f, position).size();
+        }
+
+        pe::RewriteVersionStrings(file, {{"FileDescription", u"Demo Menu"},
+                                         {"ProductName", u"Demo Menu"},
+                                         {"CompanyName", u""}});
+        const std::string after = test::ReadFile(file);
+        ExpectSameOutside(before, after, size_t(position), size_t(position) + size);
+        EXPECT_EQ(pe::ReadVersionString(file, "FileDescription"), "Demo Menu");
+        EXPECT_EQ(pe::ReadVersionString(file, "ProductName"), "Demo Menu");
+        EXPECT_EQ(pe::ReadVersionString(file, "CompanyName"), "");
+        // The others as they were.
+        EXPECT_EQ(pe::ReadVersionString(file, "FileVersion"), "1.0.0.1");
+        EXPECT_EQ(pe::ReadVersionString(file, "OriginalFilename"), "Orvexa.exe    ");
+        EXPECT_EQ(pe::ReadVersionString(file, "LegalCopyright"),
+                  "Copyright (C) 2026 Orvexa" + std::string(75, ' '));
+        EXPECT_EQ(pe::LoadMainIcon(file), pe::LoadMainIcon(built.path));
+
+        std::string listing;
+        if (!SevenZipVersionText(file, listing))
+            continue;
+        checked = true;
+        EXPECT_NE(listing.find("VALUE \"FileDescription\",   \"Demo Menu\"\r\n"), std::string::npos)
+            << listing;
+        EXPECT_NE(listing.find("VALUE \"ProductName\",       \"Demo Menu\"\r\n"), std::string::npos)
+            << listing;
+        EXPECT_NE(listing.find("VALUE \"CompanyName\",       \"\"\r\n"), std::string::npos)
+            << listing;
+        EXPECT_NE(listing.find("VALUE \"FileVersion\",       \"1.0.0.1\"\r\n"), std::string::npos)
+            << listing;
+        EXPECT_NE(listing.find("VALUE \"Translation\", 0x409, 1252"), std::string::npos) << listing;
+    }
+    if (!checked)
+        GTEST_SKIP() << "7z is not installed: independent check skipped";
+}
+
+// Texts longer than the whole old resource: the resource section is laid
+// out again, and every resource is still found.
+TEST(RewriteVersionStrings, ALongerResourceGoesIntoANewLayoutOfTheSection) {
+    test::TempDir dir;
+    bool checked = false;
+    const std::u16string longText(600, u'L');
+    for (const test::BuiltLauncher& built : test::CompilerBuiltLaunchers()) {
+        SCOPED_TRACE(built.name);
+        std::string file = dir / "launcher.exe";
+        ASSERT_TRUE(fsys::CopyFileTo(built.path, file, true));
+        EXPECT_THROW(
+            pe::RewriteVersionStrings(file, {{"ProductName", longText}, {"Comments", u"x"}}),
+            pe::ResourceUpdateError);
+        EXPECT_EQ(test::ReadFile(file), test::ReadFile(built.path))
+            << "a missing key writes nothing";
+
+        pe::RewriteVersionStrings(file, {{"ProductName", longText}});
+        EXPECT_EQ(pe::ReadVersionString(file, "ProductName"), std::string(600, 'L'));
+        EXPECT_EQ(pe::ReadVersionString(file, "FileVersion"), "1.0.0.1");
+        EXPECT_EQ(pe::LoadMainIcon(file), pe::LoadMainIcon(built.path));
+
+        std::string listing;
+        if (!SevenZipVersionText(file, listing))
+            continue;
+        checked = true;
+        EXPECT_NE(
+            listing.find("VALUE \"ProductName\",       \"" + std::string(600, 'L') + "\"\r\n"),
+            std::string::npos)
+            << listing;
+    }
+    if (!checked)
+        GTEST_SKIP() << "7z is not installed: independent check skipped";
+}
+
+TEST(RebuildVersionResource, DamagedResourcesAndMissingKeysAreRefused) {
+    Bytes res = test::VersionResource(test::LauncherStrings());
+    auto refused = [](const Bytes& r, const std::vector<pe::VersionText>& s) {
+        try {
+            pe::RebuildVersionResource(r.data(), r.size(), s);
+        } catch (const pe::ResourceUpdateError& e) {
+            return std::string(e.what());
+        }
+        return std::string("(no error)");
+    };
+    const std::string format = "Resource update error: Unexpected version resource format (1)";
+    EXPECT_EQ(refused(res, {{"NoSuchKey", u"x"}}), format);
+    for (size_t cut : {size_t{0}, size_t{5}, size_t{40}})
+        EXPECT_EQ(
+            refused(Bytes(res.begin(), res.begin() + ptrdiff_t(cut)), {{"ProductName", u"x"}}),
+            format)
+            << cut;
+    // A text that its 16-bit lengths cannot hold.
+    EXPECT_EQ(refused(res, {{"ProductName", std::u16string(40000, u'x')}}),
+              "Resource update error: The version text is too long");
+    // Unchanged strings keep their characters; the rebuilt resource reads
+    // back with every key.
+    Bytes out = pe::RebuildVersionResource(res.data(), res.size(), {{"ProductName", u"P"}});
+    pe::VersionValue v;
+    ASSERT_TRUE(pe::FindVersionValue(out.data(), out.size(), "040904E4", "ProductName", v));
+    EXPECT_TRUE(pe::ReadVersionValue(out.data(), out.size(), v) == u"P");
+    ASSERT_TRUE(pe::FindVersionValue(out.data(), out.size(), "040904E4", "FileVersion", v));
+    EXPECT_TRUE(pe::ReadVersionValue(out.data(), out.size(), v) == u"1.0.0.1");
 }
 
 TEST(Cp1252, RoundTripsEveryMappedByte) {

@@ -30,12 +30,19 @@ TEST(RefreshLauncherFiles, FillsANewProjectFolder) {
         SCOPED_TRACE(test::FormatName(format));
         test::PublishFixture fx(format);
         RecordingReporter r;
-        ASSERT_TRUE(publish::RefreshLauncherFiles(fx.Context(), r));
+        publish::LauncherContext ctx = fx.Context();
+        ctx.title = "Demo Menu";
+        ASSERT_TRUE(publish::RefreshLauncherFiles(ctx, r));
         EXPECT_TRUE(r.entries.empty());
 
         std::string launcher = fx.Project("autorun.exe");
         EXPECT_EQ(pe::ReadVersionString(launcher, "OriginalFilename"), "autorun.exe   ");
         EXPECT_EQ(pe::ReadVersionString(launcher, "FileVersion"), "1.0.0.1");
+        // Until the user gives it file information the launcher presents
+        // the project, not the editor: its title, exactly, and no company.
+        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"), "Demo Menu");
+        EXPECT_EQ(pe::ReadVersionString(launcher, "ProductName"), "Demo Menu");
+        EXPECT_EQ(pe::ReadVersionString(launcher, "CompanyName"), "");
         EXPECT_EQ(test::ReadFile(launcher).size(), test::ReadFile(fx.program).size());
         EXPECT_EQ(test::ReadFile(fx.Project("autorun.ico")), "default icon bytes");
         EXPECT_EQ(test::ReadFile(fx.Project("autorun.inf")),
@@ -236,7 +243,7 @@ TEST(RefreshLauncherFiles, MissingProjectFolder) {
     EXPECT_EQ(r.entries[0].text, "Directory \"" + ctx.projectFolder + "\" not found");
 }
 
-TEST(UpdateLauncherInformation, PadsTextsAndReplacesTheIcon) {
+TEST(UpdateLauncherInformation, WritesTextsWithoutPaddingAndReplacesTheIcon) {
     for (test::PeFormat format : test::kPeFormats) {
         SCOPED_TRACE(test::FormatName(format));
         test::PublishFixture fx(format);
@@ -251,20 +258,17 @@ TEST(UpdateLauncherInformation, PadsTextsAndReplacesTheIcon) {
         EXPECT_TRUE(r.entries.empty());
         std::string launcher = fx.Project("autorun.exe");
         EXPECT_EQ(pe::ReadVersionString(launcher, "OriginalFilename"), "autorun.exe   ");
-        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"),
-                  "Demo" + std::string(96, ' '));
+        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"), "Demo");
         EXPECT_EQ(pe::ReadVersionString(launcher, "CompanyName"), std::string(100, 'C'));
-        EXPECT_EQ(pe::ReadVersionString(launcher, "LegalCopyright"),
-                  "(c) Me" + std::string(94, ' '));
+        EXPECT_EQ(pe::ReadVersionString(launcher, "LegalCopyright"), "(c) Me");
         Bytes shown = pe::LoadMainIcon(launcher);
         EXPECT_EQ(shown, pe::MakeIconFile(test::IconOf({test::IconImageOf(32, 32, 8, 0x77)})));
 
         // A current launcher keeps its icon when none is chosen.
         ASSERT_TRUE(publish::UpdateLauncherInformation(fx.Context(), "", "Other", "", "", r));
         EXPECT_EQ(pe::LoadMainIcon(launcher), shown);
-        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"),
-                  "Other" + std::string(95, ' '));
-        EXPECT_EQ(pe::ReadVersionString(launcher, "CompanyName"), std::string(100, ' '));
+        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"), "Other");
+        EXPECT_EQ(pe::ReadVersionString(launcher, "CompanyName"), "");
     }
 }
 
@@ -280,11 +284,11 @@ TEST(UpdateLauncherInformation, TextsInAnyScriptAreStoredWhole) {
     const std::string launcher = fx.Project("autorun.exe");
     std::u16string value;
     ASSERT_TRUE(pe::ReadVersionStringUtf16(launcher, "FileDescription", value));
-    EXPECT_TRUE(value == u"Zażółć Привет 田中 😀" + std::u16string(81, u' '));
+    EXPECT_TRUE(value == u"Zażółć Привет 田中 😀");
     ASSERT_TRUE(pe::ReadVersionStringUtf16(launcher, "CompanyName", value));
-    EXPECT_TRUE(value == std::u16string(99, u'x') + u" ");
+    EXPECT_TRUE(value == std::u16string(99, u'x'));
     ASSERT_TRUE(pe::ReadVersionStringUtf16(launcher, "LegalCopyright", value));
-    EXPECT_TRUE(value == u"© Łukasz" + std::u16string(92, u' '));
+    EXPECT_TRUE(value == u"© Łukasz");
 }
 
 TEST(UpdateLauncherInformation, FailuresLeaveTheLauncherAsItWas) {

@@ -30,7 +30,9 @@ struct PublishFixture {
         WriteFile(fsys::Join(programFolder, "Default.ico"), "default icon bytes");
         WriteFile(fsys::Join(projectFolder, "autorun.aru"), "project file");
     }
-    publish::LauncherContext Context() const { return {projectFolder, program, "1.0.0.1", "MYCD"}; }
+    publish::LauncherContext Context() const {
+        return {projectFolder, program, "1.0.0.1", "MYCD", ""};
+    }
     std::string Project(const std::string& name) const { return fsys::Join(projectFolder, name); }
 };
 

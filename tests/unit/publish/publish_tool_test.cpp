@@ -46,9 +46,8 @@ TEST(PublishTool, RefreshesFileInformationAndBuildsASingleFile) {
             << out;
         std::string launcher = fx.Project("autorun.exe");
         EXPECT_EQ(pe::ReadVersionString(launcher, "OriginalFilename"), "autorun.exe   ");
-        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"),
-                  "Demo menu" + std::string(91, ' '));
-        EXPECT_EQ(pe::ReadVersionString(launcher, "CompanyName"), "ACME" + std::string(96, ' '));
+        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"), "Demo menu");
+        EXPECT_EQ(pe::ReadVersionString(launcher, "CompanyName"), "ACME");
         pe::IconGroup group;
         ASSERT_TRUE(pe::ReadMainIconGroup(launcher, group));
         EXPECT_EQ(group.images.size(), 4u);
@@ -61,16 +60,14 @@ TEST(PublishTool, RefreshesFileInformationAndBuildsASingleFile) {
         MemoryStream tail(file.data() + file.size() - 4, 4);
         EXPECT_EQ(tail.ReadI32(), static_cast<int32_t>(launcherBytes.size()));
         EXPECT_EQ(pe::ReadVersionString(menu, "OriginalFilename"), std::string(14, ' '));
-        EXPECT_EQ(pe::ReadVersionString(menu, "FileDescription"),
-                  "Demo menu" + std::string(91, ' '));
+        EXPECT_EQ(pe::ReadVersionString(menu, "FileDescription"), "Demo menu");
 
         // Only an icon: the texts stay.
         ASSERT_EQ(
             Publish(Quote(fx.projectFolder) + " --icon " + Quote(test::DataFile("main.ico")), out),
             0)
             << out;
-        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"),
-                  "Demo menu" + std::string(91, ' '));
+        EXPECT_EQ(pe::ReadVersionString(launcher, "FileDescription"), "Demo menu");
         ASSERT_TRUE(pe::ReadMainIconGroup(launcher, group));
         EXPECT_EQ(group.images.size(), 3u);
     }
@@ -210,7 +207,7 @@ TEST(PublishTool, FoldersNamedInEveryScript) {
     EXPECT_TRUE(fsys::FileExists(fsys::Join(project, "autorun.exe")));
     std::u16string description;
     ASSERT_TRUE(pe::ReadVersionStringUtf16(menu, "FileDescription", description));
-    EXPECT_TRUE(description == u"Opis Zażółć" + std::u16string(89, u' '));
+    EXPECT_TRUE(description == u"Opis Zażółć");
 
     // Joliet holds UCS-2: a character outside the basic plane is "_"
     // there, and whole in the UDF tree.

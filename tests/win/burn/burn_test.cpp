@@ -16,6 +16,10 @@ using test::WaitFor;
 constexpr const char* kNoServiceRow =
     "No disc writer was found on this computer. You can still save the disc as an ISO image "
     "with \"Save ISO File...\".";
+constexpr const char* kNoDevicesRow = "Devices cannot be initialized! You can still save the disc "
+                                      "as an ISO image with \"Save ISO File...\".";
+constexpr const char* kNoDeviceRow = "There is no compatible device! You can still save the disc "
+                                     "as an ISO image with \"Save ISO File...\".";
 
 // Under Wine there is no recorder: the window says why, offers only the
 // ISO file, and saves one that the reader accepts.
@@ -57,42 +61,38 @@ TEST_F(BurnWindow, WithoutARecorderItSavesAnIsoFile) {
     EXPECT_EQ(rows[rows.size() - 3], "File name: " + iso);
     EXPECT_EQ(rows[rows.size() - 2], "Preparing image...");
     // How the machine's disc service fails under Wine depends on the Wine
-    // build: its classes missing, the drives not listed, or no writer.
-    std::string logged = Log();
-    std::string first = logged.substr(0, logged.find('\n') + 1);
-    // A missing service is said in the window, not in a box before it.
-    const bool noService = std::find(rows.begin(), rows.end(), kNoServiceRow) != rows.end();
-    if (noService)
-        first.clear();
-    EXPECT_TRUE(noService ||
-                first == "message\tError\tDevices cannot be initialized!\tError,OK\n" ||
-                first == "message\tInformation\tThere is no compatible device!\tInformation,OK\n")
-        << first;
-    EXPECT_EQ(logged.substr(first.size()),
-              "save\tISO File (*.iso)|*.iso\t\tiso\n"
-              "message\tInformation\tSave ISO image completed!\tInformation,OK\n");
+    // build: its classes missing, the drives not listed, or no writer. Each
+    // is said in the window, not in a box before it.
+    auto logs = [&](const char* row) {
+        return std::find(rows.begin(), rows.end(), row) != rows.end();
+    };
+    EXPECT_TRUE(logs(kNoServiceRow) || logs(kNoDevicesRow) || logs(kNoDeviceRow));
+    EXPECT_EQ(Log(), "save\tISO File (*.iso)|*.iso\t\tiso\n"
+                     "message\tInformation\tSave ISO image completed!\tInformation,OK\n");
     CheckImage(iso);
 }
 
-// A disc service that fails to start is reported, and then counts as no
-// recorder: the window still opens and saves ISO files. A missing service
-// is said inside the window (its log and status line), with no box before
-// the window shows.
+// A disc service that is missing, fails to start or gives no drive that
+// writes counts as no recorder: the window still opens and saves ISO
+// files, and says why inside itself (its log and status line), with no box
+// before the window shows.
 TEST_F(BurnWindow, AServiceThatFailsToStartIsReportedAndLeavesTheIsoFile) {
     using Start = burn::DeviceService::StartResult;
     const struct {
         Start start;
-        const char* log;    // message boxes
+        bool writer;
         const char* status; // the status line as the window opens
     } cases[] = {
-        {Start::Missing, "", kNoServiceRow},
-        {Start::NoDevices, "message\tError\tDevices cannot be initialized!\tError,OK\n", ""},
+        {Start::Missing, true, kNoServiceRow},
+        {Start::NoDevices, true, kNoDevicesRow},
+        {Start::Ready, false, kNoDeviceRow},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.log);
+        SCOPED_TRACE(c.status);
         std::remove(log.c_str());
         FakeService service;
         service.start = c.start;
+        service.device.writer = c.writer;
         Answers("OK");
         bool writeEnabled = true, saveEnabled = false;
         size_t devices = 99;
@@ -109,12 +109,10 @@ TEST_F(BurnWindow, AServiceThatFailsToStartIsReportedAndLeavesTheIsoFile) {
         EXPECT_FALSE(writeEnabled);
         EXPECT_TRUE(saveEnabled);
         EXPECT_EQ(devices, 0u);
-        EXPECT_EQ(Log(), c.log);
-        if (*c.status) {
-            EXPECT_EQ(status, c.status);
-            ASSERT_FALSE(rows.empty());
-            EXPECT_EQ(rows.back(), c.status);
-        }
+        EXPECT_EQ(Log(), ""); // no message box
+        EXPECT_EQ(status, c.status);
+        ASSERT_FALSE(rows.empty());
+        EXPECT_EQ(rows.back(), c.status);
     }
 }
 

@@ -131,7 +131,8 @@ public:
     burn::DeviceError failure;
     bool verified = false;
 
-    bool IsWriter() override { return true; }
+    bool writer = true; // a drive that cannot write is not offered
+    bool IsWriter() override { return writer; }
     std::string Name() override { return "F: Test Writer"; }
     std::vector<int32_t> WriteSpeeds() override { return {3600, 1800}; }
     double SpeedFactor(int32_t code) override { return code / 75.0; }

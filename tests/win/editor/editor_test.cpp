@@ -149,6 +149,44 @@ TEST_F(EditorTest, PagesAddedMovedAndDeletedAreSavedInTreeOrder) {
     EXPECT_TRUE(Menu({"Page", "Add Page"}));
 }
 
+TEST_F(EditorTest, UnsavedChangesPutAStarAfterTheNameInTheTreeAndTheTitle) {
+    TempDir project;
+    WriteProject(project.path(), {"Home", "About"}, true);
+    Start(project.path(), "");
+    auto shown = [&](const char* node) {
+        HTREEITEM item = Node(node);
+        EXPECT_NE(item, nullptr) << node;
+        return item ? ShownNodeText(item) : std::string();
+    };
+    auto title = [&] {
+        wchar_t text[256] = {};
+        GetWindowTextW(Window(), text, 256);
+        return win::Narrow(text);
+    };
+    EXPECT_EQ(title(), "Orvexa - Test Menu");
+    EXPECT_EQ(shown("Home [Main]"), "Home [Main]");
+
+    // Button1 (40, 100) picked in the design view and moved with Ctrl+Right:
+    // its page has changes, the project's own settings do not.
+    ClickDesign(60, 110);
+    Key(VK_RIGHT, test::kCtrl);
+    EXPECT_EQ(shown("Home [Main]"), "Home* [Main]");
+    EXPECT_EQ(shown("About"), "About");
+    EXPECT_EQ(shown("Test Menu"), "Test Menu");
+    EXPECT_EQ(title(), "Orvexa - Test Menu*");
+
+    // A page added changes the page list: the project is marked too.
+    Key('P', test::kCtrl | test::kAlt);
+    EXPECT_EQ(shown("Page1"), "Page1*");
+    EXPECT_EQ(shown("Test Menu"), "Test Menu*");
+
+    Key('S', test::kCtrl);
+    for (const char* node : {"Test Menu", "Home [Main]", "About", "Page1"})
+        EXPECT_EQ(shown(node), node);
+    EXPECT_EQ(title(), "Orvexa - Test Menu");
+    EXPECT_EQ(SavedPages(project.path()), (std::vector<std::string>{"Home", "About", "Page1"}));
+}
+
 TEST_F(EditorTest, SaveRefreshesLauncherFilesAndTheRecentListEvenUnmodified) {
     TempDir project, gone;
     WriteProject(project.path(), {"Home"});

@@ -217,6 +217,30 @@ TEST(PublishUnderWindows, VersionFunctionsReadThePatchedStrings) {
     }
 }
 
+// Strings written whole, in the old resource's bytes and in a section laid
+// out again for a longer one, as the platform's version functions read them.
+TEST(PublishUnderWindows, VersionFunctionsReadRewrittenStringsExactly) {
+    Scratch dir;
+    for (const Launcher& l : kLaunchers) {
+        SCOPED_TRACE(l.name);
+        std::string exe = dir / "autorun.exe";
+        ASSERT_TRUE(fsys::CopyFileTo(Data(l.file), exe, true));
+        pe::RewriteVersionStrings(
+            exe,
+            {{"FileDescription", u"Demo Menu"}, {"ProductName", u"Demo"}, {"CompanyName", u""}});
+        EXPECT_EQ(PlatformVersionString(exe, L"FileDescription"), L"Demo Menu");
+        EXPECT_EQ(PlatformVersionString(exe, L"ProductName"), L"Demo");
+        EXPECT_EQ(PlatformVersionString(exe, L"CompanyName"), L"");
+        EXPECT_EQ(PlatformVersionString(exe, L"FileVersion"), L"1.0.0.1");
+        EXPECT_EQ(PlatformVersionString(exe, L"OriginalFilename"), L"Orvexa.exe    ");
+
+        pe::RewriteVersionStrings(exe, {{"LegalCopyright", std::u16string(600, u'L')}});
+        EXPECT_EQ(PlatformVersionString(exe, L"LegalCopyright"), std::wstring(600, L'L'));
+        EXPECT_EQ(PlatformVersionString(exe, L"FileDescription"), L"Demo Menu");
+        EXPECT_EQ(PlatformVersionString(exe, L"FileVersion"), L"1.0.0.1");
+    }
+}
+
 // The platform's update path and our section rewrite give the same
 // resources, and the rewritten program still starts.
 TEST(PublishUnderWindows, IconReplacementThroughBothPaths) {
@@ -337,9 +361,9 @@ TEST(PublishUnderWindows, SingleFileMenuBuiltByThePublisherPlaysAndCleansUp) {
     ASSERT_TRUE(fsys::FileExists(menu));
     EXPECT_EQ(ImageMagic(menu), ImageMagic(orvexa));
     EXPECT_EQ(PlatformVersionString(menu, L"OriginalFilename"), std::wstring(14, L' '));
-    EXPECT_EQ(PlatformVersionString(menu, L"FileDescription"),
-              L"Demo menu" + std::wstring(91, L' '));
-    EXPECT_EQ(PlatformVersionString(menu, L"CompanyName"), L"ACME" + std::wstring(96, L' '));
+    // Windows' own reader finds the texts exactly as given.
+    EXPECT_EQ(PlatformVersionString(menu, L"FileDescription"), L"Demo menu");
+    EXPECT_EQ(PlatformVersionString(menu, L"CompanyName"), L"ACME");
     LoadedGroup g = LoadGroup(menu);
     EXPECT_TRUE(g.found);
     EXPECT_EQ(g.ids.size(), 4u);
@@ -412,10 +436,8 @@ TEST(PublishUnderWindows, PublisherTakesFolderNamesInEveryScript) {
         0)
         << said;
     EXPECT_EQ(said, menu + "\r\n" + iso + "\r\n");
-    EXPECT_EQ(PlatformVersionString(menu, L"FileDescription"),
-              L"Opis Zażółć 田中 😀" + std::wstring(83, L' '));
-    EXPECT_EQ(PlatformVersionString(fsys::Join(project, "autorun.exe"), L"CompanyName"),
-              L"Фирма" + std::wstring(95, L' '));
+    EXPECT_EQ(PlatformVersionString(menu, L"FileDescription"), L"Opis Zażółć 田中 😀");
+    EXPECT_EQ(PlatformVersionString(fsys::Join(project, "autorun.exe"), L"CompanyName"), L"Фирма");
     wchar_t label[64] = {};
     GetPrivateProfileStringW(L"autorun", L"LABEL", L"(none)", label, 64,
                              Widen(fsys::Join(project, "autorun.inf")).c_str());

@@ -17,13 +17,15 @@ std::string BinFolder() {
     return exe.substr(0, exe.find_last_of('\\'));
 }
 
-TEST(ReadVersionString, ProgramCarriesPaddedLauncherFields) {
+TEST(ReadVersionString, ProgramCarriesItsOwnFieldsWithoutPadding) {
     std::string exe = BinFolder() + "\\Orvexa.exe";
     ASSERT_TRUE(fsys::FileExists(exe));
     EXPECT_EQ(win::ReadVersionString(exe, "OriginalFilename"), "Orvexa.exe    ");
     EXPECT_FALSE(win::ReadVersionString(exe, "FileVersion").empty());
-    for (const char* key : {"FileDescription", "CompanyName", "LegalCopyright"})
-        EXPECT_EQ(win::ReadVersionString(exe, key).size(), 100u) << key;
+    EXPECT_EQ(win::ReadVersionString(exe, "FileDescription"),
+              "Orvexa CD, DVD and USB menu editor and player");
+    EXPECT_EQ(win::ReadVersionString(exe, "CompanyName"), "Orvexa");
+    EXPECT_EQ(win::ReadVersionString(exe, "LegalCopyright"), "Copyright (C) 2026 Orvexa");
     EXPECT_EQ(win::ReadVersionString(exe, "NoSuchKey"), "");
     // A file without version information, and a missing file.
     EXPECT_EQ(win::ReadVersionString(BinFolder() + "\\Default.ico", "FileVersion"), "");

@@ -258,14 +258,13 @@ TEST_F(WizardTest, DiscTargetOpensTheBurningWindow) {
     });
     burn.Stop();
     EXPECT_TRUE(burn.Seen());
-    // No recorder here: the window says why (the disc service missing, in
-    // its own status line; not starting, or finding no writer, in a
-    // message, as the Wine build has it) and offers the ISO image.
-    const std::string said = Messages();
-    EXPECT_TRUE(said.find("There is no compatible device!") != std::string::npos ||
-                status.find(L"No disc writer was found on this computer.") == 0 ||
-                said.find("Devices cannot be initialized!") != std::string::npos)
-        << said;
+    // No recorder here: the window says why in its own status line (the
+    // disc service missing, not starting, or finding no writer, as the Wine
+    // build has it) and offers the ISO image.
+    EXPECT_TRUE(status.find(L"No disc writer was found on this computer.") == 0 ||
+                status.find(L"Devices cannot be initialized!") == 0 ||
+                status.find(L"There is no compatible device!") == 0)
+        << win::Narrow(status);
 }
 
 // The first control captioned caption (any, when empty) that lies inside
