@@ -576,6 +576,7 @@ bool TAutoRunForm::ShowRecord(std::unique_ptr<model::TPageRecord> fresh, int mod
         ApplyPlacement();
     }
     ApplyIcon();
+    return true;
 }
 
 void TAutoRunForm::ApplyIcon() {
