@@ -39,6 +39,25 @@ void ResetProject(TAuProject& project, bool withFirstPage) {
     project.Modified = true;
 }
 
+RecordDigest DigestOf(const uint8_t* data, size_t size) {
+    // Eight bytes at a time, each step a one-to-one mix of the state, so
+    // that a change in one word always changes the result.
+    uint64_t h = 0x6A09E667F3BCC909ull ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    if (i < size)
+        std::memcpy(&tail, data + i, size - i);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return {h, static_cast<int64_t>(size)};
+}
+
 // ----------------------------------------------------------- summaries
 
 TObjectInfo MakeObjectInfo(const TAuObject& root) {
@@ -434,7 +453,11 @@ bool PrepareFile(TAuProject& p, Stream& out, Stream* oldStream, const ProjectWri
             if (pos > std::numeric_limits<int32_t>::max() ||
                 len > std::numeric_limits<int32_t>::max())
                 throw StreamError("project file too large");
-            spans[static_cast<size_t>(k)] = {static_cast<int32_t>(pos), static_cast<int32_t>(len)};
+            RecordDigest digest = converted ? DigestOf(*converted)
+                                  : e.Cache ? DigestOf(e.Cache->Data())
+                                            : e.FileDigest();
+            spans[static_cast<size_t>(k)] = {static_cast<int32_t>(pos), static_cast<int32_t>(len),
+                                             digest};
             pos += len;
         }
         // The names are unchanged, so the entries overwrite the first copy
@@ -531,8 +554,11 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
 void CommitPageSpans(TAuProject& project, const std::vector<PageSpan>& spans) {
     if (spans.size() == project.Pages.size())
         for (size_t i = 0; i < spans.size(); ++i) {
-            project.Pages[i]->Position = spans[i].Position;
-            project.Pages[i]->Length = spans[i].Length;
+            TFormData& e = *project.Pages[i];
+            e.Position = spans[i].Position;
+            e.Length = spans[i].Length;
+            e.StoredDigest = spans[i].Digest;
+            e.DigestPosition = spans[i].Position;
         }
     project.Modified = false;
 }
@@ -551,7 +577,7 @@ bool WriteProjectFile(TAuProject& project, const std::string& file, const std::s
         if (spans) {
             spans->clear();
             for (const auto& e : project.Pages)
-                spans->push_back({e->Position, e->Length});
+                spans->push_back({e->Position, e->Length, e->FileDigest()});
         }
         if (form)
             *form = project.Form;
