@@ -513,6 +513,18 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
         }
         Writer copier(out, r);
         ok = copier.Run([&] {
+            // Records copied from the old file that lie one after another
+            // there are copied in one piece.
+            int64_t runStart = 0, runLength = 0;
+            auto copyRun = [&] {
+                if (runLength == 0)
+                    return;
+                copier.Guard(code::kCopyPageRecord, [&] {
+                    oldStream->Seek(runStart);
+                    out.CopyFrom(*oldStream, runLength);
+                });
+                runLength = 0;
+            };
             for (int32_t k = 0; k < count; ++k) {
                 if (options.progress.step)
                     options.progress.step(k);
@@ -522,23 +534,28 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
                     r.Show(msg::kNoSource, msg::kErrorCaption, mb::kIconError | mb::kOk);
                     throw Reported{};
                 }
+                if (converted || e.Cache) {
+                    copyRun();
+                    copier.Guard(code::kCopyPageRecord, [&] {
+                        out.WriteBytes(converted ? *converted : e.Cache->Data());
+                    });
+                    continue;
+                }
                 copier.Guard(code::kCopyPageRecord, [&] {
-                    if (converted) {
-                        out.WriteBytes(*converted);
-                        return;
-                    }
-                    if (e.Cache) {
-                        out.WriteBytes(e.Cache->Data());
-                        return;
-                    }
                     // The entry must lie inside the old file.
                     if (e.Position < 0 || e.Length < 0 ||
                         static_cast<int64_t>(e.Position) + e.Length > oldStream->Size())
                         throw StreamError("page record outside the old file");
-                    oldStream->Seek(e.Position);
-                    out.CopyFrom(*oldStream, e.Length);
                 });
+                if (runLength > 0 && runStart + runLength == e.Position) {
+                    runLength += e.Length;
+                } else {
+                    copyRun();
+                    runStart = e.Position;
+                    runLength = e.Length;
+                }
             }
+            copyRun();
         });
         closeProgress();
         if (ok && writtenForm)
@@ -671,6 +688,35 @@ bool LoadPageBytes(const TAuProject& project, int index, const std::string& proj
         return true;
     } catch (const std::exception&) {
         r.ReportFileError(code::kPageFile, projectFile);
+        return false;
+    }
+}
+
+bool PageBytesReader::Load(int index, std::vector<uint8_t>& bytes, Reporter& r) {
+    if (index < 0 || static_cast<size_t>(index) >= project_.Pages.size())
+        return false;
+    const TFormData& e = *project_.Pages[static_cast<size_t>(index)];
+    if (e.Cache) {
+        bytes = e.Cache->Data();
+        return true;
+    }
+    if (!f_.IsOpen() && !f_.Open(file_, FileStream::Mode::Read)) {
+        r.ReportFileError(code::kPageFile, file_);
+        return false;
+    }
+    if (e.Position < 0 || e.Length < 0 ||
+        static_cast<int64_t>(e.Position) + e.Length > f_.Size()) {
+        r.ReportDamagedFile(code::kPageFile, file_);
+        return false;
+    }
+    try {
+        f_.Seek(e.Position);
+        std::vector<uint8_t> b(static_cast<size_t>(e.Length));
+        f_.ReadExact(b.data(), b.size());
+        bytes = std::move(b);
+        return true;
+    } catch (const std::exception&) {
+        r.ReportFileError(code::kPageFile, file_);
         return false;
     }
 }

@@ -209,6 +209,19 @@ TObjectInfo MakeObjectInfo(const TAuObject& root);
 // entry outside the file, is reported with code 102 and the file name.
 bool LoadPageBytes(const TAuProject& project, int index, const std::string& projectFile,
                    std::vector<uint8_t>& bytes, Reporter& r);
+// LoadPageBytes for many pages in a row, through one open file (opened
+// when first needed, closed with the reader); the same reports.
+class PageBytesReader {
+public:
+    PageBytesReader(const TAuProject& project, std::string projectFile)
+        : project_(project), file_(std::move(projectFile)) {}
+    bool Load(int index, std::vector<uint8_t>& bytes, Reporter& r);
+
+private:
+    const TAuProject& project_;
+    std::string file_;
+    FileStream f_;
+};
 // Reads a page's record (from cache or file) into page.
 bool ReadProjectPage(const TAuProject& project, int index, const std::string& projectFile,
                      TPageRecord& page, Reporter& r);

@@ -500,6 +500,7 @@ bool CheckActions(const ProjectPages& pages,
         add(project, "Project");
     }
     bool ok = true;
+    PageBytesReader reader(pages.project, pages.projectFile);
     for (size_t i = 0; i < pages.project.Pages.size(); ++i) {
         const int index = static_cast<int>(i);
         TFormData& entry = *pages.project.Pages[i];
@@ -511,10 +512,12 @@ bool CheckActions(const ProjectPages& pages,
         const PageActionCheck* known = memo && digest.Known() ? memo->Find(digest) : nullptr;
         if (!known) {
             std::vector<uint8_t> bytes;
-            if (!LoadPageBytes(pages.project, index, pages.projectFile, bytes, r)) {
+            if (!reader.Load(index, bytes, r)) {
                 ok = false;
                 continue;
             }
+            if (memo)
+                memo->CountRead();
             digest = DigestOf(bytes);
             if (!entry.Cache) {
                 entry.StoredDigest = digest;
@@ -530,10 +533,8 @@ bool CheckActions(const ProjectPages& pages,
                 }
                 PageActionCheck check = CheckPage(page);
                 add(check, entry.Name);
-                if (memo) {
-                    memo->CountRead();
+                if (memo)
                     memo->Keep(digest, std::move(check));
-                }
                 continue;
             }
         }

@@ -125,7 +125,8 @@ public:
     // Drops every finding not found or kept since the last Prune.
     void Prune();
     size_t Size() const { return pages_.size(); }
-    // How many pages were read and decoded since the memo was made.
+    // How many page records were read (from the file, or a page's cache
+    // not known here) by the checks that used the memo.
     int PagesRead() const { return pagesRead_; }
     void CountRead() { ++pagesRead_; }
 
