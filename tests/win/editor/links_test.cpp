@@ -308,7 +308,7 @@ TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
          missing("Home - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
         {"the button deleted on Home",
          [this] {
-             ClickNode("Home");
+             ClickNode("Home [Main]");
              ClickNode("Button1");
              Key(VK_DELETE, test::kCtrl);
          },
@@ -324,6 +324,7 @@ TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
          missing("Info - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
         {"the action naming nothing pasted onto Info",
          [this] {
+             ClickNode("Third");
              ClickNode("Empty1");
              Key('C', test::kCtrl);
              ClickNode("Info");
