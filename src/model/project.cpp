@@ -536,9 +536,8 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
                 }
                 if (converted || e.Cache) {
                     copyRun();
-                    copier.Guard(code::kCopyPageRecord, [&] {
-                        out.WriteBytes(converted ? *converted : e.Cache->Data());
-                    });
+                    copier.Guard(code::kCopyPageRecord,
+                                 [&] { out.WriteBytes(converted ? *converted : e.Cache->Data()); });
                     continue;
                 }
                 copier.Guard(code::kCopyPageRecord, [&] {
@@ -704,8 +703,7 @@ bool PageBytesReader::Load(int index, std::vector<uint8_t>& bytes, Reporter& r) 
         r.ReportFileError(code::kPageFile, file_);
         return false;
     }
-    if (e.Position < 0 || e.Length < 0 ||
-        static_cast<int64_t>(e.Position) + e.Length > f_.Size()) {
+    if (e.Position < 0 || e.Length < 0 || static_cast<int64_t>(e.Position) + e.Length > f_.Size()) {
         r.ReportDamagedFile(code::kPageFile, file_);
         return false;
     }

@@ -546,10 +546,12 @@ TEST(References, TheCheckReadsOnlyPagesChangedSinceTheLastOne) {
         int read; // pages read by this check
     };
     const Step steps[] = {
-        {"first check after opening", [](CheckedProject&) {},
+        {"first check after opening",
+         [](CheckedProject&) {},
          {"\\setup.exe (Project)", "\\a.txt (Home - Button1)", "GoToPage (Third - Button1)"},
          3},
-        {"nothing changed", [](CheckedProject&) {},
+        {"nothing changed",
+         [](CheckedProject&) {},
          {"\\setup.exe (Project)", "\\a.txt (Home - Button1)", "GoToPage (Third - Button1)"},
          0},
         {"a missing file named on Info",

@@ -255,8 +255,8 @@ TEST_F(LinksTest, SavingListsTheFilesActionsNameThatAreMissing) {
 // The check after each save shows what the pages' actions name as they are
 // then, whichever pages changed since the save before: an action naming a
 // missing file copied to another page, deleted from its first page, the
-// file put into the folder and taken away again, and an action that names
-// nothing pasted onto a page.
+// file put into the folder and taken away again, the object renamed, and
+// an action that names nothing pasted onto a page.
 TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
     TempDir project;
     {
@@ -296,8 +296,7 @@ TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
         std::function<void()> change;
         std::string want;
     } steps[] = {
-        {"opened", [] {},
-         missing("Home - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
+        {"opened", [] {}, missing("Home - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
         {"the button copied onto Info",
          [this] {
              ClickNode("Button1");
@@ -322,6 +321,9 @@ TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
          empty("OpenRunFile    (Third - Empty1)\n")},
         {"the file taken away", [&] { ASSERT_TRUE(fsys::RemoveFile(readme)); },
          missing("Info - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
+        // A record of the same length as before, with another name in it.
+        {"the button on Info renamed", [this] { Rename("Button1", "Name", "Button9"); },
+         missing("Info - Button9") + empty("OpenRunFile    (Third - Empty1)\n")},
         {"the action naming nothing pasted onto Info",
          [this] {
              ClickNode("Third");
@@ -330,12 +332,12 @@ TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
              ClickNode("Info");
              Key('V', test::kCtrl);
          },
-         missing("Info - Button1") +
+         missing("Info - Button9") +
              empty("OpenRunFile    (Info - Empty1)\nOpenRunFile    (Third - Empty1)\n")},
         {"the button deleted on Info",
          [this] {
              ClickNode("Info");
-             ClickNode("Button1");
+             ClickNode("Button9");
              Key(VK_DELETE, test::kCtrl);
          },
          empty("OpenRunFile    (Info - Empty1)\nOpenRunFile    (Third - Empty1)\n")},
