@@ -438,8 +438,19 @@ bool PrepareFile(TAuProject& p, Stream& out, Stream* oldStream, const ProjectWri
         const int64_t tablePos = head.Position();
         for (auto& e : p.Pages)
             PageEntry(io, e->Name, e->Position, e->Length);
-        for (auto& e : p.Pages)
+        for (auto& e : p.Pages) {
+            auto& written = e->SummaryWritten;
+            if (written && written->Form == form && written->Info == e->Summary) {
+                head.WriteBytes(written->Bytes);
+                continue;
+            }
+            const int64_t start = head.Position();
             SummaryNode(io, e->Summary);
+            const auto& data = head.Data();
+            written = std::make_unique<TFormData::WrittenSummary>(TFormData::WrittenSummary{
+                e->Summary, form,
+                std::vector<uint8_t>(data.begin() + start, data.begin() + head.Position())});
+        }
         // The records' positions follow from the lengths known beforehand,
         // so the table is written once, with its final positions, in one
         // piece.

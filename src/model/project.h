@@ -71,6 +71,14 @@ struct TFormData {
     // Length still name that place (FileDigest).
     RecordDigest StoredDigest;
     int32_t DigestPosition = -1;
+    // The summary as it was last written and its bytes in that form: an
+    // unchanged summary is copied, not encoded again.
+    struct WrittenSummary {
+        TObjectInfo Info;
+        TextForm Form = TextForm::Unicode;
+        std::vector<uint8_t> Bytes;
+    };
+    std::unique_ptr<WrittenSummary> SummaryWritten;
     // The digest of the record in the file, or an unknown one.
     RecordDigest FileDigest() const {
         return DigestPosition == Position && StoredDigest.Size == Length ? StoredDigest
