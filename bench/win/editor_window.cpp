@@ -1,7 +1,8 @@
 // The editor under Wine: from opening a project to its window shown with
 // the first page in the design area, for a one-page project and for one of
 // 1,000 pages with 100 objects each; and saving each after one change (a
-// page added), launcher refresh included.
+// page added), launcher refresh and the check of the actions included, with
+// the time of each stage of the save.
 #include "base/fsys.h"
 #include "editor/mainform.h"
 #include "editor/pages.h"
@@ -13,7 +14,9 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 using namespace orv;
@@ -113,38 +116,114 @@ void BM_OpenToFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenToFirstPage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One page added, then the editor's save: the new page's record from its
-// cache, the others copied from the old file, the launcher files refreshed.
-void BM_SaveAfterOneChange(benchmark::State& state) {
-    Project& p = state.range(0) ? Large() : Small();
-    EditorProject ep;
-    RecordingReporter r;
-    model::ProjectReadOptions options;
-    options.readSummaries = true;
-    if (!OpenProjectFolder(ep, p.folder, r, options))
-        std::abort();
-    EditorEnvironment env = Environment();
+// The time of each stage of the timed saves, as counters in milliseconds
+// per iteration (stage_write, stage_check, ...).
+struct StageTimes {
+    using Clock = std::chrono::steady_clock;
+    std::map<std::string, double> ms;
+    Clock::time_point last;
+    bool timing = false;
+
+    void Start() {
+        timing = true;
+        last = Clock::now();
+    }
+    void Stop() { timing = false; }
+    void Done(const char* stage) {
+        if (!timing)
+            return;
+        Clock::time_point now = Clock::now();
+        ms[stage] += std::chrono::duration<double, std::milli>(now - last).count();
+        last = now;
+    }
+    void Report(benchmark::State& state) const {
+        for (const auto& [stage, total] : ms)
+            state.counters["stage_" + stage] =
+                benchmark::Counter(total, benchmark::Counter::kAvgIterations);
+    }
+};
+
+SaveSteps MakeSaveSteps(EditorProject& ep, RecordingReporter& r, EditorEnvironment& env,
+                        StageTimes& times) {
     SaveSteps steps;
     steps.refreshLauncher = [&] {
         publish::LauncherContext ctx{ep.folder, env.programPath, env.ownVersion, "CDROM", ""};
         return publish::RefreshLauncherFiles(ctx, r);
     };
+    steps.stageDone = [&](const char* stage) { times.Done(stage); };
+    return steps;
+}
+
+void OpenForSave(EditorProject& ep, const Project& p, RecordingReporter& r) {
+    model::ProjectReadOptions options;
+    options.readSummaries = true;
+    if (!OpenProjectFolder(ep, p.folder, r, options))
+        std::abort();
+}
+
+// One page added, then the editor's save: the new page's record from its
+// cache, the others copied from the old file, the launcher files refreshed,
+// the actions checked. The project was saved once before (as the editor has
+// after its first save since opening it).
+void BM_SaveAfterOneChange(benchmark::State& state) {
+    Project& p = state.range(0) ? Large() : Small();
+    EditorProject ep;
+    RecordingReporter r;
+    OpenForSave(ep, p, r);
+    EditorEnvironment env = Environment();
+    StageTimes times;
+    SaveSteps steps = MakeSaveSteps(ep, r, env, times);
+    ep.project.Modified = true;
+    if (!SaveProject(ep, r, steps))
+        std::abort();
     for (auto _ : state) {
         state.PauseTiming();
         if (AddPage(ep.project, r) < 0)
             std::abort();
         state.ResumeTiming();
+        times.Start();
         if (!SaveProject(ep, r, steps))
             std::abort();
+        times.Stop();
         state.PauseTiming();
         DeletePage(ep.project, static_cast<int>(ep.project.Pages.size()) - 1);
         if (!SaveProject(ep, r, steps))
             std::abort();
         state.ResumeTiming();
     }
+    times.Report(state);
     state.SetLabel(state.range(0) ? "1,000 pages x 100 objects" : "1 page x 20 objects");
 }
 BENCHMARK(BM_SaveAfterOneChange)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The first save after opening the project: one page added, then the save.
+void BM_FirstSaveAfterOpen(benchmark::State& state) {
+    Project& p = state.range(0) ? Large() : Small();
+    EditorEnvironment env = Environment();
+    StageTimes times;
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditorProject ep;
+        RecordingReporter r;
+        OpenForSave(ep, p, r);
+        SaveSteps steps = MakeSaveSteps(ep, r, env, times);
+        if (AddPage(ep.project, r) < 0)
+            std::abort();
+        state.ResumeTiming();
+        times.Start();
+        if (!SaveProject(ep, r, steps))
+            std::abort();
+        times.Stop();
+        state.PauseTiming();
+        DeletePage(ep.project, static_cast<int>(ep.project.Pages.size()) - 1);
+        if (!SaveProject(ep, r, steps))
+            std::abort();
+        state.ResumeTiming();
+    }
+    times.Report(state);
+    state.SetLabel(state.range(0) ? "1,000 pages x 100 objects" : "1 page x 20 objects");
+}
+BENCHMARK(BM_FirstSaveAfterOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

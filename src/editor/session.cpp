@@ -211,6 +211,10 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         return false;
     }
     std::string file = ep.ProjectFile();
+    auto done = [&](const char* stage) {
+        if (steps.stageDone)
+            steps.stageDone(stage);
+    };
     if (IsProjectModified(ep)) {
         // The project in memory replaced one that could not be read; the
         // user may still want that file back (another password, a newer
@@ -222,6 +226,7 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         if (ep.loadedPage >= 0 && ep.pageModified && steps.storeLoadedPage &&
             !steps.storeLoadedPage())
             return false;
+        done("store");
         const model::TextForm before = ep.project.Form;
         std::string backup;
         if (!KeepReplacedFile(ep, file, r, backup))
@@ -238,12 +243,16 @@ bool SaveProject(EditorProject& ep, Reporter& r, const SaveSteps& steps) {
         if (before == model::TextForm::Legacy && ep.project.Form == model::TextForm::Unicode)
             r.Show(UnicodeFormText(LegacyCodePage()), kUnicodeFormCaption,
                    mb::kOk | mb::kIconInformation);
+        done("write");
     }
     if (steps.refreshLauncher && !steps.refreshLauncher())
         return false;
+    done("launcher");
     if (steps.remember)
         steps.remember();
+    done("remember");
     WarnMissingFiles(ep, r);
+    done("check");
     return true;
 }
 
@@ -267,11 +276,12 @@ std::vector<model::MissingFile> MissingActionFiles(EditorProject& ep, Reporter& 
 }
 
 void WarnMissingFiles(EditorProject& ep, Reporter& r) {
-    // One reading of every page for both lists.
+    // One reading of every page whose record changed since the last check,
+    // for both lists.
     model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
     std::vector<model::MissingFile> missing;
     std::vector<model::EmptyAction> empty;
-    model::CheckActions(pages, InProject(ep), missing, empty, r);
+    model::CheckActions(pages, InProject(ep), missing, empty, r, &ep.actionChecks);
     std::string text = model::ActionCheckText(missing, empty);
     // Then the pages larger than the window they are switched into (a page
     // that cannot be read was reported just now).

@@ -35,6 +35,9 @@ struct EditorProject {
     // The project file that New Project started to replace: the first save
     // that writes over it keeps a copy of it beside it (BackupFileFor).
     std::string replacedFile;
+    // What each page's actions name, from the last check after a save: a
+    // page whose record has not changed since is not read again.
+    model::ActionCheckMemo actionChecks;
 
     std::string ProjectFile() const;
 };
@@ -117,6 +120,9 @@ struct SaveSteps {
     std::function<bool()> refreshLauncher;
     // Remembers the saved folder (start folder and recent list).
     std::function<void()> remember;
+    // Told when each stage of the save has finished ("store", "write",
+    // "launcher", "remember", "check"), for the benchmarks' break-down.
+    std::function<void(const char* stage)> stageDone;
 };
 
 // Saves an unsaved project through a temporary file that replaces the

@@ -39,6 +39,25 @@ void ResetProject(TAuProject& project, bool withFirstPage) {
     project.Modified = true;
 }
 
+RecordDigest DigestOf(const uint8_t* data, size_t size) {
+    // Eight bytes at a time, each step a one-to-one mix of the state, so
+    // that a change in one word always changes the result.
+    uint64_t h = 0x6A09E667F3BCC909ull ^ size;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    if (i < size)
+        std::memcpy(&tail, data + i, size - i);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+    return {h, static_cast<int64_t>(size)};
+}
+
 // ----------------------------------------------------------- summaries
 
 TObjectInfo MakeObjectInfo(const TAuObject& root) {
@@ -419,8 +438,19 @@ bool PrepareFile(TAuProject& p, Stream& out, Stream* oldStream, const ProjectWri
         const int64_t tablePos = head.Position();
         for (auto& e : p.Pages)
             PageEntry(io, e->Name, e->Position, e->Length);
-        for (auto& e : p.Pages)
+        for (auto& e : p.Pages) {
+            auto& written = e->SummaryWritten;
+            if (written && written->Form == form && written->Info == e->Summary) {
+                head.WriteBytes(written->Bytes);
+                continue;
+            }
+            const int64_t start = head.Position();
             SummaryNode(io, e->Summary);
+            const auto& data = head.Data();
+            written = std::make_unique<TFormData::WrittenSummary>(TFormData::WrittenSummary{
+                e->Summary, form,
+                std::vector<uint8_t>(data.begin() + start, data.begin() + head.Position())});
+        }
         // The records' positions follow from the lengths known beforehand,
         // so the table is written once, with its final positions, in one
         // piece.
@@ -434,7 +464,11 @@ bool PrepareFile(TAuProject& p, Stream& out, Stream* oldStream, const ProjectWri
             if (pos > std::numeric_limits<int32_t>::max() ||
                 len > std::numeric_limits<int32_t>::max())
                 throw StreamError("project file too large");
-            spans[static_cast<size_t>(k)] = {static_cast<int32_t>(pos), static_cast<int32_t>(len)};
+            RecordDigest digest = converted ? DigestOf(*converted)
+                                  : e.Cache ? DigestOf(e.Cache->Data())
+                                            : e.FileDigest();
+            spans[static_cast<size_t>(k)] = {static_cast<int32_t>(pos), static_cast<int32_t>(len),
+                                             digest};
             pos += len;
         }
         // The names are unchanged, so the entries overwrite the first copy
@@ -490,6 +524,18 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
         }
         Writer copier(out, r);
         ok = copier.Run([&] {
+            // Records copied from the old file that lie one after another
+            // there are copied in one piece.
+            int64_t runStart = 0, runLength = 0;
+            auto copyRun = [&] {
+                if (runLength == 0)
+                    return;
+                copier.Guard(code::kCopyPageRecord, [&] {
+                    oldStream->Seek(runStart);
+                    out.CopyFrom(*oldStream, runLength);
+                });
+                runLength = 0;
+            };
             for (int32_t k = 0; k < count; ++k) {
                 if (options.progress.step)
                     options.progress.step(k);
@@ -499,23 +545,27 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
                     r.Show(msg::kNoSource, msg::kErrorCaption, mb::kIconError | mb::kOk);
                     throw Reported{};
                 }
+                if (converted || e.Cache) {
+                    copyRun();
+                    copier.Guard(code::kCopyPageRecord,
+                                 [&] { out.WriteBytes(converted ? *converted : e.Cache->Data()); });
+                    continue;
+                }
                 copier.Guard(code::kCopyPageRecord, [&] {
-                    if (converted) {
-                        out.WriteBytes(*converted);
-                        return;
-                    }
-                    if (e.Cache) {
-                        out.WriteBytes(e.Cache->Data());
-                        return;
-                    }
                     // The entry must lie inside the old file.
                     if (e.Position < 0 || e.Length < 0 ||
                         static_cast<int64_t>(e.Position) + e.Length > oldStream->Size())
                         throw StreamError("page record outside the old file");
-                    oldStream->Seek(e.Position);
-                    out.CopyFrom(*oldStream, e.Length);
                 });
+                if (runLength > 0 && runStart + runLength == e.Position) {
+                    runLength += e.Length;
+                } else {
+                    copyRun();
+                    runStart = e.Position;
+                    runLength = e.Length;
+                }
             }
+            copyRun();
         });
         closeProgress();
         if (ok && writtenForm)
@@ -531,8 +581,11 @@ bool WriteProjectStream(const TAuProject& project, Stream& out, Stream* oldStrea
 void CommitPageSpans(TAuProject& project, const std::vector<PageSpan>& spans) {
     if (spans.size() == project.Pages.size())
         for (size_t i = 0; i < spans.size(); ++i) {
-            project.Pages[i]->Position = spans[i].Position;
-            project.Pages[i]->Length = spans[i].Length;
+            TFormData& e = *project.Pages[i];
+            e.Position = spans[i].Position;
+            e.Length = spans[i].Length;
+            e.StoredDigest = spans[i].Digest;
+            e.DigestPosition = spans[i].Position;
         }
     project.Modified = false;
 }
@@ -551,7 +604,7 @@ bool WriteProjectFile(TAuProject& project, const std::string& file, const std::s
         if (spans) {
             spans->clear();
             for (const auto& e : project.Pages)
-                spans->push_back({e->Position, e->Length});
+                spans->push_back({e->Position, e->Length, e->FileDigest()});
         }
         if (form)
             *form = project.Form;
@@ -645,6 +698,34 @@ bool LoadPageBytes(const TAuProject& project, int index, const std::string& proj
         return true;
     } catch (const std::exception&) {
         r.ReportFileError(code::kPageFile, projectFile);
+        return false;
+    }
+}
+
+bool PageBytesReader::Load(int index, std::vector<uint8_t>& bytes, Reporter& r) {
+    if (index < 0 || static_cast<size_t>(index) >= project_.Pages.size())
+        return false;
+    const TFormData& e = *project_.Pages[static_cast<size_t>(index)];
+    if (e.Cache) {
+        bytes = e.Cache->Data();
+        return true;
+    }
+    if (!f_.IsOpen() && !f_.Open(file_, FileStream::Mode::Read)) {
+        r.ReportFileError(code::kPageFile, file_);
+        return false;
+    }
+    if (e.Position < 0 || e.Length < 0 || static_cast<int64_t>(e.Position) + e.Length > f_.Size()) {
+        r.ReportDamagedFile(code::kPageFile, file_);
+        return false;
+    }
+    try {
+        f_.Seek(e.Position);
+        std::vector<uint8_t> b(static_cast<size_t>(e.Length));
+        f_.ReadExact(b.data(), b.size());
+        bytes = std::move(b);
+        return true;
+    } catch (const std::exception&) {
+        r.ReportFileError(code::kPageFile, file_);
         return false;
     }
 }

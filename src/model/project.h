@@ -44,6 +44,19 @@ struct TObjectInfo {
     bool operator==(const TObjectInfo&) const = default;
 };
 
+// A page record's bytes in short: their count and a 64-bit hash of them,
+// to tell whether a record changed without keeping or comparing its bytes.
+struct RecordDigest {
+    uint64_t Hash = 0;
+    int64_t Size = -1; // -1: not known
+    bool Known() const { return Size >= 0; }
+    bool operator==(const RecordDigest&) const = default;
+};
+RecordDigest DigestOf(const uint8_t* data, size_t size);
+inline RecordDigest DigestOf(const std::vector<uint8_t>& bytes) {
+    return DigestOf(bytes.data(), bytes.size());
+}
+
 // One page-table entry.
 struct TFormData {
     std::string Name = "Unknown";
@@ -53,6 +66,24 @@ struct TFormData {
     // The page record as last stored by the editor; supersedes the file copy.
     std::unique_ptr<MemoryStream> Cache;
     void* TreeNode = nullptr; // the editor's page tree node, not owned
+    // The digest of the record stored at DigestPosition (with its length),
+    // when known: it stands for the record in the file while Position and
+    // Length still name that place (FileDigest).
+    RecordDigest StoredDigest;
+    int32_t DigestPosition = -1;
+    // The summary as it was last written and its bytes in that form: an
+    // unchanged summary is copied, not encoded again.
+    struct WrittenSummary {
+        TObjectInfo Info;
+        TextForm Form = TextForm::Unicode;
+        std::vector<uint8_t> Bytes;
+    };
+    std::unique_ptr<WrittenSummary> SummaryWritten;
+    // The digest of the record in the file, or an unknown one.
+    RecordDigest FileDigest() const {
+        return DigestPosition == Position && StoredDigest.Size == Length ? StoredDigest
+                                                                         : RecordDigest{};
+    }
 };
 
 struct TAuProject {
@@ -123,10 +154,13 @@ struct SaveProgress {
     std::function<void()> close;
 };
 
-// Where a page record went in a written file.
+// Where a page record went in a written file, and its digest when the
+// writer knew it (a record written from memory, or copied from a place
+// whose digest was known).
 struct PageSpan {
     int32_t Position = 0;
     int32_t Length = 0;
+    RecordDigest Digest;
 };
 
 struct ProjectWriteOptions {
@@ -183,6 +217,19 @@ TObjectInfo MakeObjectInfo(const TAuObject& root);
 // entry outside the file, is reported with code 102 and the file name.
 bool LoadPageBytes(const TAuProject& project, int index, const std::string& projectFile,
                    std::vector<uint8_t>& bytes, Reporter& r);
+// LoadPageBytes for many pages in a row, through one open file (opened
+// when first needed, closed with the reader); the same reports.
+class PageBytesReader {
+public:
+    PageBytesReader(const TAuProject& project, std::string projectFile)
+        : project_(project), file_(std::move(projectFile)) {}
+    bool Load(int index, std::vector<uint8_t>& bytes, Reporter& r);
+
+private:
+    const TAuProject& project_;
+    std::string file_;
+    FileStream f_;
+};
 // Reads a page's record (from cache or file) into page.
 bool ReadProjectPage(const TAuProject& project, int index, const std::string& projectFile,
                      TPageRecord& page, Reporter& r);

@@ -373,44 +373,6 @@ bool RenameProjectPageReferences(ProjectPages& pages, const std::string& from,
         true, r);
 }
 
-namespace {
-
-// Shows every action of the project to look without changing anything:
-// the project's own lists (at "Project", with no page), then each page's,
-// at the page's name and the object's path.
-bool ReadEveryAction(
-    const ProjectPages& pages,
-    const std::function<void(const TAuAction&, TAuObject* root, const std::string& where)>& look,
-    Reporter& r) {
-    for (TAuActions* list : {&pages.project.OnStart, &pages.project.OnExit})
-        VisitActions(*list,
-                     [&](TAuAction& a, const ActionPlace&) {
-                         look(a, nullptr, "Project");
-                         return false;
-                     },
-                     {});
-    return EachPage(
-        pages,
-        [&](int index, TPageRecord& page) {
-            const std::string& name = pages.project.Pages[size_t(index)]->Name;
-            RecordingReporter quiet; // reading only: nothing is written back
-            VisitPageActions(
-                page,
-                [&](TAuAction& a, const ActionPlace& place) {
-                    std::string where = name;
-                    if (place.object && place.object->Parent())
-                        where += kPathSeparator + ObjectPath(*place.object);
-                    look(a, page.Root.get(), where);
-                    return false;
-                },
-                false, quiet);
-            return false;
-        },
-        false, r);
-}
-
-} // namespace
-
 bool FindMissingFiles(const ProjectPages& pages,
                       const std::function<bool(const std::string& file)>& exists,
                       std::vector<MissingFile>& missing, Reporter& r) {
@@ -450,25 +412,137 @@ bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty
     return CheckActions(pages, nullptr, missing, empty, r);
 }
 
+namespace {
+
+// What the actions in list name, at where (the project's lists: no root).
+void CheckList(TAuActions& list, TAuObject* root, const std::string& where,
+               std::set<std::string>& named, PageActionCheck& out) {
+    VisitActions(list,
+                 [&](TAuAction& a, const ActionPlace&) {
+                     if (NamesNothing(a))
+                         out.empty.push_back({ActionKindName(a.Kind), where});
+                     for (const std::string& file : NamedFiles(a, root))
+                         if (!file.empty() && named.insert(file).second)
+                             out.files.push_back({file, where});
+                     return false;
+                 },
+                 {});
+}
+
+PageActionCheck CheckPage(TPageRecord& page) {
+    PageActionCheck out;
+    std::set<std::string> named;
+    RecordingReporter quiet; // reading only: nothing is written back
+    VisitPageActions(
+        page,
+        [&](TAuAction& a, const ActionPlace& place) {
+            std::string where;
+            if (place.object && place.object->Parent())
+                where = kPathSeparator + ObjectPath(*place.object);
+            if (NamesNothing(a))
+                out.empty.push_back({ActionKindName(a.Kind), where});
+            for (const std::string& file : NamedFiles(a, page.Root.get()))
+                if (!file.empty() && named.insert(file).second)
+                    out.files.push_back({file, where});
+            return false;
+        },
+        false, quiet);
+    return out;
+}
+
+} // namespace
+
+const PageActionCheck* ActionCheckMemo::Find(const RecordDigest& d) const {
+    auto it = pages_.find(d);
+    if (it == pages_.end())
+        return nullptr;
+    it->second.used = true;
+    return &it->second.check;
+}
+
+void ActionCheckMemo::Keep(const RecordDigest& d, PageActionCheck check) {
+    pages_[d] = Entry{std::move(check), true};
+}
+
+void ActionCheckMemo::Prune() {
+    for (auto it = pages_.begin(); it != pages_.end();) {
+        if (!it->second.used) {
+            it = pages_.erase(it);
+            continue;
+        }
+        it->second.used = false;
+        ++it;
+    }
+}
+
 bool CheckActions(const ProjectPages& pages,
                   const std::function<bool(const std::string& file)>& exists,
-                  std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r) {
+                  std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r,
+                  ActionCheckMemo* memo) {
     missing.clear();
     empty.clear();
     std::set<std::string> asked;
-    auto check = [&](const TAuAction& a, TAuObject* root, const std::string& place) {
-        if (NamesNothing(a))
-            empty.push_back({ActionKindName(a.Kind), place});
+    // A page's findings at the page's name, each file asked about once.
+    auto add = [&](const PageActionCheck& check, const std::string& name) {
+        for (const EmptyAction& e : check.empty)
+            empty.push_back({e.kind, name + e.place});
         if (!exists)
             return;
-        for (const std::string& file : NamedFiles(a, root)) {
-            if (file.empty() || !asked.insert(file).second)
-                continue;
-            if (!exists(file))
-                missing.push_back({file, place});
-        }
+        for (const PageActionCheck::Named& f : check.files)
+            if (asked.insert(f.file).second && !exists(f.file))
+                missing.push_back({f.file, name + f.where});
     };
-    return ReadEveryAction(pages, check, r);
+    {
+        PageActionCheck project;
+        std::set<std::string> named;
+        CheckList(pages.project.OnStart, nullptr, "", named, project);
+        CheckList(pages.project.OnExit, nullptr, "", named, project);
+        add(project, "Project");
+    }
+    bool ok = true;
+    PageBytesReader reader(pages.project, pages.projectFile);
+    for (size_t i = 0; i < pages.project.Pages.size(); ++i) {
+        const int index = static_cast<int>(i);
+        TFormData& entry = *pages.project.Pages[i];
+        if (index == pages.livePage && pages.live) {
+            add(CheckPage(*pages.live), entry.Name);
+            continue;
+        }
+        RecordDigest digest = entry.Cache ? DigestOf(entry.Cache->Data()) : entry.FileDigest();
+        const PageActionCheck* known = memo && digest.Known() ? memo->Find(digest) : nullptr;
+        if (!known) {
+            std::vector<uint8_t> bytes;
+            if (!reader.Load(index, bytes, r)) {
+                ok = false;
+                continue;
+            }
+            if (memo)
+                memo->CountRead();
+            digest = DigestOf(bytes);
+            if (!entry.Cache) {
+                entry.StoredDigest = digest;
+                entry.DigestPosition = entry.Position;
+            }
+            known = memo ? memo->Find(digest) : nullptr;
+            if (!known) {
+                TPageRecord page;
+                MemoryStream m(std::move(bytes));
+                if (!ReadPageRecord(m, page, r) || !page.Root) {
+                    ok = false;
+                    continue;
+                }
+                PageActionCheck check = CheckPage(page);
+                add(check, entry.Name);
+                if (memo)
+                    memo->Keep(digest, std::move(check));
+                continue;
+            }
+        }
+        add(*known, entry.Name);
+    }
+    if (memo)
+        memo->Prune();
+    return ok;
 }
 
 std::string ActionCheckText(const std::vector<MissingFile>& missing,

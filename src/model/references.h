@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv::model {
@@ -103,11 +104,55 @@ struct EmptyAction {
 // Every such action of the project, in the order they are kept. False when
 // a page could not be read (reported).
 bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty, Reporter& r);
+// What the actions of one page name, with places relative to the page
+// (empty for the page's own lists, else " - " and the object's path): the
+// files in the order first named, and the actions that name nothing.
+struct PageActionCheck {
+    struct Named {
+        std::string file, where;
+    };
+    std::vector<Named> files;
+    std::vector<EmptyAction> empty;
+};
+
+// The pages' findings of the last check, keyed by the digest of each
+// page's record bytes: a page whose record did not change is not read
+// again. Whether the named files exist is asked anew at every check.
+class ActionCheckMemo {
+public:
+    const PageActionCheck* Find(const RecordDigest& d) const;
+    void Keep(const RecordDigest& d, PageActionCheck check);
+    // Drops every finding not found or kept since the last Prune.
+    void Prune();
+    size_t Size() const { return pages_.size(); }
+    // How many page records were read (from the file, or a page's cache
+    // not known here) by the checks that used the memo.
+    int PagesRead() const { return pagesRead_; }
+    void CountRead() { ++pagesRead_; }
+
+private:
+    struct Key {
+        size_t operator()(const RecordDigest& d) const {
+            return static_cast<size_t>(d.Hash ^ static_cast<uint64_t>(d.Size));
+        }
+    };
+    struct Entry {
+        PageActionCheck check;
+        bool used = false;
+    };
+    mutable std::unordered_map<RecordDigest, Entry, Key> pages_;
+    int pagesRead_ = 0;
+};
+
 // Both in one reading of the pages (exists may be empty: no files are
-// looked for then).
+// looked for then). With a memo, pages whose record is known there are
+// not read; the others are, and are kept in it (the digests of records
+// read from the file are kept in their page entries, so the next check
+// need not read them to know them). The lists are the same either way.
 bool CheckActions(const ProjectPages& pages,
                   const std::function<bool(const std::string& file)>& exists,
-                  std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r);
+                  std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r,
+                  ActionCheckMemo* memo = nullptr);
 
 // The check's message: the missing files, then the actions that name no
 // file or page; empty when there is neither.

@@ -363,6 +363,46 @@ TEST(ProjectSave, CopiesUnchangedPagesFromTheOldFile) {
     EXPECT_TRUE(r.entries.empty());
 }
 
+// A project saved before keeps what it needs to write unchanged parts
+// without encoding them again; a second save after changes must write the
+// same bytes as the same project freshly read from the file and given the
+// same changes.
+TEST(ProjectSave, ASecondSaveWritesWhatAFreshlyReadProjectWrites) {
+    SavedProject s;
+    test::Mutator m;
+    test::FillProject(s.project, m, 3);
+    RecordingReporter r;
+    ASSERT_TRUE(SaveProjectFile(s.project, s.file, r, Seeded(9)));
+    ReleasePageCaches(s.project);
+    TAuProject fresh;
+    ASSERT_TRUE(ReadProjectFile(fresh, s.file, r, Editor()));
+    auto change = [&](TAuProject& p) {
+        // A summary renamed (same length), a page stored again, one added.
+        ASSERT_FALSE(p.Pages[1]->Summary.Name.empty());
+        p.Pages[1]->Summary.Name.back() ^= 1;
+        auto page = MakeBlankPage("Other");
+        TAuObject& root = *page->Root;
+        root.AddChild(std::make_unique<TAuObject>(TAuObjectKind::Button)).Name = "Go";
+        ASSERT_TRUE(StorePageInCache(*p.Pages[0], *page, r));
+        auto entry = std::make_unique<TFormData>();
+        entry->Name = "Added";
+        ASSERT_TRUE(StorePageInCache(*entry, *MakeBlankPage("Added"), r));
+        p.Pages.push_back(std::move(entry));
+        p.Modified = true;
+    };
+    change(s.project);
+    change(fresh);
+    const std::string reference = s.dir.File("reference.aru");
+    ASSERT_TRUE(WriteProjectFile(fresh, reference, s.file, r, Seeded(10)));
+    ASSERT_TRUE(SaveProjectFile(s.project, s.file, r, Seeded(10)));
+    EXPECT_EQ(test::ReadAll(s.file), test::ReadAll(reference));
+    TAuProject back;
+    ASSERT_TRUE(ReadProjectFile(back, s.file, r, Editor()));
+    EXPECT_EQ(back.Pages[1]->Summary.Name, s.project.Pages[1]->Summary.Name);
+    EXPECT_EQ(back.Pages[0]->Summary.Children.at(0).Name, "Go");
+    EXPECT_TRUE(r.entries.empty());
+}
+
 TEST(ProjectSave, EntryBeyondTheOldFileFailsAndChangesNothing) {
     SavedProject s;
     test::Mutator m;

@@ -482,5 +482,130 @@ TEST(References, ALongMissingListIsCut) {
     EXPECT_EQ(text.find("\\f20"), std::string::npos);
 }
 
+// The check after a save keeps what each page's actions name by the
+// digest of its record: a save that changed one page makes the next check
+// read that page only, and the lists are what a check reading every page
+// finds (worked out by hand below).
+struct CheckedProject {
+    test::TempDir dir;
+    std::string file = dir.File("autorun.aru");
+    TAuProject project;
+    std::set<std::string> present{"\\here.txt"};
+    ActionCheckMemo memo;
+    RecordingReporter r;
+
+    CheckedProject() {
+        ResetProject(project, false);
+        project.OnStart = {Act(K::OpenRunFile, "\\setup.exe")};
+        for (const char* name : {"Home", "Info", "Third"}) {
+            auto entry = std::make_unique<TFormData>();
+            entry->Name = name;
+            project.Pages.push_back(std::move(entry));
+        }
+        Store(0, {Act(K::OpenRunFile, "\\a.txt"), Act(K::PlaySound, "\\here.txt")});
+        Store(1, {});
+        Store(2, {Act(K::GoToPage, "")});
+        Save();
+    }
+    // The page's Button1 with these click actions, stored as the editor
+    // stores a page it leaves.
+    void Store(int index, const TAuActions& click) {
+        TFormData& entry = *project.Pages[static_cast<size_t>(index)];
+        auto page = MakeBlankPage(entry.Name);
+        Add(*page->Root, Kind::Button, "Button1").OnClick = click;
+        EXPECT_TRUE(StorePageInCache(entry, *page, r));
+    }
+    void Save() {
+        EXPECT_TRUE(SaveProjectFile(project, file, r));
+        ReleasePageCaches(project);
+    }
+    // The check's lists as "file (place)" and "kind (place)" lines.
+    std::vector<std::string> Check(ActionCheckMemo* with) {
+        ProjectPages pages{project, file, -1, nullptr};
+        std::vector<MissingFile> missing;
+        std::vector<EmptyAction> empty;
+        EXPECT_TRUE(CheckActions(
+            pages, [&](const std::string& f) { return present.count(f) > 0; }, missing, empty, r,
+            with));
+        std::vector<std::string> lines;
+        for (const MissingFile& m : missing)
+            lines.push_back(m.file + " (" + m.place + ")");
+        for (const EmptyAction& e : empty)
+            lines.push_back(e.kind + " (" + e.place + ")");
+        return lines;
+    }
+};
+
+TEST(References, TheCheckReadsOnlyPagesChangedSinceTheLastOne) {
+    CheckedProject p;
+    using Lines = std::vector<std::string>;
+    struct Step {
+        const char* what;
+        std::function<void(CheckedProject&)> change;
+        Lines want;
+        int read; // pages read by this check
+    };
+    const Step steps[] = {
+        {"first check after opening",
+         [](CheckedProject&) {},
+         {"\\setup.exe (Project)", "\\a.txt (Home - Button1)", "GoToPage (Third - Button1)"},
+         3},
+        {"nothing changed",
+         [](CheckedProject&) {},
+         {"\\setup.exe (Project)", "\\a.txt (Home - Button1)", "GoToPage (Third - Button1)"},
+         0},
+        {"a missing file named on Info",
+         [](CheckedProject& c) {
+             c.Store(1, {Act(K::ShowImage, "\\b.png"), Act(K::OpenRunFile, "\\a.txt")});
+             c.Save();
+         },
+         {"\\setup.exe (Project)", "\\a.txt (Home - Button1)", "\\b.png (Info - Button1)",
+          "GoToPage (Third - Button1)"},
+         1},
+        {"the file put into the folder",
+         [](CheckedProject& c) { c.present.insert("\\b.png"); },
+         {"\\setup.exe (Project)", "\\a.txt (Home - Button1)", "GoToPage (Third - Button1)"},
+         0},
+        {"Home no longer names a.txt, Info still does",
+         [](CheckedProject& c) {
+             c.Store(0, {});
+             c.Save();
+         },
+         {"\\setup.exe (Project)", "\\a.txt (Info - Button1)", "GoToPage (Third - Button1)"},
+         1},
+        {"an action naming nothing added on Home; Third renamed",
+         [](CheckedProject& c) {
+             c.Store(0, {Act(K::OpenRunFile, "")});
+             c.project.Pages[2]->Name = "Last";
+             c.project.Modified = true;
+             c.Save();
+         },
+         {"\\setup.exe (Project)", "\\a.txt (Info - Button1)", "OpenRunFile (Home - Button1)",
+          "GoToPage (Last - Button1)"},
+         1},
+        {"Info back as it was first: its findings were dropped, so it is read",
+         [](CheckedProject& c) {
+             c.Store(1, {});
+             c.Save();
+         },
+         {"\\setup.exe (Project)", "OpenRunFile (Home - Button1)", "GoToPage (Last - Button1)"},
+         1},
+        {"a page changed but not saved is checked from its cache",
+         [](CheckedProject& c) { c.Store(2, {Act(K::PlaySound, "\\c.wav")}); },
+         {"\\setup.exe (Project)", "\\c.wav (Last - Button1)", "OpenRunFile (Home - Button1)"},
+         1},
+    };
+    for (const Step& step : steps) {
+        step.change(p);
+        const int before = p.memo.PagesRead();
+        EXPECT_EQ(p.Check(&p.memo), step.want) << step.what;
+        EXPECT_EQ(p.memo.PagesRead() - before, step.read) << step.what;
+        // The same lists as a check that reads every page.
+        EXPECT_EQ(p.Check(nullptr), step.want) << step.what;
+        EXPECT_EQ(p.memo.Size(), p.project.Pages.size()) << step.what;
+    }
+    EXPECT_TRUE(p.r.entries.empty());
+}
+
 } // namespace
 } // namespace orv::model

@@ -252,5 +252,108 @@ TEST_F(LinksTest, SavingListsTheFilesActionsNameThatAreMissing) {
     EXPECT_TRUE(fsys::FileExists(project / "autorun.exe"));
 }
 
+// The check after each save shows what the pages' actions name as they are
+// then, whichever pages changed since the save before: an action naming a
+// missing file copied to another page, deleted from its first page, the
+// file put into the folder and taken away again, the object renamed, and
+// an action that names nothing pasted onto a page.
+TEST_F(LinksTest, EachSaveListsWhatTheActionsNameAfterThePagesChanged) {
+    TempDir project;
+    {
+        model::TAuProject p;
+        RecordingReporter r;
+        for (const char* name : {"Home", "Info", "Third"}) {
+            auto entry = std::make_unique<model::TFormData>();
+            entry->Name = name;
+            auto page = model::MakeBlankPage(name);
+            if (entry->Name == "Home")
+                Add(*page->Root, model::TAuObjectKind::Button, "Button1", 20).OnClick = {
+                    Act(K::OpenRunFile, "\\docs\\readme.txt")};
+            if (entry->Name == "Third")
+                Add(*page->Root, model::TAuObjectKind::Button, "Empty1", 20).OnClick = {
+                    Act(K::OpenRunFile, "")};
+            ASSERT_TRUE(model::StorePageInCache(*entry, *page, r));
+            p.Pages.push_back(std::move(entry));
+        }
+        ASSERT_TRUE(model::WriteProjectFile(p, project / "autorun.aru", "", r));
+    }
+    ASSERT_TRUE(fsys::CreateDir(project / "docs"));
+    const std::string readme = project / "docs\\readme.txt";
+    // The message's two lists, written out as the user reads them.
+    auto missing = [](const std::string& place) {
+        return "Actions name these files, which are not in the project folder:\n\n"
+               "\\docs\\readme.txt    (" +
+               place +
+               ")\n\nCopy them into the project folder, or change the actions that name them, "
+               "so that the published menu finds them.\n\n";
+    };
+    auto empty = [](const std::string& lines) {
+        return "These actions name no file or page, so they do nothing:\n\n" + lines +
+               "\nChoose what each should open or show, or delete it.";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::string want;
+    } steps[] = {
+        {"opened", [] {}, missing("Home - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
+        {"the button copied onto Info",
+         [this] {
+             ClickNode("Button1");
+             Key('C', test::kCtrl);
+             ClickNode("Info");
+             Key('V', test::kCtrl);
+         },
+         missing("Home - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
+        {"the button deleted on Home",
+         [this] {
+             ClickNode("Home [Main]");
+             ClickNode("Button1");
+             Key(VK_DELETE, test::kCtrl);
+         },
+         missing("Info - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
+        {"the file put into the folder",
+         [&] {
+             FILE* f = fsys::OpenFile(readme, "wb");
+             ASSERT_NE(f, nullptr);
+             std::fclose(f);
+         },
+         empty("OpenRunFile    (Third - Empty1)\n")},
+        {"the file taken away", [&] { ASSERT_TRUE(fsys::RemoveFile(readme)); },
+         missing("Info - Button1") + empty("OpenRunFile    (Third - Empty1)\n")},
+        // A record of the same length as before, with another name in it.
+        {"the button on Info renamed", [this] { Rename("Button1", "Name", "Button9"); },
+         missing("Info - Button9") + empty("OpenRunFile    (Third - Empty1)\n")},
+        {"the action naming nothing pasted onto Info",
+         [this] {
+             ClickNode("Third");
+             ClickNode("Empty1");
+             Key('C', test::kCtrl);
+             ClickNode("Info");
+             Key('V', test::kCtrl);
+         },
+         missing("Info - Button9") +
+             empty("OpenRunFile    (Info - Empty1)\nOpenRunFile    (Third - Empty1)\n")},
+        {"the button deleted on Info",
+         [this] {
+             ClickNode("Info");
+             ClickNode("Button9");
+             Key(VK_DELETE, test::kCtrl);
+         },
+         empty("OpenRunFile    (Info - Empty1)\nOpenRunFile    (Third - Empty1)\n")},
+    };
+    OpenEditor(project.path(), "");
+    size_t shown = 0;
+    for (const Step& step : steps) {
+        step.change();
+        Key('S', test::kCtrl);
+        auto log = Log();
+        ASSERT_EQ(log.size(), shown + 1) << step.what << "\n" << Messages();
+        EXPECT_EQ(log[shown].caption, "Missing Files") << step.what;
+        EXPECT_EQ(log[shown].text, step.want) << step.what;
+        shown = log.size();
+    }
+}
+
 } // namespace
 } // namespace orv::editor
