@@ -1,5 +1,6 @@
 // The editor window's commands for starting and finishing a project: the
 // project wizard, the page templates and the publish dialog.
+#include "base/fsys.h"
 #include "editor/mainform_impl.h"
 
 #include "base/path.h"
@@ -65,6 +66,10 @@ void MainForm::Impl::WizardCommand() {
     HCURSOR old = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
     ep_.folder = ExcludeTrailingBackslash(answers.folder);
     ep_.unreadFile = false;
+    // A project file the wizard was allowed to overwrite is kept as a copy
+    // before the first save replaces it, as New Project keeps one.
+    const std::string projectFile = ep_.ProjectFile();
+    ep_.replacedFile = fsys::FileExists(projectFile) ? projectFile : std::string();
     BuildWizardProject(
         ep_.project, answers,
         [](const std::string& file, model::TPageRecord& page) {

@@ -281,13 +281,12 @@ void WarnMissingFiles(EditorProject& ep, Reporter& r) {
     model::ProjectPages pages{ep.project, ep.ProjectFile(), -1, nullptr};
     std::vector<model::MissingFile> missing;
     std::vector<model::EmptyAction> empty;
-    model::CheckActions(pages, InProject(ep), missing, empty, r, &ep.actionChecks);
+    std::vector<model::PageTargets> targets;
+    model::CheckActions(pages, InProject(ep), missing, empty, r, &ep.actionChecks, &targets);
     std::string text = model::ActionCheckText(missing, empty);
-    // Then the pages larger than the window they are switched into (a page
-    // that cannot be read was reported just now).
-    std::vector<model::PageLinks> links;
-    RecordingReporter reported;
-    model::ReadPageLinks(pages, links, reported);
+    // Then the pages larger than the window they are switched into, from
+    // the same reading.
+    const std::vector<model::PageLinks> links = model::LinksOf(targets, ep.project);
     const std::string cut = model::CutOffPagesText(links, model::FindCutOffPages(links));
     const char* caption = text.empty() ? model::kCutOffPagesCaption : model::kMissingFilesCaption;
     if (!cut.empty())

@@ -31,46 +31,42 @@ std::string Size(const PageLinks& p) {
 
 } // namespace
 
-PageLinks CollectPageLinks(TPageRecord& page, int index, const TAuProject& project) {
+PageLinks LinksOf(const PageTargets& targets, int index, const TAuProject& project) {
+    using K = TAuActionKind;
     PageLinks links;
     links.name = project.Pages[static_cast<size_t>(index)]->Name;
-    links.width = page.Width;
-    links.height = page.Height;
+    links.width = targets.width;
+    links.height = targets.height;
     const int last = static_cast<int>(project.Pages.size()) - 1;
-    RecordingReporter quiet; // reading only: nothing is written back
-    VisitPageActions(
-        page,
-        [&](TAuAction& a, const ActionPlace&) {
-            switch (static_cast<K>(a.Kind)) {
-            case K::GoToPage:
-                AddOnce(links.inPlace, PageNamed(project, a.Param1));
-                break;
-            case K::NextPage:
-                if (index < last)
-                    AddOnce(links.inPlace, index + 1);
-                break;
-            case K::PreviousPage:
-            case K::FirstPage:
-                if (index > 0)
-                    AddOnce(links.inPlace,
-                            a.Kind == static_cast<uint8_t>(K::FirstPage) ? 0 : index - 1);
-                break;
-            case K::LastPage:
-                if (index < last)
-                    AddOnce(links.inPlace, last);
-                break;
-            case K::ShowSubPage:
-            case K::ShowSubPageModal:
-            case K::ShowLoginPage:
-                AddOnce(links.ownWindows, PageNamed(project, a.Param1));
-                break;
-            default:
-                break;
-            }
-            return false;
-        },
-        false, quiet);
+    for (const PageTargets::InPlace& t : targets.inPlace) {
+        switch (t.kind) {
+        case K::GoToPage:
+            AddOnce(links.inPlace, PageNamed(project, t.page));
+            break;
+        case K::NextPage:
+            if (index < last)
+                AddOnce(links.inPlace, index + 1);
+            break;
+        case K::PreviousPage:
+        case K::FirstPage:
+            if (index > 0)
+                AddOnce(links.inPlace, t.kind == K::FirstPage ? 0 : index - 1);
+            break;
+        case K::LastPage:
+            if (index < last)
+                AddOnce(links.inPlace, last);
+            break;
+        default:
+            break;
+        }
+    }
+    for (const std::string& name : targets.ownWindows)
+        AddOnce(links.ownWindows, PageNamed(project, name));
     return links;
+}
+
+PageLinks CollectPageLinks(TPageRecord& page, int index, const TAuProject& project) {
+    return LinksOf(TargetsOf(page), index, project);
 }
 
 std::vector<PagePlay> PagesSwitchedInPlace(const std::vector<PageLinks>& pages) {
@@ -118,25 +114,20 @@ std::vector<PagePlay> FindCutOffPages(const std::vector<PageLinks>& pages) {
     return cut;
 }
 
-bool ReadPageLinks(const ProjectPages& pages, std::vector<PageLinks>& links, Reporter& r) {
-    links.clear();
-    bool ok = true;
-    for (size_t i = 0; i < pages.project.Pages.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (index == pages.livePage && pages.live) {
-            links.push_back(CollectPageLinks(*pages.live, index, pages.project));
-            continue;
-        }
-        TPageRecord page;
-        if (!ReadProjectPage(pages.project, index, pages.projectFile, page, r) || !page.Root) {
-            ok = false;
-            PageLinks none;
-            none.name = pages.project.Pages[i]->Name;
-            links.push_back(none);
-            continue;
-        }
-        links.push_back(CollectPageLinks(page, index, pages.project));
-    }
+std::vector<PageLinks> LinksOf(const std::vector<PageTargets>& targets, const TAuProject& project) {
+    std::vector<PageLinks> links;
+    for (size_t i = 0; i < targets.size() && i < project.Pages.size(); ++i)
+        links.push_back(LinksOf(targets[i], static_cast<int>(i), project));
+    return links;
+}
+
+bool ReadPageLinks(const ProjectPages& pages, std::vector<PageLinks>& links, Reporter& r,
+                   ActionCheckMemo* memo) {
+    std::vector<MissingFile> missing;
+    std::vector<EmptyAction> empty;
+    std::vector<PageTargets> targets;
+    const bool ok = CheckActions(pages, {}, missing, empty, r, memo, &targets);
+    links = LinksOf(targets, pages.project);
     return ok;
 }
 

@@ -28,9 +28,13 @@ struct PagePlay {
     int window = -1; // the page whose window it plays in (main or sub page)
 };
 
-// The links of the page at index: the targets of its actions (a page
-// named by the first page of that name, exactly), the page-order actions
+// The links of the page at index from where its actions lead: a page
+// named by the first page of that name, exactly; the page-order actions
 // taken from its place among the project's pages.
+PageLinks LinksOf(const PageTargets& targets, int index, const TAuProject& project);
+// The same for every page of the project, one entry of targets a page.
+std::vector<PageLinks> LinksOf(const std::vector<PageTargets>& targets, const TAuProject& project);
+// The links of a page record at index.
 PageLinks CollectPageLinks(TPageRecord& page, int index, const TAuProject& project);
 
 // Every page switched in place into a window of another page, once for
@@ -41,9 +45,12 @@ std::vector<PagePlay> PagesSwitchedInPlace(const std::vector<PageLinks>& pages);
 std::vector<PagePlay> FindCutOffPages(const std::vector<PageLinks>& pages);
 
 // The links of every page of a project (read from their caches or the
-// project file; the live page as given). False when a page could not be
-// read (reported); it is then taken as linking nowhere.
-bool ReadPageLinks(const ProjectPages& pages, std::vector<PageLinks>& links, Reporter& r);
+// project file; the live page as given), through the memo of the action
+// check when one is given, so that only pages changed since are read.
+// False when a page could not be read (reported); it is then taken as
+// linking nowhere.
+bool ReadPageLinks(const ProjectPages& pages, std::vector<PageLinks>& links, Reporter& r,
+                   ActionCheckMemo* memo = nullptr);
 
 // The check's message, one line a page; empty when nothing is cut off.
 inline constexpr const char* kCutOffPagesCaption = "Pages Cut Off";

@@ -429,8 +429,58 @@ void CheckList(TAuActions& list, TAuObject* root, const std::string& where,
                  {});
 }
 
+void AddOnce(std::vector<std::string>& list, const std::string& name) {
+    for (const std::string& n : list)
+        if (n == name)
+            return;
+    list.push_back(name);
+}
+
+} // namespace
+
+PageTargets TargetsOf(TPageRecord& page) {
+    using K = TAuActionKind;
+    PageTargets out;
+    out.width = page.Width;
+    out.height = page.Height;
+    RecordingReporter quiet; // reading only: nothing is written back
+    VisitPageActions(
+        page,
+        [&](TAuAction& a, const ActionPlace&) {
+            const K kind = static_cast<K>(a.Kind);
+            switch (kind) {
+            case K::GoToPage:
+            case K::NextPage:
+            case K::PreviousPage:
+            case K::FirstPage:
+            case K::LastPage: {
+                const std::string name = kind == K::GoToPage ? a.Param1 : std::string();
+                bool seen = false;
+                for (const PageTargets::InPlace& t : out.inPlace)
+                    seen = seen || (t.kind == kind && t.page == name);
+                if (!seen)
+                    out.inPlace.push_back({kind, name});
+                break;
+            }
+            case K::ShowSubPage:
+            case K::ShowSubPageModal:
+            case K::ShowLoginPage:
+                AddOnce(out.ownWindows, a.Param1);
+                break;
+            default:
+                break;
+            }
+            return false;
+        },
+        false, quiet);
+    return out;
+}
+
+namespace {
+
 PageActionCheck CheckPage(TPageRecord& page) {
     PageActionCheck out;
+    out.targets = TargetsOf(page);
     std::set<std::string> named;
     RecordingReporter quiet; // reading only: nothing is written back
     VisitPageActions(
@@ -478,12 +528,16 @@ void ActionCheckMemo::Prune() {
 bool CheckActions(const ProjectPages& pages,
                   const std::function<bool(const std::string& file)>& exists,
                   std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r,
-                  ActionCheckMemo* memo) {
+                  ActionCheckMemo* memo, std::vector<PageTargets>* targets) {
     missing.clear();
     empty.clear();
+    if (targets)
+        targets->assign(pages.project.Pages.size(), PageTargets{});
     std::set<std::string> asked;
     // A page's findings at the page's name, each file asked about once.
-    auto add = [&](const PageActionCheck& check, const std::string& name) {
+    auto add = [&](const PageActionCheck& check, const std::string& name, int index = -1) {
+        if (targets && index >= 0)
+            (*targets)[static_cast<size_t>(index)] = check.targets;
         for (const EmptyAction& e : check.empty)
             empty.push_back({e.kind, name + e.place});
         if (!exists)
@@ -505,7 +559,7 @@ bool CheckActions(const ProjectPages& pages,
         const int index = static_cast<int>(i);
         TFormData& entry = *pages.project.Pages[i];
         if (index == pages.livePage && pages.live) {
-            add(CheckPage(*pages.live), entry.Name);
+            add(CheckPage(*pages.live), entry.Name, index);
             continue;
         }
         RecordDigest digest = entry.Cache ? DigestOf(entry.Cache->Data()) : entry.FileDigest();
@@ -532,13 +586,13 @@ bool CheckActions(const ProjectPages& pages,
                     continue;
                 }
                 PageActionCheck check = CheckPage(page);
-                add(check, entry.Name);
+                add(check, entry.Name, index);
                 if (memo)
                     memo->Keep(digest, std::move(check));
                 continue;
             }
         }
-        add(*known, entry.Name);
+        add(*known, entry.Name, index);
     }
     if (memo)
         memo->Prune();

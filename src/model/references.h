@@ -107,12 +107,28 @@ bool FindEmptyActions(const ProjectPages& pages, std::vector<EmptyAction>& empty
 // What the actions of one page name, with places relative to the page
 // (empty for the page's own lists, else " - " and the object's path): the
 // files in the order first named, and the actions that name nothing.
+// Where a page's actions lead, as they name it, with the page's size: the
+// pages switched to in place (GoToPage by name, the page-order actions by
+// their kind) and the pages opened in a window of their own, each in the
+// order first named.
+struct PageTargets {
+    int32_t width = 0, height = 0;
+    struct InPlace {
+        TAuActionKind kind = TAuActionKind::GoToPage;
+        std::string page; // for GoToPage
+    };
+    std::vector<InPlace> inPlace;
+    std::vector<std::string> ownWindows;
+};
+PageTargets TargetsOf(TPageRecord& page);
+
 struct PageActionCheck {
     struct Named {
         std::string file, where;
     };
     std::vector<Named> files;
     std::vector<EmptyAction> empty;
+    PageTargets targets;
 };
 
 // The pages' findings of the last check, keyed by the digest of each
@@ -149,10 +165,12 @@ private:
 // not read; the others are, and are kept in it (the digests of records
 // read from the file are kept in their page entries, so the next check
 // need not read them to know them). The lists are the same either way.
+// With targets, where each page's actions lead too, one entry a page (an
+// empty one for a page that could not be read).
 bool CheckActions(const ProjectPages& pages,
                   const std::function<bool(const std::string& file)>& exists,
                   std::vector<MissingFile>& missing, std::vector<EmptyAction>& empty, Reporter& r,
-                  ActionCheckMemo* memo = nullptr);
+                  ActionCheckMemo* memo = nullptr, std::vector<PageTargets>* targets = nullptr);
 
 // The check's message: the missing files, then the actions that name no
 // file or page; empty when there is neither.

@@ -11,11 +11,12 @@ SIZE MainForm::Impl::LoadedPageCutOff() {
     if (ep_.loadedPage < 0 || !host_ || !host_->Page().Root)
         return cut;
     if (!pagePlaces_) {
-        // Every page is read once here, and again only after the pages
-        // changed; a page that cannot be read links nowhere.
+        // Found again only after the pages changed, reading only the pages
+        // whose records the save check has not seen (that check keeps what
+        // it read here too); a page that cannot be read links nowhere.
         auto places = std::make_unique<PagePlaces>();
         RecordingReporter quiet;
-        model::ReadPageLinks(ReferencePages(), places->links, quiet);
+        model::ReadPageLinks(ReferencePages(), places->links, quiet, &ep_.actionChecks);
         places->plays = model::PagesSwitchedInPlace(places->links);
         pagePlaces_ = std::move(places);
     }

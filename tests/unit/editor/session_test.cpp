@@ -160,13 +160,13 @@ TEST(EditorProject, SaveOfAnUnmodifiedProjectStillRefreshesAndRemembers) {
     EXPECT_EQ(ep.folder, dir.path()); // one trailing separator dropped
     EXPECT_FALSE(IsProjectModified(ep));
     int refreshed = 0, remembered = 0;
-    SaveSteps steps{nullptr, [&] { return ++refreshed > 0; }, [&] { ++remembered; }};
+    SaveSteps steps{nullptr, [&] { return ++refreshed > 0; }, [&] { ++remembered; }, {}};
     EXPECT_TRUE(SaveProject(ep, r, steps));
     EXPECT_EQ(refreshed, 1);
     EXPECT_EQ(remembered, 1);
     EXPECT_EQ(ReadAll(dir / "autorun.aru"), before);
     // A failed launcher refresh fails the save and skips remembering.
-    EXPECT_FALSE(SaveProject(ep, r, {nullptr, [] { return false; }, [&] { ++remembered; }}));
+    EXPECT_FALSE(SaveProject(ep, r, {nullptr, [] { return false; }, [&] { ++remembered; }, {}}));
     EXPECT_EQ(remembered, 1);
     EXPECT_TRUE(r.entries.empty());
 }

@@ -472,6 +472,35 @@ TEST_F(WizardTest, WizardWithSplashAndExitPagesMakesTheProjectThatIsSaved) {
     EXPECT_EQ(SavedProject(old).Pages.size(), 1u);
 }
 
+// A project the wizard is allowed to overwrite is kept as autorun.aru.bak
+// when the new one is first saved over it.
+TEST_F(WizardTest, AProjectTheWizardOverwritesIsKeptAsACopy) {
+    TempDir root;
+    std::string old = root / "old", used = root / "used";
+    ASSERT_TRUE(fsys::CreateDir(old) && fsys::CreateDir(used));
+    WriteProject(old);
+    WriteProject(used);
+    const std::string before = test::ReadFile(fsys::Join(used, "autorun.aru"));
+    ASSERT_FALSE(before.empty());
+    Start(old, "Yes");
+    WithModal({"File", "Project Wizard..."}, kWizardClass, [&](HWND w) {
+        TypeInto(w, "Project Folder:", used);
+        TypeInto(w, "Application Title:", "Over It");
+        ThenInModal(kConfirmClass, [&](HWND c) { Click(c, "&OK"); });
+        Click(w, "&Finish");
+    });
+    EXPECT_NE(Messages().find("The project file exists, overwrite?"), std::string::npos)
+        << Messages();
+    ASSERT_EQ(ep_->folder, used);
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    EXPECT_EQ(SavedProject(used).ApplicationTitle, "Over It");
+    EXPECT_EQ(test::ReadFile(fsys::Join(used, "autorun.aru.bak")), before);
+    // Later saves keep the copy as it is.
+    ASSERT_TRUE(Menu({"File", "Save"}));
+    EXPECT_EQ(test::ReadFile(fsys::Join(used, "autorun.aru.bak")), before);
+    EXPECT_FALSE(fsys::FileExists(fsys::Join(used, "autorun.aru.bak2")));
+}
+
 TEST_F(WizardTest, WizardRefusesASplashNamedLikeTheMainPageAndAMissingFolder) {
     TempDir root;
     std::string old = root / "old", fresh = root / "fresh";
