@@ -501,6 +501,31 @@ struct ParsedSignature {
 
 enum class Parsed { Ok, Damaged, Unsupported };
 
+// The first value of the last attribute named oid in a list of attributes
+// (each a SEQUENCE of its OID and a SET of values); nothing when none is
+// named so. False when the list cannot be read.
+bool AttributeValue(const der::Node& list, const char* oid, std::optional<der::Node>& value) {
+    value.reset();
+    der::Reader r(list);
+    while (!r.AtEnd()) {
+        auto a = r.Next(der::kSequence);
+        if (!a)
+            return false;
+        der::Reader at(*a);
+        auto name = at.Next(der::kOid);
+        auto values = at.Next(der::kSet);
+        if (!name || !values)
+            return false;
+        if (der::IsOid(*name, oid)) {
+            der::Reader vr(*values);
+            value = vr.Next();
+            if (!value)
+                return false;
+        }
+    }
+    return true;
+}
+
 Parsed ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
     using der::Reader;
     Reader top(data, size);
@@ -575,46 +600,20 @@ Parsed ParseSignature(const uint8_t* data, size_t size, ParsedSignature& s) {
     auto sig = fr.Next(der::kOctetString);
     if (!issuerSerial || !digestAlg || !attrs || !sigAlg || !sig)
         return Parsed::Damaged;
-    if (auto unsignedAttrs = fr.Next(der::Context(1))) {
-        Reader ur(*unsignedAttrs);
-        while (!ur.AtEnd()) {
-            auto a = ur.Next(der::kSequence);
-            if (!a)
-                return Parsed::Damaged;
-            Reader at(*a);
-            auto oid = at.Next(der::kOid);
-            auto values = at.Next(der::kSet);
-            if (!oid || !values)
-                return Parsed::Damaged;
-            if (der::IsOid(*oid, kTimeStampTokenOid)) {
-                Reader vr(*values);
-                auto token = vr.Next();
-                if (!token)
-                    return Parsed::Damaged;
-                s.timestampToken = token->Encoded();
-            }
-        }
-    }
     s.attributes = attrs->Encoded();
     s.attributes[0] = der::kSet;
     s.signature = sig->ContentBytes();
-    Reader ar(*attrs);
-    while (!ar.AtEnd()) {
-        auto a = ar.Next(der::kSequence);
-        if (!a)
+    std::optional<der::Node> digest, token;
+    if (!AttributeValue(*attrs, kMessageDigestOid, digest) ||
+        (digest && digest->tag != der::kOctetString))
+        return Parsed::Damaged;
+    if (digest)
+        s.signedDigest = digest->ContentBytes();
+    if (auto unsignedAttrs = fr.Next(der::Context(1))) {
+        if (!AttributeValue(*unsignedAttrs, kTimeStampTokenOid, token))
             return Parsed::Damaged;
-        Reader at(*a);
-        auto oid = at.Next(der::kOid);
-        auto values = at.Next(der::kSet);
-        if (!oid || !values)
-            return Parsed::Damaged;
-        if (der::IsOid(*oid, kMessageDigestOid)) {
-            Reader vr(*values);
-            auto v = vr.Next(der::kOctetString);
-            if (!v)
-                return Parsed::Damaged;
-            s.signedDigest = v->ContentBytes();
-        }
+        if (token)
+            s.timestampToken = token->Encoded();
     }
     // The signer's certificate: the one whose issuer and serial number the
     // signer information names.
