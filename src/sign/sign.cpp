@@ -720,8 +720,16 @@ SignatureState CheckSignature(const std::string& file) {
     // The time stamp lies outside what the signer signed, so it is checked
     // on its own: one changed since, or taken from another signature, no
     // longer vouches for the time of this one.
-    if (s.timestampToken && !TokenFitsSignature(*s.timestampToken, s.signature))
-        return SignatureState::Mismatch;
+    if (s.timestampToken) {
+        switch (CheckToken(*s.timestampToken, s.signature)) {
+        case TokenCheck::Fits:
+            break;
+        case TokenCheck::DoesNotFit:
+            return SignatureState::Mismatch;
+        case TokenCheck::CannotTell:
+            return SignatureState::Unsupported;
+        }
+    }
     return SignatureState::Valid;
 }
 

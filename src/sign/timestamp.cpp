@@ -3,6 +3,7 @@
 #include "sign/net.h"
 
 #include <openssl/err.h>
+#include <openssl/evp.h>
 #include <openssl/pkcs7.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -148,8 +149,8 @@ bool ReplyAnswers(const der::Bytes& request, const std::string& body) {
     return ok;
 }
 
-// The request for a time stamp of signatureValue's SHA-256 hash, with a
-// nonce when one is given. False when the digest cannot be made.
+// The request for a time stamp of signatureValue's SHA-256 hash, with its
+// nonce. False when the digest cannot be made.
 bool TimestampRequest(const der::Bytes& signatureValue, const der::Bytes& nonce,
                       der::Bytes& request) {
     der::Bytes hash(SHA256_DIGEST_LENGTH);
@@ -161,26 +162,51 @@ bool TimestampRequest(const der::Bytes& signatureValue, const der::Bytes& nonce,
         {der::Sequence({der::Oid("2.16.840.1.101.3.4.2.1"), der::Null()}), der::OctetString(hash)});
     // certReq: the token carries the server's certificate.
     der::Bytes certReq{der::kBoolean, 1, 0xFF};
-    request =
-        nonce.empty()
-            ? der::Sequence({der::Integer(1), imprint, certReq})
-            : der::Sequence({der::Integer(1), imprint, der::Tlv(der::kInteger, nonce), certReq});
+    request = der::Sequence({der::Integer(1), imprint, der::Tlv(der::kInteger, nonce), certReq});
     return true;
 }
 
 } // namespace
 
-bool TokenFitsSignature(const der::Bytes& token, const der::Bytes& signatureValue) {
-    der::Bytes request;
-    if (!TimestampRequest(signatureValue, {}, request))
-        return false;
+TokenCheck CheckToken(const der::Bytes& token, const der::Bytes& signatureValue) {
     const unsigned char* p = token.data();
     PKCS7* t = d2i_PKCS7(nullptr, &p, static_cast<long>(token.size()));
+    TS_TST_INFO* info = t && PKCS7_type_is_signed(t) ? PKCS7_to_TS_TST_INFO(t) : nullptr;
+    // The request the token answers if it stamps this signature: the
+    // signature's digest made with the token's own algorithm.
+    const X509_ALGOR* alg =
+        info ? TS_MSG_IMPRINT_get_algo(TS_TST_INFO_get_msg_imprint(info)) : nullptr;
+    const ASN1_OBJECT* algorithm = nullptr;
+    if (alg)
+        X509_ALGOR_get0(&algorithm, nullptr, nullptr, alg);
+    const EVP_MD* md = algorithm ? EVP_get_digestbyobj(algorithm) : nullptr;
+    unsigned char* algDer = nullptr;
+    const int algSize = alg ? i2d_X509_ALGOR(alg, &algDer) : -1;
+    unsigned char hash[EVP_MAX_MD_SIZE];
+    unsigned hashSize = 0;
+    TokenCheck result = TokenCheck::DoesNotFit;
     // The token is the whole attribute value, nothing after it.
-    bool ok = t && p == token.data() + token.size() && TokenAnswers(request, t, true);
+    if (!t || p != token.data() + token.size() || !info || algSize <= 0) {
+        result = TokenCheck::DoesNotFit;
+    } else if (!t->d.sign || sk_X509_num(t->d.sign->cert) <= 0) {
+        // A token that carries no certificate cannot be checked on its own.
+        result = TokenCheck::CannotTell;
+    } else if (!md || EVP_Digest(signatureValue.data(), signatureValue.size(), hash, &hashSize, md,
+                                 nullptr) != 1) {
+        result = TokenCheck::CannotTell;
+    } else {
+        der::Bytes request = der::Sequence({
+            der::Integer(1),
+            der::Sequence({der::Bytes(algDer, algDer + algSize),
+                           der::OctetString(der::Bytes(hash, hash + hashSize))}),
+        });
+        result = TokenAnswers(request, t, true) ? TokenCheck::Fits : TokenCheck::DoesNotFit;
+    }
+    OPENSSL_free(algDer);
+    TS_TST_INFO_free(info);
     PKCS7_free(t);
     ERR_clear_error();
-    return ok;
+    return result;
 }
 
 bool ParseHttpAddress(const std::string& url, HttpAddress& out) {

@@ -14,10 +14,13 @@ bool RequestTimestamp(const std::string& url, const der::Bytes& signatureValue, 
                       std::string& message);
 
 // Whether a time-stamp token embedded in a signature still answers it: the
-// token is whole, stamps the SHA-256 hash of signatureValue, and its own
-// signature verifies with the certificate it carries (at any time: the
-// authority's certificate may have expired since).
-bool TokenFitsSignature(const der::Bytes& token, const der::Bytes& signatureValue);
+// token is whole, stamps the digest of signatureValue (made with the
+// algorithm the token names), and its own signature verifies with the
+// certificate it carries (at any time: the authority's certificate may have
+// expired since). CannotTell when libcrypto cannot make that digest here,
+// or when the token carries no certificate to check it with.
+enum class TokenCheck { Fits, DoesNotFit, CannotTell };
+TokenCheck CheckToken(const der::Bytes& token, const der::Bytes& signatureValue);
 
 // The pieces of an http:// address; false when it is not one.
 struct HttpAddress {

@@ -190,7 +190,7 @@ signer_key = tsa.key
 certs = ca.pem
 signer_digest = sha256
 default_policy = 1.2.3.4.1
-digests = sha256
+digests = sha256, sha384, sha512
 ess_cert_id_alg = sha256
 X
 )";
@@ -589,6 +589,36 @@ TEST_F(Certs, TimeStampTokenIsRequestedAndEmbedded) {
             fsys::ListDir(t.path(), false, names);
             EXPECT_EQ(names, std::vector<std::string>{"prog.exe"}) << "nothing else is left";
         }
+    }
+}
+
+// A time stamp made for another signer, over the signature's SHA-384 or
+// SHA-512 digest, is checked with that digest; a byte changed in it is seen.
+TEST_F(Certs, TimeStampsOverOtherDigestsAreCheckedWithTheirOwn) {
+    const std::string program = kData + "/pe/launcher.exe";
+    for (const char* hash : {"sha384", "sha512"}) {
+        SCOPED_TRACE(hash);
+        TempDir t;
+        std::string exe = t / "stamped.exe", out;
+        {
+            TimeStampServer server(dir_->path(), TimeStampServer::Reply::Length);
+            ASSERT_EQ(Shell("osslsigncode sign -pkcs12 '" + Path("signer.pfx") +
+                                "' -pass secret -h " + hash + " -ts " + server.Url() + " -in '" +
+                                program + "' -out '" + exe + "'",
+                            &out),
+                      0)
+                << out << server.log;
+        }
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Valid);
+        const std::string stamped = ReadFile(exe);
+        const std::string reply = ReadFile(dir_->path() + "/resp.tsr");
+        ASSERT_GT(reply.size(), 200u);
+        size_t end = stamped.find(reply.substr(reply.size() - 32));
+        ASSERT_NE(end, std::string::npos) << "the token is embedded";
+        std::string changed = stamped;
+        changed[end + 31] ^= 0x01;
+        ASSERT_TRUE(WriteFile(exe, changed));
+        EXPECT_EQ(CheckSignature(exe), SignatureState::Mismatch);
     }
 }
 
