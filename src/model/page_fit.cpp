@@ -32,7 +32,6 @@ std::string Size(const PageLinks& p) {
 } // namespace
 
 PageLinks LinksOf(const PageTargets& targets, int index, const TAuProject& project) {
-    using K = TAuActionKind;
     PageLinks links;
     links.name = project.Pages[static_cast<size_t>(index)]->Name;
     links.width = targets.width;

@@ -439,7 +439,6 @@ void AddOnce(std::vector<std::string>& list, const std::string& name) {
 } // namespace
 
 PageTargets TargetsOf(TPageRecord& page) {
-    using K = TAuActionKind;
     PageTargets out;
     out.width = page.Width;
     out.height = page.Height;
