@@ -292,7 +292,11 @@ TEST(Accessibility, ScreenReaderMeetsEveryObjectPressesItAndFollowsTheKeyboard) 
             at = gui.hwndFocus;
         PostMessageW(at ? at : window, WM_KEYDOWN, VK_TAB, 0x000F0001);
         PostMessageW(at ? at : window, WM_KEYUP, VK_TAB, 0xC00F0001);
-        for (int i = 0; i < 40 && Focus(acc) != stop; ++i)
+        // The focus event comes to this thread's hook through its messages,
+        // so it may follow the focus a little later.
+        for (int i = 0; i < 40 && (Focus(acc) != stop ||
+                                   (stop != 5 && !Heard(heard, EVENT_OBJECT_FOCUS, stop)));
+             ++i)
             PumpFor(25);
         EXPECT_EQ(Focus(acc), stop);
         if (stop != 5) {
