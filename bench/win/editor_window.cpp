@@ -161,6 +161,21 @@ void OpenForSave(EditorProject& ep, const Project& p, RecordingReporter& r) {
         std::abort();
 }
 
+// Times the save of the page just added, then deletes that page and saves
+// again untimed, so that every iteration starts from the same project.
+void TimeSaveThenTakeThePageBack(benchmark::State& state, EditorProject& ep, RecordingReporter& r,
+                                 const SaveSteps& steps, StageTimes& times) {
+    times.Start();
+    if (!SaveProject(ep, r, steps))
+        std::abort();
+    times.Stop();
+    state.PauseTiming();
+    DeletePage(ep.project, static_cast<int>(ep.project.Pages.size()) - 1);
+    if (!SaveProject(ep, r, steps))
+        std::abort();
+    state.ResumeTiming();
+}
+
 // One page added, then the editor's save: the new page's record from its
 // cache, the others copied from the old file, the launcher files refreshed,
 // the actions checked. The project was saved once before (as the editor has
@@ -181,15 +196,7 @@ void BM_SaveAfterOneChange(benchmark::State& state) {
         if (AddPage(ep.project, r) < 0)
             std::abort();
         state.ResumeTiming();
-        times.Start();
-        if (!SaveProject(ep, r, steps))
-            std::abort();
-        times.Stop();
-        state.PauseTiming();
-        DeletePage(ep.project, static_cast<int>(ep.project.Pages.size()) - 1);
-        if (!SaveProject(ep, r, steps))
-            std::abort();
-        state.ResumeTiming();
+        TimeSaveThenTakeThePageBack(state, ep, r, steps, times);
     }
     times.Report(state);
     state.SetLabel(state.range(0) ? "1,000 pages x 100 objects" : "1 page x 20 objects");
@@ -210,15 +217,7 @@ void BM_FirstSaveAfterOpen(benchmark::State& state) {
         if (AddPage(ep.project, r) < 0)
             std::abort();
         state.ResumeTiming();
-        times.Start();
-        if (!SaveProject(ep, r, steps))
-            std::abort();
-        times.Stop();
-        state.PauseTiming();
-        DeletePage(ep.project, static_cast<int>(ep.project.Pages.size()) - 1);
-        if (!SaveProject(ep, r, steps))
-            std::abort();
-        state.ResumeTiming();
+        TimeSaveThenTakeThePageBack(state, ep, r, steps, times);
     }
     times.Report(state);
     state.SetLabel(state.range(0) ? "1,000 pages x 100 objects" : "1 page x 20 objects");

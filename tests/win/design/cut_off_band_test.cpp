@@ -37,14 +37,14 @@ protected:
     // Home (640 x 480) switches to Extras (696 x 480) in place and opens
     // Popup (800 x 600) in a window of its own.
     void SetUp() override {
-        struct Spec {
+        struct PageSize {
             const char* name;
             int width, height;
-        } specs[] = {{"Home", 640, 480}, {"Extras", 696, 480}, {"Popup", 800, 600}};
+        } sizes[] = {{"Home", 640, 480}, {"Extras", 696, 480}, {"Popup", 800, 600}};
         model::TAuProject p;
         p.ApplicationTitle = "Band";
         RecordingReporter r;
-        for (const Spec& s : specs) {
+        for (const PageSize& s : sizes) {
             auto page = model::MakeBlankPage(s.name);
             page->Width = s.width;
             page->Height = s.height;
